@@ -1,0 +1,11 @@
+#pragma once
+
+// Runs frames until ExitGame is called, then ends the game in progress.
+void GameLoop();
+
+// The loop ends after the current frame.
+void ExitGame();
+
+// For the window to call whenever it gains or loses the input focus.
+void OnFocusChange(bool bHasFocus);
+bool AppHasFocus();
