@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+// One connected storage device. The numbers are -1 where the driver does not report them.
+struct UsbStorageDevice
+{
+    int iBus = -1;
+    int iPort = -1;
+    int iLevel = -1;
+    int iScsiIndex = -1;
+    CStdStr sOsMountDir; // its folder in the operating system
+    bool bWriteTestPending = true;
+    bool bWriteTestPassed = false;
+    CStdStr sName; // of the profile on it
+
+    void MakeBlank() { *this = UsbStorageDevice(); }
+    bool IsBlank() const { return sOsMountDir.empty(); }
+    bool FailedWriteTest() const { return !bWriteTestPending && !bWriteTestPassed; }
+
+    // Whether both records are of the same device, whatever is known about it.
+    bool operator==(const UsbStorageDevice& other) const
+    {
+        return iBus == other.iBus && iPort == other.iPort && iLevel == other.iLevel && sOsMountDir == other.sOsMountDir;
+    }
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/CStdStr.h"
+#include "profile/Profile.h"
+#include "rules/GameConstantsAndTypes.h"
+#include "rules/PlayerNumber.h"
+
+#include <array>
+#include <vector>
+
+class Style;
+
+inline constexpr const char* LOCAL_PROFILES_DIR = "Data/LocalProfiles/";
+inline constexpr const char* MACHINE_PROFILE_DIR = "Data/MachineProfile/";
+
+// Holds the machine's profile and that of each player, knows where each came from, and passes every result on to
+// both the player's and the machine's. It saves only when asked to. Main thread only.
+class ProfileManager
+{
+public:
+    void Init(); // loads the machine profile
+
+    // Null when the player uses no profile.
+    Profile* GetProfile(PlayerNumber pn);
+    const Profile* GetProfile(PlayerNumber pn) const;
+    Profile* GetProfile(ProfileSlot slot);
+    const Profile* GetProfile(ProfileSlot slot) const;
+    Profile* GetMachineProfile() { return &m_MachineProfile; }
+    const Profile* GetMachineProfile() const { return &m_MachineProfile; }
+
+    // A human player with a profile, or the machine.
+    bool IsUsingProfile(ProfileSlot slot) const;
+    bool IsUsingProfile(PlayerNumber pn) const { return IsUsingProfile(static_cast<ProfileSlot>(pn)); }
+    bool ProfileWasLoadedFromMemoryCard(PlayerNumber pn) const;
+    // These two are empty for a player without a profile.
+    CStdStr GetPlayerName(PlayerNumber pn) const;
+    CStdStr GetProfileDir(ProfileSlot slot) const;
+
+    int GetSongNumTimesPlayed(const Song* pSong, ProfileSlot slot) const;
+    // An unset score when there is no such chart, profile or record.
+    HighScore GetHighScoreForDifficulty(const Song* pSong, const Style* pStyle, ProfileSlot slot, Difficulty dc) const;
+
+    void LoadMachineProfile();
+    // A folder without a profile gives a fresh one, which the next save writes there.
+    bool LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bool bIsMemCard);
+    bool LoadProfileFromMemoryCard(PlayerNumber pn);
+    bool LoadDefaultProfileFromMachine(PlayerNumber pn);
+    bool LoadFirstAvailableProfile(PlayerNumber pn); // the card's, else the player's default local one
+    void UnloadProfile(PlayerNumber pn);
+
+    bool SaveProfile(PlayerNumber pn);
+    bool SaveMachineProfile();
+    void SaveAllProfiles();
+
+    // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
+    void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;
+    void GetLocalProfileNames(std::vector<CStdStr>& vsNamesOut) const;
+    bool CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName);
+    bool CreateLocalProfile(const CStdStr& sName);
+    bool RenameLocalProfile(const CStdStr& sProfileID, const CStdStr& sNewName);
+    bool DeleteLocalProfile(const CStdStr& sProfileID);
+
+    void IncrementStepsPlayCount(const Song* pSong, const Steps* pSteps, PlayerNumber pn);
+    void IncrementCoursePlayCount(const Course* pCourse, const Trail* pTrail, PlayerNumber pn);
+    void IncrementCategoryPlayCount(StepsType st, RankingCategory rc, PlayerNumber pn);
+    void IncrementToastiesCount(PlayerNumber pn);
+    void AddStepTotals(PlayerNumber pn, int iTapsAndHolds, int iJumps, int iHolds, int iMines, int iHands);
+
+    // These name the score and give its place in the two lists, or -1 where it did not make the list.
+    void AddStepsScore(const Song* pSong, const Steps* pSteps, PlayerNumber pn, HighScore hs, int& iPersonalIndexOut,
+                       int& iMachineIndexOut);
+    void AddCourseScore(const Course* pCourse, const Trail* pTrail, PlayerNumber pn, HighScore hs,
+                        int& iPersonalIndexOut, int& iMachineIndexOut);
+    // Here the caller presets the places: a score that does not make a list leaves that place alone.
+    void AddCategoryScore(StepsType st, RankingCategory rc, PlayerNumber pn, HighScore hs, int& iPersonalIndexOut,
+                          int& iMachineIndexOut);
+
+private:
+    struct PlayerProfile
+    {
+        CStdStr sDir; // empty when the player uses no profile
+        bool bFromMemoryCard = false;
+        Profile profile;
+    };
+
+    std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);
+    void PrepareScore(PlayerNumber pn, HighScore& hs) const;
+
+    std::array<PlayerProfile, NUM_PLAYERS> m_Players;
+    Profile m_MachineProfile;
+};
+
+extern ProfileManager* PROFILEMAN;
