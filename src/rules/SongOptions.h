@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+enum LifeType : int
+{
+    LIFE_BAR,
+    LIFE_BATTERY
+};
+
+enum DrainType : int
+{
+    DRAIN_NORMAL,
+    DRAIN_NO_RECOVER,
+    DRAIN_SUDDEN_DEATH
+};
+
+// From the strictest to the most lenient.
+enum FailType : int
+{
+    FAIL_IMMEDIATE,
+    FAIL_30_MISSES,
+    FAIL_END_OF_SONG,
+    FAIL_OFF
+};
+
+// The modifiers that both players share.
+struct SongOptions
+{
+    LifeType m_LifeType = LIFE_BAR;
+    DrainType m_DrainType = DRAIN_NORMAL;
+    int m_iBatteryLives = 4;
+    FailType m_FailType = FAIL_IMMEDIATE;
+    float m_fMusicRate = 1;
+    bool m_bAssistTick = false;
+    bool m_bAutoSync = false;
+    bool m_bSaveScore = true;
+
+    void Init() { *this = SongOptions(); }
+    // Applies a comma-separated modifier text on top of the current values. Words it doesn't know are ignored, so
+    // the text may hold player modifiers too.
+    void FromString(const CStdStr& sOptions);
+    CStdStr GetString() const;
+
+    // The fail type that the preference DefaultModifiers chooses.
+    static FailType GetDefaultFailType();
+
+    bool operator==(const SongOptions&) const = default;
+};
