@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/CStdStr.h"
+#include "file/FileType.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CoreFileDriver;
+class CoreFileDriverMountpoints;
+class CoreFileObj;
+class CoreMutex;
+
+struct MountInfo
+{
+    CStdStr sType;
+    CStdStr sRoot;
+    CStdStr sMountPoint; // empty for the top of the tree, else ending in '/'
+};
+
+// The virtual file system: one tree of '/'-separated, caseless paths assembled from mounted drivers. Any thread
+// may use it.
+//
+// A read takes the earliest mount that has the file, a write the mount that holds most of its path, and a
+// listing merges them all. Mount points that begin with '@' are hidden from the mounts at the top. A path that
+// climbs out of the tree does not exist. What is written or removed through the tree shows at once; a change
+// made behind its back shows within 30 seconds, or after FlushDirCache.
+class CoreFileManager
+{
+public:
+    // The game's root is the folder above the running program's. It becomes the working directory.
+    CoreFileManager();
+    // The same for a program that lies in the given absolute folder.
+    explicit CoreFileManager(const CStdStr& sDirOfExecutable);
+    ~CoreFileManager();
+
+    // Mounts the package folder "TVL" and the game's root.
+    void MountInitialFilesystems();
+
+    // Real, absolute folders, without a trailing '/'.
+    const CStdStr& GetDirOfExecutable() const { return m_sDirOfExecutable; }
+    const CStdStr& GetStartingDirectory() const { return m_sStartingDirectory; }
+    CStdStr GetGameRoot() const;
+
+    // The types are "dir" and "tvl" over a real folder, "zip" over an archive in the tree, and "mem". Mounting
+    // the same thing again moves it to the end of the search order. A damaged archive throws CoreException.
+    void Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint);
+    // All three must match. Files that are open on the mount stay usable.
+    void Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint);
+    // These two take the mount point with its trailing '/'.
+    bool IsMounted(const CStdStr& sMountPoint) const;
+    bool MountpointIsReady(const CStdStr& sMountPoint) const;
+    void GetLoadedDrivers(std::vector<MountInfo>& aOut) const;
+
+    FileType GetFileType(const CStdStr& sPath);
+    bool IsRegularFile(const CStdStr& sPath) { return GetFileType(sPath) == FT_FILE; }
+    bool IsDirectory(const CStdStr& sPath) { return GetFileType(sPath) == FT_DIRECTORY; }
+    bool PathExists(const CStdStr& sPath) { return GetFileType(sPath) != FT_NONE; }
+    // Both are -1 for a missing file. The hash changes when the file does.
+    int GetFileSizeInBytes(const CStdStr& sPath);
+    int GetFileHash(const CStdStr& sPath);
+
+    // Appends the entries that match the path's last component, a mask with up to two '*'. The whole list is
+    // then sorted, and its duplicates removed, without regard to case.
+    void GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath);
+
+    // Removes a file or an empty folder.
+    bool Remove(const CStdStr& sPath);
+    // Makes the mounts that cover the path, or all of them for an empty one, look at their storage again.
+    void FlushDirCache(const CStdStr& sPath);
+
+private:
+    friend class CoreFile;
+
+    struct MountedDriver : MountInfo
+    {
+        std::shared_ptr<CoreFileDriver> pDriver;
+    };
+
+    // A path as one mount sees it.
+    struct DriverPath
+    {
+        const MountedDriver* pMount;
+        CStdStr sPath;
+    };
+
+    // Keeps the driver of an open file alive.
+    struct Reference
+    {
+        std::shared_ptr<CoreFileDriver> pDriver;
+        CStdStr sPath;
+    };
+
+    std::unique_ptr<CoreFileObj> Open(const CStdStr& sPath, int iMode, int& iError);
+    std::unique_ptr<CoreFileObj> OpenForWriting(const CStdStr& sPath, int iMode, int& iError);
+    std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
+    void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
+    void AddReference(const CoreFileObj& file, Reference reference);
+    Reference RemoveReference(const CoreFileObj& file);
+
+    void ChangeToExecutableParent();
+    void RebuildMountpoints();
+    const MountedDriver* FindMount(const CStdStr& sMountPoint) const;
+    std::vector<DriverPath> GetDriverPaths(const CStdStr& sPath) const;
+
+    CStdStr m_sDirOfExecutable;
+    CStdStr m_sStartingDirectory;
+    std::unique_ptr<CoreMutex> m_pMutex;
+    std::shared_ptr<CoreFileDriverMountpoints> m_pMountpoints;
+    std::map<const CoreFileObj*, Reference> m_References;
+    std::vector<MountedDriver> m_Mounts;
+};
+
+extern CoreFileManager* FILEMAN;
+
+bool PathExists(const CStdStr& sPath);
+bool IsRegularFile(const CStdStr& sPath);
+bool IsDirectory(const CStdStr& sPath);
+int GetFileSizeOfPath(const CStdStr& sPath);
+void FlushAllDirCaches();
+void ListDirectory(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs = false, bool bWithPath = false);
+
+// Changes when the file's path, size or time does.
+unsigned GetPathHash(const CStdStr& sPath);
+// Changes when any entry of the folder does. sDir ends in '/'.
+unsigned GetDirectoryHash(const CStdStr& sDir);
+// Creates the folder, which ends in '/', by writing a file into it and removing that again.
+void ProbeDirectoryWrite(const CStdStr& sDir);
