@@ -4,7 +4,7 @@
 #include "core/CStdStr.h"
 #include "core/CoreColor.h"
 #include "core/CoreMath.h"
-#include "display/RenderStates.h"
+#include "display/RenderModes.h"
 
 #include <deque>
 
@@ -215,8 +215,8 @@ public:
     void BeginTweening(float fSeconds, TweenType type = TWEEN_LINEAR);
     void Sleep(float fSeconds);
     void QueueCommand(ParsedCommand command);
-    void StopTweening();            // stays where it is
-    virtual void FinishTweening();  // jumps to the destination
+    void StopTweening();           // stays where it is
+    virtual void FinishTweening(); // jumps to the destination
     virtual void HurryTweening(float fFactor);
     virtual float GetTweenTimeLeft() const; // hibernation included
     void CopyTweening(const Actor& from);

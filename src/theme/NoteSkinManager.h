@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class Game;
+struct Game;
 
 // The note skins of the current game: "NoteSkins/<game>/<skin>/". A skin's metrics and files fall back to the skin
 // that it names, then to the game's "default" skin, then to "NoteSkins/common/default/".
