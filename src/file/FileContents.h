@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+class CoreFile;
+
+// Copying whole files, and files of one value to a line.
+
+// Refuses to copy a file over itself. On failure the destination keeps what it had.
+bool CopyFileContents(const CStdStr& sSource, const CStdStr& sDestination);
+
+// False on an error and once the file is at its end. The read that meets the end still succeeds, with an empty
+// line or 0.
+bool ReadStringLine(CoreFile& file, CStdStr& sOut);
+bool ReadIntLine(CoreFile& file, int& iOut);
+bool ReadFloatLine(CoreFile& file, float& fOut);
+
+// False on an error.
+bool WriteStringLine(CoreFile& file, const CStdStr& sLine);
+bool WriteIntLine(CoreFile& file, int i);
+bool WriteFloatLine(CoreFile& file, float f);
+
+// True also for a folder that does not exist.
+bool DirectoryIsEmpty(const CStdStr& sDir);
