@@ -4,6 +4,7 @@
 #include "core/CStdStr.h"
 #include "core/CoreColor.h"
 #include "core/CoreMath.h"
+#include "core/Rect.h"
 #include "display/RenderModes.h"
 
 #include <deque>
