@@ -8,9 +8,9 @@
 
 #include <vector>
 
+class BpmRange;
 class Song;
 class Steps;
-struct DisplayBpms;
 
 // One song of a trail, with the chart to play.
 struct TrailEntry
@@ -42,7 +42,7 @@ public:
     int GetTotalMeter() const;
     float GetLengthSeconds() const;
     // Appends each song's tempo range, or -1 where the tempo is not to be shown.
-    void GetDisplayBpms(DisplayBpms& out) const;
+    void GetDisplayBpms(BpmRange& out) const;
     bool IsMystery() const;
 
     // The sum over the charts, after their turns and transforms. Unknown when the songs can change.

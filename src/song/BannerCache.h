@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-class CoreSurface;
+struct CoreSurface;
 struct CoreTextureID;
 
 // Keeps a small copy of every banner in Cache/Banners/ and in memory, so that the music wheel can scroll

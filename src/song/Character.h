@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "rules/Attack.h"
 
 // A dancer: a folder under Characters/ with a character.ini, and any of a model, animations and pictures.
 // A path is empty when the character has no such file.
 class Character
 {
 public:
-    static constexpr int ATTACK_LEVELS = 3;
     static constexpr int ATTACKS_PER_LEVEL = 3;
 
     // False when the folder has no readable character.ini.
@@ -30,5 +30,5 @@ public:
     // Ends in '/'.
     CStdStr m_sCharDir;
     CStdStr m_sName;
-    CStdStr m_sAttacks[ATTACK_LEVELS][ATTACKS_PER_LEVEL];
+    CStdStr m_sAttacks[NUM_ATTACK_LEVELS][ATTACKS_PER_LEVEL];
 };

@@ -12,13 +12,13 @@
 class Course;
 class LibraryColors;
 class LoadingWindow;
-class PlayerOptions;
 class Song;
 class SongLookup;
-class SongOptions;
 class Steps;
-class Style;
 struct CoreColor;
+struct PlayerOptions;
+struct SongOptions;
+struct Style;
 
 // The library: owns every song under Songs/ and every course, and answers the screens' questions about
 // them. Songs live until Reload, courses until Reload or RefreshCourses. Main thread only.
