@@ -2,8 +2,8 @@
 
 #include "core/CStdStr.h"
 #include "profile/DateTime.h"
-#include "rules/GameConstantsAndTypes.h"
 #include "rules/Grade.h"
+#include "rules/NoteScore.h"
 #include "rules/PlayerNumber.h"
 #include "rules/RadarValues.h"
 

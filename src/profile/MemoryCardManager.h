@@ -2,7 +2,7 @@
 
 #include "arch/MemoryCard/UsbStorageDevice.h"
 #include "core/CStdStr.h"
-#include "rules/GameConstantsAndTypes.h"
+#include "rules/MemoryCardState.h"
 #include "rules/PlayerNumber.h"
 
 #include <array>

@@ -2,13 +2,13 @@
 
 #include "core/CStdStr.h"
 #include "profile/Profile.h"
-#include "rules/GameConstantsAndTypes.h"
 #include "rules/PlayerNumber.h"
+#include "rules/ProfileSlot.h"
 
 #include <array>
 #include <vector>
 
-class Style;
+struct Style;
 
 inline constexpr const char* LOCAL_PROFILES_DIR = "Data/LocalProfiles/";
 inline constexpr const char* MACHINE_PROFILE_DIR = "Data/MachineProfile/";
@@ -30,7 +30,7 @@ public:
 
     // A human player with a profile, or the machine.
     bool IsUsingProfile(ProfileSlot slot) const;
-    bool IsUsingProfile(PlayerNumber pn) const { return IsUsingProfile(static_cast<ProfileSlot>(pn)); }
+    bool IsUsingProfile(PlayerNumber pn) const { return IsUsingProfile(PlayerToProfileSlot(pn)); }
     bool ProfileWasLoadedFromMemoryCard(PlayerNumber pn) const;
     // These two are empty for a player without a profile.
     CStdStr GetPlayerName(PlayerNumber pn) const;
