@@ -1,0 +1,26 @@
+import shutil
+
+import pytest
+
+from harness import Desktop, Game, SoundCard
+
+
+@pytest.fixture
+def desktop():
+    with Desktop() as desktop:
+        yield desktop
+
+
+@pytest.fixture
+def sound_card():
+    with SoundCard() as sound_card:
+        yield sound_card
+
+
+@pytest.fixture
+def game(tmp_path, desktop):
+    with Game(tmp_path / "game", desktop) as game:
+        yield game
+    # The logs and saved data stay, for a look after a failure; the bulk goes.
+    for folder in ("Program", "Songs", "Themes"):
+        shutil.rmtree(game.folder / folder, ignore_errors=True)

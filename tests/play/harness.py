@@ -1,0 +1,223 @@
+"""Runs the real program in a game folder of its own, on a display of its own, and plays it from outside.
+
+    with Desktop() as desktop, Game(folder, desktop) as game:
+        game.start(EventMode=1)
+        game.press("Return")
+
+The program comes from build/release, or from the build folder that TORVELL_BUILD names.
+"""
+import configparser
+import contextlib
+import os
+import re
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from PIL import Image
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+SOURCE = Path(__file__).resolve().parents[2]
+BUILD = SOURCE / os.environ.get("TORVELL_BUILD", "build/release")
+TIMEOUT = 60
+
+# Small and silent, with every log line on disk as soon as it is written.
+TEST_PREFERENCES = dict(Windowed=1, DisplayWidth=640, DisplayHeight=480, SoundDrivers="Null", ForceLogFlush=1)
+DEBUG_PREFERENCES = {"LogToDisk", "ForceLogFlush", "ShowLogOutput", "LogSkips", "LogCheckpoints", "LogFPS",
+                     "ShowLoadingWindow"}
+
+
+def wait_until(condition, what, timeout=TIMEOUT):
+    """The first true answer of condition(). `what` describes it, and may be a function that does."""
+    deadline = time.monotonic() + timeout
+    while not (answer := condition()):
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"waited {timeout} s for {what() if callable(what) else what}")
+        time.sleep(0.02)
+    return answer
+
+
+def read_ini(path):
+    ini = configparser.ConfigParser(delimiters="=", comment_prefixes="//", interpolation=None, strict=False)
+    ini.optionxform = str
+    ini.read(path, encoding="utf-8")
+    return ini
+
+
+def update_ini(path, sections):
+    """Sets {section: {key: value}} in an INI file, keeping its other keys."""
+    ini = read_ini(path)
+    ini.read_dict(sections)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        ini.write(file, space_around_delimiters=False)
+
+
+class Service(contextlib.AbstractContextManager):
+    """A process that ends with the `with` block."""
+
+    process = None
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(2)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def __exit__(self, *_):
+        self.stop()
+
+
+class Desktop(Service):
+    """An X server with a keyboard. Keys go by their X names: "Return", "Left", "Alt_L", "a"."""
+
+    def __init__(self, size="1280x960"):
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", size + "x24"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.name = ":" + self.process.stdout.readline().strip()
+        self.x = display.Display(self.name)
+
+    def set_key(self, key, down):
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
+        assert code, f"no key named {key}"
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, code)
+        self.x.sync()
+
+    def windows(self):
+        """The visible windows, the topmost last."""
+        children = self.x.screen().root.query_tree().children
+        return [window for window in children if window.get_attributes().map_state == X.IsViewable]
+
+    def screenshot(self):
+        """The topmost window, as a PIL image."""
+        window = self.windows()[-1]
+        size = window.get_geometry()
+        pixels = window.get_image(0, 0, size.width, size.height, X.ZPixmap, 0xFFFFFFFF).data
+        return Image.frombytes("RGB", (size.width, size.height), pixels, "raw", "BGRX")
+
+
+class SoundCard(Service):
+    """PulseAudio with a null sink: a sound device with a true clock, whose output can be recorded."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.env = dict(XDG_RUNTIME_DIR=self.folder.name, HOME=self.folder.name)
+        self.process = subprocess.Popen(
+            ["pulseaudio", "-n", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
+             "-L", "module-null-sink rate=44100 norewinds=1"], env=os.environ | self.env, stderr=subprocess.DEVNULL)
+        wait_until(lambda: b"null" in self.run("pactl", "list", "short", "sinks").communicate()[0], "PulseAudio")
+
+    def run(self, *command):
+        return subprocess.Popen(command, env=os.environ | self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    @contextlib.contextmanager
+    def recording(self, wav_path):
+        with Service() as recorder:
+            recorder.process = self.run("parecord", "--device=null.monitor", "--latency-msec=20", str(wav_path))
+            yield
+
+
+class Game(Service):
+    """A freshly installed game folder, and the program in it once started."""
+
+    def __init__(self, folder, desktop=None):
+        self.folder = Path(folder)
+        self.desktop = desktop
+        self.log_position = 0
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.folder], check=True, stdout=subprocess.DEVNULL)
+        self.set_preferences(**TEST_PREFERENCES)
+
+    def set_preferences(self, **preferences):
+        for key, value in preferences.items():
+            section = "Debug" if key in DEBUG_PREFERENCES else "Options"
+            update_ini(self.folder / "Data/Torvell.ini", {section: {key: value}})
+
+    def preference(self, key):
+        return read_ini(self.folder / "Data/Torvell.ini")["Options"][key]
+
+    def start(self, *arguments, sound_card=None, env={}, **preferences):
+        """Starts the program with command-line arguments, after setting preferences. Does not wait."""
+        self.stop()
+        if sound_card:
+            env = sound_card.env | env
+            preferences.setdefault("SoundDrivers", "")
+        self.set_preferences(**preferences)
+        (self.folder / "log.txt").unlink(missing_ok=True)
+        self.log_position = 0
+
+        # The software renderer would otherwise take every core from the tests that run beside this one.
+        env = dict(DISPLAY=self.desktop.name if self.desktop else "", WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
+                   ASAN_OPTIONS="detect_leaks=0") | env
+        with open(self.folder / "output.txt", "w") as output:
+            self.process = subprocess.Popen([self.folder / "Program/torvell", *arguments], cwd="/",
+                                            env=os.environ | env, stdout=output, stderr=output)
+
+    def read(self, name):
+        """A text file of the game folder; empty when it is missing. "output.txt" holds what the program printed."""
+        try:
+            return (self.folder / name).read_text(errors="replace")
+        except FileNotFoundError:
+            return ""
+
+    def log(self):
+        return self.read("log.txt")
+
+    def warnings(self):
+        return re.findall(r"WARNING: (.*)", self.log())
+
+    def last_words(self):
+        return f"\n--- log\n{self.log()[-1500:]}\n--- output\n{self.read('output.txt')[-2500:]}"
+
+    def wait_for_log(self, pattern, timeout=TIMEOUT):
+        """The next match of a regular expression in the log, after the one waited for last."""
+        expression = re.compile(pattern)
+
+        def find():
+            running = self.process.poll() is None
+            log = self.log()
+            if match := expression.search(log, self.log_position):
+                return match
+            crash = self.read("crashinfo.txt")
+            stuck = log.find(": Dialog: ", self.log_position) >= 0 or "\nError: " in self.read("output.txt")
+            assert running and not crash and not stuck, f"stopped before {pattern!r}\n{crash[:3000]}{self.last_words()}"
+
+        match = wait_until(find, lambda: repr(pattern) + self.last_words(), timeout)
+        self.log_position = match.end()
+        return match
+
+    def wait_for_exit(self):
+        wait_until(lambda: self.process.poll() is not None, lambda: "the program to end" + self.last_words())
+        return self.process.returncode
+
+    @contextlib.contextmanager
+    def holding(self, *keys):
+        for key in keys:
+            self.desktop.set_key(key, True)
+        try:
+            yield
+        finally:
+            for key in reversed(keys):
+                self.desktop.set_key(key, False)
+
+    def press(self, *keys, seconds=0.06):
+        """Presses the keys one after another."""
+        for key in keys:
+            with self.holding(key):
+                time.sleep(seconds)
+            time.sleep(seconds)
+
+    def quit(self):
+        """Ends the program as a player would, and checks that it stopped cleanly."""
+        with self.holding("Alt_L", "F4"):
+            assert self.wait_for_exit() == 0, self.last_words()
+
+    def screenshot(self, path=None):
+        image = self.desktop.screenshot()
+        if path:
+            image.save(path)
+        return image
