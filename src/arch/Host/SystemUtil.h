@@ -6,9 +6,6 @@
 
 // Small services of the host. Look-ups fail softly, with an empty text or false.
 
-// Sleeps for whole milliseconds; less than one only yields.
-void SleepMicroseconds(unsigned iMicroseconds);
-
 // localtime and gmtime for any thread. Both return `pOut`.
 tm* my_localtime_r(const time_t* pTime, tm* pOut);
 tm* my_gmtime_r(const time_t* pTime, tm* pOut);
@@ -19,9 +16,12 @@ const char* GetExecutablePath();
 // Starts the program anew, without this run's options, and ends this process. Safe to call in a signal handler.
 [[noreturn]] void RestartProgram();
 
-// Opens a web address in the user's browser, or a real file in the program that the desktop has for it.
+// The same, with the given environment.
+[[noreturn]] void ReplaceWithNewProcess(char* const* aszEnvironment);
+
+// Open a web address in the user's browser, and a file of the game folder in the desktop's program for it.
 bool GotoURL(const CStdStr& sAddress);
-bool OpenInViewer(const char* szPath);
+bool OpenInViewer(const CStdStr& sFileName);
 
 // The name by which the video settings are chosen on a first run.
 CStdStr GetPrimaryVideoDriverName();

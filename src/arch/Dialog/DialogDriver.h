@@ -1,0 +1,18 @@
+#pragma once
+
+#include "arch/Dialog/Dialog.h"
+
+// Shows the boxes of Dialog. This base class is the null driver: it prints errors and answers the rest by itself.
+class DialogDriver
+{
+public:
+    virtual ~DialogDriver() = default;
+
+    virtual void Error(const CStdStr& sMessage, const CStdStr& sID);
+    virtual void OK(const CStdStr& /*sMessage*/, const CStdStr& /*sID*/) {}
+    virtual Dialog::Result AbortRetryIgnore(const CStdStr& /*sMessage*/, const CStdStr& /*sID*/)
+    {
+        return Dialog::ignore;
+    }
+    virtual Dialog::Result AbortRetry(const CStdStr& /*sMessage*/, const CStdStr& /*sID*/) { return Dialog::cancel; }
+};
