@@ -1,0 +1,40 @@
+#pragma once
+
+#include "rules/ProfileSlot.h"
+#include "song/NotesLoader.h"
+
+class Steps;
+class TimingData;
+struct CompressedNoteData;
+
+// Reads the native chart format: song files ("*.vk"), the song cache's files and players' edit files.
+// Bad values are logged and skipped.
+class QNLoader : public NotesLoader
+{
+public:
+    // As the name of a background change: don't end on the song's background image.
+    static constexpr const char* NO_SONG_BACKGROUND = "-nosongbg-";
+
+    void GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& out) const override;
+    bool LoadFromDir(const CStdStr& sDir, Song& out) override;
+    void TidyUpData(Song& song, bool bFromCache) override;
+
+    // An unreadable song file is a fatal error; an unreadable cache file gives a warning and false.
+    static bool LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache = false);
+    // Adds the file's chart to the song that it names. False, with a warning, when it is refused.
+    static bool LoadEdit(const CStdStr& sPath, ProfileSlot slot);
+    // Touches nothing but its arguments, so any thread may call it.
+    static bool LoadTimingFromFile(const CStdStr& sPath, TimingData& out);
+
+    enum class ChartLookup
+    {
+        Found,
+        NoFile,
+        NoChart,
+    };
+    // The notes of the file's iChartIndex-th chart.
+    static ChartLookup LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out);
+
+    static void LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,
+                                 const CStdStr& sRadarValues, CStdStr sNotes, CStdStr sAttacks, Steps& out);
+};
