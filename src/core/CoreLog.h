@@ -5,8 +5,8 @@
 #include <memory>
 
 // The program's log; any thread may write to it. Every line goes to log.txt with the time since start, and info
-// and warning lines also go to info.txt and the standard output. Both files lie in the working folder and are
-// written directly, so that logging never calls back into the file system, which logs.
+// and warning lines also go to info.txt and the standard output. Both files lie in the game folder.
+// A failure to write them is reported on the standard error stream, never through the log itself.
 class CoreLog
 {
 public:
@@ -48,6 +48,7 @@ private:
     static void AddToRecentLines(std::string_view sLine);
     static void AddToStaticLog(std::string_view sLine);
     void RenderKeyedLines();
+    void WriteLine(int iFlags, const CStdStr& sTime, const CStdStr& sLine);
     void WriteWarningFrame();
 
     struct State;

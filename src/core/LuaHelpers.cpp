@@ -1,0 +1,227 @@
+#include "core/LuaHelpers.h"
+
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/StringUtil.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <lua.hpp>
+#include <memory>
+
+namespace
+{
+constinit const LuaFunctionList* g_pNewestFunction = nullptr;
+
+using LuaState = std::unique_ptr<lua_State, decltype(&lua_close)>;
+
+// A script may raise any value, not only a text.
+CStdStr PopErrorMessage(lua_State* L)
+{
+    if (!lua_isstring(L, -1))
+        LuaHelpers::PushString(L, FormatString("(the error is a %s value)", luaL_typename(L, -1)));
+    CStdStr sMessage;
+    LuaHelpers::PopString(L, sMessage);
+    return sMessage;
+}
+
+int OnPanic(lua_State* L)
+{
+    CoreException::Throw("%s", PopErrorMessage(L).c_str());
+}
+
+// Lua catches every C++ exception and keeps nothing of a foreign one, so ours become Lua errors on the way in.
+int CallRegisteredFunction(lua_State* L)
+{
+    const auto* pRecord = static_cast<const LuaFunctionList*>(lua_touserdata(L, lua_upvalueindex(1)));
+    try
+    {
+        return pRecord->function(L);
+    }
+    catch (const std::exception& error)
+    {
+        LuaHelpers::RaiseError(L, error.what());
+    }
+}
+
+LuaState OpenState()
+{
+    LuaState pState(luaL_newstate(), lua_close);
+    lua_State* L = pState.get();
+    ASSERT(L);
+    lua_atpanic(L, OnPanic);
+
+    for (const lua_CFunction pOpenLibrary : {luaopen_base, luaopen_math, luaopen_string})
+    {
+        lua_pushcfunction(L, pOpenLibrary);
+        lua_call(L, 0, 0);
+    }
+
+    // Conditions also come with downloaded songs, and these two would reach any file of the machine.
+    for (const char* szName : {"dofile", "loadfile"})
+    {
+        lua_pushnil(L);
+        lua_setglobal(L, szName);
+    }
+
+    LuaHelpers::RegisterFunctions(L);
+    return pState;
+}
+
+[[noreturn]] void RaiseWrongType(lua_State* L, const char* szFunction, int iPosition, const char* szType)
+{
+    LuaHelpers::RaiseError(L, FormatString("Argument %i to %s must be %s", iPosition, szFunction, szType));
+}
+} // namespace
+
+LuaFunctionList::LuaFunctionList(CStdStr sName, LuaFunction pFunction)
+    : name(std::move(sName)), function(pFunction), next(std::exchange(g_pNewestFunction, this))
+{
+}
+
+namespace LuaHelpers
+{
+bool RunExpression(const CStdStr& sExpression)
+{
+    const LuaState pState = OpenState();
+    lua_State* L = pState.get();
+
+    LoadScript(L, "return " + sExpression);
+    if (lua_pcall(L, 0, 1, 0) != 0)
+        CoreException::Throw("Runtime error running \"%s\": %s", sExpression.c_str(), PopErrorMessage(L).c_str());
+    ASSERT_M(lua_gettop(L) == 1, FormatString("%i", lua_gettop(L)));
+
+    if (lua_isfunction(L, -1))
+        CoreException::Throw("Error running \"%s\": %s", sExpression.c_str(),
+                             "result is a function; did you forget \"()\"?");
+    return lua_toboolean(L, -1);
+}
+
+void RegisterFunctions(lua_State* L)
+{
+    for (const LuaFunctionList* pRecord = g_pNewestFunction; pRecord != nullptr; pRecord = pRecord->next)
+    {
+        PushPointer(L, pRecord);
+        lua_pushcclosure(L, CallRegisteredFunction, 1);
+        lua_setglobal(L, pRecord->name.c_str());
+    }
+}
+
+void LoadScript(lua_State* L, const CStdStr& sScript)
+{
+    if (luaL_loadbuffer(L, sScript.data(), sScript.size(), "in") != 0)
+        CoreException::Throw("Error loading script \"%s\": %s", sScript.c_str(), PopErrorMessage(L).c_str());
+}
+
+void PushInt(lua_State* L, int i)
+{
+    lua_pushnumber(L, i);
+}
+
+void PushFloat(lua_State* L, float f)
+{
+    lua_pushnumber(L, f);
+}
+
+void PushBool(lua_State* L, bool b)
+{
+    lua_pushboolean(L, b);
+}
+
+void PushString(lua_State* L, const CStdStr& s)
+{
+    lua_pushstring(L, s.c_str());
+}
+
+void PushPointer(lua_State* L, const void* p)
+{
+    if (p == nullptr)
+        lua_pushnil(L);
+    else
+        lua_pushlightuserdata(L, const_cast<void*>(p));
+}
+
+void PopString(lua_State* L, CStdStr& sOut)
+{
+    ASSERT(lua_gettop(L) > 0);
+    ASSERT(lua_isstring(L, -1));
+    sOut = lua_tostring(L, -1);
+    lua_settop(L, 0);
+}
+
+int GetArgCount(lua_State* L)
+{
+    return lua_gettop(L);
+}
+
+bool IsNumberArg(lua_State* L, int iPosition)
+{
+    return lua_isnumber(L, iPosition);
+}
+
+bool IsStringArg(lua_State* L, int iPosition)
+{
+    return lua_isstring(L, iPosition);
+}
+
+bool GetIntArg(lua_State* L, int iPosition, int& iOut)
+{
+    if (iPosition == -1)
+        iPosition = lua_gettop(L);
+    if (iPosition < 1)
+        return false;
+
+    const lua_Number fValue = lua_tonumber(L, iPosition);
+    iOut = std::isnan(fValue) ? 0 : static_cast<int>(std::clamp<lua_Number>(fValue, INT_MIN, INT_MAX));
+    return true;
+}
+
+CStdStr GetStringArg(lua_State* L, int iPosition)
+{
+    return IsStringArg(L, iPosition) ? lua_tostring(L, iPosition) : "";
+}
+
+void* GetPointerArg(lua_State* L, int iPosition)
+{
+    return lua_islightuserdata(L, iPosition) ? lua_touserdata(L, iPosition) : nullptr;
+}
+
+void RaiseError(lua_State* L, const CStdStr& sMessage)
+{
+    PushString(L, sMessage);
+    lua_error(L);
+    __builtin_unreachable();
+}
+
+void RequireArgCount(lua_State* L, const char* szFunction, int iCount)
+{
+    if (GetArgCount(L) != iCount)
+        RaiseError(L, FormatString("%s requires exactly %i argument%s, got %i", szFunction, iCount,
+                                   iCount == 1 ? "" : "s", GetArgCount(L)));
+}
+
+CStdStr RequireStringArg(lua_State* L, const char* szFunction, int iPosition)
+{
+    if (!IsStringArg(L, iPosition))
+        RaiseWrongType(L, szFunction, iPosition, "string");
+    return GetStringArg(L, iPosition);
+}
+
+int RequireIntArg(lua_State* L, const char* szFunction, int iPosition)
+{
+    int iValue = 0;
+    if (!IsNumberArg(L, iPosition) || !GetIntArg(L, iPosition, iValue))
+        RaiseWrongType(L, szFunction, iPosition, "number");
+    return iValue;
+}
+
+int RequireIntArg(lua_State* L, const char* szFunction, int iPosition, int iLow, int iHigh)
+{
+    const int iValue = RequireIntArg(L, szFunction, iPosition);
+    if (iValue < iLow || iValue > iHigh)
+        RaiseError(L, FormatString("Argument %i to %s must be an integer between %i and %i (got %i)", iPosition,
+                                   szFunction, iLow, iHigh, iValue));
+    return iValue;
+}
+} // namespace LuaHelpers
