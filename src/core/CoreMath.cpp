@@ -103,7 +103,8 @@ CoreMatrix MatrixMultiply(const CoreMatrix& a, const CoreMatrix& b)
     CoreMatrix result;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            result.m[i][j] = b.m[i][0] * a.m[0][j] + b.m[i][1] * a.m[1][j] + b.m[i][2] * a.m[2][j] + b.m[i][3] * a.m[3][j];
+            result.m[i][j] =
+                b.m[i][0] * a.m[0][j] + b.m[i][1] * a.m[1][j] + b.m[i][2] * a.m[2][j] + b.m[i][3] * a.m[3][j];
     return result;
 }
 
@@ -213,7 +214,8 @@ void MatrixLookAt(CoreMatrix& out, const CoreVector3& vEye, const CoreVector3& v
 void QuaternionMultiply(CoreQuaternion& out, const CoreQuaternion& a, const CoreQuaternion& b)
 {
     const CoreQuaternion q(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                           a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+                           a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+                           a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
     const float fLength = std::sqrt(QuaternionDot(q, q));
     out = fLength > 0 ? CoreQuaternion(q.x / fLength, q.y / fLength, q.z / fLength, q.w / fLength) : q;
 }

@@ -235,7 +235,8 @@ void ForEachStoredValue(Values& values, Visitor Visit)
     const auto VisitGroup = [&](PrefsGroup group, std::span<const StoredKey> aKeys)
     {
         for (const StoredKey& key : aKeys)
-            std::visit([&](auto pMember) { Visit(PrefsGroupToSection(group), key.szKey, values.*pMember); }, key.pMember);
+            std::visit([&](auto pMember) { Visit(PrefsGroupToSection(group), key.szKey, values.*pMember); },
+                       key.pMember);
     };
     VisitGroup(PREFS_OPTIONS, OPTIONS_KEYS);
     VisitGroup(PREFS_EDITOR, EDITOR_KEYS);

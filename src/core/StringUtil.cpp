@@ -244,7 +244,8 @@ float StringToFloat(const std::string& s)
 
 void SortStrings(std::vector<CStdStr>& asList, bool bAscending)
 {
-    std::stable_sort(asList.begin(), asList.end(), [bAscending](const CStdStr& a, const CStdStr& b)
+    std::stable_sort(asList.begin(), asList.end(),
+                     [bAscending](const CStdStr& a, const CStdStr& b)
                      { return bAscending ? a.CompareNoCase(b) < 0 : a.CompareNoCase(b) > 0; });
 }
 
