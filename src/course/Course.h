@@ -11,6 +11,15 @@
 class Song;
 struct CoreColor;
 
+// The values of the CourseSortOrder preference.
+enum CourseSortOrder : int
+{
+    COURSE_SORT_NUM_SONGS,
+    COURSE_SORT_AVERAGE_METER,
+    COURSE_SORT_TOTAL_METER,
+    COURSE_SORT_RANKING
+};
+
 // Songs played back to back as one set, read from a *.crs file or generated from a group or an artist.
 // The entries name their songs loosely; GetTrail resolves them and remembers the result, so that every
 // screen sees the same random picks until the round seed changes.
@@ -25,7 +34,7 @@ public:
         RANKING_LONG = 3
     };
 
-    Course() { Init(); }
+    Course();
     void Init();
 
     // Entries whose song or group is not installed are left out. A file that cannot be read is fatal.
@@ -67,7 +76,6 @@ public:
     Trail* GetTrail(StepsType st, CourseDifficulty cd = DIFFICULTY_MEDIUM) const;
     // Appends the trail of every course difficulty that the theme shows.
     void GetTrails(std::vector<Trail*>& vpTrailsOut, StepsType st) const;
-    void GetAllCachedTrails(std::vector<Trail*>& vpTrailsOut) const;
     // True for any pointer that GetTrail has handed out, even if that trail is stale by now.
     bool OwnsTrail(const Trail* pTrail) const;
 

@@ -20,7 +20,7 @@ CStdStr GetTitleKey(const Course* pCourse)
 
 void SortByTitle(std::vector<Course*>& vpCourses)
 {
-    SortByKey(vpCourses, GetTitleKey, [](const CStdStr& a, const CStdStr& b) { return a.CompareNoCase(b) < 0; });
+    SortByKey(vpCourses, GetTitleKey, LessNoCase());
 }
 
 template <typename GetValue>

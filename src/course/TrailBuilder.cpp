@@ -2,6 +2,7 @@
 
 #include "core/Assert.h"
 #include "core/PrefsManager.h"
+#include "core/RandomGenerator.h"
 #include "core/StringUtil.h"
 #include "course/Course.h"
 #include "rules/GameState.h"
@@ -56,7 +57,7 @@ class SongDeck
 public:
     SongDeck(StepsType st, RandomGenerator& random) : m_StepsType(st), m_vpSongs(SONGMAN->GetAllSongs())
     {
-        ShuffleWith(random, m_vpSongs);
+        random.Shuffle(m_vpSongs.begin(), m_vpSongs.end());
     }
 
     Pick Draw(const CourseEntry& entry)
@@ -78,7 +79,7 @@ private:
 
     bool Suits(const Song& song, const CourseEntry& entry) const
     {
-        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && song.m_sGroupName.CompareNoCase(entry.sGroupName) != 0)
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !song.m_sGroupName.EqualsNoCase(entry.sGroupName))
             return false;
         return FindChart(song, m_StepsType, entry) != nullptr;
     }
@@ -130,7 +131,7 @@ public:
         for (const CourseEntry& entry : m_Course.m_entries)
             vpEntries.push_back(&entry);
         if (m_Course.m_bShuffle)
-            ShuffleWith(m_Random, vpEntries);
+            m_Random.Shuffle(vpEntries.begin(), vpEntries.end());
 
         std::vector<TrailEntry> vResolved;
         for (const CourseEntry* pEntry : vpEntries)

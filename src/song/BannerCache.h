@@ -9,6 +9,14 @@
 struct CoreSurface;
 struct CoreTextureID;
 
+// The values of the BannerCache preference.
+enum BannerCacheMode : int
+{
+    BANNER_CACHE_OFF,
+    BANNER_CACHE_REDUCED,
+    BANNER_CACHE_FULL
+};
+
 // Keeps a small copy of every banner in Cache/Banners/ and in memory, so that the music wheel can scroll
 // without reading image files. It works only while the BannerCache preference asks for reduced banners.
 class BannerCache

@@ -7,10 +7,10 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Course;
-class LibraryColors;
 class LoadingWindow;
 class Song;
 class SongLookup;
@@ -131,7 +131,6 @@ private:
     Course& AddCourse();
     void FreeCourses();
 
-    const Group* FindGroup(const CStdStr& sGroup) const;
     const SongLookup& GetLookup() const;
     void GetCourses(PlayMode mode, std::vector<Course*>& vpOut, bool bIncludeAutogen) const;
 
@@ -143,6 +142,7 @@ private:
     mutable std::unique_ptr<SongLookup> m_pLookup;
     // Only groups that hold a song.
     std::vector<Group> m_Groups;
+    std::unordered_map<CStdStr, size_t> m_GroupIndexByName;
 
     std::vector<std::unique_ptr<Course>> m_pCourses;
     std::array<std::vector<Course*>, NUM_PROFILE_SLOTS> m_pBestCourses;
@@ -150,7 +150,6 @@ private:
 
     size_t m_iRandomSong = 0;
     size_t m_iRandomCourse = 0;
-    std::unique_ptr<LibraryColors> m_pColors;
 };
 
 extern SongManager* SONGMAN;

@@ -70,7 +70,6 @@ public:
 private:
     bool Load();
     UnlockEntry ReadEntry(const CStdStr& sName, const CStdStr& sRequirements);
-    const UnlockEntry* FindLockedSong(const Song* pSong) const;
 
     std::vector<UnlockEntry> m_SongEntries;
     std::set<int> m_RouletteCodes;
