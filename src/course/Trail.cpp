@@ -31,10 +31,12 @@ RadarValues GetRadarValuesAsPlayed(const TrailEntry& entry)
         return pSteps->GetRadarValues();
 
     NoteData notes;
-    pSteps->GetNoteData(&notes);
+    pSteps->GetNoteData(notes);
     NoteDataUtil::TransformNoteData(notes, ParseModifiers(entry.sModifiers), pSteps->m_StepsType);
     NoteDataUtil::TransformNoteDataFromAttacks(notes, entry.attacks, pSteps->m_StepsType, entry.pSong);
-    return NoteDataUtil::GetRadarValues(notes, entry.pSong->m_fMusicLengthSeconds);
+    RadarValues radar;
+    NoteDataUtil::GetRadarValues(notes, entry.pSong->m_fMusicLengthSeconds, radar);
+    return radar;
 }
 } // namespace
 
@@ -85,7 +87,7 @@ void Trail::GetDisplayBpms(BpmRange& out) const
     for (const TrailEntry& entry : m_vEntries)
     {
         ASSERT(entry.pSong);
-        if (entry.bMystery || entry.pSong->m_BpmDisplayMode == BPM_DISPLAY_RANDOM)
+        if (entry.bMystery || entry.pSong->m_BpmDisplayMode == Song::BPM_DISPLAY_RANDOM)
             out.Add(BpmRange::UNKNOWN_BPM);
         else
             entry.pSong->GetDisplayBPM(out);

@@ -19,7 +19,7 @@
 #include "song/SongID.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
-#include "song/StepsID.h"
+#include "song/StepsUtil.h"
 #include "theme/ThemeManager.h"
 
 namespace

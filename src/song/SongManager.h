@@ -123,6 +123,7 @@ private:
     void AddGroup(const CStdStr& sDir, const CStdStr& sGroup);
     void LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup);
     void AddSong(std::unique_ptr<Song> pSong);
+    void ReadSongAgain(Song& song);
     void FreeSongs();
 
     void InitCoursesFromDisk(LoadingWindow* pWindow);
@@ -132,6 +133,7 @@ private:
     void FreeCourses();
 
     const SongLookup& GetLookup() const;
+    CStdStr GetExtraStageGroup();
     void GetCourses(PlayMode mode, std::vector<Course*>& vpOut, bool bIncludeAutogen) const;
 
     std::vector<std::unique_ptr<Song>> m_pOwnedSongs;

@@ -1,0 +1,491 @@
+// The song manager's work on the disk: loading, reloading and freeing the library.
+
+#include "song/SongManager.h"
+
+#include "actor/Sprite.h"
+#include "arch/LoadingWindow/LoadingWindow.h"
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/CoreTimer.h"
+#include "core/PathUtil.h"
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "course/Course.h"
+#include "course/CourseID.h"
+#include "course/TrailID.h"
+#include "display/CoreTextureManager.h"
+#include "file/CoreFileManager.h"
+#include "file/MsdFile.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "song/BannerCache.h"
+#include "song/CatalogXml.h"
+#include "song/FindFiles.h"
+#include "song/QNLoader.h"
+#include "song/Song.h"
+#include "song/SongCacheIndex.h"
+#include "song/SongLookup.h"
+#include "song/SongUtil.h"
+#include "song/Steps.h"
+#include "song/StepsUtil.h"
+#include "song/UnlockSystem.h"
+
+#include <algorithm>
+#include <map>
+#include <ranges>
+#include <utility>
+
+namespace
+{
+constexpr const char* SONGS_DIR = "Songs/";
+constexpr const char* COURSES_DIR = "Courses/";
+constexpr const char* UNKNOWN_ARTIST = "Unknown artist";
+constexpr int MIN_SONGS_FOR_ARTIST_COURSE = 3;
+
+// These bound the work that a memory card can cause.
+constexpr size_t MAX_EDITS_PER_PROFILE = 200;
+constexpr int MAX_EDIT_BYTES = 30 * 1024;
+
+// While it lives, song folders are compared with their cache files instead of being trusted.
+class WithoutFastLoad
+{
+public:
+    WithoutFastLoad() : m_bWasOn(std::exchange(PREFSMAN->m_bFastLoad, false)) {}
+    ~WithoutFastLoad() { PREFSMAN->m_bFastLoad = m_bWasOn; }
+
+private:
+    bool m_bWasOn;
+};
+
+void ShowProgress(LoadingWindow* pWindow, const char* szWhat, const CStdStr& sFolder, const CStdStr& sItem)
+{
+    if (!pWindow)
+        return;
+    pWindow->SetText(FormatString("%s\n%s\n%s", szWhat, GetPathBaseName(sFolder).c_str(), GetPathBaseName(sItem).c_str()));
+    pWindow->Paint();
+}
+
+// The names of a folder's subfolders, in caseless order, without those of a version control system.
+std::vector<CStdStr> ListSubfolders(const CStdStr& sDir)
+{
+    std::vector<CStdStr> asNames;
+    ListDirectory(sDir + "*", asNames, true);
+    std::erase_if(asNames, [](const CStdStr& sName) { return sName.EqualsNoCase("cvs"); });
+    return asNames;
+}
+
+void SanityCheckGroupDir(const CStdStr& sGroupDir)
+{
+    if (FindFirstFile(sGroupDir + "/*", {".mp3", ".ogg", ".wav"}).empty())
+        return;
+    CoreException::Throw("The folder '%s' contains music files.\n\n"
+                         "This means that you have a music outside of a song folder.\n"
+                         "All song folders must reside in a group folder.  For example, 'Songs/My Group/My Song'.\n"
+                         "See the Quillon readme for more info.",
+                         sGroupDir.c_str());
+}
+
+CStdStr FindGroupBanner(const CStdStr& sGroupDir)
+{
+    const CStdStr sInside = FindFirstFile(sGroupDir + "/*", {".png", ".jpg", ".gif", ".bmp"});
+    return sInside.empty() ? FindFirstFile(sGroupDir, {".img", ".jpg", ".gif", ".bmp"}) : sInside;
+}
+
+// A song's folder lies in a group's, which lies in another one, all within the game's root.
+bool IsSongDirPath(const CStdStr& sPath)
+{
+    const std::vector<CStdStr> asFolders = SplitString(sPath, "/");
+    return asFolders.size() >= 3 && asFolders.front() != ".." && sPath.Find("//") == -1;
+}
+
+void MakeIncluded(Song& song, const CStdStr& sGroup)
+{
+    song.RemoveAllSteps();
+    song.m_BackgroundChanges.clear();
+    song.m_sGroupName = sGroup;
+    song.m_bIsIncluded = true;
+}
+
+bool DeservesArtistCourse(const Song& song, ptrdiff_t iNumSongs)
+{
+    return iNumSongs >= MIN_SONGS_FOR_ARTIST_COURSE && !song.GetDisplayArtist().empty() &&
+           !song.GetDisplayArtist().EqualsNoCase(UNKNOWN_ARTIST) &&
+           !song.GetTranslitArtist().EqualsNoCase(UNKNOWN_ARTIST);
+}
+
+// Every place in which the game state refers to a chart.
+std::vector<Steps**> GetStepsReferences()
+{
+    std::vector<Steps**> vpReferences;
+    const auto addStage = [&](StageStats& stage)
+    {
+        for (std::vector<Steps*>& vpPlayed : stage.vpSteps)
+        {
+            for (Steps*& pSteps : vpPlayed)
+                vpReferences.push_back(&pSteps);
+        }
+    };
+
+    for (Steps*& pSteps : GAMESTATE->m_pCurSteps)
+        vpReferences.push_back(&pSteps);
+    addStage(g_CurStageStats);
+    std::ranges::for_each(g_vPlayedStageStats, addStage);
+    return vpReferences;
+}
+
+// The game state's choice of course and trails, in a form that outlives the courses.
+class CourseChoices
+{
+public:
+    explicit CourseChoices(const std::vector<std::unique_ptr<Course>>& courses)
+    {
+        m_Current.FromCourse(GAMESTATE->m_pCurCourse);
+        m_Chosen.FromCourse(GAMESTATE->m_pChosenCourse);
+        for (PlayerNumber pn : ALL_PLAYERS)
+        {
+            const Trail* pTrail = GAMESTATE->m_pCurTrail[pn];
+            if (!pTrail)
+                continue;
+            const auto owner = std::ranges::find_if(courses, [&](const auto& p) { return p->OwnsTrail(pTrail); });
+            ASSERT_M(owner != courses.end(), FormatString("%p", static_cast<const void*>(pTrail)));
+            m_TrailOwners[pn].FromCourse(owner->get());
+            m_Trails[pn].FromTrail(pTrail);
+        }
+    }
+
+    // What has gone in the meantime becomes null.
+    void Restore() const
+    {
+        GAMESTATE->m_pCurCourse = m_Current.ToCourse();
+        GAMESTATE->m_pChosenCourse = m_Chosen.ToCourse();
+        for (PlayerNumber pn : ALL_PLAYERS)
+        {
+            const Course* pOwner = m_TrailOwners[pn].ToCourse();
+            GAMESTATE->m_pCurTrail[pn] = pOwner ? m_Trails[pn].ToTrail(pOwner, true) : nullptr;
+        }
+    }
+
+private:
+    CourseID m_Current;
+    CourseID m_Chosen;
+    PerPlayer<CourseID> m_TrailOwners;
+    PerPlayer<TrailID> m_Trails;
+};
+
+void ForgetChosenSongsAndCourses()
+{
+    GAMESTATE->m_pCurSong = GAMESTATE->m_pChosenSong = nullptr;
+    GAMESTATE->m_pCurCourse = GAMESTATE->m_pChosenCourse = nullptr;
+    GAMESTATE->m_pCurSteps = {};
+    GAMESTATE->m_pCurTrail = {};
+}
+} // namespace
+
+SongManager::SongManager() = default;
+
+SongManager::~SongManager()
+{
+    FreeCourses();
+    FreeSongs();
+}
+
+void SongManager::InitAll(LoadingWindow* pWindow)
+{
+    {
+        const SongCacheIndex::Batch songBatch(*SONGINDEX);
+        const BannerCache::Batch bannerBatch(*BANNERCACHE);
+        InitSongsFromDisk(pWindow);
+        InitCoursesFromDisk(pWindow);
+    }
+    InitAutogenCourses();
+
+    if (pWindow)
+        pWindow->SetText("Saving Catalog.xml ...");
+    CatalogXml::Save();
+}
+
+void SongManager::Reload(LoadingWindow* pWindow)
+{
+    FlushAllDirCaches();
+    if (pWindow)
+        pWindow->SetText("Reloading ...");
+    PROFILEMAN->SaveMachineProfile();
+
+    ForgetChosenSongsAndCourses();
+    FreeSongs();
+    FreeCourses();
+
+    const WithoutFastLoad checkFolders;
+    InitAll(pWindow);
+    PROFILEMAN->LoadMachineProfile();
+}
+
+void SongManager::InitSongsFromDisk(LoadingWindow* pWindow)
+{
+    const CoreTimer timer;
+    LoadSongDir(SONGS_DIR, pWindow);
+    LOG->Trace("Found %d songs in %f seconds.", GetNumSongs(), timer.SecondsSince());
+}
+
+void SongManager::LoadSongDir(CStdStr sDir, LoadingWindow* pWindow)
+{
+    if (!sDir.ends_with('/'))
+        sDir += '/';
+
+    for (const CStdStr& sGroup : ListSubfolders(sDir))
+    {
+        SanityCheckGroupDir(sDir + sGroup);
+        if (LoadGroupSongs(sDir + sGroup, pWindow) == 0)
+            continue;
+        AddGroup(sDir, sGroup);
+        BANNERCACHE->CacheBannerIfNeeded(GetGroupBannerPath(sGroup));
+        LoadGroupIncludes(sDir, sGroup);
+    }
+}
+
+int SongManager::LoadGroupSongs(const CStdStr& sGroupDir, LoadingWindow* pWindow)
+{
+    const std::vector<CStdStr> asFolders = ListSubfolders(sGroupDir + "/");
+    LOG->Trace("Attempting to load %i songs from \"%s\"", static_cast<int>(asFolders.size()), sGroupDir.c_str());
+
+    int iLoaded = 0;
+    for (const CStdStr& sFolder : asFolders)
+    {
+        ShowProgress(pWindow, "Loading songs...", sGroupDir, sFolder);
+        auto pSong = std::make_unique<Song>();
+        if (!pSong->LoadFromSongDir(sGroupDir + "/" + sFolder))
+            continue;
+        AddSong(std::move(pSong));
+        ++iLoaded;
+    }
+    LOG->Trace("Loaded %i songs from \"%s\"", iLoaded, sGroupDir.c_str());
+    return iLoaded;
+}
+
+void SongManager::AddGroup(const CStdStr& sDir, const CStdStr& sGroup)
+{
+    if (!m_GroupIndexByName.try_emplace(sGroup, m_Groups.size()).second)
+        return;
+    const CStdStr sBannerPath = FindGroupBanner(sDir + sGroup);
+    LOG->Trace("Group banner for '%s' is '%s'.", sGroup.c_str(), sBannerPath.empty() ? "(none)" : sBannerPath.c_str());
+    m_Groups.push_back({sGroup, sBannerPath});
+}
+
+void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup)
+{
+    for (const CStdStr& sPath : ListFiles(sDir + sGroup + "/*.include"))
+    {
+        MsdFile file;
+        file.ReadFile(sPath);
+        const CStdStr& sSongDir = file.GetParam(0, 1);
+        if (!IsSongDirPath(sSongDir))
+        {
+            LOG->Warn("The include file '%s' names \"%s\", which is not of the form 'Songs/Group/Song'. It is ignored.",
+                      sPath.c_str(), sSongDir.c_str());
+            continue;
+        }
+
+        auto pSong = std::make_unique<Song>();
+        if (!pSong->LoadFromSongDir(sSongDir))
+            continue;
+        MakeIncluded(*pSong, sGroup);
+        AddSong(std::move(pSong));
+    }
+}
+
+void SongManager::AddSong(std::unique_ptr<Song> pSong)
+{
+    m_pSongs.push_back(pSong.get());
+    m_pOwnedSongs.push_back(std::move(pSong));
+    m_pLookup.reset();
+}
+
+void SongManager::FreeSongs()
+{
+    m_Groups.clear();
+    m_GroupIndexByName.clear();
+    m_pLookup.reset();
+    m_pSongs.clear();
+    m_pBestSongs = {};
+    m_pShuffledSongs.clear();
+    m_pOwnedSongs.clear();
+    StepsID::ClearCache();
+}
+
+void SongManager::InitCoursesFromDisk(LoadingWindow* pWindow)
+{
+    LOG->Trace("Loading courses.");
+    std::vector<CStdStr> asDirs{COURSES_DIR};
+    for (const CStdStr& sFolder : ListSubfolders(COURSES_DIR))
+        asDirs.push_back(COURSES_DIR + sFolder + "/");
+
+    for (const CStdStr& sDir : asDirs)
+    {
+        for (const CStdStr& sPath : ListFiles(sDir + "*.crs"))
+        {
+            ShowProgress(pWindow, "Loading courses...", sDir, sPath);
+            AddCourse().LoadFromCRSFile(sPath);
+        }
+    }
+}
+
+void SongManager::InitAutogenCourses()
+{
+    for (const Group& group : m_Groups)
+    {
+        AddCourse().AutogenEndlessFromGroup(group.sName, DIFFICULTY_MEDIUM);
+        AddCourse().AutogenNonstopFromGroup(group.sName, DIFFICULTY_MEDIUM);
+    }
+    AddCourse().AutogenEndlessFromGroup("", DIFFICULTY_MEDIUM);
+    InitArtistCourses();
+}
+
+void SongManager::InitArtistCourses()
+{
+    std::vector<Song*> vpSongs = m_pSongs;
+    SongUtil::SortSongPointerArrayByDisplayArtist(vpSongs);
+
+    for (auto first = vpSongs.begin(); first != vpSongs.end();)
+    {
+        const Song& song = **first;
+        const auto end = std::find_if(first, vpSongs.end(), [&](const Song* p)
+                                      { return !p->GetDisplayArtist().EqualsNoCase(song.GetDisplayArtist()); });
+        if (DeservesArtistCourse(song, end - first))
+        {
+            AddCourse().AutogenOniFromArtist(song.GetDisplayArtist(), song.GetTranslitArtist(), {first, end},
+                                             DIFFICULTY_HARD);
+        }
+        first = end;
+    }
+}
+
+Course& SongManager::AddCourse()
+{
+    return *m_pCourses.emplace_back(std::make_unique<Course>());
+}
+
+void SongManager::FreeCourses()
+{
+    m_pBestCourses = {};
+    m_pShuffledCourses.clear();
+    m_pCourses.clear();
+}
+
+void SongManager::RevertFromDisk(Song* pSong, bool bAllowNotesLoss)
+{
+    LOG->SetKeyedLine("RevertFromDisk", "Reverted \"%s\" from disk", pSong->GetTranslitMainTitle().c_str());
+
+    std::map<const Steps*, StepsID> oldSteps;
+    for (const Steps* pSteps : pSong->GetAllSteps())
+        oldSteps[pSteps].FromSteps(pSteps);
+
+    ReadSongAgain(*pSong);
+    RefreshCourses();
+
+    for (Steps** ppSteps : GetStepsReferences())
+    {
+        if (const auto it = oldSteps.find(*ppSteps); it != oldSteps.end())
+            *ppSteps = it->second.ToSteps(pSong, bAllowNotesLoss);
+    }
+}
+
+void SongManager::ReadSongAgain(Song& song)
+{
+    const CStdStr sDir = song.m_sSongDir, sGroup = song.m_sGroupName;
+    const bool bWasIncluded = song.m_bIsIncluded;
+    FILEMAN->FlushDirCache(sDir);
+    song.Reset();
+
+    const WithoutFastLoad checkFolder;
+    song.LoadFromSongDir(sDir);
+    if (bWasIncluded)
+        MakeIncluded(song, sGroup);
+}
+
+void SongManager::RefreshCourses()
+{
+    const CourseChoices choices(m_pCourses);
+    FreeCourses();
+    InitCoursesFromDisk(nullptr);
+    InitAutogenCourses();
+    StepsID::ClearCache();
+    choices.Restore();
+    if (UNLOCKMAN)
+        UNLOCKMAN->UpdateSongs();
+}
+
+void SongManager::PreloadSongImages()
+{
+    ASSERT(TEXTUREMAN);
+    if (PREFSMAN->m_iBannerCache != BANNER_CACHE_FULL)
+        return;
+
+    for (const Song* pSong : m_pSongs)
+    {
+        if (pSong->HasBanner())
+            TEXTUREMAN->PermanentTexture(Sprite::MakeBannerTextureID(pSong->GetBannerPath()));
+    }
+    for (const auto& pCourse : m_pCourses)
+    {
+        if (!pCourse->m_bIsAutogen && pCourse->HasBanner())
+            TEXTUREMAN->PermanentTexture(Sprite::MakeBannerTextureID(pCourse->m_sBannerPath));
+    }
+}
+
+void SongManager::LoadAllEdits()
+{
+    for (ProfileSlot slot : EnumRange(NUM_PROFILE_SLOTS))
+    {
+        if (!PROFILEMAN->IsUsingProfile(slot) || PROFILEMAN->GetProfileDir(slot).empty())
+            continue;
+
+        const std::vector<CStdStr> asPaths = ListFiles(PROFILEMAN->GetProfileDir(slot) + EDITS_SUBDIR + "*.edit");
+        for (const CStdStr& sPath : asPaths | std::views::take(MAX_EDITS_PER_PROFILE))
+        {
+            if (FILEMAN->GetFileSizeInBytes(sPath) > MAX_EDIT_BYTES)
+                LOG->Warn("The file '%s' is unreasonably large.  It won't be loaded.", sPath.c_str());
+            else
+                QNLoader::LoadEdit(sPath, slot);
+        }
+    }
+}
+
+void SongManager::FreeAllLoadedFromProfiles()
+{
+    for (Song* pSong : m_pSongs)
+        pSong->FreeAllLoadedFromProfiles();
+}
+
+void SongManager::CompressNoteData()
+{
+    for (const Song* pSong : m_pSongs)
+    {
+        for (const Steps* pSteps : pSong->GetAllSteps())
+            pSteps->Compress();
+    }
+}
+
+void SongManager::RegenerateAutogenSteps()
+{
+    for (Song* pSong : m_pSongs)
+    {
+        pSong->RemoveAutoGenNotes();
+        pSong->AddAutoGenNotes();
+    }
+    ForgetDeletedSteps();
+}
+
+void SongManager::RegenerateNonFixedCourses()
+{
+    for (const auto& pCourse : m_pCourses)
+        pCourse->RegenerateNonFixedTrails();
+}
+
+void SongManager::ForgetDeletedSteps()
+{
+    for (const auto& pCourse : m_pCourses)
+        pCourse->InvalidateTrails();
+    StepsID::ClearCache();
+}
