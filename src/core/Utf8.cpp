@@ -153,3 +153,10 @@ CStdStr DescribeCodepoint(char16_t codepoint)
     const CStdStr sNumber = FormatString("U+%4.4x", codepoint);
     return codepoint < FIRST_NON_ASCII ? sNumber + FormatString(" ('%c')", codepoint) : sNumber;
 }
+
+void StripByteOrderMark(std::string& s)
+{
+    constexpr std::string_view MARK = "\xEF\xBB\xBF";
+    if (s.starts_with(MARK))
+        s.erase(0, MARK.size());
+}

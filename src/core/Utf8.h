@@ -19,6 +19,8 @@ char16_t Utf8ToCodepoint(std::string_view s);
 bool IsValidUtf8(std::string_view s);
 std::u16string Utf8ToWide(std::string_view s);
 void RepairUtf8(std::string& s);
+// Removes the mark that some editors put in front of UTF-8 text.
+void StripByteOrderMark(std::string& s);
 
 void AppendUtf8(char16_t codepoint, std::string& s);
 CStdStr CodepointToUtf8(char16_t codepoint);

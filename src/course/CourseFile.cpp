@@ -262,7 +262,8 @@ void AppendEntry(const CourseEntry& entry, std::vector<CStdStr>& asLines)
         asLines.push_back(FormatString("  TIME=%.2f:LEN=%.2f:MODS=", attack.fStartSecond, attack.fSecsRemaining) +
                           attack.sModifiers + (&attack == &entry.attacks.back() ? ";" : ":"));
     }
-    asLines.push_back("#SONG:" + FormatSong(entry) + ":" + FormatDifficulty(entry) + ":" + FormatModifiers(entry) + ";");
+    asLines.push_back("#SONG:" + FormatSong(entry) + ":" + FormatDifficulty(entry) + ":" + FormatModifiers(entry) +
+                      ";");
 }
 
 std::vector<CStdStr> FormatCourse(const Course& course)

@@ -68,8 +68,8 @@ void CourseUtil::SortCoursePointerArrayByTotalMeter(std::vector<Course*>& vpCour
 void CourseUtil::SortCoursePointerArrayByAvgDifficulty(std::vector<Course*>& vpCourses)
 {
     SortByTitle(vpCourses);
-    SortByKey(vpCourses,
-              [](const Course* p) { return p->HasBestOrWorst() ? std::pair(true, 0) : std::pair(false, GetRegularMeter(p)); });
+    SortByKey(vpCourses, [](const Course* p)
+              { return p->HasBestOrWorst() ? std::pair(true, 0) : std::pair(false, GetRegularMeter(p)); });
 }
 
 void CourseUtil::SortCoursePointerArrayByType(std::vector<Course*>& vpCourses)
@@ -86,7 +86,8 @@ void CourseUtil::SortCoursePointerArrayByNumPlays(std::vector<Course*>& vpCourse
                                                   bool bDescending)
 {
     ASSERT(pProfile);
-    SortByKey(vpCourses, [&](const Course* p) { return pProfile->GetCourseNumTimesPlayed(p); }, Direction{bDescending});
+    SortByKey(
+        vpCourses, [&](const Course* p) { return pProfile->GetCourseNumTimesPlayed(p); }, Direction{bDescending});
 }
 
 void CourseUtil::SortCoursePointerArrayByNumPlays(std::vector<Course*>& vpCourses, ProfileSlot slot, bool bDescending)

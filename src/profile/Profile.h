@@ -13,7 +13,7 @@
 #include "rules/StepsType.h"
 #include "rules/StyleID.h"
 #include "song/SongID.h"
-#include "song/StepsID.h"
+#include "song/StepsUtil.h"
 
 #include <array>
 #include <map>

@@ -266,7 +266,8 @@ CoreTextureID BannerCache::LoadCachedBanner(const CStdStr& sBannerPath)
     LOG->Trace("Loading banner texture %s; src %ix%i; image %ix%i", ID.filename.c_str(), iWidth, iHeight, pImage->w,
                pImage->h);
     ID.Policy = TEXPOL_VOLATILE;
-    CoreTexture* pTexture = TEXTUREMAN->RegisterTexture(ID, std::make_unique<BannerTexture>(ID, pImage, iWidth, iHeight));
+    CoreTexture* pTexture =
+        TEXTUREMAN->RegisterTexture(ID, std::make_unique<BannerTexture>(ID, pImage, iWidth, iHeight));
     // From here on the manager alone decides when the texture goes.
     TEXTUREMAN->UnloadTexture(pTexture);
     return ID;

@@ -130,7 +130,8 @@ void AppendWaysToPlay(XmlNode& types)
     for (StepsType st : GameManager::GetStepsTypesForGame(pGame))
     {
         if (IsShown(st))
-            AppendType(types, "StepsType", GameManager::StepsTypeToString(st), GameManager::StepsTypeToThemedString(st));
+            AppendType(types, "StepsType", GameManager::StepsTypeToString(st),
+                       GameManager::StepsTypeToThemedString(st));
     }
     for (PlayMode mode : EnumRange(NUM_PLAY_MODES))
     {

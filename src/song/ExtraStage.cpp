@@ -53,7 +53,8 @@ ExtraStage FindHardest(const std::vector<Song*>& vpSongs, StepsType st, int iMax
     {
         for (Steps* pSteps : pSong->GetStepsByStepsType(st))
         {
-            if (pSteps->GetMeter() > iMaxMeter || (hardest.pSteps && GetHardness(*pSteps) <= GetHardness(*hardest.pSteps)))
+            if (pSteps->GetMeter() > iMaxMeter ||
+                (hardest.pSteps && GetHardness(*pSteps) <= GetHardness(*hardest.pSteps)))
                 continue;
             hardest.pSong = pSong;
             hardest.pSteps = pSteps;

@@ -178,7 +178,8 @@ void SongManager::GetCourses(PlayMode mode, std::vector<Course*>& vpOut, bool bI
 {
     std::vector<Course*> vpAll;
     GetAllCourses(vpAll, bIncludeAutogen);
-    std::ranges::copy_if(vpAll, std::back_inserter(vpOut), [mode](const Course* p) { return p->GetPlayMode() == mode; });
+    std::ranges::copy_if(vpAll, std::back_inserter(vpOut),
+                         [mode](const Course* p) { return p->GetPlayMode() == mode; });
 }
 
 void SongManager::GetNonstopCourses(std::vector<Course*>& vpOut, bool bIncludeAutogen) const

@@ -63,7 +63,8 @@ void ShowProgress(LoadingWindow* pWindow, const char* szWhat, const CStdStr& sFo
 {
     if (!pWindow)
         return;
-    pWindow->SetText(FormatString("%s\n%s\n%s", szWhat, GetPathBaseName(sFolder).c_str(), GetPathBaseName(sItem).c_str()));
+    pWindow->SetText(
+        FormatString("%s\n%s\n%s", szWhat, GetPathBaseName(sFolder).c_str(), GetPathBaseName(sItem).c_str()));
     pWindow->Paint();
 }
 
@@ -350,8 +351,9 @@ void SongManager::InitArtistCourses()
     for (auto first = vpSongs.begin(); first != vpSongs.end();)
     {
         const Song& song = **first;
-        const auto end = std::find_if(first, vpSongs.end(), [&](const Song* p)
-                                      { return !p->GetDisplayArtist().EqualsNoCase(song.GetDisplayArtist()); });
+        const auto end =
+            std::find_if(first, vpSongs.end(),
+                         [&](const Song* p) { return !p->GetDisplayArtist().EqualsNoCase(song.GetDisplayArtist()); });
         if (DeservesArtistCourse(song, end - first))
         {
             AddCourse().AutogenOniFromArtist(song.GetDisplayArtist(), song.GetTranslitArtist(), {first, end},

@@ -125,7 +125,8 @@ CStdStr GetInitialSection(const CStdStr& sName)
 CStdStr GetBpmSection(const Song* pSong)
 {
     // Chart files may hold any number; fmin and fmax also turn away NaN.
-    const int iBpm = static_cast<int>(std::fmin(std::fmax(GetMaxBpm(pSong), -LARGEST_SECTION_BPM), LARGEST_SECTION_BPM));
+    const int iBpm =
+        static_cast<int>(std::fmin(std::fmax(GetMaxBpm(pSong), -LARGEST_SECTION_BPM), LARGEST_SECTION_BPM));
     const int iLowest = iBpm - iBpm % BPM_SECTION_WIDTH;
     return FormatString("%03d-%03d", iLowest, iLowest + BPM_SECTION_WIDTH - 1);
 }
@@ -216,7 +217,8 @@ void SongUtil::SortSongPointerArrayByDifficulty(std::vector<Song*>& vpSongs)
 
 void SongUtil::SortSongPointerArrayByGroupAndDifficulty(std::vector<Song*>& vpSongs)
 {
-    SortByKey(vpSongs, [](const Song* p) { return std::pair(std::string_view(p->m_sGroupName), GetEasiestNotesMeter(p)); });
+    SortByKey(vpSongs,
+              [](const Song* p) { return std::pair(std::string_view(p->m_sGroupName), GetEasiestNotesMeter(p)); });
 }
 
 void SongUtil::SortSongPointerArrayByMeter(std::vector<Song*>& vpSongs, Difficulty dc)
@@ -239,7 +241,8 @@ void SongUtil::SortSongPointerArrayByGrade(std::vector<Song*>& vpSongs)
 void SongUtil::SortSongPointerArrayByNumPlays(std::vector<Song*>& vpSongs, const Profile* pProfile, bool bDescending)
 {
     ASSERT(pProfile);
-    SortByKey(vpSongs, [&](const Song* p) { return pProfile->GetSongNumTimesPlayed(p); }, Direction{bDescending});
+    SortByKey(
+        vpSongs, [&](const Song* p) { return pProfile->GetSongNumTimesPlayed(p); }, Direction{bDescending});
 }
 
 void SongUtil::SortSongPointerArrayByNumPlays(std::vector<Song*>& vpSongs, ProfileSlot slot, bool bDescending)
