@@ -1,6 +1,6 @@
 #include "input/DeviceInput.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "core/StringUtil.h"
 #include "input/NumberPair.h"
 

@@ -1,6 +1,6 @@
 #include "rules/Attack.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "rules/GameState.h"
 #include "song/Song.h"
 

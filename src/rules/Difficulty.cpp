@@ -33,7 +33,7 @@ Difficulty StringToDifficulty(const CStdStr& sName)
 {
     for (const auto& [szWord, dc] : OTHER_DIFFICULTY_WORDS)
     {
-        if (sName.CompareNoCase(szWord) == 0)
+        if (sName.EqualsNoCase(szWord))
             return dc;
     }
     return DifficultyNames.FromString(sName);

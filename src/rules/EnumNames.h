@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CStdStr.h"
-#include "core/CoreException.h"
+#include "core/Assert.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +32,7 @@ public:
     {
         for (int i = 0; i < Count; ++i)
         {
-            if (m_asNames[i].CompareNoCase(sName) == 0)
+            if (m_asNames[i].EqualsNoCase(sName))
                 return static_cast<Enum>(i);
         }
         return INVALID;

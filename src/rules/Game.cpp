@@ -1,6 +1,6 @@
 #include "rules/Game.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "core/PrefsManager.h"
 #include "rules/GameState.h"
 #include "rules/Style.h"
@@ -20,7 +20,7 @@ GameButton Game::ButtonNameToIndex(const CStdStr& sName) const
 {
     for (GameButton button = 0; button < m_iButtonsPerController; ++button)
     {
-        if (m_szButtonNames[button].CompareNoCase(sName) == 0)
+        if (m_szButtonNames[button].EqualsNoCase(sName))
             return button;
     }
     return GAME_BUTTON_INVALID;

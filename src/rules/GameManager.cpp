@@ -1,6 +1,6 @@
 #include "rules/GameManager.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "input/DeviceInput.h"
@@ -196,13 +196,13 @@ int GameManager::GetIndexFromGame(const Game* pGame)
 
 const Game* GameManager::StringToGameType(const CStdStr& sName)
 {
-    return FindRow(GAMES, [&](const Game& game) { return sName.CompareNoCase(game.m_szName) == 0; });
+    return FindRow(GAMES, [&](const Game& game) { return sName.EqualsNoCase(game.m_szName); });
 }
 
 bool GameManager::IsGameEnabled(const Game* pGame)
 {
     return std::ranges::any_of(NOTESKIN->GetNoteSkinNames(pGame, false), [](const CStdStr& sSkin)
-                               { return sSkin.CompareNoCase(PlayerOptions::DEFAULT_NOTE_SKIN) == 0; });
+                               { return sSkin.EqualsNoCase(PlayerOptions::DEFAULT_NOTE_SKIN); });
 }
 
 std::vector<const Game*> GameManager::GetEnabledGames()
@@ -218,7 +218,7 @@ std::vector<const Game*> GameManager::GetEnabledGames()
 
 const Style* GameManager::GameAndStringToStyle(const Game* pGame, const CStdStr& sName)
 {
-    return FindRow(STYLES, [&](const Style& style) { return style.m_pGame == pGame && sName.CompareNoCase(style.m_szName) == 0; });
+    return FindRow(STYLES, [&](const Style& style) { return style.m_pGame == pGame && sName.EqualsNoCase(style.m_szName); });
 }
 
 std::vector<const Style*> GameManager::GetStylesForGame(const Game* pGame, bool bForEditor)
@@ -283,7 +283,7 @@ CStdStr GameManager::StepsTypeToThemedString(StepsType st)
 StepsType GameManager::StringToStepsType(const CStdStr& sName)
 {
     CStdStr sType = sName;
-    sType.MakeLower();
+    sType.ToLower();
     // Older spellings that chart files may use.
     if (sType == "ez2-single-hard")
         sType = "ez2-single";

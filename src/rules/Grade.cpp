@@ -45,12 +45,12 @@ Grade StringToGrade(const CStdStr& sName)
 {
     for (const auto& [grade, szLetters] : GRADE_LETTERS)
     {
-        if (sName.CompareNoCase(szLetters) == 0)
+        if (sName.EqualsNoCase(szLetters))
             return grade;
     }
     for (Grade grade : {GRADE_FAILED, GRADE_NO_DATA})
     {
-        if (sName.CompareNoCase(GradeToString(grade)) == 0)
+        if (sName.EqualsNoCase(GradeToString(grade)))
             return grade;
     }
 

@@ -60,7 +60,7 @@ public:
 private:
     void LoadCommand(const CStdStr& sKeyword, const std::vector<CStdStr>& asBits);
     void LoadSteps(const CStdStr& sSteps);
-    void Invalidate(const CStdStr& sReason = "");
+    void Invalidate(const CStdStr& sReason);
     CStdStr FindObstacle() const;
     void ApplyStyle() const;
     void ApplySelection(PlayerNumber pn) const;

@@ -4,25 +4,11 @@
 
 std::vector<CStdStr> SplitModifiers(CStdStr sText)
 {
-    constexpr const char* WHITE_SPACE = "\r\n\t ";
-
-    sText.MakeLower();
-    std::vector<CStdStr> asPieces;
-    SplitString(sText, ",", asPieces, true);
+    std::vector<CStdStr> asPieces = SplitString(sText.ToLower(), ",");
     for (CStdStr& sPiece : asPieces)
-    {
-        TrimLeftChars(sPiece, WHITE_SPACE);
-        TrimRightChars(sPiece, WHITE_SPACE);
-    }
+        TrimChars(sPiece);
     std::erase(asPieces, CStdStr());
     return asPieces;
-}
-
-std::vector<CStdStr> SplitWords(const CStdStr& sPiece)
-{
-    std::vector<CStdStr> asWords;
-    SplitString(sPiece, " ", asWords, true);
-    return asWords;
 }
 
 CStdStr FormatMultiplier(float fValue)

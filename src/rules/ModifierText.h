@@ -10,6 +10,5 @@ inline constexpr const char* MODIFIER_SEPARATOR = ", ";
 
 // The comma-separated pieces of a modifier text, trimmed and in lower case. None is empty.
 std::vector<CStdStr> SplitModifiers(CStdStr sText);
-std::vector<CStdStr> SplitWords(const CStdStr& sPiece);
 // Two decimals, or one when the second is 0.
 CStdStr FormatMultiplier(float fValue);

@@ -1,9 +1,9 @@
 #include "rules/PlayerOptions.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/MathUtil.h"
-#include "core/Random.h"
+#include "core/RandomGenerator.h"
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "course/Trail.h"
@@ -100,12 +100,12 @@ struct Modifier
     float fApproachSpeed = 1;
 
     bool IsOn() const { return fLevel > 0.5f; }
-    bool Is(const char* szName) const { return sName.CompareNoCase(szName) == 0; }
+    bool Is(const char* szName) const { return sName.EqualsNoCase(szName); }
 };
 
 std::optional<Modifier> ParseModifier(const CStdStr& sPiece)
 {
-    std::vector<CStdStr> asWords = SplitWords(sPiece);
+    std::vector<CStdStr> asWords = SplitString(sPiece, " ");
     Modifier mod{asWords.back()};
     asWords.pop_back();
 
@@ -137,7 +137,7 @@ std::optional<Modifier> ParseModifier(const CStdStr& sPiece)
 
 bool ApplyScrollSpeed(PlayerOptions& options, const CStdStr& sPiece)
 {
-    static Regex multiplier("^([0-9]+(\\.[0-9]+)?)x$");
+    static const Regex multiplier("^([0-9]+(\\.[0-9]+)?)x$");
     if (multiplier.IsMatch(sPiece))
     {
         options.m_fTimeSpacing = 0;
@@ -283,7 +283,7 @@ CStdStr PlayerOptions::GetString() const
             if (fAmount == 1)
                 asPieces.push_back(szName);
             else if (fAmount != 0)
-                asPieces.push_back(FormatString("%i%% %s", static_cast<int>(std::lround(fAmount * 100)), szName));
+                asPieces.push_back(FormatString("%i%% %s", RoundToInt(fAmount * 100), szName));
         },
         *this);
     VisitFlags(
@@ -302,22 +302,21 @@ CStdStr PlayerOptions::GetString() const
     }
     if (!m_sPositioning.empty())
         asPieces.push_back(m_sPositioning);
-    if (!m_sNoteSkin.empty() && m_sNoteSkin.CompareNoCase(DEFAULT_NOTE_SKIN) != 0)
+    if (!m_sNoteSkin.empty() && !m_sNoteSkin.EqualsNoCase(DEFAULT_NOTE_SKIN))
         asPieces.push_back(m_sNoteSkin);
     return JoinStrings(MODIFIER_SEPARATOR, asPieces);
 }
 
 CStdStr PlayerOptions::GetThemedString() const
 {
-    std::vector<CStdStr> asPieces;
-    SplitString(GetString(), MODIFIER_SEPARATOR, asPieces, true);
+    std::vector<CStdStr> asPieces = SplitString(GetString(), MODIFIER_SEPARATOR);
     std::ranges::transform(asPieces, asPieces.begin(), ThemeMod);
     return JoinStrings(MODIFIER_SEPARATOR, asPieces);
 }
 
 CStdStr PlayerOptions::ThemeMod(const CStdStr& sPiece)
 {
-    std::vector<CStdStr> asWords = SplitWords(sPiece);
+    std::vector<CStdStr> asWords = SplitString(sPiece, " ");
     if (asWords.size() > 1 && sPiece.starts_with('*'))
         asWords.erase(asWords.begin());
     if (asWords.size() > 1 && asWords.front() == "100%")
@@ -382,7 +381,7 @@ void PlayerOptions::NextTransform()
 
 void PlayerOptions::NextPerspective()
 {
-    switch (static_cast<int>(m_fPerspectiveTilt))
+    switch (TruncateToInt(m_fPerspectiveTilt))
     {
     case -1: m_fPerspectiveTilt = 0; break;
     case 0: m_fPerspectiveTilt = 1; break;
@@ -439,20 +438,20 @@ int PlayerOptions::GetFirstScroll() const
 
 void PlayerOptions::ChooseRandomModifiers()
 {
-    if (RandomFloat(0, 1) > 0.8f)
+    if (RandomFloat() > 0.8f)
         m_fScrollSpeed = 1.5f;
-    if (RandomFloat(0, 1) > 0.8f)
+    if (RandomFloat() > 0.8f)
         m_fScrolls[SCROLL_REVERSE] = 1;
-    if (RandomFloat(0, 1) > 0.9f)
+    if (RandomFloat() > 0.9f)
         m_fDark = 1;
 
-    const float fMotion = RandomFloat(0, 1);
+    const float fMotion = RandomFloat();
     if (fMotion > 0.66f)
-        m_fAccels[std::rand() % NUM_ACCELS] = 1;
+        m_fAccels[SharedRandom.NextInt(NUM_ACCELS)] = 1;
     else if (fMotion > 0.33f)
-        m_fEffects[std::rand() % NUM_EFFECTS] = 1;
+        m_fEffects[SharedRandom.NextInt(NUM_EFFECTS)] = 1;
 
-    const float fAppearance = RandomFloat(0, 1);
+    const float fAppearance = RandomFloat();
     if (fAppearance > 0.95f)
         m_fAppearances[APPEARANCE_HIDDEN] = 1;
     else if (fAppearance > 0.9f)
@@ -492,7 +491,7 @@ bool PlayerOptions::IsEasierForSongAndSteps(const Song* pSong, const Steps* pSte
     if (m_fTimeSpacing != 0 && pSong->HasSignificantBpmChangesOrStops())
         return true;
 
-    const RadarValues& radar = pSteps->GetSourceSteps()->GetRadarValues();
+    const RadarValues& radar = pSteps->GetRadarValues();
     for (const auto& [transform, category] : REMOVES)
     {
         if (m_bTransforms[transform] && radar[category] > 0)

@@ -1,6 +1,7 @@
 #include "rules/RadarValues.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
+#include "core/MathUtil.h"
 #include "file/XmlNode.h"
 #include "theme/ThemeMetric.h"
 
@@ -28,14 +29,14 @@ std::unique_ptr<XmlNode> RadarValues::CreateNode() const
     if (WRITE_SIMPLE_VALUES)
     {
         for (RadarCategory rc : EnumRange(RADAR_TAPS, NUM_RADAR_CATEGORIES))
-            pNode->AppendChild(RadarCategoryToString(rc), static_cast<int>(m_fValues[rc]));
+            pNode->AppendChild(RadarCategoryToString(rc), TruncateToInt(m_fValues[rc]));
     }
     return pNode;
 }
 
 void RadarValues::LoadFromNode(const XmlNode* pNode)
 {
-    ASSERT(pNode->name == "RadarValues");
+    ASSERT(pNode->m_sName == "RadarValues");
     Zero();
     for (RadarCategory rc : EnumRange(NUM_RADAR_CATEGORIES))
         pNode->GetChildValue(RadarCategoryToString(rc), m_fValues[rc]);

@@ -41,7 +41,7 @@ std::optional<T> FindValue(const std::pair<const char*, T> (&table)[N], const CS
 {
     for (const auto& [szName, value] : table)
     {
-        if (sName.CompareNoCase(szName) == 0)
+        if (sName.EqualsNoCase(szName))
             return value;
     }
     return std::nullopt;
@@ -55,8 +55,8 @@ const char* FindName(const std::pair<const char*, T> (&table)[N], T value)
 
 void ReadNumbers(SongOptions& options, const CStdStr& sPiece)
 {
-    static Regex rate("^([0-9]+(\\.[0-9]+)?)xmusic$");
-    static Regex lives("^([0-9]+) ?(lives|life)$");
+    static const Regex rate("^([0-9]+(\\.[0-9]+)?)xmusic$");
+    static const Regex lives("^([0-9]+) ?(lives|life)$");
 
     if (rate.IsMatch(sPiece))
         options.m_fMusicRate = std::clamp(std::strtof(sPiece.substr(0, sPiece.find('x')).c_str(), nullptr), MIN_MUSIC_RATE, MAX_MUSIC_RATE);
@@ -71,7 +71,7 @@ void Read(SongOptions& options, const CStdStr& sText, bool bAllowFailDefault)
     {
         ReadNumbers(options, sPiece);
 
-        const std::vector<CStdStr> asWords = SplitWords(sPiece);
+        const std::vector<CStdStr> asWords = SplitString(sPiece, " ");
         const bool bHasPrefix = asWords.size() > 1;
         const CStdStr& sName = asWords[bHasPrefix ? 1 : 0];
 

@@ -1,6 +1,6 @@
 #include "rules/Style.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "core/StringUtil.h"
 #include "notes/NoteData.h"
 #include "rules/GameState.h"

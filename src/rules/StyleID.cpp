@@ -1,6 +1,6 @@
 #include "rules/StyleID.h"
 
-#include "core/CoreException.h"
+#include "core/Assert.h"
 #include "file/XmlNode.h"
 #include "rules/Game.h"
 #include "rules/GameManager.h"
@@ -29,7 +29,7 @@ std::unique_ptr<XmlNode> StyleID::CreateNode() const
 void StyleID::LoadFromNode(const XmlNode* pNode)
 {
     *this = StyleID();
-    ASSERT(pNode->name == "Style");
+    ASSERT(pNode->m_sName == "Style");
     pNode->GetAttrValue("Game", m_sGame);
     pNode->GetAttrValue("Style", m_sStyle);
 }
