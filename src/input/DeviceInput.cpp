@@ -9,19 +9,23 @@
 namespace
 {
 constexpr const char* KEY_NAMES[] = {
-    "delete", "backspace", "tab", "enter", "pause", "escape", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
-    "F11", "F12", "F13", "F14", "F15", "F16", "left ctrl", "right ctrl", "left shift", "right shift", "left alt", "right alt",
-    "left meta", "right meta", "left wnd", "right wnd", "menu", "num lock", "scroll lock", "caps lock", "prtsc", "up", "down",
-    "left", "right", "insert", "home", "end", "pgup", "pgdn", "KP 0", "KP 1", "KP 2", "KP 3", "KP 4", "KP 5", "KP 6", "KP 7",
-    "KP 8", "KP 9", "KP /", "KP *", "KP -", "KP +", "KP .", "KP =", "KP enter"};
+    "delete",     "backspace",   "tab",         "enter",     "pause",     "escape",     "F1",        "F2",
+    "F3",         "F4",          "F5",          "F6",        "F7",        "F8",         "F9",        "F10",
+    "F11",        "F12",         "F13",         "F14",       "F15",       "F16",        "left ctrl", "right ctrl",
+    "left shift", "right shift", "left alt",    "right alt", "left meta", "right meta", "left wnd",  "right wnd",
+    "menu",       "num lock",    "scroll lock", "caps lock", "prtsc",     "up",         "down",      "left",
+    "right",      "insert",      "home",        "end",       "pgup",      "pgdn",       "KP 0",      "KP 1",
+    "KP 2",       "KP 3",        "KP 4",        "KP 5",      "KP 6",      "KP 7",       "KP 8",      "KP 9",
+    "KP /",       "KP *",        "KP -",        "KP +",      "KP .",      "KP =",       "KP enter"};
 static_assert(std::size(KEY_NAMES) == KEY_OTHER_0 - KEY_DEL);
 
 constexpr const char* JOYSTICK_DIRECTION_NAMES[] = {
-    "Left", "Right", "Up", "Down", "Left2", "Right2", "Up2", "Down2", "Z-Up", "Z-Down", "R-Up", "R-Down", "R-Left", "R-Right",
-    "ZR-Up", "ZR-Down", "H-Left", "H-Right", "H-Up", "H-Down", "Aux1", "Aux2", "Aux3", "Aux4"};
+    "Left",   "Right",   "Up",    "Down",    "Left2",  "Right2",  "Up2",  "Down2",  "Z-Up", "Z-Down", "R-Up", "R-Down",
+    "R-Left", "R-Right", "ZR-Up", "ZR-Down", "H-Left", "H-Right", "H-Up", "H-Down", "Aux1", "Aux2",   "Aux3", "Aux4"};
 static_assert(std::size(JOYSTICK_DIRECTION_NAMES) == JOY_BUTTON_1);
 
-constexpr const char* PUMP_NAMES[NUM_PUMP_BUTTONS] = {"UL", "UR", "MID", "DL", "DR", "Esc", "P2 UL", "P2 UR", "P2 MID", "P2 DL", "P2 DR"};
+constexpr const char* PUMP_NAMES[NUM_PUMP_BUTTONS] = {"UL",    "UR",    "MID",    "DL",    "DR",   "Esc",
+                                                      "P2 UL", "P2 UR", "P2 MID", "P2 DL", "P2 DR"};
 
 bool IsJoystick(InputDevice device)
 {

@@ -8,13 +8,15 @@
 
 namespace
 {
-const EnumNames<Difficulty, NUM_DIFFICULTIES> DifficultyNames("Beginner", "Easy", "Medium", "Hard", "Challenge", "Edit");
-const EnumNames<CourseDifficulty, NUM_COURSE_DIFFICULTIES> CourseDifficultyNames("(not used)", "Easy", "Regular", "Difficult", "(not used)", "");
+const EnumNames<Difficulty, NUM_DIFFICULTIES> DifficultyNames("Beginner", "Easy", "Medium", "Hard", "Challenge",
+                                                              "Edit");
+const EnumNames<CourseDifficulty, NUM_COURSE_DIFFICULTIES> CourseDifficultyNames("(not used)", "Easy", "Regular",
+                                                                                 "Difficult", "(not used)", "");
 
 constexpr std::pair<const char*, Difficulty> OTHER_DIFFICULTY_WORDS[] = {
-    {"basic", DIFFICULTY_EASY}, {"light", DIFFICULTY_EASY},
-    {"another", DIFFICULTY_MEDIUM}, {"trick", DIFFICULTY_MEDIUM}, {"standard", DIFFICULTY_MEDIUM}, {"difficult", DIFFICULTY_MEDIUM},
-    {"ssr", DIFFICULTY_HARD}, {"maniac", DIFFICULTY_HARD}, {"heavy", DIFFICULTY_HARD},
+    {"basic", DIFFICULTY_EASY},        {"light", DIFFICULTY_EASY},       {"another", DIFFICULTY_MEDIUM},
+    {"trick", DIFFICULTY_MEDIUM},      {"standard", DIFFICULTY_MEDIUM},  {"difficult", DIFFICULTY_MEDIUM},
+    {"ssr", DIFFICULTY_HARD},          {"maniac", DIFFICULTY_HARD},      {"heavy", DIFFICULTY_HARD},
     {"smaniac", DIFFICULTY_CHALLENGE}, {"expert", DIFFICULTY_CHALLENGE}, {"oni", DIFFICULTY_CHALLENGE},
 };
 } // namespace

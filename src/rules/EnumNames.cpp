@@ -13,16 +13,26 @@
 // Profiles, courses and themes are written in these names, so none of them may change.
 namespace
 {
-const EnumNames<RadarCategory, NUM_RADAR_CATEGORIES> RadarCategoryNames("Stream", "Voltage", "Air", "Freeze", "Chaos", "Taps", "Jumps", "Holds", "Mines", "Hands");
+const EnumNames<RadarCategory, NUM_RADAR_CATEGORIES> RadarCategoryNames("Stream", "Voltage", "Air", "Freeze", "Chaos",
+                                                                        "Taps", "Jumps", "Holds", "Mines", "Hands");
 const EnumNames<PlayMode, NUM_PLAY_MODES> PlayModeNames("Regular", "Nonstop", "Oni", "Endless", "Battle", "Rave");
 const EnumNames<RankingCategory, NUM_RANKING_CATEGORIES> RankingCategoryNames("a", "b", "c", "d");
 const EnumNames<CoinMode, NUM_COIN_MODES> CoinModeNames("home", "pay", "free");
-const EnumNames<SortOrder, NUM_SORT_ORDERS> SortOrderNames("PREFERRED", "GROUP", "TITLE", "BPM", "PLAYERS BEST", "TOP GRADE", "ARTIST", "EASY METER", "MEDIUM METER", "HARD METER", "CHALLENGE METER", "SORT", "MODE", "COURSES", "NONSTOP", "ONI", "ENDLESS", "ROULETTE");
-const EnumNames<TapNoteScore, NUM_TAP_NOTE_SCORES> TapNoteScoreNames("None", "HitMine", "Miss", "Boo", "Good", "Great", "Perfect", "Marvelous");
+const EnumNames<SortOrder, NUM_SORT_ORDERS> SortOrderNames("PREFERRED", "GROUP", "TITLE", "BPM", "PLAYERS BEST",
+                                                           "TOP GRADE", "ARTIST", "EASY METER", "MEDIUM METER",
+                                                           "HARD METER", "CHALLENGE METER", "SORT", "MODE", "COURSES",
+                                                           "NONSTOP", "ONI", "ENDLESS", "ROULETTE");
+const EnumNames<TapNoteScore, NUM_TAP_NOTE_SCORES> TapNoteScoreNames("None", "HitMine", "Miss", "Boo", "Good", "Great",
+                                                                     "Perfect", "Marvelous");
 const EnumNames<HoldNoteScore, NUM_HOLD_NOTE_SCORES> HoldNoteScoreNames("None", "NG", "OK");
 const EnumNames<MemoryCardState, NUM_MEMORY_CARD_STATES> MemoryCardStateNames("ready", "late", "error", "none");
-const EnumNames<PerDifficultyAward, NUM_PER_DIFFICULTY_AWARDS> PerDifficultyAwardNames("FullComboGreats", "SingleDigitGreats", "OneGreat", "FullComboPerfects", "SingleDigitPerfects", "OnePerfect", "FullComboMarvelouses", "Greats80Percent", "Greats90Percent", "Greats100Percent");
-const EnumNames<PeakComboAward, NUM_PEAK_COMBO_AWARDS> PeakComboAwardNames("Peak1000Combo", "Peak2000Combo", "Peak3000Combo", "Peak4000Combo", "Peak5000Combo", "Peak6000Combo", "Peak7000Combo", "Peak8000Combo", "Peak9000Combo", "Peak10000Combo");
+const EnumNames<PerDifficultyAward, NUM_PER_DIFFICULTY_AWARDS>
+    PerDifficultyAwardNames("FullComboGreats", "SingleDigitGreats", "OneGreat", "FullComboPerfects",
+                            "SingleDigitPerfects", "OnePerfect", "FullComboMarvelouses", "Greats80Percent",
+                            "Greats90Percent", "Greats100Percent");
+const EnumNames<PeakComboAward, NUM_PEAK_COMBO_AWARDS>
+    PeakComboAwardNames("Peak1000Combo", "Peak2000Combo", "Peak3000Combo", "Peak4000Combo", "Peak5000Combo",
+                        "Peak6000Combo", "Peak7000Combo", "Peak8000Combo", "Peak9000Combo", "Peak10000Combo");
 } // namespace
 
 const CStdStr& RadarCategoryToString(RadarCategory rc)

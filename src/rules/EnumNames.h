@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CStdStr.h"
 #include "core/Assert.h"
+#include "core/CStdStr.h"
 
 #include <array>
 #include <cstddef>
@@ -12,8 +12,8 @@ class EnumNames
 {
 public:
     template <typename... Names>
-        requires(sizeof...(Names) == static_cast<std::size_t>(Count))
-    explicit EnumNames(Names... names) : m_asNames{names...}
+    requires(sizeof...(Names) == static_cast<std::size_t>(Count)) explicit EnumNames(Names... names)
+        : m_asNames{names...}
     {
     }
 

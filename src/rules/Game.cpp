@@ -71,7 +71,8 @@ MenuInput Game::GameInputToMenuInput(GameInput GameI) const
         return {};
 
     const Style* pStyle = GAMESTATE->GetCurrentStyle();
-    return {pStyle ? pStyle->ControllerToPlayerNumber(GameI.controller) : static_cast<PlayerNumber>(GameI.controller), button};
+    return {pStyle ? pStyle->ControllerToPlayerNumber(GameI.controller) : static_cast<PlayerNumber>(GameI.controller),
+            button};
 }
 
 CStdStr Game::ColToButtonName(int iCol) const

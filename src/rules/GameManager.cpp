@@ -38,12 +38,13 @@ const Game GAMES[NUM_GAMES] = {
         .m_iButtonsPerController = NUM_DANCE_BUTTONS,
         .m_szButtonNames = {"Left", "Right", "Up", "Down", "", "", "Start", "Back", "", "", "Speed Up", "Speed Down"},
         .m_szButtonMenuHints = {"(MenuLeft)", "(MenuRight)", "(MenuUp)", "(MenuDown)"},
-        .m_MenuButtonPrimary = {DANCE_BUTTON_MENULEFT, DANCE_BUTTON_MENURIGHT, DANCE_BUTTON_MENUUP, DANCE_BUTTON_MENUDOWN,
-                                DANCE_BUTTON_START, DANCE_BUTTON_BACK, DANCE_BUTTON_COIN, DANCE_BUTTON_OPERATOR},
+        .m_MenuButtonPrimary = {DANCE_BUTTON_MENULEFT, DANCE_BUTTON_MENURIGHT, DANCE_BUTTON_MENUUP,
+                                DANCE_BUTTON_MENUDOWN, DANCE_BUTTON_START, DANCE_BUTTON_BACK, DANCE_BUTTON_COIN,
+                                DANCE_BUTTON_OPERATOR},
         .m_MenuButtonSecondary = {DANCE_BUTTON_LEFT, DANCE_BUTTON_RIGHT, DANCE_BUTTON_UP, DANCE_BUTTON_DOWN,
                                   DANCE_BUTTON_START, DANCE_BUTTON_BACK, DANCE_BUTTON_COIN, DANCE_BUTTON_OPERATOR},
-        .m_iDefaultKeys = {{KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, NO_KEY, NO_KEY, KEY_ENTER, KEY_ESC, KEY_DEL, KEY_PGDN,
-                            KEY_HOME, KEY_END, NO_KEY, NO_KEY},
+        .m_iDefaultKeys = {{KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, NO_KEY, NO_KEY, KEY_ENTER, KEY_ESC, KEY_DEL,
+                            KEY_PGDN, KEY_HOME, KEY_END, NO_KEY, NO_KEY},
                            {}},
         .m_JudgmentMap = JUDGMENTS_UNCHANGED,
     },
@@ -54,7 +55,8 @@ const Game GAMES[NUM_GAMES] = {
         .m_szButtonNames = {"MarqueeUpLeft", "MarqueeUpRight", "MarqueeLrLeft", "MarqueeLrRight", "ButtonsLeft",
                             "ButtonsRight", "BassLeft", "BassRight", "Start", "Back", "MenuLeft", "MenuRight", "MenuUp",
                             "MenuDown", "Insert Coin", "Operator"},
-        .m_szButtonMenuHints = {"", "", "", "", "", "", "", "", "", "", "(dedicated)", "(dedicated)", "(dedicated)", "(dedicated)"},
+        .m_szButtonMenuHints = {"", "", "", "", "", "", "", "", "", "", "(dedicated)", "(dedicated)", "(dedicated)",
+                                "(dedicated)"},
         .m_MenuButtonPrimary = {10, 11, 12, 13, 8, 9, 14, 15},
         .m_MenuButtonSecondary = {0, 1, 2, 3, 8, 9, 14, 15},
         .m_iDefaultKeys = {{'q', 'w', 'e', 'r', 't', 'y', 'u', 'i', KEY_ENTER, KEY_ESC, KEY_DEL, KEY_PGDN, KEY_HOME,
@@ -107,8 +109,10 @@ constexpr PerPlayer<Columns> BothSides(std::initializer_list<GameButton> buttons
     return {columns, columns};
 }
 
-constexpr std::initializer_list<GameButton> FOUR_PANELS = {DANCE_BUTTON_LEFT, DANCE_BUTTON_DOWN, DANCE_BUTTON_UP, DANCE_BUTTON_RIGHT};
-constexpr std::initializer_list<GameButton> SIX_PANELS = {DANCE_BUTTON_LEFT, DANCE_BUTTON_UPLEFT, DANCE_BUTTON_DOWN, DANCE_BUTTON_UP, DANCE_BUTTON_UPRIGHT, DANCE_BUTTON_RIGHT};
+constexpr std::initializer_list<GameButton> FOUR_PANELS = {DANCE_BUTTON_LEFT, DANCE_BUTTON_DOWN, DANCE_BUTTON_UP,
+                                                           DANCE_BUTTON_RIGHT};
+constexpr std::initializer_list<GameButton> SIX_PANELS = {DANCE_BUTTON_LEFT, DANCE_BUTTON_UPLEFT,  DANCE_BUTTON_DOWN,
+                                                          DANCE_BUTTON_UP,   DANCE_BUTTON_UPRIGHT, DANCE_BUTTON_RIGHT};
 constexpr std::initializer_list<GameButton> LAMPS = {0, 1, 2, 3, 4, 5, 6, 7};
 
 constexpr PerPlayer<int> APART = {160, 480};
@@ -147,13 +151,20 @@ constexpr Style MakeStyle(const Game* pGame, const char* szName, int iUses, Step
 }
 
 constexpr Style STYLES[NUM_STYLES] = {
-    MakeStyle(DANCE, "single", GAMEPLAY | EDIT | HOW_TO_PLAY | BEGINNER_HELPER, STEPS_TYPE_DANCE_SINGLE, ONE_PLAYER_ONE_CREDIT, APART, 4, SideEach(FOUR_PANELS)),
-    MakeStyle(DANCE, "versus", GAMEPLAY | DEMONSTRATION | BEGINNER_HELPER, STEPS_TYPE_DANCE_SINGLE, TWO_PLAYERS_TWO_CREDITS, APART, 4, SideEach(FOUR_PANELS)),
-    MakeStyle(DANCE, "double", GAMEPLAY | EDIT, STEPS_TYPE_DANCE_DOUBLE, ONE_PLAYER_TWO_CREDITS, CENTERED, 8, BothSides(FOUR_PANELS, 0)),
-    MakeStyle(DANCE, "couple", GAMEPLAY | BEGINNER_HELPER, STEPS_TYPE_DANCE_COUPLE, TWO_PLAYERS_TWO_CREDITS, APART, 4, SideEach(FOUR_PANELS, 4)),
-    MakeStyle(DANCE, "solo", GAMEPLAY | EDIT, STEPS_TYPE_DANCE_SOLO, ONE_PLAYER_ONE_CREDIT, CENTERED, 6, SideEach(SIX_PANELS)),
-    MakeStyle(DANCE, "couple-edit", EDIT, STEPS_TYPE_DANCE_COUPLE, ONE_PLAYER_ONE_CREDIT, APART, 8, BothSides(FOUR_PANELS, COLUMN_WIDTH)),
-    MakeStyle(LIGHTS, "cabinet", GAMEPLAY | EDIT, STEPS_TYPE_LIGHTS_CABINET, ONE_PLAYER_ONE_CREDIT, CENTERED, 8, SideEach(LAMPS)),
+    MakeStyle(DANCE, "single", GAMEPLAY | EDIT | HOW_TO_PLAY | BEGINNER_HELPER, STEPS_TYPE_DANCE_SINGLE,
+              ONE_PLAYER_ONE_CREDIT, APART, 4, SideEach(FOUR_PANELS)),
+    MakeStyle(DANCE, "versus", GAMEPLAY | DEMONSTRATION | BEGINNER_HELPER, STEPS_TYPE_DANCE_SINGLE,
+              TWO_PLAYERS_TWO_CREDITS, APART, 4, SideEach(FOUR_PANELS)),
+    MakeStyle(DANCE, "double", GAMEPLAY | EDIT, STEPS_TYPE_DANCE_DOUBLE, ONE_PLAYER_TWO_CREDITS, CENTERED, 8,
+              BothSides(FOUR_PANELS, 0)),
+    MakeStyle(DANCE, "couple", GAMEPLAY | BEGINNER_HELPER, STEPS_TYPE_DANCE_COUPLE, TWO_PLAYERS_TWO_CREDITS, APART, 4,
+              SideEach(FOUR_PANELS, 4)),
+    MakeStyle(DANCE, "solo", GAMEPLAY | EDIT, STEPS_TYPE_DANCE_SOLO, ONE_PLAYER_ONE_CREDIT, CENTERED, 6,
+              SideEach(SIX_PANELS)),
+    MakeStyle(DANCE, "couple-edit", EDIT, STEPS_TYPE_DANCE_COUPLE, ONE_PLAYER_ONE_CREDIT, APART, 8,
+              BothSides(FOUR_PANELS, COLUMN_WIDTH)),
+    MakeStyle(LIGHTS, "cabinet", GAMEPLAY | EDIT, STEPS_TYPE_LIGHTS_CABINET, ONE_PLAYER_ONE_CREDIT, CENTERED, 8,
+              SideEach(LAMPS)),
 };
 
 template <typename Row, std::size_t N, typename Predicate>
@@ -218,7 +229,8 @@ std::vector<const Game*> GameManager::GetEnabledGames()
 
 const Style* GameManager::GameAndStringToStyle(const Game* pGame, const CStdStr& sName)
 {
-    return FindRow(STYLES, [&](const Style& style) { return style.m_pGame == pGame && sName.EqualsNoCase(style.m_szName); });
+    return FindRow(STYLES,
+                   [&](const Style& style) { return style.m_pGame == pGame && sName.EqualsNoCase(style.m_szName); });
 }
 
 std::vector<const Style*> GameManager::GetStylesForGame(const Game* pGame, bool bForEditor)
@@ -234,7 +246,8 @@ std::vector<const Style*> GameManager::GetStylesForGame(const Game* pGame, bool 
 
 const Style* GameManager::GetEditorStyleForStepsType(StepsType st)
 {
-    const Style* pStyle = FindRow(STYLES, [=](const Style& style) { return style.m_StepsType == st && style.m_bForEdit; });
+    const Style* pStyle =
+        FindRow(STYLES, [=](const Style& style) { return style.m_StepsType == st && style.m_bForEdit; });
     ASSERT(pStyle);
     return pStyle;
 }
@@ -290,7 +303,8 @@ StepsType GameManager::StringToStepsType(const CStdStr& sName)
     else if (sType == "para")
         sType = "para-single";
 
-    if (const StepsTypeInfo* pInfo = FindRow(STEPS_TYPES, [&](const StepsTypeInfo& info) { return sType == info.szName; }))
+    if (const StepsTypeInfo* pInfo =
+            FindRow(STEPS_TYPES, [&](const StepsTypeInfo& info) { return sType == info.szName; }))
         return static_cast<StepsType>(pInfo - STEPS_TYPES);
 
     LOG->Warn("Invalid StepsType string '%s' encountered.  Assuming this is 'dance-single'.", sType.c_str());

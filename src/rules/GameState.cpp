@@ -131,7 +131,8 @@ void GameState::Reset()
     ResetOptions();
 
     for (Character*& pCharacter : m_pCurCharacters)
-        pCharacter = PREFSMAN->m_iShowDancingCharacters == RANDOM_DANCING_CHARACTERS ? GetRandomCharacter() : GetDefaultCharacter();
+        pCharacter = PREFSMAN->m_iShowDancingCharacters == RANDOM_DANCING_CHARACTERS ? GetRandomCharacter()
+                                                                                     : GetDefaultCharacter();
     m_iComputerSkill.fill(PlayerAI::MAX_SKILL);
     m_fSuperMeterRate.fill(1);
 
@@ -499,5 +500,6 @@ bool GameState::OneIsHot() const
 
 bool GameState::AllHaveComboOf30OrMoreMisses() const
 {
-    return std::ranges::all_of(EnabledPlayers(), [](PlayerNumber pn) { return g_CurStageStats.iCurMissCombo[pn] >= MISSES_IN_A_ROW_TO_FAIL; });
+    return std::ranges::all_of(EnabledPlayers(), [](PlayerNumber pn)
+                               { return g_CurStageStats.iCurMissCombo[pn] >= MISSES_IN_A_ROW_TO_FAIL; });
 }

@@ -165,7 +165,8 @@ void GameState::RebuildPlayerOptionsFromActiveAttacks(PlayerNumber pn)
 
 void GameState::RemoveActiveAttacksForPlayer(PlayerNumber pn, int iLevel)
 {
-    std::erase_if(m_ActiveAttacks[pn], [=](const Attack& attack) { return iLevel == ALL_ATTACK_LEVELS || attack.level == iLevel; });
+    std::erase_if(m_ActiveAttacks[pn],
+                  [=](const Attack& attack) { return iLevel == ALL_ATTACK_LEVELS || attack.level == iLevel; });
     RebuildPlayerOptionsFromActiveAttacks(pn);
 }
 

@@ -130,7 +130,8 @@ void GameState::FinishStage()
 
     AddStageToProfiles();
 
-    if (PREFSMAN->m_bEventMode && iOldStageIndex / EVENT_STAGES_BETWEEN_SAVES < m_iStageIndex / EVENT_STAGES_BETWEEN_SAVES)
+    if (PREFSMAN->m_bEventMode &&
+        iOldStageIndex / EVENT_STAGES_BETWEEN_SAVES < m_iStageIndex / EVENT_STAGES_BETWEEN_SAVES)
     {
         LOG->Trace("Played %i stages; saving profiles ...", EVENT_STAGES_BETWEEN_SAVES);
         PROFILEMAN->SaveAllProfiles();
@@ -149,7 +150,8 @@ void GameState::AddStageToProfiles() const
     for (PlayerNumber pn : HumanPlayers())
     {
         const auto Count = [&](RadarCategory rc) { return TruncateToInt(ss.radarActual[pn][rc]); };
-        PROFILEMAN->AddStepTotals(pn, Count(RADAR_TAPS), Count(RADAR_JUMPS), Count(RADAR_HOLDS), Count(RADAR_MINES), Count(RADAR_HANDS));
+        PROFILEMAN->AddStepTotals(pn, Count(RADAR_TAPS), Count(RADAR_JUMPS), Count(RADAR_HOLDS), Count(RADAR_MINES),
+                                  Count(RADAR_HANDS));
 
         AddPlayerStatsToProfile(machine, ss, pn);
         if (Profile* pProfile = PROFILEMAN->GetProfile(pn))

@@ -10,8 +10,8 @@
 namespace
 {
 constexpr std::pair<Grade, const char*> GRADE_LETTERS[] = {
-    {GRADE_TIER01, "AAAA"}, {GRADE_TIER02, "AAA"}, {GRADE_TIER03, "AA"}, {GRADE_TIER04, "A"}, {GRADE_TIER05, "B"},
-    {GRADE_TIER06, "C"}, {GRADE_TIER07, "D"}, {GRADE_FAILED, "E"}, {GRADE_NO_DATA, "N"},
+    {GRADE_TIER01, "AAAA"}, {GRADE_TIER02, "AAA"}, {GRADE_TIER03, "AA"}, {GRADE_TIER04, "A"},  {GRADE_TIER05, "B"},
+    {GRADE_TIER06, "C"},    {GRADE_TIER07, "D"},   {GRADE_FAILED, "E"},  {GRADE_NO_DATA, "N"},
 };
 } // namespace
 

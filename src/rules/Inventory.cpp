@@ -50,7 +50,8 @@ void Inventory::Update(float fDeltaTime)
     if (iCombo != m_iLastSeenCombo)
         AwardItemForCombo(std::exchange(m_iLastSeenCombo, iCombo), iCombo);
 
-    if (GAMESTATE->m_PlayerControl[m_PlayerNumber] != PC_HUMAN && GAMESTATE->m_fSongBeat < GAMESTATE->m_pCurSong->m_fLastBeat)
+    if (GAMESTATE->m_PlayerControl[m_PlayerNumber] != PC_HUMAN &&
+        GAMESTATE->m_fSongBeat < GAMESTATE->m_pCurSong->m_fLastBeat)
         UseItemsAtRandom(fDeltaTime);
 }
 

@@ -26,7 +26,8 @@ int GetAvailableCredits()
 {
     int iCredits = ModeChoice::CreditsPaid();
     if (PREFSMAN->m_bDelayedCreditsReconcile)
-        iCredits += PREFSMAN->GetCoinMode() == COIN_PAY ? GAMESTATE->m_iCoinCount / PREFSMAN->m_iCoinsPerCredit : NUM_PLAYERS;
+        iCredits +=
+            PREFSMAN->GetCoinMode() == COIN_PAY ? GAMESTATE->m_iCoinCount / PREFSMAN->m_iCoinsPerCredit : NUM_PLAYERS;
     return iCredits;
 }
 
@@ -44,7 +45,8 @@ CStdStr FindObstacleToStyle(const Style* pStyle)
 CStdStr FindObstacleToScreen(const CStdStr& sScreen)
 {
     const bool bNeedsCourses = sScreen.EqualsNoCase("ScreenEditCoursesMenu");
-    const bool bNeedsSongs = bNeedsCourses || sScreen.EqualsNoCase("ScreenJukeboxMenu") || sScreen.EqualsNoCase("ScreenEditMenu");
+    const bool bNeedsSongs =
+        bNeedsCourses || sScreen.EqualsNoCase("ScreenJukeboxMenu") || sScreen.EqualsNoCase("ScreenEditMenu");
     if (bNeedsCourses && SONGMAN->GetNumCourses() == 0)
         return "No courses are installed";
     if (bNeedsSongs && SONGMAN->GetNumSongs() == 0)
@@ -181,7 +183,8 @@ bool ModeChoice::IsStyleAllowedInMode(const Style* pStyle, PlayMode pm)
         return true;
     if (pStyle->m_StyleType == ONE_PLAYER_TWO_CREDITS)
         return false;
-    return pStyle->m_iColsPerPlayer < TOO_MANY_COLUMNS_TO_BATTLE || EqualsNoCase(GAMESTATE->GetCurrentGame()->m_szName, "techno");
+    return pStyle->m_iColsPerPlayer < TOO_MANY_COLUMNS_TO_BATTLE ||
+           EqualsNoCase(GAMESTATE->GetCurrentGame()->m_szName, "techno");
 }
 
 bool ModeChoice::IsPlayable(CStdStr* pReasonOut) const
@@ -204,7 +207,8 @@ CStdStr ModeChoice::FindObstacle() const
         const PlayMode pm = m_PlayMode != PLAY_MODE_INVALID ? m_PlayMode : GAMESTATE->m_PlayMode;
         const Style* pStyle = m_pStyle ? m_pStyle : GAMESTATE->m_pCurStyle;
         if (!IsStyleAllowedInMode(pStyle, pm))
-            return FormatString("mode %s is incompatible with style %s", PlayModeToString(pm).c_str(), pStyle->m_szName);
+            return FormatString("mode %s is incompatible with style %s", PlayModeToString(pm).c_str(),
+                                pStyle->m_szName);
     }
     return FindObstacleToScreen(m_sScreen);
 }

@@ -22,7 +22,8 @@ bool NoteFieldMode::Load(const IniFile& ini, const CStdStr& sID, PlayerNumber pn
     ini.GetValue(sID, "Games", sGames);
     if (!LoadStyles(sGames))
     {
-        LOG->Warn("%s: section \"%s\" is ignored, since \"%s\" is not a list of known game-style pairs", ini.GetPath().c_str(), sID.c_str(), sGames.c_str());
+        LOG->Warn("%s: section \"%s\" is ignored, since \"%s\" is not a list of known game-style pairs",
+                  ini.GetPath().c_str(), sID.c_str(), sGames.c_str());
         return false;
     }
 

@@ -47,7 +47,8 @@ bool NoteFieldPositioning::IsValidModeForAnyStyle(const CStdStr& sName) const
 
 int NoteFieldPositioning::GetID(const CStdStr& sName) const
 {
-    const auto it = std::ranges::find_if(m_Modes, [&](const NoteFieldMode& mode) { return mode.m_Name.EqualsNoCase(sName) && mode.MatchesCurrentStyle(); });
+    const auto it = std::ranges::find_if(m_Modes, [&](const NoteFieldMode& mode)
+                                         { return mode.m_Name.EqualsNoCase(sName) && mode.MatchesCurrentStyle(); });
     return it == m_Modes.end() ? -1 : static_cast<int>(it - m_Modes.begin());
 }
 

@@ -1,7 +1,7 @@
 #include "rules/PlayerNumber.h"
 
-#include "core/CoreColor.h"
 #include "core/Assert.h"
+#include "core/CoreColor.h"
 #include "rules/GameState.h"
 #include "theme/ThemeManager.h"
 

@@ -28,15 +28,19 @@
 namespace
 {
 constexpr std::array<const char*, NUM_ACCELS> ACCEL_NAMES = {"Boost", "Brake", "Wave", "Expand", "Boomerang"};
-constexpr std::array<const char*, NUM_EFFECTS> EFFECT_NAMES = {"Drunk", "Dizzy", "Mini", "Flip", "Tornado", "Tipsy", "Bumpy", "Beat"};
-constexpr std::array<const char*, NUM_APPEARANCES> APPEARANCE_NAMES = {"Hidden", "Sudden", "Stealth", "Blink", "RandomVanish"};
+constexpr std::array<const char*, NUM_EFFECTS> EFFECT_NAMES = {"Drunk",   "Dizzy", "Mini",  "Flip",
+                                                               "Tornado", "Tipsy", "Bumpy", "Beat"};
+constexpr std::array<const char*, NUM_APPEARANCES> APPEARANCE_NAMES = {"Hidden", "Sudden", "Stealth", "Blink",
+                                                                       "RandomVanish"};
 constexpr std::array<const char*, NUM_SCROLLS> SCROLL_NAMES = {"Reverse", "Split", "Alternate", "Cross", "Centered"};
-constexpr std::array<const char*, NUM_TURNS> TURN_NAMES = {nullptr, "Mirror", "Left", "Right", "Shuffle", "SuperShuffle"};
+constexpr std::array<const char*, NUM_TURNS> TURN_NAMES = {nullptr, "Mirror",  "Left",
+                                                           "Right", "Shuffle", "SuperShuffle"};
 constexpr std::array<const char*, NUM_TRANSFORMS> TRANSFORM_NAMES = {
-    "NoHolds", "NoMines", "Little", "Wide", "Big", "Quick", "BMRize", "Skippy", "Mines",
-    "Echo", "Stomp", "Planted", "Floored", "Twister", "NoJumps", "NoHands", "NoQuads"};
+    "NoHolds", "NoMines", "Little",  "Wide",    "Big",     "Quick",   "BMRize",  "Skippy", "Mines",
+    "Echo",    "Stomp",   "Planted", "Floored", "Twister", "NoJumps", "NoHands", "NoQuads"};
 
-constexpr std::pair<const char*, const char*> SYNONYMS[] = {{"land", "brake"}, {"converge", "centered"}, {"nofreeze", "noholds"}};
+constexpr std::pair<const char*, const char*> SYNONYMS[] = {
+    {"land", "brake"}, {"converge", "centered"}, {"nofreeze", "noholds"}};
 
 struct Perspective
 {
@@ -45,7 +49,8 @@ struct Perspective
     float fTilt;
 };
 
-constexpr Perspective PERSPECTIVES[] = {{"Overhead", 0, 0}, {"Incoming", 1, -1}, {"Space", 1, 1}, {"Hallway", 0, -1}, {"Distant", 0, 1}};
+constexpr Perspective PERSPECTIVES[] = {
+    {"Overhead", 0, 0}, {"Incoming", 1, -1}, {"Space", 1, 1}, {"Hallway", 0, -1}, {"Distant", 0, 1}};
 
 template <std::size_t N, typename Visitor, typename... Groups>
 void VisitGroup(const std::array<const char*, N>& names, Visitor& visit, Groups&... groups)
@@ -337,7 +342,8 @@ CStdStr PlayerOptions::GetSavedPrefsString() const
     saved.m_fScrollBPM = m_fScrollBPM;
     saved.m_fScrolls[SCROLL_REVERSE] = m_fScrolls[SCROLL_REVERSE];
     saved.m_fPerspectiveTilt = m_fPerspectiveTilt;
-    for (Transform transform : {TRANSFORM_NOHOLDS, TRANSFORM_NOMINES, TRANSFORM_NOJUMPS, TRANSFORM_NOHANDS, TRANSFORM_NOQUADS})
+    for (Transform transform :
+         {TRANSFORM_NOHOLDS, TRANSFORM_NOMINES, TRANSFORM_NOJUMPS, TRANSFORM_NOHANDS, TRANSFORM_NOQUADS})
         saved.m_bTransforms[transform] = m_bTransforms[transform];
     saved.m_sNoteSkin = m_sNoteSkin;
     return saved.GetString();
@@ -345,7 +351,8 @@ CStdStr PlayerOptions::GetSavedPrefsString() const
 
 void PlayerOptions::Approach(const PlayerOptions& target, float fDeltaSeconds)
 {
-    VisitAmounts([=](float& fAmount, float fTarget, float fSpeed) { ApproachValue(fAmount, fTarget, fSpeed * fDeltaSeconds); },
+    VisitAmounts([=](float& fAmount, float fTarget, float fSpeed)
+                 { ApproachValue(fAmount, fTarget, fSpeed * fDeltaSeconds); },
                  *this, target, target.m_ApproachSpeeds);
 }
 

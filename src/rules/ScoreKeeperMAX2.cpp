@@ -49,7 +49,8 @@ int64_t GetPointsForCourseSong(int iIndex, int iNumSongs)
 int64_t GetPointsForSong(const Song* pSong, const Steps* pSteps)
 {
     const int iFeet = std::clamp(pSteps->GetMeter(), 1, MAX_SCORED_METER) * SongManager::GetNumStagesForSong(pSong);
-    return PREFSMAN->m_iScoringType == SCORING_MAX2 ? iFeet * MAX2_POINTS_PER_FOOT : (iFeet + 1) * FIFTH_POINTS_PER_FOOT;
+    return PREFSMAN->m_iScoringType == SCORING_MAX2 ? iFeet * MAX2_POINTS_PER_FOOT
+                                                    : (iFeet + 1) * FIFTH_POINTS_PER_FOOT;
 }
 
 int GetStepValue(TapNoteScore score)
@@ -88,7 +89,8 @@ ScoreKeeperMAX2::ScoreKeeperMAX2(const std::vector<Song*>& apSongs, const std::v
 }
 
 // A player's modifiers may add to what is possible, but removing notes doesn't make a full score easier to reach.
-int ScoreKeeperMAX2::GetPossibleDancePointsOfSong(const Song& song, const Steps& steps, const AttackArray& modifiers) const
+int ScoreKeeperMAX2::GetPossibleDancePointsOfSong(const Song& song, const Steps& steps,
+                                                  const AttackArray& modifiers) const
 {
     const Style& style = *GAMESTATE->GetCurrentStyle();
     NoteData chart;

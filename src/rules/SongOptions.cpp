@@ -22,12 +22,15 @@ constexpr std::pair<const char*, LifeType> LIFE_NAMES[] = {{"bar", LIFE_BAR}, {"
 // Where a value has several names, the first is the one that is written.
 constexpr std::pair<const char*, DrainType> DRAIN_NAMES[] = {
     {"NoRecover", DRAIN_NO_RECOVER}, {"SuddenDeath", DRAIN_SUDDEN_DEATH}, {"power-drop", DRAIN_NO_RECOVER},
-    {"death", DRAIN_SUDDEN_DEATH}, {"normal-drain", DRAIN_NORMAL},
+    {"death", DRAIN_SUDDEN_DEATH},   {"normal-drain", DRAIN_NORMAL},
 };
 
 constexpr std::pair<const char*, FailType> FAIL_NAMES[] = {
-    {"failarcade", FAIL_IMMEDIATE}, {"failimmediate", FAIL_IMMEDIATE}, {"Fail30Misses", FAIL_30_MISSES},
-    {"FailEndOfSong", FAIL_END_OF_SONG}, {"FailOff", FAIL_OFF},
+    {"failarcade", FAIL_IMMEDIATE},
+    {"failimmediate", FAIL_IMMEDIATE},
+    {"Fail30Misses", FAIL_30_MISSES},
+    {"FailEndOfSong", FAIL_END_OF_SONG},
+    {"FailOff", FAIL_OFF},
 };
 
 constexpr std::pair<const char*, bool SongOptions::*> FLAG_NAMES[] = {
@@ -59,7 +62,8 @@ void ReadNumbers(SongOptions& options, const CStdStr& sPiece)
     static const Regex lives("^([0-9]+) ?(lives|life)$");
 
     if (rate.IsMatch(sPiece))
-        options.m_fMusicRate = std::clamp(std::strtof(sPiece.substr(0, sPiece.find('x')).c_str(), nullptr), MIN_MUSIC_RATE, MAX_MUSIC_RATE);
+        options.m_fMusicRate = std::clamp(std::strtof(sPiece.substr(0, sPiece.find('x')).c_str(), nullptr),
+                                          MIN_MUSIC_RATE, MAX_MUSIC_RATE);
     if (lives.IsMatch(sPiece))
         std::sscanf(sPiece.c_str(), "%i", &options.m_iBatteryLives);
 }
@@ -81,7 +85,7 @@ void Read(SongOptions& options, const CStdStr& sText, bool bAllowFailDefault)
         if (sName == "faildefault" && bAllowFailDefault)
             options.m_FailType = SongOptions::GetDefaultFailType();
         if (const auto pFlag = FindValue(FLAG_NAMES, sName))
-            options.**pFlag = !(bHasPrefix && asWords[0] == "no");
+            options.** pFlag = !(bHasPrefix && asWords[0] == "no");
     }
 }
 } // namespace

@@ -23,9 +23,14 @@ constexpr float SAME_LIFE = 0.001f;
 float GetGradePercent(const StageStats& ss, PlayerNumber pn)
 {
     const PrefsManager& prefs = *PREFSMAN;
-    const std::array<int, NUM_TAP_NOTE_SCORES> iTapWeights = {
-        0, prefs.m_iGradeWeightHitMine, prefs.m_iGradeWeightMiss, prefs.m_iGradeWeightBoo, prefs.m_iGradeWeightGood,
-        prefs.m_iGradeWeightGreat, prefs.m_iGradeWeightPerfect, prefs.m_iGradeWeightMarvelous};
+    const std::array<int, NUM_TAP_NOTE_SCORES> iTapWeights = {0,
+                                                              prefs.m_iGradeWeightHitMine,
+                                                              prefs.m_iGradeWeightMiss,
+                                                              prefs.m_iGradeWeightBoo,
+                                                              prefs.m_iGradeWeightGood,
+                                                              prefs.m_iGradeWeightGreat,
+                                                              prefs.m_iGradeWeightPerfect,
+                                                              prefs.m_iGradeWeightMarvelous};
     const std::array<int, NUM_HOLD_NOTE_SCORES> iHoldWeights = {0, prefs.m_iGradeWeightNG, prefs.m_iGradeWeightOK};
 
     float fActual = 0;
@@ -63,7 +68,8 @@ bool WorstJudgmentIs(const StageStats& ss, PlayerNumber pn, TapNoteScore tns)
 
 void AddCounts(StageStats& sum, const StageStats& other, PlayerNumber pn)
 {
-    for (const auto pCounter : {&StageStats::iPossibleDancePoints, &StageStats::iActualDancePoints, &StageStats::iCurCombo,
+    for (const auto pCounter :
+         {&StageStats::iPossibleDancePoints, &StageStats::iActualDancePoints, &StageStats::iCurCombo,
           &StageStats::iMaxCombo, &StageStats::iCurMissCombo, &StageStats::iScore, &StageStats::iSongsPassed,
           &StageStats::iSongsPlayed, &StageStats::iTotalError})
     {
@@ -84,7 +90,8 @@ void MergeAdjacentCombos(std::vector<StageStats::Combo_t>& combos)
     std::vector<StageStats::Combo_t> merged;
     for (const StageStats::Combo_t& combo : combos)
     {
-        if (merged.empty() || std::abs(merged.back().fStartSecond + merged.back().fSizeSeconds - combo.fStartSecond) > SAME_SECOND)
+        if (merged.empty() ||
+            std::abs(merged.back().fStartSecond + merged.back().fSizeSeconds - combo.fStartSecond) > SAME_SECOND)
         {
             merged.push_back(combo);
             continue;

@@ -43,7 +43,8 @@ void Style::GetTransformedNoteDataForStyle(PlayerNumber pn, const NoteData& sour
 
 void Style::GetMinAndMaxColX(PlayerNumber pn, float& fMinXOut, float& fMaxXOut) const
 {
-    const auto [left, right] = std::ranges::minmax(std::span(m_Columns[pn]).first(m_iColsPerPlayer), {}, &StyleColumn::fXOffset);
+    const auto [left, right] =
+        std::ranges::minmax(std::span(m_Columns[pn]).first(m_iColsPerPlayer), {}, &StyleColumn::fXOffset);
     fMinXOut = left.fXOffset;
     fMaxXOut = right.fXOffset;
 }

@@ -40,10 +40,11 @@ template <typename Result, typename... Args>
 int CallFromLua(lua_State* L, const char* szFunction, Result (*pFunction)(Args...))
 {
     LuaHelpers::RequireArgCount(L, szFunction, sizeof...(Args));
-    [[maybe_unused]] int iPosition = 0;
-    // The braces have the arguments read from left to right.
-    const std::tuple<std::decay_t<Args>...> args{ReadArgument<std::decay_t<Args>>(L, szFunction, ++iPosition)...};
-    PushResult(L, std::apply(pFunction, args));
+    const auto ReadArguments = [&]<int... Index>(std::integer_sequence<int, Index...>)
+    {
+        return std::tuple{ReadArgument<std::decay_t<Args>>(L, szFunction, Index + 1)...};
+    };
+    PushResult(L, std::apply(pFunction, ReadArguments(std::make_integer_sequence<int, sizeof...(Args)>())));
     return 1;
 }
 
@@ -63,7 +64,8 @@ void OfferPlayerFunctions()
     Offer("IsPlayerUsingProfile", [](PlayerNumber pn) { return PROFILEMAN->IsUsingProfile(pn); });
     Offer("GetNumPlayersEnabled", [] { return GAMESTATE->GetNumPlayersEnabled(); });
     Offer("PlayerUsingBothSides", [] { return GAMESTATE->IsPlayerUsingBothSides(); });
-    Offer("UsingModifier", [](PlayerNumber pn, const CStdStr& sModifier) { return GAMESTATE->PlayerIsUsingModifier(pn, sModifier); });
+    Offer("UsingModifier",
+          [](PlayerNumber pn, const CStdStr& sModifier) { return GAMESTATE->PlayerIsUsingModifier(pn, sModifier); });
 }
 
 void OfferChoiceFunctions()
@@ -75,7 +77,8 @@ void OfferChoiceFunctions()
     Offer("CurSong", [] { return GAMESTATE->m_pCurSong; });
     Offer("CurSteps", [](PlayerNumber pn) { return GAMESTATE->m_pCurSteps[pn]; });
     Offer("GetEasiestNotesDifficulty", [] { return GAMESTATE->GetEasiestNotesDifficulty(); });
-    Offer("DifficultyToString", [](Difficulty dc) { return dc >= 0 && dc < NUM_DIFFICULTIES ? DifficultyToString(dc) : CStdStr(); });
+    Offer("DifficultyToString",
+          [](Difficulty dc) { return dc >= 0 && dc < NUM_DIFFICULTIES ? DifficultyToString(dc) : CStdStr(); });
     Offer("StringToDifficulty", [](const CStdStr& sName) { return StringToDifficulty(sName); });
     Offer("GetEnv", [](const CStdStr& sKey) { return GAMESTATE->m_Environment[sKey]; });
     Offer("SetEnv", [](const CStdStr& sKey, const CStdStr& sValue) { return GAMESTATE->m_Environment[sKey] = sValue; });
@@ -99,7 +102,8 @@ void OfferResultFunctions()
     Offer("FullCombo", [](PlayerNumber pn) { return g_CurStageStats.FullComboOfScore(pn, TNS_GREAT); });
     Offer("MaxCombo", [](PlayerNumber pn) { return g_CurStageStats.GetMaxCombo(pn).cnt; });
     Offer("Grade", [](const CStdStr& sName) { return StringToGrade(sName); });
-    Offer("GetGrade", [](PlayerNumber pn) { return GAMESTATE->IsPlayerEnabled(pn) ? g_CurStageStats.GetGrade(pn) : GRADE_NO_DATA; });
+    Offer("GetGrade", [](PlayerNumber pn)
+          { return GAMESTATE->IsPlayerEnabled(pn) ? g_CurStageStats.GetGrade(pn) : GRADE_NO_DATA; });
     Offer("GetBestGrade", [] { return GetBestGrade(); });
     Offer("GetWorstGrade", [] { return GetWorstGrade(); });
     Offer("OneGotGrade", [](int iStage, Grade grade) { return OneGotGrade(iStage, grade); });

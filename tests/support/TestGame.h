@@ -1,0 +1,39 @@
+#pragma once
+
+#include "rules/PlayMode.h"
+#include "rules/PlayerNumber.h"
+#include "support/TestTheme.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class GameRoot;
+
+// Every manager that needs no display, sound or input, brought up over a game folder in the program's own order:
+// THEME, NOTESKIN, ANNOUNCER, GAMESTATE, GAMEMAN, BOOKKEEPER, SONGINDEX, BANNERCACHE, SONGMAN, CRYPTMAN, MEMCARDMAN,
+// PROFILEMAN and UNLOCKMAN. The game is "dance", freshly reset. Declare it right after the GameRoot.
+//
+// Songs and courses that are in the folder by then are loaded; call SONGMAN->Reload() after writing more.
+class TestGame
+{
+public:
+    // The metrics, in INI form, are added to the test theme's.
+    explicit TestGame(const GameRoot& root, std::string_view sMetrics = "");
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+    ~TestGame();
+
+    // Joins a player and sets the style and the play mode, as the menus would. Loads no profile.
+    static void Start(const char* szStyle = "single", PlayMode mode = PLAY_MODE_REGULAR, PlayerNumber pn = PLAYER_1);
+
+    TestTheme theme;
+
+private:
+    template <typename Manager>
+    void Create(Manager*& pGlobal);
+    void ShutDown();
+
+    // Each deletes one manager when it is dropped.
+    std::vector<std::shared_ptr<void>> m_Managers;
+};
