@@ -46,6 +46,7 @@ private:
     void LoadNoteSkinDataRecursive(const CStdStr& sSkin, NoteSkinData& data, int iDepth) const;
     const NoteSkinData* FindSkin(const CStdStr& sSkin) const;
     void RetryOrThrow(const CStdStr& sMessage);
+    CStdStr FollowRedirects(const NoteSkinData& skin, CStdStr sPath);
 
     const Game* m_pCurGame = nullptr;
     std::map<CStdStr, std::unique_ptr<NoteSkinData>> m_mapNameToData;

@@ -88,7 +88,8 @@ private:
     CStdStr GetPathToRawRecursive(const CStdStr& sTheme, ElementCategory category, CStdStr sGroup,
                                   const CStdStr& sName);
     CStdStr GetPathToRaw(const CStdStr& sTheme, ElementCategory category, const CStdStr& sGroup, const CStdStr& sName);
-    CStdStr FollowRedirect(ElementCategory category, const CStdStr& sTarget);
+    CStdStr FollowRedirect(ElementCategory category, const CStdStr& sRedirectPath);
+    CStdStr ReportMissingElement(ElementCategory category, const CStdStr& sFileName);
 
     CStdStr m_sCurThemeName;
     CStdStr m_sCurLanguage;

@@ -1,0 +1,57 @@
+#include "support/TestTheme.h"
+
+#include "support/GameRoot.h"
+
+namespace
+{
+constexpr const char* BASE_METRICS = R"([Common]
+WindowTitle=Torvell 2
+DefaultModifiers=
+DefaultCpuModifiers=
+DifficultiesToShow=beginner,easy,medium,hard,challenge
+CourseDifficultiesToShow=easy,regular,difficult
+ColorP1=0,1,1,1
+ColorP2=1,0.5,0,1
+[HighScore]
+EmptyName=EVNT
+)";
+
+constexpr const char* EMPTY_FILES[] = {
+    "Themes/default/Languages/english.ini",    "Themes/default/BGAnimations/_missing/BGAnimation.ini",
+    "Themes/default/Fonts/_missing.ini",       "Themes/default/Graphics/_missing.png",
+    "Themes/default/Numbers/_missing.png",     "Themes/default/Sounds/_missing.wav",
+    "Themes/default/Other/Profile Stats.xsl",  "Themes/default/Other/Profile Catalog.xsl",
+    "Themes/default/Other/Profile Common.xsl", "NoteSkins/common/default/metrics.ini",
+    "NoteSkins/dance/default/metrics.ini",
+};
+} // namespace
+
+TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(root), m_sMetrics(BASE_METRICS)
+{
+    for (const char* szPath : EMPTY_FILES)
+        if (!root.Exists(szPath))
+            root.WriteFile(szPath, "");
+    THEME = &m_Theme;
+    NOTESKIN = &m_NoteSkins;
+    ANNOUNCER = &m_Announcer;
+    AddMetrics(sMetrics);
+}
+
+TestTheme::~TestTheme()
+{
+    THEME = nullptr;
+    NOTESKIN = nullptr;
+    ANNOUNCER = nullptr;
+}
+
+void TestTheme::AddMetrics(std::string_view sMetrics)
+{
+    m_sMetrics.append(sMetrics).append("\n");
+    m_Root.WriteFile("Themes/default/metrics.ini", m_sMetrics);
+    m_Theme.ReloadMetrics();
+}
+
+void TestTheme::SetMetric(const std::string& sGroup, const std::string& sName, const std::string& sValue)
+{
+    AddMetrics("[" + sGroup + "]\n" + sName + "=" + sValue);
+}
