@@ -1,0 +1,143 @@
+#include "core/CoreThreads.h"
+
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreTimer.h"
+#include "support/GameRoot.h"
+
+#include <gmock/gmock.h>
+#include <thread>
+
+using namespace testing;
+
+namespace
+{
+bool IsFreeForOthers(CoreMutex& mutex)
+{
+    bool bFree = false;
+    std::thread(
+        [&]
+        {
+            bFree = mutex.TryLock();
+            if (bFree)
+                mutex.Unlock();
+        })
+        .join();
+    return bFree;
+}
+} // namespace
+
+TEST(CoreThread, IsListedWithItsLastCheckpointsUntilWaitedFor)
+{
+    CoreSemaphore done("done");
+    CoreThread thread;
+    thread.SetName("Worker");
+    thread.Create(
+        [](void* pDone)
+        {
+            for (int i = 1; i <= 7; ++i)
+                SetCheckpoint("f", i, CoreThread::GetCurThreadName());
+            static_cast<CoreSemaphore*>(pDone)->Post();
+            return 42;
+        },
+        &done);
+    done.Wait();
+
+    EXPECT_THAT(GetCheckpointLogs("|"), MatchesRegex("Thread: Main thread\\|.*Thread: Worker\\| {8}f:3 Worker\\|"
+                                                     " +f:4 Worker\\| +f:5 Worker\\| +f:6 Worker\\| +f:7 Worker\\|"));
+    EXPECT_EQ(thread.Wait(), 42);
+    EXPECT_FALSE(thread.IsCreated());
+    EXPECT_THAT(GetCheckpointLogs("|"), Not(HasSubstr("Worker")));
+}
+
+TEST(CoreThread, ForeignThreadsShareASlot)
+{
+    std::thread([] { SetCheckpoint("foreign", 1, CoreThread::GetCurThreadName()); }).join();
+    EXPECT_THAT(GetCheckpointLogs("|"), ContainsRegex("\\|Unknown thread\\|.*foreign:1 [?]{3}\\|"));
+}
+
+TEST(CoreThread, AFullTableIsAnErrorAndStillFitsTheReport)
+{
+    CoreSemaphore done("done");
+    std::vector<CoreThread> threads(MAX_THREADS - 2);
+    for (CoreThread& thread : threads)
+    {
+        thread.SetName("Filler");
+        thread.Create(
+            [&done]
+            {
+                CHECKPOINT_M(std::string(2000, 'x'));
+                done.Post();
+            });
+        done.Wait();
+    }
+
+    CoreThread oneTooMany;
+    EXPECT_THAT([&] { oneTooMany.Create([] {}); }, ThrowsMessage<CoreException>(StrEq("Out of thread slots!")));
+    EXPECT_EQ(std::strlen(GetCheckpointLogs("\n")), 32767u);
+    for (CoreThread& thread : threads)
+        thread.Wait();
+}
+
+TEST(CoreThread, StandsStillWhileHalted)
+{
+    std::atomic<bool> bStop = false;
+    std::atomic<uint64_t> iTurns = 0;
+    CoreThread thread;
+    thread.SetName("Spinner");
+    thread.Create(
+        [&]
+        {
+            while (!bStop)
+                ++iTurns;
+        });
+    while (iTurns == 0)
+        SleepMicroseconds(1000);
+
+    CoreThread::HaltAllThreads();
+    const uint64_t iTurnsAtHalt = iTurns;
+    SleepMicroseconds(50'000);
+    EXPECT_EQ(iTurns, iTurnsAtHalt);
+
+    bStop = true;
+    CoreThread::ResumeAllThreads();
+    thread.Wait();
+}
+
+TEST(CoreMutex, IsFreeOnlyAfterAsManyUnlocksAsLocks)
+{
+    CoreMutex mutex("test");
+    {
+        const CoreMutexLock outer(mutex);
+        CoreMutexLock inner(mutex);
+        ASSERT_TRUE(mutex.TryLock());
+        mutex.Unlock();
+        inner.Unlock();
+        EXPECT_FALSE(IsFreeForOthers(mutex));
+    }
+    EXPECT_FALSE(mutex.IsLockedByThisThread());
+    EXPECT_TRUE(IsFreeForOthers(mutex));
+}
+
+TEST(CoreMutex, ReportsALongHoldOnlyWhenAsked)
+{
+    const GameRoot root;
+    CoreMutex mutex("test");
+    {
+        const CoreMutexLock quiet(mutex, "Quiet", 1);
+        CoreMutexLock reported(mutex, "Reported", 2);
+        SleepMicroseconds(20'000);
+        reported.UnlockAndReport();
+    }
+    EXPECT_THAT(root.GetLog(), AllOf(HasSubstr("Lock at Reported:2 took "), Not(HasSubstr("Quiet"))));
+}
+
+TEST(CoreSemaphore, Counts)
+{
+    CoreSemaphore semaphore("test", 1);
+    semaphore.Post();
+    EXPECT_EQ(semaphore.GetValue(), 2);
+    semaphore.Wait();
+    EXPECT_TRUE(semaphore.TryWait());
+    EXPECT_FALSE(semaphore.TryWait());
+}

@@ -1,0 +1,67 @@
+#include "core/LuaHelpers.h"
+
+#include "core/CoreException.h"
+#include "core/CoreTimer.h"
+#include "core/StringUtil.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+using namespace LuaHelpers;
+
+namespace
+{
+int Repeat(lua_State* L)
+{
+    RequireArgCount(L, "Repeat", 2);
+    const CStdStr sText = RequireStringArg(L, "Repeat", 1);
+    PushString(L, JoinStrings("", std::vector(RequireIntArg(L, "Repeat", 2, 1, 3), sText)));
+    return 1;
+}
+
+const LuaFunctionList FUNCTIONS[] = {
+    {"Repeat", Repeat},
+    {"Explode", [](lua_State*) -> int { CoreException::ThrowSilently("bang"); }},
+};
+} // namespace
+
+TEST(LuaHelpers, GivesTheLuaTruthOfAnExpression)
+{
+    for (const char* szTrue :
+         {"0", "''", "math.floor(1.5) == string.len('a')", "Repeat('ab', 2.9) == 'abab'", "rawset(_G, 'leftover', 1)"})
+        EXPECT_TRUE(RunExpression(szTrue)) << szTrue;
+
+    for (const char* szFalse : {"nil", "false", "", "leftover", "dofile or loadfile or io or os or require"})
+        EXPECT_FALSE(RunExpression(szFalse)) << szFalse;
+}
+
+TEST(LuaHelpers, ExplainsEveryFailure)
+{
+    const std::pair<const char*, const char*> CASES[] = {
+        {"1 +", "Error loading script \"return 1 +\": "},
+        {"Hour", "Error running \"Hour\": result is a function; did you forget \"()\"?"},
+        {"Hour(1)", "Runtime error running \"Hour(1)\": Hour requires exactly 0 arguments, got 1"},
+        {"Repeat({}, 1)", "Argument 1 to Repeat must be string"},
+        {"Repeat('a', 'b')", "Argument 2 to Repeat must be number"},
+        {"Repeat('a', 4)", "Argument 2 to Repeat must be an integer between 1 and 3 (got 4)"},
+        {"error({})", "Runtime error running \"error({})\": "},
+        {"Explode()", "Runtime error running \"Explode()\": bang"},
+    };
+    for (const auto& [szExpression, szMessage] : CASES)
+        EXPECT_THAT([sz = szExpression] { RunExpression(sz); }, ThrowsMessage<CoreException>(HasSubstr(szMessage)));
+}
+
+TEST(LuaHelpers, KnowsTheDate)
+{
+    const auto IsToday = []
+    {
+        const std::tm now = GetLocalTimeNow();
+        char szToday[32];
+        std::strftime(szToday, sizeof(szToday), "%Y-%m-%d %w %j", &now);
+        return RunExpression(FormatString("string.format('%%d-%%02d-%%02d %%d %%03d', Year(), MonthOfYear(), "
+                                          "DayOfMonth(), Weekday(), DayOfYear() + 1) == '%s'",
+                                          szToday));
+    };
+    // Midnight can fall inside only one of the two.
+    EXPECT_TRUE(IsToday() || IsToday());
+}

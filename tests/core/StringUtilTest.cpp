@@ -1,0 +1,118 @@
+#include "core/StringUtil.h"
+
+#include <cerrno>
+#include <climits>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+TEST(CStdStr, FoldsOnlyAsciiLetters)
+{
+    EXPECT_EQ(CStdStr("aBc").CompareNoCase("AbC"), 0);
+    EXPECT_EQ(CStdStr("a").CompareNoCase("C"), -2);
+    EXPECT_LT(CompareNoCase("ab", "ABC"), 0);
+    EXPECT_LT(CompareNoCase("_", "A"), 0);
+    EXPECT_FALSE(EqualsNoCase("\xC9", "\xE9"));
+    EXPECT_EQ(ToUpperCopy("az{\xE9"), "AZ{\xE9");
+    EXPECT_EQ(CapitalizeFirst("regular mode"), "Regular mode");
+    EXPECT_EQ(CapitalizeFirst(""), "");
+}
+
+TEST(CStdStr, ClampsItsSlices)
+{
+    const CStdStr s = "hello";
+    EXPECT_EQ(s.Left(-1) + "|" + s.Left(2) + "|" + s.Left(9), "|he|hello");
+    EXPECT_EQ(s.Right(-1) + "|" + s.Right(2) + "|" + s.Right(9), "|lo|hello");
+    EXPECT_EQ(s.Find("ll"), 2);
+    EXPECT_EQ(s.Find("L"), -1);
+}
+
+TEST(StringUtil, FormatsLongTextUpToTheLimit)
+{
+    for (const size_t iLength : {2047, 2048, 5000, 43008, 50000})
+    {
+        const std::string sText(iLength, 'x');
+        EXPECT_TRUE(FormatString("%s", sText.c_str()) == sText.substr(0, MAX_FORMATTED_LENGTH)) << iLength;
+    }
+}
+
+TEST(StringUtil, NamesErrorCodes)
+{
+    EXPECT_EQ(FormatSystemError(ENOENT, "open(%s)", "x"), "open(x) (No such file or directory)");
+    EXPECT_EQ(FormatDirectXError(-EPIPE, "Lock"), "Lock (EPIPE)");
+}
+
+TEST(StringUtil, SplitsAndJoins)
+{
+    EXPECT_THAT(SplitString("a,,b,", ",", false), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(SplitString("", ",", false), ElementsAre(""));
+    EXPECT_EQ(JoinStrings("::", SplitString("::a:b::", "::", false)), "::a:b::");
+
+    std::vector<CStdStr> asPieces = {"old"};
+    SplitString(",a,,b,", ",", asPieces, true);
+    EXPECT_THAT(asPieces, ElementsAre("old", "a", "b"));
+}
+
+TEST(StringUtil, StepsThroughAPath)
+{
+    const CStdStr sPath = "/one//two/three/";
+    std::vector<CStdStr> asPieces;
+    for (int iBegin = 0, iSize = -1; SplitStep(sPath, "/", iBegin, iSize), iBegin < sPath.GetLength();)
+        asPieces.push_back(sPath.substr(iBegin, iSize));
+    EXPECT_THAT(asPieces, ElementsAre("one", "two", "three"));
+}
+
+TEST(StringUtil, ReplacesWithoutSearchingItsOwnOutput)
+{
+    CStdStr s = "banana";
+    EXPECT_EQ(StringReplaceAll(s, "a", "aa"), 3);
+    EXPECT_EQ(StringReplaceAll(s, "", "x"), 0);
+    EXPECT_EQ(s, "baanaanaa");
+}
+
+TEST(StringUtil, TrimsDownToNothing)
+{
+    CStdStr sText = "\t a b \r\n", sBlank = " \r\n";
+    TrimChars(sText);
+    TrimRightChars(sBlank);
+    EXPECT_EQ(sText, "a b");
+    EXPECT_EQ(sBlank, "");
+}
+
+TEST(StringUtil, SortsStablyInBothDirections)
+{
+    std::vector<CStdStr> asList = {"b", "A", "a"};
+    SortStrings(asList, true);
+    EXPECT_THAT(asList, ElementsAre("A", "a", "b"));
+    SortStrings(asList, false);
+    EXPECT_THAT(asList, ElementsAre("b", "A", "a"));
+}
+
+TEST(StringUtil, KeepsTheHashThatFilesStore)
+{
+    EXPECT_EQ(GetStringHash(""), 0u);
+    EXPECT_EQ(GetStringHash("abc"), 0xCA6598D0);
+}
+
+TEST(StringUtil, FormatsAndReadsTimes)
+{
+    EXPECT_EQ(FormatHourMinSec(3723.9f), "01:02:03");
+    EXPECT_EQ(FormatMinSecCentis(75.999f), "01:15.99");
+    EXPECT_EQ(FormatMinSecCentis(4500), "75:00.00");
+    EXPECT_EQ(FormatMinSecMillis(1.5f), "00:01.500");
+
+    const std::pair<const char*, float> CASES[] = {{"1:02.5", 62.5f}, {"5", 5}, {"1:2:3:4", 3723}, {"", 0}};
+    for (const auto& [szText, fSeconds] : CASES)
+        EXPECT_EQ(TimeStringToSeconds(szText), fSeconds) << szText;
+}
+
+TEST(StringUtil, FormatsNumbers)
+{
+    const std::pair<int, const char*> CASES[] = {
+        {999, "999"}, {1234567, "1,234,567"}, {-123, "-123"}, {-123456, "-123,456"}, {INT_MIN, "-2,147,483,648"}};
+    for (const auto& [iNumber, szText] : CASES)
+        EXPECT_EQ(FormatWithCommas(iNumber), szText);
+
+    EXPECT_EQ(FormatPercent(1, 8), "12.50%");
+    EXPECT_EQ(FormatPercent(0, 0), "0.00%");
+}
