@@ -20,7 +20,7 @@ public:
     // Exactly one of READ and WRITE; the others qualify WRITE.
     static constexpr int READ = 1;
     static constexpr int WRITE = 2;
-    static constexpr int WRITE_DIRECT = 4;   // no temporary file; for the logs, so failures go to stderr
+    static constexpr int WRITE_DIRECT = 4;   // straight into the target, with no temporary file
     static constexpr int WRITE_SYNC = 8;     // commit to the disk on closing
     static constexpr int WRITE_PRIVATE = 16; // only its owner may read it (mode 0600)
 

@@ -94,15 +94,15 @@ private:
 
     std::unique_ptr<CoreFileObj> Open(const CStdStr& sPath, int iMode, int& iError);
     std::unique_ptr<CoreFileObj> OpenForWriting(const CStdStr& sPath, int iMode, int& iError);
+    std::unique_ptr<CoreFileObj> OpenOn(const DriverPath& path, int iMode, int& iError);
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
-    void AddReference(const CoreFileObj& file, Reference reference);
-    Reference RemoveReference(const CoreFileObj& file);
 
     void ChangeToExecutableParent();
     void RebuildMountpoints();
     const MountedDriver* FindMount(const CStdStr& sMountPoint) const;
     std::vector<DriverPath> GetDriverPaths(const CStdStr& sPath) const;
+    int GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&));
 
     CStdStr m_sDirOfExecutable;
     CStdStr m_sStartingDirectory;

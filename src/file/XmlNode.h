@@ -33,6 +33,8 @@ struct XmlParseOptions
     XmlError error = XML_ERROR_NONE;
     std::optional<size_t> iErrorPosition;
     CStdStr sError;
+
+    void RecordError(XmlError code, std::optional<size_t> iPosition, const CStdStr& sMessage);
 };
 
 struct XmlWriteOptions

@@ -1,0 +1,365 @@
+#include "file/CoreFileManager.h"
+
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreThreads.h"
+#include "core/PathUtil.h"
+#include "core/StringUtil.h"
+#include "file/CoreFile.h"
+#include "file/CoreFileDriverMountpoints.h"
+#include "file/CoreFileObj.h"
+#include "file/DirectFilenameDB.h"
+#include "file/FileWarning.h"
+#include "file/TreePath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+CoreFileManager* FILEMAN = nullptr;
+
+namespace
+{
+CStdStr FindDirOfExecutable()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+}
+
+// Preferences, profiles and coin counts must survive a cabinet being switched off at the wall.
+bool IsDataPath(const CStdStr& sPath)
+{
+    return sPath.starts_with("Data/");
+}
+
+MountInfo MakeMountInfo(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
+{
+    return {sType, ConvertBackslashesCopy(sRoot), WithTrailingSlash(ConvertBackslashesCopy(sMountPoint))};
+}
+
+bool Covers(const MountInfo& mount, const CStdStr& sPath)
+{
+    if (mount.sMountPoint.empty())
+        return !sPath.starts_with('@');
+    return EqualsNoCase(sPath.substr(0, mount.sMountPoint.size()), mount.sMountPoint);
+}
+} // namespace
+
+CoreFileManager::CoreFileManager() : CoreFileManager(FindDirOfExecutable()) {}
+
+CoreFileManager::CoreFileManager(const CStdStr& sDirOfExecutable)
+    : m_sDirOfExecutable(sDirOfExecutable), m_pMutex(std::make_unique<CoreMutex>("CoreFileManager")),
+      m_pMountpoints(std::make_shared<CoreFileDriverMountpoints>())
+{
+    CHECKPOINT_M(sDirOfExecutable);
+    ChangeToExecutableParent();
+    m_Mounts.push_back({{}, m_pMountpoints});
+    Mount("mem", "(cache)", "@mem");
+}
+
+CoreFileManager::~CoreFileManager()
+{
+    // Last first: an archive closes a file of an earlier mount.
+    while (!m_Mounts.empty())
+        m_Mounts.pop_back();
+}
+
+void CoreFileManager::ChangeToExecutableParent()
+{
+    m_sStartingDirectory = GetWorkingDirectory();
+    std::error_code error;
+    std::filesystem::current_path(GetGameRoot().c_str(), error);
+    if (error)
+        WarnAboutFile(FormatString("Couldn't change to \"%s\": %s", GetGameRoot().c_str(), error.message().c_str()));
+}
+
+CStdStr CoreFileManager::GetGameRoot() const
+{
+    return m_sDirOfExecutable.substr(0, m_sDirOfExecutable.rfind('/'));
+}
+
+void CoreFileManager::MountInitialFilesystems()
+{
+    CHECKPOINT_M(FormatString("DOE \"%s\"", m_sDirOfExecutable.c_str()));
+    const CStdStr sGameRoot = GetGameRoot();
+    if (sGameRoot.empty())
+        CoreException::Throw("Strange DirOfExecutable: %s", m_sDirOfExecutable.c_str());
+
+    Mount("tvl", DirectFilenameDB(sGameRoot).GetRealPath("TVL"), "TVL");
+    Mount("dir", sGameRoot, "");
+}
+
+void CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    ASSERT(!sRoot.empty());
+    const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
+    CHECKPOINT_M(FormatString("\"%s\", \"%s\", \"%s\"", sType.c_str(), info.sRoot.c_str(), info.sMountPoint.c_str()));
+
+    Unmount(sType, sRoot, sMountPoint);
+    std::shared_ptr<CoreFileDriver> pDriver = MakeFileDriver(sType, info.sRoot);
+    if (!pDriver)
+    {
+        WarnAboutFile(FormatString("Can't mount unknown VFS type \"%s\", root \"%s\"", sType.c_str(), sRoot.c_str()));
+        return;
+    }
+    m_Mounts.push_back({info, std::move(pDriver)});
+    RebuildMountpoints();
+}
+
+void CoreFileManager::Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
+    std::erase_if(m_Mounts,
+                  [&](const MountedDriver& mount)
+                  {
+                      return mount.pDriver != m_pMountpoints && EqualsNoCase(mount.sType, info.sType) &&
+                             EqualsNoCase(mount.sRoot, info.sRoot) && EqualsNoCase(mount.sMountPoint, info.sMountPoint);
+                  });
+    RebuildMountpoints();
+}
+
+void CoreFileManager::RebuildMountpoints()
+{
+    std::vector<CStdStr> asMountPoints;
+    for (const MountedDriver& mount : m_Mounts)
+        asMountPoints.push_back(mount.sMountPoint);
+    m_pMountpoints->RebuildFromMounts(asMountPoints);
+}
+
+const CoreFileManager::MountedDriver* CoreFileManager::FindMount(const CStdStr& sMountPoint) const
+{
+    for (const MountedDriver& mount : m_Mounts)
+    {
+        if (EqualsNoCase(mount.sMountPoint, sMountPoint))
+            return &mount;
+    }
+    return nullptr;
+}
+
+bool CoreFileManager::IsMounted(const CStdStr& sMountPoint) const
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    return FindMount(sMountPoint) != nullptr;
+}
+
+bool CoreFileManager::MountpointIsReady(const CStdStr& sMountPoint) const
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const MountedDriver* pMount = FindMount(sMountPoint);
+    return pMount && pMount->pDriver->Ready();
+}
+
+void CoreFileManager::GetLoadedDrivers(std::vector<MountInfo>& aOut) const
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    aOut.insert(aOut.end(), m_Mounts.begin(), m_Mounts.end());
+}
+
+// Every path reaches the drivers through here, in search order. A mount point itself reaches only the driver of
+// the mount points, and a path that leaves the tree reaches none.
+std::vector<CoreFileManager::DriverPath> CoreFileManager::GetDriverPaths(const CStdStr& sPath) const
+{
+    std::vector<DriverPath> aPaths;
+    const CStdStr sNormal = NormalizePath(sPath).value_or(CStdStr());
+    for (const MountedDriver& mount : m_Mounts)
+    {
+        if (sNormal.size() > mount.sMountPoint.size() && Covers(mount, sNormal))
+            aPaths.push_back({&mount, sNormal.substr(mount.sMountPoint.size())});
+    }
+    return aPaths;
+}
+
+FileType CoreFileManager::GetFileType(const CStdStr& sPath)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        if (const FileType type = pMount->pDriver->GetFileType(sDriverPath); type != FT_NONE)
+            return type;
+    }
+    return FT_NONE;
+}
+
+int CoreFileManager::GetFileSizeInBytes(const CStdStr& sPath)
+{
+    return GetFirstAnswer(sPath, &CoreFileDriver::GetFileSizeInBytes);
+}
+
+int CoreFileManager::GetFileHash(const CStdStr& sPath)
+{
+    return GetFirstAnswer(sPath, &CoreFileDriver::GetFileHash);
+}
+
+int CoreFileManager::GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&))
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        if (const int iAnswer = (*pMount->pDriver.*Query)(sDriverPath); iAnswer != -1)
+            return iAnswer;
+    }
+    return -1;
+}
+
+void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        const size_t iFirstNew = asOut.size();
+        pMount->pDriver->GetDirListing(sDriverPath, asOut, bOnlyDirs, bWithPath);
+        for (size_t i = iFirstNew; bWithPath && i < asOut.size(); ++i)
+            asOut[i].insert(0, pMount->sMountPoint);
+    }
+
+    // The sort is stable, so the earliest mount's spelling is the one that stays.
+    SortStrings(asOut, true);
+    asOut.erase(std::unique(asOut.begin(), asOut.end(), EqualsNoCase), asOut.end());
+}
+
+bool CoreFileManager::Remove(const CStdStr& sPath)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    bool bRemoved = false;
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+        bRemoved |= pMount->pDriver->Remove(sDriverPath);
+    return bRemoved;
+}
+
+void CoreFileManager::FlushDirCache(const CStdStr& sPath)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const std::optional<CStdStr> sNormal = NormalizePath(sPath);
+    for (const MountedDriver& mount : m_Mounts)
+    {
+        if (sNormal && (sNormal->empty() || Covers(mount, WithTrailingSlash(*sNormal))))
+            mount.pDriver->FlushDirCache();
+    }
+}
+
+std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMode, int& iError)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    iError = ENOENT;
+    if (!NormalizePath(sPath))
+        return nullptr;
+    if (iMode & CoreFile::WRITE)
+        return OpenForWriting(sPath, IsDataPath(sPath) ? iMode | CoreFile::WRITE_SYNC : iMode, iError);
+
+    for (const DriverPath& path : GetDriverPaths(sPath))
+    {
+        int iDriverError = 0;
+        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(path, iMode, iDriverError))
+            return pFile;
+        if (iDriverError != ENOENT)
+            iError = iDriverError;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPath, int iMode, int& iError)
+{
+    // Equal values stay in the order of mounting.
+    std::multimap<int, DriverPath> candidates;
+    for (const DriverPath& path : GetDriverPaths(sPath))
+    {
+        if (const int iValue = path.pMount->pDriver->GetPathValue(path.sPath); iValue != -1)
+            candidates.emplace(iValue, path);
+    }
+
+    int iFirstError = 0;
+    for (const auto& [iValue, path] : candidates)
+    {
+        int iDriverError = 0;
+        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(path, iMode, iDriverError))
+            return pFile;
+        if (iFirstError == 0 && iDriverError != CoreFileDriver::ERROR_DOES_NOT_WRITE)
+            iFirstError = iDriverError;
+    }
+    iError = iFirstError != 0 ? iFirstError : EEXIST;
+    return nullptr;
+}
+
+std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const DriverPath& path, int iMode, int& iError)
+{
+    std::unique_ptr<CoreFileObj> pFile = path.pMount->pDriver->Open(path.sPath, iMode, iError);
+    if (pFile)
+        m_References[pFile.get()] = {path.pMount->pDriver, path.sPath};
+    return pFile;
+}
+
+std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    std::unique_ptr<CoreFileObj> pCopy = file.Copy();
+    m_References[pCopy.get()] = m_References.at(&file);
+    return pCopy;
+}
+
+void CoreFileManager::ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten)
+{
+    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const auto reference = m_References.extract(pFile.get());
+    ASSERT(!reference.empty());
+
+    // Before its driver, which goes with the reference when it has been unmounted.
+    pFile.reset();
+    if (bWritten)
+        reference.mapped().pDriver->OnFileWritten(reference.mapped().sPath);
+}
+
+bool PathExists(const CStdStr& sPath)
+{
+    return FILEMAN->PathExists(sPath);
+}
+
+bool IsRegularFile(const CStdStr& sPath)
+{
+    return FILEMAN->IsRegularFile(sPath);
+}
+
+bool IsDirectory(const CStdStr& sPath)
+{
+    return FILEMAN->IsDirectory(sPath);
+}
+
+int GetFileSizeOfPath(const CStdStr& sPath)
+{
+    return FILEMAN->GetFileSizeInBytes(sPath);
+}
+
+void FlushAllDirCaches()
+{
+    FILEMAN->FlushDirCache("");
+}
+
+void ListDirectory(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath)
+{
+    FILEMAN->GetDirListing(sPath, asOut, bOnlyDirs, bWithPath);
+}
+
+unsigned GetPathHash(const CStdStr& sPath)
+{
+    return static_cast<unsigned>(FILEMAN->GetFileHash(sPath)) + GetStringHash(sPath);
+}
+
+unsigned GetDirectoryHash(const CStdStr& sDir)
+{
+    std::vector<CStdStr> asNames;
+    ListDirectory(sDir + "*", asNames);
+
+    unsigned iHash = GetStringHash(sDir);
+    for (const CStdStr& sName : asNames)
+        iHash += GetPathHash(sDir + sName);
+    return iHash;
+}
+
+void ProbeDirectoryWrite(const CStdStr& sDir)
+{
+    const CStdStr sProbe = sDir + "temp";
+    CoreFile(sProbe, CoreFile::WRITE).Close();
+    FILEMAN->FlushDirCache(sDir);
+    FILEMAN->Remove(sProbe);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "file/CoreFileObj.h"
+
+#include <span>
+#include <string>
+
+// A real file. A writer gathers its bytes in a buffer and puts them into a temporary file beside the target,
+// which takes the target's place only when every byte has arrived. With WRITE_DIRECT it writes the target itself.
+class CoreFileObjDirect : public CoreFileObj
+{
+public:
+    explicit CoreFileObjDirect(const CStdStr& sRealPath) : m_sPath(sRealPath) {}
+    CoreFileObjDirect(const CoreFileObjDirect&) = delete;
+    CoreFileObjDirect& operator=(const CoreFileObjDirect&) = delete;
+    ~CoreFileObjDirect() override;
+
+    // Call once, before anything else. Returns 0 or an errno value.
+    int Open(int iMode);
+
+    int Read(void* pBuffer, int iBytes) override;
+    int Seek(int iOffset) override;
+    int GetFileSize() const override;
+    std::unique_ptr<CoreFileObj> Copy() const override;
+    int Write(const void* pBuffer, int iBytes) override;
+    int Flush() override;
+    int Finish() override;
+    CStdStr GetDisplayPath() const override { return m_sPath; }
+
+protected:
+    // An object of the same class for the same file, not yet open.
+    virtual std::unique_ptr<CoreFileObjDirect> MakeSibling() const;
+    // Converts bytes at a position of the file between their stored and their plain form, either way.
+    virtual void Transform(std::span<char> /*bytes*/, int64_t /*iPosition*/) const {}
+
+private:
+    int OpenForReading();
+    int OpenForWriting();
+    bool IsStaged() const;
+    int WriteRetrying(std::span<const char> bytes);
+    void ReplaceTarget();
+    int Fail(const char* szAction);
+
+    CStdStr m_sPath;
+    int m_iMode = 0;
+    int m_iDescriptor = -1;
+    int64_t m_iPosition = 0;
+    std::string m_sWriteBuffer;
+    bool m_bFailed = false;
+};
