@@ -1,0 +1,33 @@
+#include "input/DeviceInput.h"
+#include "input/GameInput.h"
+
+#include <gtest/gtest.h>
+
+TEST(DeviceInputTest, StoredNumbersHaveTheirNames)
+{
+    const std::pair<const char*, const char*> CASES[] = {
+        {"0-32", "Key space"},        {"0-65", "Key unknown"}, {"0-97", "Key a"},         {"0-130", "Key enter"},
+        {"0-161", "Key scroll lock"}, {"0-166", "Key left"},   {"0-189", "Key KP enter"}, {"0-200", "Key unk 10"},
+        {"0-512", "Key unknown"},     {"1-8", "Joy1 Z-Up"},    {"3-30", "Joy3 7"},        {"6-56", "Joy6 "},
+        {"7-11", "PIU ???"},          {"8-10", "PIU#2 P2 DR"},
+    };
+    for (const auto& [szStored, szName] : CASES)
+    {
+        DeviceInput input;
+        ASSERT_TRUE(input.FromKeyMapString(szStored));
+        EXPECT_EQ(input.toString(), szName);
+        EXPECT_EQ(input.ToKeyMapString(), szStored);
+    }
+}
+
+TEST(DeviceInputTest, BrokenKeyMapTextGivesNoInput)
+{
+    for (const char* szText : {"", "3", "1-2-3"})
+    {
+        DeviceInput device(DEVICE_KEYBOARD, KEY_LEFT);
+        GameInput game{GAME_CONTROLLER_1, DANCE_BUTTON_LEFT};
+        EXPECT_FALSE(device.FromKeyMapString(szText) || device.IsValid()) << szText;
+        EXPECT_FALSE(game.FromString(szText) || game.IsValid()) << szText;
+    }
+    EXPECT_FALSE(DeviceInput(DEVICE_JOY1, NUM_JOYSTICK_BUTTONS).IsValid());
+}
