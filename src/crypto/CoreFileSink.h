@@ -19,7 +19,8 @@ public:
     };
     struct WriteErr : Err
     {
-        WriteErr(const CStdStr& sPath, const CStdStr& sError) : Err("CoreFileSink(" + sPath + "): write error: " + sError)
+        WriteErr(const CStdStr& sPath, const CStdStr& sError)
+            : Err("CoreFileSink(" + sPath + "): write error: " + sError)
         {
         }
     };

@@ -63,7 +63,8 @@ std::optional<Bignum> Sieve(const Bignum& candidate, const Bignum& step, std::ui
 
     for (std::uint32_t iDelta = 0; iDelta <= MAX_DELTA; iDelta += 2)
     {
-        const auto Fails = [&](const Test& t) { return (t.iCandidate + iDelta * t.iStep) % t.iModulus == t.iForbidden; };
+        const auto Fails = [&](const Test& t)
+        { return (t.iCandidate + iDelta * t.iStep) % t.iModulus == t.iForbidden; };
         if (std::ranges::none_of(tests, Fails))
             return Bignum::MultiplyAdd(step, iDelta, candidate);
     }

@@ -30,7 +30,7 @@ struct RsaKey
     bool ReadSsh1PublicKey(SshReader& reader, Ssh1Order order);
     bool ReadSsh1PrivateExponent(SshReader& reader);
     bool ReadPublicBlob(ByteView blob);
-    bool ReadPrivateBlob(ByteView blob);      // also false for an inconsistent key
+    bool ReadPrivateBlob(ByteView blob);       // also false for an inconsistent key
     static int GetBlobBitCount(ByteView blob); // of a public blob's key; -1 when it is none
 
     Bytes GetSsh1PublicKey(Ssh1Order order) const;

@@ -30,8 +30,8 @@ public:
     void GetCoinsByHour(int iCoinsOut[HOURS_IN_DAY]);
 
 private:
-    void ClearHoursBetween(const std::tm& lastSeen, const std::tm& now);
-    int GetCoinsUpToHour(const std::tm& time) const;
+    std::tm CatchUp();
+    int GetCoinsDaysAgo(const std::tm& now, int iDaysAgo) const;
 
     std::time_t m_LastSeenTime = 0;
     std::array<std::array<int, HOURS_IN_DAY>, DAYS_IN_YEAR> m_iCoins{};

@@ -43,10 +43,11 @@ public:
 private:
     using DeviceList = std::vector<UsbStorageDevice>;
 
-    void DropCardIfRemoved(PlayerNumber pn);
+    void DropCard(PlayerNumber pn);
     void RefreshCard(PlayerNumber pn);
     void AssignCard(PlayerNumber pn);
     void MountCard(PlayerNumber pn);
+    void Announce(PlayerNumber pn, MemoryCardState state);
 
     std::unique_ptr<MemoryCardDriver> m_pDriver;
     DeviceList m_vStorageDevices;

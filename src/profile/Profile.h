@@ -74,16 +74,52 @@ struct HighScoreForACourseAndTrail
     void LoadFromNode(const XmlNode* pNode);
 };
 
+// A profile's identity, last choices and lifetime counters.
+struct ProfileGeneralData
+{
+    // Harder charts are counted with this meter.
+    static constexpr int MAX_COUNTED_METER = 13;
+
+    CStdStr m_sGuid;
+    bool m_bUsingProfileDefaultModifiers = false;
+    CStdStr m_sDefaultModifiers;
+    SortOrder m_SortOrder = SORT_INVALID;
+    Difficulty m_LastDifficulty = DIFFICULTY_INVALID;
+    CourseDifficulty m_LastCourseDifficulty = DIFFICULTY_INVALID;
+    SongID m_LastPlayedSong;
+    CourseID m_LastPlayedCourse;
+    int m_iTotalPlays = 0;
+    int m_iTotalPlaySeconds = 0;
+    int m_iTotalGameplaySeconds = 0;
+    int m_iCurrentCombo = 0;
+    float m_fTotalCaloriesBurned = 0;
+    int m_iTotalDancePoints = 0;
+    int m_iNumExtraStagesPassed = 0;
+    int m_iNumExtraStagesFailed = 0;
+    int m_iNumToasties = 0;
+    int m_iTotalTapsAndHolds = 0;
+    int m_iTotalJumps = 0;
+    int m_iTotalHolds = 0;
+    int m_iTotalMines = 0;
+    int m_iTotalHands = 0;
+    std::set<int> m_UnlockedSongs;
+    CStdStr m_sLastPlayedMachineGuid;
+    DateTime m_LastPlayedDate;
+    std::array<int, NUM_PLAY_MODES> m_iNumSongsPlayedByPlayMode{};
+    std::map<StyleID, int> m_iNumSongsPlayedByStyle;
+    std::array<int, NUM_DIFFICULTIES> m_iNumSongsPlayedByDifficulty{};
+    std::array<int, MAX_COUNTED_METER + 1> m_iNumSongsPlayedByMeter{};
+    std::array<int, NUM_PLAY_MODES> m_iNumStagesPassedByPlayMode{};
+    std::array<int, NUM_GRADES> m_iNumStagesPassedByGrade{};
+};
+
 // Everything that the game remembers about one player, or about the machine. Songs, charts and courses are named by
 // identifier, so the scores of those that are no longer installed are kept.
 //
 // Profile.cpp holds the records and queries, ProfileFiles.cpp the folder, and ProfileStatsXml.cpp the statistics file.
-class Profile
+class Profile : public ProfileGeneralData
 {
 public:
-    // Harder charts are counted with this meter.
-    static constexpr int MAX_COUNTED_METER = 13;
-
     Profile() { InitAll(); }
 
     void InitAll();
@@ -149,8 +185,8 @@ public:
     // Folders end in "/". Loading changes no file and always succeeds: statistics that are too large, damaged or not
     // rightly signed are warned about and start afresh.
     bool LoadAllFromDir(const CStdStr& sDir, bool bRequireSignature);
-    // False when the settings, the statistics or a signature could not be written. Statistics that a load would
-    // reject are set aside in the folder under another name first.
+    // False when the settings, the statistics or a signature could not be written. Statistics that the load
+    // rejected are first copied within the folder, as "Rejected1.Stats.xml" and so on.
     bool SaveAllToDir(const CStdStr& sDir, bool bSignData);
     void LoadEditableDataFromDir(const CStdStr& sDir);
     bool SaveEditableDataToDir(const CStdStr& sDir) const;
@@ -165,39 +201,7 @@ public:
     // What the player may edit.
     CStdStr m_sDisplayName;
     CStdStr m_sLastUsedHighScoreName;
-    int m_iWeightPounds; // 0 when not set
-
-    CStdStr m_sGuid;
-    bool m_bUsingProfileDefaultModifiers;
-    CStdStr m_sDefaultModifiers;
-    SortOrder m_SortOrder;
-    Difficulty m_LastDifficulty;
-    CourseDifficulty m_LastCourseDifficulty;
-    SongID m_LastPlayedSong;
-    CourseID m_LastPlayedCourse;
-    int m_iTotalPlays;
-    int m_iTotalPlaySeconds;
-    int m_iTotalGameplaySeconds;
-    int m_iCurrentCombo;
-    float m_fTotalCaloriesBurned;
-    int m_iTotalDancePoints;
-    int m_iNumExtraStagesPassed;
-    int m_iNumExtraStagesFailed;
-    int m_iNumToasties;
-    int m_iTotalTapsAndHolds;
-    int m_iTotalJumps;
-    int m_iTotalHolds;
-    int m_iTotalMines;
-    int m_iTotalHands;
-    std::set<int> m_UnlockedSongs;
-    CStdStr m_sLastPlayedMachineGuid;
-    DateTime m_LastPlayedDate;
-    std::array<int, NUM_PLAY_MODES> m_iNumSongsPlayedByPlayMode;
-    std::map<StyleID, int> m_iNumSongsPlayedByStyle;
-    std::array<int, NUM_DIFFICULTIES> m_iNumSongsPlayedByDifficulty;
-    std::array<int, MAX_COUNTED_METER + 1> m_iNumSongsPlayedByMeter;
-    std::array<int, NUM_PLAY_MODES> m_iNumStagesPassedByPlayMode;
-    std::array<int, NUM_GRADES> m_iNumStagesPassedByGrade;
+    int m_iWeightPounds = 0; // 0 when not set
 
     std::map<SongID, HighScoresForASong> m_SongHighScores;
     std::map<CourseID, HighScoresForACourse> m_CourseHighScores;
@@ -208,6 +212,9 @@ public:
     std::vector<HighScoreForACourseAndTrail> m_vRecentCourseScores; // oldest first
 
 private:
+    bool LoadStatsFromDir(const CStdStr& sDir, bool bRequireSignature);
+    bool SaveStatsToDir(const CStdStr& sDir, bool bSignData);
+
     std::unique_ptr<XmlNode> SaveGeneralDataCreateNode() const;
     std::unique_ptr<XmlNode> SaveSongScoresCreateNode() const;
     std::unique_ptr<XmlNode> SaveCourseScoresCreateNode() const;
@@ -226,4 +233,7 @@ private:
     void LoadCalorieDataFromNode(const XmlNode* pNode);
     void LoadRecentSongScoresFromNode(const XmlNode* pNode);
     void LoadRecentCourseScoresFromNode(const XmlNode* pNode);
+
+    // The folder whose statistics the last load could not take in, until a save has set them aside.
+    CStdStr m_sRejectedStatsDir;
 };

@@ -1,0 +1,86 @@
+#include "arch/MemoryCard/MemoryCardDriverThreaded_Windows.h"
+
+#include "core/Assert.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "file/CoreFileManager.h"
+#include "profile/Profile.h"
+
+namespace
+{
+constexpr const char* TEMP_MOUNT_POINT = "@mctemp/";
+constexpr const char* FOLDER_DRIVER = "dir";
+
+void UnmountFolders(const CStdStr& sMountPoint)
+{
+    std::vector<MountInfo> mounts;
+    FILEMAN->GetLoadedDrivers(mounts);
+    for (const MountInfo& mount : mounts)
+        if (mount.sType.EqualsNoCase(FOLDER_DRIVER) && mount.sMountPoint.EqualsNoCase(sMountPoint))
+            FILEMAN->Unmount(mount.sType, mount.sRoot, mount.sMountPoint);
+}
+} // namespace
+
+MemoryCardDriverThreaded_Windows::MemoryCardDriverThreaded_Windows()
+    : m_sProfileSubdir(PREFSMAN->m_sMemoryCardProfileSubdir)
+{
+    StartThread();
+}
+
+MemoryCardDriverThreaded_Windows::~MemoryCardDriverThreaded_Windows()
+{
+    StopThread();
+}
+
+void MemoryCardDriverThreaded_Windows::MountThreadDoOneUpdate()
+{
+    const bool bRescan = m_bRescan.exchange(false);
+    std::vector<Drive> vDrives = ListDrives();
+    if (!bRescan && vDrives == m_vLastDrives)
+        return;
+
+    CHECKPOINT_M("MemoryCardDriverThreaded_Windows::MountThreadDoOneUpdate");
+    std::vector<UsbStorageDevice> vDevices;
+    for (const Drive& drive : vDrives)
+    {
+        LOG->Trace("Found drive %s", drive.sDir.c_str());
+        if (drive.bRemovable)
+            vDevices.push_back(Examine(drive));
+    }
+    SetStorageDevices(std::move(vDevices));
+    m_vLastDrives = std::move(vDrives);
+}
+
+UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
+{
+    UsbStorageDevice device;
+    device.sOsMountDir = drive.sDir;
+    device.bWriteTestPassed = CanWriteToDrive(drive.sDir);
+    device.bWriteTestPending = false;
+
+    Mount(device, TEMP_MOUNT_POINT);
+    FILEMAN->FlushDirCache(TEMP_MOUNT_POINT);
+    device.sName = Profile::GetProfileDisplayNameFromDir(TEMP_MOUNT_POINT + m_sProfileSubdir + "/");
+    UnmountFolders(TEMP_MOUNT_POINT);
+    return device;
+}
+
+void MemoryCardDriverThreaded_Windows::Mount(const UsbStorageDevice& device, const CStdStr& sMountPoint)
+{
+    ASSERT(!device.sOsMountDir.empty());
+    UnmountFolders(sMountPoint);
+    FILEMAN->Mount(FOLDER_DRIVER, device.sOsMountDir, sMountPoint);
+    LOG->Trace("FILEMAN->Mount %s %s", device.sOsMountDir.c_str(), sMountPoint.c_str());
+}
+
+// Once the card has gone its folder is part of the machine's own disk, where nothing of a player's belongs.
+void MemoryCardDriverThreaded_Windows::Unmount(const UsbStorageDevice&, const CStdStr& sMountPoint)
+{
+    UnmountFolders(sMountPoint);
+}
+
+void MemoryCardDriverThreaded_Windows::Flush(const UsbStorageDevice& device)
+{
+    if (const std::error_code error = SyncDrive(device.sOsMountDir))
+        LOG->Warn("Error synchronizing %s: %s", device.sOsMountDir.c_str(), error.message().c_str());
+}

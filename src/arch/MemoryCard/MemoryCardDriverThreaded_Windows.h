@@ -1,0 +1,25 @@
+#pragma once
+
+#include "arch/Host/Drives.h"
+#include "arch/MemoryCard/MemoryCardDriverThreaded.h"
+
+// Takes each removable drive that the system has mounted for a card. It knows nothing of USB buses and ports.
+class MemoryCardDriverThreaded_Windows : public MemoryCardDriverThreaded
+{
+public:
+    MemoryCardDriverThreaded_Windows();
+    ~MemoryCardDriverThreaded_Windows() override;
+
+    void Unmount(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
+    void Flush(const UsbStorageDevice& device) override;
+    void ForceRescan() override { m_bRescan = true; }
+
+private:
+    void MountThreadDoOneUpdate() override;
+    void Mount(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
+    UsbStorageDevice Examine(const Drive& drive);
+
+    const CStdStr m_sProfileSubdir;   // a copy, since the preferences belong to the main thread
+    std::vector<Drive> m_vLastDrives; // mount thread only
+    std::atomic<bool> m_bRescan = false;
+};

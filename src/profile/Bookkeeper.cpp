@@ -1,0 +1,167 @@
+#include "profile/Bookkeeper.h"
+
+#include "core/CoreLog.h"
+#include "core/StringUtil.h"
+#include "file/CoreFile.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdlib>
+#include <numeric>
+#include <source_location>
+
+Bookkeeper* BOOKKEEPER = nullptr;
+
+namespace
+{
+constexpr const char* COINS_PATH = "Data/Coins.dat";
+constexpr int FILE_VERSION = 1;
+constexpr int HOURS_IN_RING = DAYS_IN_YEAR * HOURS_IN_DAY;
+
+// Numbers the local hours as if every year were as long as the ring.
+std::int64_t ToHourNumber(std::time_t time)
+{
+    const std::tm local = WallClock::ToLocal(time);
+    return std::int64_t{local.tm_year} * HOURS_IN_RING + local.tm_yday * HOURS_IN_DAY + local.tm_hour;
+}
+
+bool WarnUnless(bool bGood, std::source_location where = std::source_location::current())
+{
+    if (!bGood)
+        LOG->Warn("Error parsing at %s:%d", where.file_name(), static_cast<int>(where.line()));
+    return bGood;
+}
+} // namespace
+
+Bookkeeper::Bookkeeper()
+{
+    ClearAll();
+    ReadFromDisk();
+    UpdateLastSeenTime();
+}
+
+Bookkeeper::~Bookkeeper()
+{
+    WriteToDisk();
+}
+
+void Bookkeeper::ClearAll()
+{
+    m_LastSeenTime = WallClock::Now();
+    m_iCoins = {};
+}
+
+void Bookkeeper::ReadFromDisk()
+{
+    CoreFile file;
+    if (!file.Open(COINS_PATH))
+        return LOG->Trace("Couldn't open file \"%s\": %s", COINS_PATH, file.GetError().c_str());
+
+    CStdStr sLine;
+    if (!WarnUnless(file.GetLine(sLine) > 0 && StringToInt(sLine) == FILE_VERSION))
+        return;
+    if (!WarnUnless(file.GetLine(sLine) > 0))
+        return;
+    m_LastSeenTime = std::strtoll(sLine.c_str(), nullptr, 10);
+
+    for (auto& day : m_iCoins)
+        for (int& iCoins : day)
+        {
+            if (!WarnUnless(file.GetLine(sLine) > 0))
+                return;
+            iCoins = StringToInt(sLine);
+        }
+}
+
+void Bookkeeper::WriteToDisk() const
+{
+    CoreFile file;
+    if (!file.Open(COINS_PATH, CoreFile::WRITE))
+        return LOG->Warn("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
+
+    // The file layer reports a failed write, and then keeps the old file.
+    file.PutLine(std::to_string(FILE_VERSION));
+    file.PutLine(std::to_string(m_LastSeenTime));
+    for (const auto& day : m_iCoins)
+        for (const int iCoins : day)
+            file.PutLine(std::to_string(iCoins));
+}
+
+void Bookkeeper::UpdateLastSeenTime()
+{
+    const std::time_t now = WallClock::Now();
+    const std::time_t lastSeen = std::exchange(m_LastSeenTime, now);
+    if (now < lastSeen)
+        return LOG->Warn("The new time is older than the last seen time.  Is someone fiddling with the system clock?");
+
+    const std::int64_t iNow = ToHourNumber(now);
+    for (std::int64_t iHour = std::max(ToHourNumber(lastSeen), iNow - HOURS_IN_RING) + 1; iHour <= iNow; ++iHour)
+        m_iCoins[iHour / HOURS_IN_DAY % DAYS_IN_YEAR][iHour % HOURS_IN_DAY] = 0;
+}
+
+// Brings the counts up to date, and gives the local time that they are now good for.
+std::tm Bookkeeper::CatchUp()
+{
+    UpdateLastSeenTime();
+    return WallClock::ToLocal(m_LastSeenTime);
+}
+
+void Bookkeeper::CoinInserted()
+{
+    const std::tm now = CatchUp();
+    ++m_iCoins[now.tm_yday][now.tm_hour];
+}
+
+int Bookkeeper::GetCoinsForDay(int iDayOfYear) const
+{
+    return std::reduce(m_iCoins[iDayOfYear].begin(), m_iCoins[iDayOfYear].end());
+}
+
+// Leaves out the rest of today, whose slots still hold last year's coins.
+int Bookkeeper::GetCoinsDaysAgo(const std::tm& now, int iDaysAgo) const
+{
+    if (iDaysAgo > 0)
+        return GetCoinsForDay(AddDays(now, -iDaysAgo).tm_yday);
+    const auto& today = m_iCoins[now.tm_yday];
+    return std::reduce(today.begin(), today.begin() + now.tm_hour + 1);
+}
+
+void Bookkeeper::GetCoinsLastDays(int iCoinsOut[NUM_LAST_DAYS])
+{
+    const std::tm now = CatchUp();
+    for (int iDaysAgo = 0; iDaysAgo < NUM_LAST_DAYS; ++iDaysAgo)
+        iCoinsOut[iDaysAgo] = GetCoinsDaysAgo(now, iDaysAgo);
+}
+
+void Bookkeeper::GetCoinsLastWeeks(int iCoinsOut[NUM_LAST_WEEKS])
+{
+    const std::tm now = CatchUp();
+    const int iDaysToCome = DAYS_IN_WEEK - 1 - GetDayOfWeek(now);
+    std::fill_n(iCoinsOut, NUM_LAST_WEEKS, 0);
+    for (int iDay = iDaysToCome; iDay < NUM_LAST_WEEKS * DAYS_IN_WEEK; ++iDay)
+        iCoinsOut[iDay / DAYS_IN_WEEK] += GetCoinsDaysAgo(now, iDay - iDaysToCome);
+}
+
+void Bookkeeper::GetCoinsByDayOfWeek(int iCoinsOut[DAYS_IN_WEEK])
+{
+    std::fill_n(iCoinsOut, DAYS_IN_WEEK, 0);
+
+    // Going back through a year of 365 days ends on today's slot again.
+    std::bitset<DAYS_IN_YEAR> counted;
+    std::tm day = CatchUp();
+    for (int i = 0; i < DAYS_IN_YEAR; ++i, day = GetYesterday(day))
+    {
+        if (!counted[day.tm_yday])
+            iCoinsOut[GetDayOfWeek(day)] += GetCoinsForDay(day.tm_yday);
+        counted.set(day.tm_yday);
+    }
+}
+
+void Bookkeeper::GetCoinsByHour(int iCoinsOut[HOURS_IN_DAY])
+{
+    UpdateLastSeenTime();
+    std::fill_n(iCoinsOut, HOURS_IN_DAY, 0);
+    for (const auto& day : m_iCoins)
+        for (int iHour = 0; iHour < HOURS_IN_DAY; ++iHour)
+            iCoinsOut[iHour] += day[iHour];
+}

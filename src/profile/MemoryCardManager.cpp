@@ -1,0 +1,186 @@
+#include "profile/MemoryCardManager.h"
+
+#include "arch/MemoryCard/MemoryCardDriver.h"
+#include "core/CoreLog.h"
+#include "core/LuaHelpers.h"
+#include "core/PrefsManager.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+
+#include <algorithm>
+
+MemoryCardManager* MEMCARDMAN = nullptr;
+
+namespace
+{
+bool Contains(const auto& devices, const UsbStorageDevice& device)
+{
+    return std::ranges::find(devices, device) != devices.end();
+}
+
+void LogDevicesMissingFrom(const std::vector<UsbStorageDevice>& others, const std::vector<UsbStorageDevice>& devices,
+                           const char* szEvent)
+{
+    for (const UsbStorageDevice& device : devices)
+        if (!Contains(others, device))
+            LOG->Trace("%s bus %d port %d device %d path %s", szEvent, device.iBus, device.iPort, device.iLevel,
+                       device.sOsMountDir.c_str());
+}
+
+// A cabinet has a socket on each side, which the operator ties to that side's player.
+bool IsMeantFor(PlayerNumber pn, const UsbStorageDevice& device)
+{
+    const auto Allows = [](int iWanted, int iActual) { return iWanted == -1 || iWanted == iActual; };
+    const CStdStr& sDir = PREFSMAN->m_sMemoryCardOsMountPoint[pn];
+    // The device's folder ends in a slash, which a hand-written preference tends to lack.
+    const bool bDirMatches =
+        sDir.empty() || device.sOsMountDir.EqualsNoCase(sDir) || device.sOsMountDir.EqualsNoCase(sDir + "/");
+    return bDirMatches && Allows(PREFSMAN->m_iMemoryCardUsbBus[pn], device.iBus) &&
+           Allows(PREFSMAN->m_iMemoryCardUsbPort[pn], device.iPort) &&
+           Allows(PREFSMAN->m_iMemoryCardUsbLevel[pn], device.iLevel);
+}
+
+int LuaIsAnyPlayerUsingMemoryCard(lua_State* L)
+{
+    LuaHelpers::RequireArgCount(L, "IsAnyPlayerUsingMemoryCard", 0);
+    const auto HasReadyCard = [](PlayerNumber pn) { return MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY; };
+    LuaHelpers::PushBool(L, std::ranges::any_of(HumanPlayers(), HasReadyCard));
+    return 1;
+}
+
+LuaFunctionList g_IsAnyPlayerUsingMemoryCard("IsAnyPlayerUsingMemoryCard", LuaIsAnyPlayerUsingMemoryCard);
+} // namespace
+
+MemoryCardManager::MemoryCardManager() : MemoryCardManager(MakeMemoryCardDriver()) {}
+
+MemoryCardManager::MemoryCardManager(std::unique_ptr<MemoryCardDriver> pDriver) : m_pDriver(std::move(pDriver)) {}
+
+MemoryCardManager::~MemoryCardManager() = default;
+
+void MemoryCardManager::Update(float)
+{
+    if (!m_pDriver->StorageDevicesChanged())
+        return;
+
+    const DeviceList oldDevices = m_vStorageDevices;
+    m_pDriver->GetStorageDevices(m_vStorageDevices);
+    LogDevicesMissingFrom(m_vStorageDevices, oldDevices, "Disconnected");
+    LogDevicesMissingFrom(oldDevices, m_vStorageDevices, "Connected");
+
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        RefreshCard(pn);
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        AssignCard(pn);
+}
+
+void MemoryCardManager::RefreshCard(PlayerNumber pn)
+{
+    if (m_Card[pn].IsBlank())
+        return;
+    const auto device = std::ranges::find(m_vStorageDevices, m_Card[pn]);
+    if (device == m_vStorageDevices.end())
+        return DropCard(pn);
+
+    if (m_Card[pn].bWriteTestPending && device->FailedWriteTest())
+        Announce(pn, MEMORY_CARD_STATE_ERROR);
+    m_Card[pn] = *device;
+}
+
+void MemoryCardManager::DropCard(PlayerNumber pn)
+{
+    m_pDriver->Unmount(m_Card[pn], MEM_CARD_MOUNT_POINT[pn]);
+    m_Card[pn].MakeBlank();
+    Announce(pn, MEMORY_CARD_STATE_NO_CARD);
+    if (PROFILEMAN->ProfileWasLoadedFromMemoryCard(pn))
+        PROFILEMAN->UnloadProfile(pn);
+}
+
+void MemoryCardManager::AssignCard(PlayerNumber pn)
+{
+    LOG->Trace("Looking for a card for Player %d", pn + 1);
+    if (!m_Card[pn].IsBlank())
+        return LOG->Trace("Player %d already has a card: '%s'", pn + 1, m_Card[pn].sOsMountDir.c_str());
+
+    const auto IsAvailable = [&](const UsbStorageDevice& d) { return !Contains(m_Card, d) && IsMeantFor(pn, d); };
+    const auto device = std::ranges::find_if(m_vStorageDevices, IsAvailable);
+    if (device == m_vStorageDevices.end())
+        return;
+
+    LOG->Trace("device match:  iScsiIndex: %d, iBus: %d, iLevel: %d, iPort: %d, sOsMountDir: %s", device->iScsiIndex,
+               device->iBus, device->iLevel, device->iPort, device->sOsMountDir.c_str());
+    m_Card[pn] = *device;
+    m_bTooLate[pn] = GAMESTATE->m_bPlayersLocked;
+    Announce(pn, GetCardState(pn));
+}
+
+void MemoryCardManager::Announce(PlayerNumber pn, MemoryCardState state)
+{
+    LOG->Trace("Memory card of Player %d: %s", pn + 1, MemoryCardStateToString(state).c_str());
+}
+
+MemoryCardState MemoryCardManager::GetCardState(PlayerNumber pn) const
+{
+    if (m_Card[pn].IsBlank())
+        return MEMORY_CARD_STATE_NO_CARD;
+    if (m_bTooLate[pn])
+        return MEMORY_CARD_STATE_TOO_LATE;
+    return m_Card[pn].FailedWriteTest() ? MEMORY_CARD_STATE_ERROR : MEMORY_CARD_STATE_READY;
+}
+
+CStdStr MemoryCardManager::GetName(PlayerNumber pn) const
+{
+    return m_Card[pn].sName;
+}
+
+void MemoryCardManager::LockCards(bool bLock)
+{
+    const bool bWasLocked = std::exchange(m_bCardsLocked, bLock);
+    if (!bLock)
+        m_bTooLate = {};
+    if (!bLock || bWasLocked)
+        return m_pDriver->SetMountThreadState(MemoryCardDriver::MOUNT_THREAD_UNLOCKED);
+
+    LOG->Trace("do the final mount");
+    for (const PlayerNumber pn : EnabledPlayers())
+        MountCard(pn);
+    m_pDriver->SetMountThreadState(MemoryCardDriver::MOUNT_THREAD_LOCKED);
+}
+
+void MemoryCardManager::MountAllCards()
+{
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        MountCard(pn);
+}
+
+void MemoryCardManager::MountCard(PlayerNumber pn)
+{
+    UsbStorageDevice& card = m_Card[pn];
+    // Were it to stay ready, the profile would go to whichever card was mounted there before.
+    if (!card.IsBlank() && !m_pDriver->MountAndTestWrite(card, MEM_CARD_MOUNT_POINT[pn]))
+        card.bWriteTestPending = card.bWriteTestPassed = false;
+}
+
+void MemoryCardManager::FlushAndReset()
+{
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        if (GetCardState(pn) == MEMORY_CARD_STATE_READY)
+            m_pDriver->Flush(m_Card[pn]);
+    m_pDriver->ForceRescan();
+}
+
+void MemoryCardManager::PauseMountingThread()
+{
+    m_pDriver->SetMountThreadState(MemoryCardDriver::MOUNT_THREAD_PAUSED);
+}
+
+void MemoryCardManager::UnPauseMountingThread()
+{
+    m_pDriver->SetMountThreadState(m_bCardsLocked ? MemoryCardDriver::MOUNT_THREAD_LOCKED
+                                                  : MemoryCardDriver::MOUNT_THREAD_UNLOCKED);
+}
+
+bool MemoryCardManager::PathIsMemCard(const CStdStr& sPath)
+{
+    return std::ranges::any_of(MEM_CARD_MOUNT_POINT, [&](std::string_view sMountPoint)
+                               { return EqualsNoCase(sPath.substr(0, sMountPoint.size()), sMountPoint); });
+}

@@ -1,0 +1,358 @@
+#include "profile/ProfileManager.h"
+
+#include "core/Assert.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
+#include "profile/MemoryCardManager.h"
+#include "rules/GameState.h"
+#include "rules/Style.h"
+#include "song/Song.h"
+#include "song/Steps.h"
+
+ProfileManager* PROFILEMAN = nullptr;
+
+namespace
+{
+constexpr int MAX_LOCAL_PROFILES = 1000;
+constexpr const char* EVENT_MODE_NAME = "EVNT";
+
+// Has a card to itself for as long as it lives.
+class CardAccess
+{
+public:
+    explicit CardAccess(bool bIsMemCard) : m_bIsMemCard(bIsMemCard)
+    {
+        if (m_bIsMemCard)
+            MEMCARDMAN->PauseMountingThread();
+    }
+    ~CardAccess()
+    {
+        if (m_bIsMemCard)
+            MEMCARDMAN->UnPauseMountingThread();
+    }
+    CardAccess(const CardAccess&) = delete;
+    CardAccess& operator=(const CardAccess&) = delete;
+
+private:
+    bool m_bIsMemCard;
+};
+
+CStdStr GetLocalProfileDir(const CStdStr& sProfileID)
+{
+    return LOCAL_PROFILES_DIR + sProfileID + "/";
+}
+
+// Folders within it go only when they are empty.
+bool RemoveFolderWithFiles(const CStdStr& sDir)
+{
+    std::vector<CStdStr> vsPaths;
+    ListDirectory(sDir + "*", vsPaths, false, true);
+    for (const CStdStr& sPath : vsPaths)
+        FILEMAN->Remove(sPath);
+    return FILEMAN->Remove(sDir.Left(sDir.GetLength() - 1));
+}
+
+PlayerNumber SlotToPlayer(ProfileSlot slot)
+{
+    return static_cast<PlayerNumber>(slot);
+}
+} // namespace
+
+void ProfileManager::Init()
+{
+    for (PlayerProfile& player : m_Players)
+        player.bFromMemoryCard = false;
+    LoadMachineProfile();
+}
+
+const Profile* ProfileManager::GetProfile(PlayerNumber pn) const
+{
+    ASSERT(pn >= 0 && pn < NUM_PLAYERS);
+    return m_Players[pn].sDir.empty() ? nullptr : &m_Players[pn].profile;
+}
+
+const Profile* ProfileManager::GetProfile(ProfileSlot slot) const
+{
+    return slot == PROFILE_SLOT_MACHINE ? &m_MachineProfile : GetProfile(SlotToPlayer(slot));
+}
+
+Profile* ProfileManager::GetProfile(PlayerNumber pn)
+{
+    return const_cast<Profile*>(std::as_const(*this).GetProfile(pn));
+}
+
+Profile* ProfileManager::GetProfile(ProfileSlot slot)
+{
+    return const_cast<Profile*>(std::as_const(*this).GetProfile(slot));
+}
+
+bool ProfileManager::IsUsingProfile(ProfileSlot slot) const
+{
+    return slot == PROFILE_SLOT_MACHINE || (GetProfile(slot) && GAMESTATE->IsHumanPlayer(SlotToPlayer(slot)));
+}
+
+bool ProfileManager::ProfileWasLoadedFromMemoryCard(PlayerNumber pn) const
+{
+    return GetProfile(pn) && m_Players[pn].bFromMemoryCard;
+}
+
+CStdStr ProfileManager::GetPlayerName(PlayerNumber pn) const
+{
+    const Profile* pProfile = GetProfile(pn);
+    return pProfile ? pProfile->GetDisplayName() : "";
+}
+
+CStdStr ProfileManager::GetProfileDir(ProfileSlot slot) const
+{
+    return slot == PROFILE_SLOT_MACHINE ? MACHINE_PROFILE_DIR : m_Players.at(slot).sDir;
+}
+
+int ProfileManager::GetSongNumTimesPlayed(const Song* pSong, ProfileSlot slot) const
+{
+    const Profile* pProfile = GetProfile(slot);
+    return pProfile ? pProfile->GetSongNumTimesPlayed(pSong) : 0;
+}
+
+HighScore ProfileManager::GetHighScoreForDifficulty(const Song* pSong, const Style* pStyle, ProfileSlot slot,
+                                                    Difficulty dc) const
+{
+    const Steps* pSteps = pSong->GetStepsByDifficulty(pStyle->m_StepsType, dc);
+    if (!pSteps || !IsUsingProfile(slot))
+        return {};
+    return GetProfile(slot)->GetStepsHighScoreList(pSong, pSteps).GetTopScore();
+}
+
+void ProfileManager::LoadMachineProfile()
+{
+    m_MachineProfile.LoadAllFromDir(MACHINE_PROFILE_DIR, false);
+    m_MachineProfile.m_sDisplayName = PREFSMAN->m_sMachineName;
+}
+
+bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bool bIsMemCard)
+{
+    LOG->Trace("LoadingProfile P%d, %s, %d", pn + 1, sProfileDir.c_str(), bIsMemCard);
+    ASSERT(!sProfileDir.empty());
+    ASSERT(sProfileDir.back() == '/');
+
+    PlayerProfile& player = m_Players[pn];
+    player.sDir = sProfileDir;
+    player.bFromMemoryCard = bIsMemCard;
+
+    const CardAccess access(bIsMemCard);
+    player.profile.LoadAllFromDir(player.sDir, PREFSMAN->m_bSignProfileData);
+    LOG->Trace("Done loading profile.");
+    return true;
+}
+
+bool ProfileManager::LoadProfileFromMemoryCard(PlayerNumber pn)
+{
+    UnloadProfile(pn);
+    return MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY &&
+           LoadProfile(pn, MEM_CARD_MOUNT_POINT[pn] + PREFSMAN->m_sMemoryCardProfileSubdir + "/", true);
+}
+
+bool ProfileManager::LoadDefaultProfileFromMachine(PlayerNumber pn)
+{
+    const CStdStr& sProfileID = PREFSMAN->m_sDefaultLocalProfileID[pn];
+    if (!sProfileID.empty())
+        return LoadProfile(pn, GetLocalProfileDir(sProfileID), false);
+    m_Players[pn].sDir.clear();
+    return false;
+}
+
+bool ProfileManager::LoadFirstAvailableProfile(PlayerNumber pn)
+{
+    return LoadProfileFromMemoryCard(pn) || LoadDefaultProfileFromMachine(pn);
+}
+
+void ProfileManager::UnloadProfile(PlayerNumber pn)
+{
+    m_Players[pn] = {};
+}
+
+bool ProfileManager::SaveProfile(PlayerNumber pn)
+{
+    PlayerProfile& player = m_Players[pn];
+    if (player.sDir.empty())
+        return false;
+
+    const CardAccess access(player.bFromMemoryCard);
+    return player.profile.SaveAllToDir(player.sDir, PREFSMAN->m_bSignProfileData);
+}
+
+bool ProfileManager::SaveMachineProfile()
+{
+    m_MachineProfile.m_sDisplayName = PREFSMAN->m_sMachineName;
+    return m_MachineProfile.SaveAllToDir(MACHINE_PROFILE_DIR, false);
+}
+
+void ProfileManager::SaveAllProfiles()
+{
+    SaveMachineProfile();
+    for (const PlayerNumber pn : HumanPlayers())
+        SaveProfile(pn);
+}
+
+void ProfileManager::GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const
+{
+    std::vector<CStdStr> vsFolders;
+    ListDirectory(CStdStr(LOCAL_PROFILES_DIR) + "*", vsFolders, true);
+    vsProfileIDsOut.insert(vsProfileIDsOut.end(), vsFolders.begin(), vsFolders.end());
+}
+
+void ProfileManager::GetLocalProfileNames(std::vector<CStdStr>& vsNamesOut) const
+{
+    std::vector<CStdStr> vsProfileIDs;
+    GetLocalProfileIDs(vsProfileIDs);
+    LOG->Trace("GetLocalProfileNames: %u", static_cast<unsigned>(vsProfileIDs.size()));
+    for (const CStdStr& sProfileID : vsProfileIDs)
+    {
+        vsNamesOut.push_back(Profile::GetProfileDisplayNameFromDir(GetLocalProfileDir(sProfileID)));
+        LOG->Trace(" '%s'", vsNamesOut.back().c_str());
+    }
+}
+
+bool ProfileManager::CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName)
+{
+    Profile profile;
+    profile.m_sDisplayName = sName;
+    if (!profile.SaveAllToDir(sProfileDir, PREFSMAN->m_bSignProfileData))
+        return false;
+    FlushAllDirCaches();
+    return true;
+}
+
+bool ProfileManager::CreateLocalProfile(const CStdStr& sName)
+{
+    ASSERT(!sName.empty());
+    for (int i = 0; i < MAX_LOCAL_PROFILES; ++i)
+    {
+        const CStdStr sProfileID = FormatString("%08d", i);
+        if (!PathExists(LOCAL_PROFILES_DIR + sProfileID))
+            return CreateProfile(GetLocalProfileDir(sProfileID), sName);
+    }
+    return false;
+}
+
+bool ProfileManager::RenameLocalProfile(const CStdStr& sProfileID, const CStdStr& sNewName)
+{
+    ASSERT(!sProfileID.empty());
+    const CStdStr sDir = GetLocalProfileDir(sProfileID);
+    Profile profile;
+    profile.LoadAllFromDir(sDir, PREFSMAN->m_bSignProfileData);
+    profile.m_sDisplayName = sNewName;
+    return profile.SaveAllToDir(sDir, PREFSMAN->m_bSignProfileData);
+}
+
+bool ProfileManager::DeleteLocalProfile(const CStdStr& sProfileID)
+{
+    // An identifier such as "" or ".." would name a folder that holds far more than one profile.
+    std::vector<CStdStr> vsProfileIDs;
+    GetLocalProfileIDs(vsProfileIDs);
+    if (std::ranges::count(vsProfileIDs, sProfileID) == 0)
+        return false;
+
+    const CStdStr sDir = GetLocalProfileDir(sProfileID);
+    RemoveFolderWithFiles(sDir + EDITS_SUBDIR);
+    RemoveFolderWithFiles(sDir + SCREENSHOTS_SUBDIR);
+    return RemoveFolderWithFiles(sDir);
+}
+
+std::vector<Profile*> ProfileManager::GetProfilesToUpdate(PlayerNumber pn)
+{
+    if (Profile* pProfile = GetProfile(pn))
+        return {pProfile, &m_MachineProfile};
+    return {&m_MachineProfile};
+}
+
+void ProfileManager::IncrementStepsPlayCount(const Song* pSong, const Steps* pSteps, PlayerNumber pn)
+{
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->IncrementStepsPlayCount(pSong, pSteps);
+}
+
+void ProfileManager::IncrementCoursePlayCount(const Course* pCourse, const Trail* pTrail, PlayerNumber pn)
+{
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->IncrementCoursePlayCount(pCourse, pTrail);
+}
+
+void ProfileManager::IncrementCategoryPlayCount(StepsType st, RankingCategory rc, PlayerNumber pn)
+{
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->IncrementCategoryPlayCount(st, rc);
+}
+
+void ProfileManager::IncrementToastiesCount(PlayerNumber pn)
+{
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        ++pProfile->m_iNumToasties;
+}
+
+void ProfileManager::AddStepTotals(PlayerNumber pn, int iTapsAndHolds, int iJumps, int iHolds, int iMines, int iHands)
+{
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->AddStepTotals(iTapsAndHolds, iJumps, iHolds, iMines, iHands);
+}
+
+// Event mode never reaches the name entry, so there a score gets its lasting name at once.
+void ProfileManager::PrepareScore(PlayerNumber pn, HighScore& hs) const
+{
+    hs.fPercentDP = std::max(0.f, hs.fPercentDP);
+
+    const Profile* pProfile = GetProfile(pn);
+    if (!PREFSMAN->m_bEventMode)
+        hs.sName = NAME_FILL_IN_MARKER[pn];
+    else if (pProfile && !pProfile->m_sLastUsedHighScoreName.empty())
+        hs.sName = pProfile->m_sLastUsedHighScoreName;
+    else
+        hs.sName = EVENT_MODE_NAME;
+}
+
+void ProfileManager::AddStepsScore(const Song* pSong, const Steps* pSteps, PlayerNumber pn, HighScore hs,
+                                   int& iPersonalIndexOut, int& iMachineIndexOut)
+{
+    PrepareScore(pn, hs);
+    iPersonalIndexOut = iMachineIndexOut = -1;
+    if (hs.fPercentDP >= PREFSMAN->m_fMinPercentageForMachineSongHighScore)
+    {
+        if (Profile* pProfile = GetProfile(pn))
+            pProfile->AddStepsHighScore(pSong, pSteps, hs, iPersonalIndexOut);
+        // Edits come and go with the players who bring them.
+        if (pSteps->GetDifficulty() != DIFFICULTY_EDIT)
+            m_MachineProfile.AddStepsHighScore(pSong, pSteps, hs, iMachineIndexOut);
+    }
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->AddStepsRecentScore(pSong, pSteps, hs);
+}
+
+void ProfileManager::AddCourseScore(const Course* pCourse, const Trail* pTrail, PlayerNumber pn, HighScore hs,
+                                    int& iPersonalIndexOut, int& iMachineIndexOut)
+{
+    PrepareScore(pn, hs);
+    iPersonalIndexOut = iMachineIndexOut = -1;
+    if (hs.fPercentDP >= PREFSMAN->m_fMinPercentageForMachineCourseHighScore)
+    {
+        if (Profile* pProfile = GetProfile(pn))
+            pProfile->AddCourseHighScore(pCourse, pTrail, hs, iPersonalIndexOut);
+        m_MachineProfile.AddCourseHighScore(pCourse, pTrail, hs, iMachineIndexOut);
+    }
+    for (Profile* pProfile : GetProfilesToUpdate(pn))
+        pProfile->AddCourseRecentScore(pCourse, pTrail, hs);
+}
+
+void ProfileManager::AddCategoryScore(StepsType st, RankingCategory rc, PlayerNumber pn, HighScore hs,
+                                      int& iPersonalIndexOut, int& iMachineIndexOut)
+{
+    if (!(hs.fPercentDP > PREFSMAN->m_fMinPercentageForMachineSongHighScore))
+        return;
+
+    hs.sName = NAME_FILL_IN_MARKER[pn];
+    if (Profile* pProfile = GetProfile(pn))
+        pProfile->AddCategoryHighScore(st, rc, hs, iPersonalIndexOut);
+    else
+        iPersonalIndexOut = -1;
+    m_MachineProfile.AddCategoryHighScore(st, rc, hs, iMachineIndexOut);
+}
