@@ -1,0 +1,191 @@
+#include "app/Application.h"
+
+#include "app/AppPriority.h"
+#include "app/GameLoop.h"
+#include "app/GamePrefs.h"
+#include "app/StartupSteps.h"
+#include "arch/Dialog/Dialog.h"
+#include "arch/LoadingWindow/LoadingWindow.h"
+#include "arch/PlatformHooks.h"
+#include "core/Assert.h"
+#include "core/CommandLine.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "display/CoreDisplay.h"
+#include "display/CoreTextureManager.h"
+#include "file/CoreFileManager.h"
+#include "profile/Bookkeeper.h"
+#include "profile/CryptManager.h"
+#include "profile/MemoryCardManager.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameManager.h"
+#include "rules/GameState.h"
+#include "song/BannerCache.h"
+#include "song/SongManager.h"
+#include "song/UnlockSystem.h"
+#include "theme/AnnouncerManager.h"
+#include "theme/FontManager.h"
+#include "theme/NoteSkinManager.h"
+#include "theme/ThemeManager.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+void StartEngine(const char* szBuildTime)
+{
+    FILEMAN = new CoreFileManager;
+    FILEMAN->MountInitialFilesystems();
+    LOG = new CoreLog;
+    PREFSMAN = new PrefsManager;
+    ApplyLogPreferences();
+    WriteLogHeader(szBuildTime);
+
+    // A package may bring preference files of its own.
+    MountPackageFolders("TVL/");
+    PREFSMAN->ReadGlobalPrefsFromDisk();
+    ApplyLogPreferences();
+
+    Dialog::Init();
+    GAMESTATE = new GameState;
+}
+
+void LoadGameAndTheme()
+{
+    GAMEMAN = new GameManager;
+    THEME = new ThemeManager;
+    ANNOUNCER = new AnnouncerManager;
+    NOTESKIN = new NoteSkinManager;
+    ReadGamePrefsFromDisk(true);
+}
+
+void StartDevices()
+{
+    BOOKKEEPER = new Bookkeeper;
+}
+
+void LoadSongsAndProfiles(LoadingWindow* pWindow)
+{
+    BANNERCACHE = new BannerCache;
+    SONGMAN = new SongManager;
+    SONGMAN->InitAll(pWindow);
+
+    CRYPTMAN = new CryptManager;
+    MEMCARDMAN = new MemoryCardManager;
+    PROFILEMAN = new ProfileManager;
+    PROFILEMAN->Init();
+    UNLOCKMAN = new UnlockSystem;
+}
+
+void LoadBehindSplash()
+{
+    const std::unique_ptr<LoadingWindow> pWindow = MakeLoadingWindow();
+    if (!pWindow)
+        CoreException::Throw("Couldn't open any loading windows.");
+    pWindow->Paint();
+
+    srand(time(nullptr));
+    HOOKS->DumpDebugInfo();
+    CheckSettingsChanged();
+
+    LoadGameAndTheme();
+    StartDevices();
+    LoadSongsAndProfiles(pWindow.get());
+}
+
+void HandleEarlyArguments()
+{
+    if (CStdStr sValue; GetCommandLineArgument("test", &sValue))
+        LOG->Info("Test: \"%s\"", sValue.c_str());
+}
+
+void HandleLateArguments()
+{
+    if (GetCommandLineArgument("test2"))
+        LOG->Info("Test2");
+}
+
+void OpenGameWindow()
+{
+    SONGMAN->PreloadSongImages();
+    FONT = new FontManager;
+}
+
+void StartUp(const char* szBuildTime)
+{
+    StartEngine(szBuildTime);
+    LoadBehindSplash();
+    HandleEarlyArguments();
+    OpenGameWindow();
+
+    BoostAppPriority();
+    ResetToInitialScreen(true);
+    SONGMAN->UpdateRankingCourses();
+    HandleLateArguments();
+}
+
+// A manager's pointer stays valid while its destructor runs: what it owns may still call it.
+template <typename... Managers>
+void DeleteInOrder(Managers*&... pManagers)
+{
+    ((delete pManagers, pManagers = nullptr), ...);
+}
+
+// Start-up may have stopped anywhere, so any of these may be null.
+void ShutDown()
+{
+    DeleteInOrder(PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
+    DeleteInOrder(SONGMAN, BANNERCACHE);
+    DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER);
+    DeleteInOrder(FONT, TEXTUREMAN, DISPLAY);
+    Dialog::Shutdown();
+    DeleteInOrder(LOG, FILEMAN);
+}
+
+// Gives the text of the fatal error that ended the run, if one did.
+std::optional<CStdStr> Run(const char* szBuildTime)
+{
+    try
+    {
+        StartUp(szBuildTime);
+        GameLoop();
+        PREFSMAN->SaveGlobalPrefsToDisk();
+        SaveGamePrefsToDisk();
+        return std::nullopt;
+    }
+    catch (const CoreException& e)
+    {
+        return e.what();
+    }
+}
+
+void ShowFatalError(const CStdStr& sText)
+{
+    if (g_bAutoRestart)
+        HOOKS->RestartProgram();
+    Dialog::Error(sText);
+}
+} // namespace
+
+int RunApplication(const char* szBuildTime)
+{
+    HOOKS = MakePlatformHooks().release();
+
+    std::optional<CStdStr> FatalErrorText;
+    try
+    {
+        FatalErrorText = Run(szBuildTime);
+        ShutDown();
+    }
+    catch (const std::exception& e)
+    {
+        FAIL_M(e.what());
+    }
+
+    if (FatalErrorText)
+        ShowFatalError(*FatalErrorText);
+    DeleteInOrder(HOOKS);
+    return FatalErrorText ? EXIT_FAILURE : EXIT_SUCCESS;
+}

@@ -1,0 +1,93 @@
+#include "app/GameLoop.h"
+
+#include "app/AppPriority.h"
+#include "arch/PlatformHooks.h"
+#include "core/CoreLog.h"
+#include "core/CoreTimer.h"
+#include "core/PrefsManager.h"
+#include "display/CoreDisplay.h"
+#include "display/CoreTextureManager.h"
+#include "profile/MemoryCardManager.h"
+#include "rules/GameState.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr unsigned FOCUSED_SLEEP_MICROSECONDS = 1000;
+constexpr unsigned UNFOCUSED_SLEEP_MICROSECONDS = 10000;
+
+// Less is jitter; more is loading.
+constexpr float SHORTEST_SKIP_SECONDS = 0.002f;
+constexpr float LONGEST_SKIP_SECONDS = 0.1f;
+
+bool g_bQuitFlag = false;
+bool g_bAppHasFocus = true;
+
+// A skip can only be told while the frame rate is steady at the refresh rate.
+void CheckSkips(float fDeltaTime)
+{
+    if (!PREFSMAN->m_bLogSkips)
+        return;
+
+    static int s_iLastFPS = 0;
+    const int iFPS = DISPLAY->GetFPS();
+    const int iLastFPS = std::exchange(s_iLastFPS, iFPS);
+    if (iFPS == 0 || iFPS != DISPLAY->GetVideoModeParams().rate || iFPS != iLastFPS)
+        return;
+
+    const float fExpected = 1.0f / iFPS;
+    const float fDifference = fDeltaTime - fExpected;
+    if (std::abs(fDifference) > SHORTEST_SKIP_SECONDS && std::abs(fDifference) < LONGEST_SKIP_SECONDS)
+        LOG->Trace("GameLoop timer skip: %i FPS, expected %.3f, got %.3f (%.3f difference)", iFPS, fExpected, fDeltaTime, fDifference);
+}
+
+float GetFrameDelta(CoreTimer& frameTimer)
+{
+    float fDeltaTime = frameTimer.GetDeltaAndReset();
+    if (PREFSMAN->m_fConstantUpdateDeltaSeconds > 0)
+        fDeltaTime = PREFSMAN->m_fConstantUpdateDeltaSeconds;
+    CheckSkips(fDeltaTime);
+    return fDeltaTime;
+}
+
+void UpdateFrame(float fDeltaTime)
+{
+    DISPLAY->Update(fDeltaTime);
+    TEXTUREMAN->Update(fDeltaTime);
+    GAMESTATE->Update(fDeltaTime);
+    MEMCARDMAN->Update(fDeltaTime);
+    HOOKS->Update(fDeltaTime);
+}
+} // namespace
+
+void GameLoop()
+{
+    CoreTimer frameTimer;
+    while (!g_bQuitFlag)
+    {
+        UpdateFrame(GetFrameDelta(frameTimer));
+        SleepMicroseconds(g_bAppHasFocus ? FOCUSED_SLEEP_MICROSECONDS : UNFOCUSED_SLEEP_MICROSECONDS);
+    }
+    GAMESTATE->EndGame();
+}
+
+void ExitGame()
+{
+    g_bQuitFlag = true;
+}
+
+void OnFocusChange(bool bHasFocus)
+{
+    g_bAppHasFocus = bHasFocus;
+    LOG->Trace("App %s focus", bHasFocus ? "has" : "doesn't have");
+    if (bHasFocus)
+        BoostAppPriority();
+    else
+        RestorePriority();
+}
+
+bool AppHasFocus()
+{
+    return g_bAppHasFocus;
+}

@@ -1,0 +1,109 @@
+#include "app/GamePrefs.h"
+
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "display/CoreTextureManager.h"
+#include "file/IniFile.h"
+#include "rules/Game.h"
+#include "rules/GameManager.h"
+#include "rules/GameState.h"
+#include "theme/AnnouncerManager.h"
+#include "theme/ThemeManager.h"
+
+namespace
+{
+constexpr const char* GAME_PREFS_PATH = "Data/GamePrefs.ini";
+constexpr const char* STATIC_PREFS_PATH = "Data/Static.ini";
+
+void MakeSureGameIsPlayable()
+{
+    const Game*& pGame = GAMESTATE->m_pCurGame;
+    const Game* pDefault = GAMEMAN->GetDefaultGame();
+    if (pGame && !GAMEMAN->IsGameEnabled(pGame))
+    {
+        LOG->Warn("Default note skin for \"%s\" missing, reverting to \"%s\"", pGame->m_szName, pDefault->m_szName);
+        pGame = nullptr;
+    }
+    if (!pGame)
+        pGame = pDefault;
+    if (!GAMEMAN->IsGameEnabled(pGame))
+        CoreException::Throw("Default note skin for \"%s\" missing", pGame->m_szName);
+}
+
+void MakeSureThemeExists()
+{
+    if (THEME->DoesThemeExist(THEME->GetCurThemeName()))
+        return;
+    const CStdStr sGameName = GAMESTATE->m_pCurGame->m_szName;
+    THEME->SwitchThemeAndLanguage(THEME->DoesThemeExist(sGameName) ? sGameName : "default", THEME->GetCurLanguage());
+    TEXTUREMAN->GarbageCollect(true);
+}
+} // namespace
+
+void ReadGamePrefsFromDisk(bool bSwitchToLastPlayedGame)
+{
+    ASSERT(GAMESTATE);
+    ASSERT(ANNOUNCER);
+    ASSERT(THEME);
+
+    IniFile ini;
+    ini.ReadFile(GAME_PREFS_PATH);
+    ini.ReadFile(STATIC_PREFS_PATH);
+
+    if (bSwitchToLastPlayedGame)
+    {
+        ASSERT(GAMEMAN != NULL);
+        CStdStr sGame;
+        GAMESTATE->m_pCurGame = ini.GetValue("Options", "Game", sGame) ? GAMEMAN->StringToGameType(sGame) : nullptr;
+    }
+    MakeSureGameIsPlayable();
+
+    const CStdStr sGameName = GAMESTATE->m_pCurGame->m_szName;
+    CStdStr sAnnouncer = sGameName;
+    CStdStr sTheme = sGameName;
+    ini.GetValue(sGameName, "Announcer", sAnnouncer);
+    ini.GetValue(sGameName, "Theme", sTheme);
+    ini.GetValue(sGameName, "DefaultModifiers", PREFSMAN->m_sDefaultModifiers);
+
+    ANNOUNCER->SwitchAnnouncer(sAnnouncer);
+    THEME->SwitchThemeAndLanguage(sTheme, PREFSMAN->m_sLanguage);
+}
+
+void SaveGamePrefsToDisk()
+{
+    if (!GAMESTATE)
+        return;
+
+    const CStdStr sGameName = GAMESTATE->m_pCurGame->m_szName;
+    IniFile ini;
+    ini.ReadFile(GAME_PREFS_PATH);
+    ini.SetValue(sGameName, "Announcer", ANNOUNCER->GetCurAnnouncerName());
+    ini.SetValue(sGameName, "Theme", THEME->GetCurThemeName());
+    ini.SetValue(sGameName, "DefaultModifiers", PREFSMAN->m_sDefaultModifiers);
+    ini.SetValue("Options", "Game", sGameName);
+    ini.WriteFile(GAME_PREFS_PATH);
+}
+
+void ChangeCurrentGame(const Game* g)
+{
+    ASSERT(g);
+    SaveGamePrefsToDisk();
+    GAMESTATE->m_pCurGame = g;
+    ReadGamePrefsFromDisk(false);
+    SaveGamePrefsToDisk();
+}
+
+void ResetToInitialScreen(bool bGoToFirstScreen)
+{
+    ReadGamePrefsFromDisk(true);
+    GAMESTATE->Reset();
+    MakeSureThemeExists();
+    SaveGamePrefsToDisk();
+
+    if (!bGoToFirstScreen)
+        return;
+    PREFSMAN->m_bFirstRun = false;
+    PREFSMAN->SaveGlobalPrefsToDisk();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+void ApplyLogPreferences();
+void WriteLogHeader(const char* szBuildTime);
+
+// Mounts every ZIP and scrambled package in and below the folder at the top of the file tree.
+void MountPackageFolders(const CStdStr& sFolder);
+
+// Chooses the caching preferences anew when the machine's memory is not what it was at the last start.
+void CheckSettingsChanged();
