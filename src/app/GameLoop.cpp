@@ -39,7 +39,8 @@ void CheckSkips(float fDeltaTime)
     const float fExpected = 1.0f / iFPS;
     const float fDifference = fDeltaTime - fExpected;
     if (std::abs(fDifference) > SHORTEST_SKIP_SECONDS && std::abs(fDifference) < LONGEST_SKIP_SECONDS)
-        LOG->Trace("GameLoop timer skip: %i FPS, expected %.3f, got %.3f (%.3f difference)", iFPS, fExpected, fDeltaTime, fDifference);
+        LOG->Trace("GameLoop timer skip: %i FPS, expected %.3f, got %.3f (%.3f difference)", iFPS, fExpected,
+                   fDeltaTime, fDifference);
 }
 
 float GetFrameDelta(CoreTimer& frameTimer)

@@ -31,7 +31,8 @@ void WriteLogHeader(const char* szBuildTime)
     LOG->Info("Compiled %s (build %lu)", szBuildTime, static_cast<unsigned long>(BUILD_NUMBER));
 
     const tm now = GetLocalTimeNow();
-    LOG->Info("Log starting %.4d-%.2d-%.2d %.2d:%.2d:%.2d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    LOG->Info("Log starting %.4d-%.2d-%.2d %.2d:%.2d:%.2d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+              now.tm_hour, now.tm_min, now.tm_sec);
     LOG->Trace(" ");
 
     std::vector<CStdStr> asArguments;

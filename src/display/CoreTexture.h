@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CoreMath.h"
+#include "core/Rect.h"
 #include "display/CoreTextureID.h"
 
 #include <vector>
