@@ -92,6 +92,7 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
 void CoreFileDriverDirect::OnFileWritten(const CStdStr& sPath)
 {
     m_pNames->RefreshPath(sPath);
+    m_pNames->RefreshPath(GetTempWritePath(sPath));
 }
 
 bool CoreFileDriverDirect::Remove(const CStdStr& sPath)

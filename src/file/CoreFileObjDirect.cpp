@@ -22,12 +22,6 @@ constexpr size_t WRITE_BUFFER_SIZE = 65536;
 constexpr mode_t SHARED_PERMISSIONS = 0644;
 constexpr mode_t PRIVATE_PERMISSIONS = 0600;
 
-CStdStr GetTempWritePath(const CStdStr& sPath)
-{
-    const auto [sDir, sName] = SplitPathName(sPath);
-    return sDir + "new." + sName + ".new";
-}
-
 // A rename is an entry in the folder, and is lost with the power until the folder is committed too. Not every
 // file system can do that, and the data is safe either way, so a failure is no error.
 void CommitFolderOf(const CStdStr& sPath)
@@ -39,6 +33,12 @@ void CommitFolderOf(const CStdStr& sPath)
     close(iFolder);
 }
 } // namespace
+
+CStdStr GetTempWritePath(const CStdStr& sPath)
+{
+    const auto [sDir, sName] = SplitPathName(sPath);
+    return sDir + "new." + sName + ".new";
+}
 
 CoreFileObjDirect::~CoreFileObjDirect()
 {

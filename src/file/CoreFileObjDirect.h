@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 
+// Where the new contents of a file stay until they are complete.
+CStdStr GetTempWritePath(const CStdStr& sPath);
+
 // A real file. A writer gathers its bytes in a buffer and puts them into a temporary file beside the target,
 // which takes the target's place only when every byte has arrived. With WRITE_DIRECT it writes the target itself.
 class CoreFileObjDirect : public CoreFileObj

@@ -35,9 +35,14 @@ void DirectFilenameDB::RefreshPath(CStdStr sPath)
     for (PathName rest = SplitPathName(sPath); !rest.sName.empty(); rest = SplitPathName(rest.sDir))
     {
         FileSet* pSet = FindFileSet(rest.sDir);
+        if (!pSet)
+            continue;
+
         struct stat status;
-        if (pSet && stat((m_sRoot + rest.sDir + rest.sName).c_str(), &status) == 0)
+        if (stat((m_sRoot + rest.sDir + rest.sName).c_str(), &status) == 0)
             pSet->Insert({rest.sName}) = {rest.sName, S_ISDIR(status.st_mode)};
+        else
+            DelFile(rest.sDir + rest.sName);
     }
 }
 

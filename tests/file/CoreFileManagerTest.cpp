@@ -1,0 +1,214 @@
+#include "file/CoreFileManager.h"
+
+#include "core/CoreException.h"
+#include "core/StringUtil.h"
+#include "file/FilenameDB.h"
+#include "file/TreeFiles.h"
+#include "support/GameRoot.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <thread>
+
+using namespace testing;
+
+namespace
+{
+class CoreFileManagerTest : public Test
+{
+protected:
+    void MountFolder(const char* szFolder, const char* szMountPoint) const
+    {
+        FILEMAN->Mount("dir", m_Root.GetPath(szFolder).string(), szMountPoint);
+    }
+
+    GameRoot m_Root;
+};
+
+TEST_F(CoreFileManagerTest, TheRootIsAboveTheProgram)
+{
+    EXPECT_EQ(std::filesystem::current_path(), m_Root.GetPath());
+    EXPECT_TRUE(m_Root.Exists("TVL"));
+    EXPECT_THAT(ListTree("*", true), ElementsAre("@mem", "TVL"));
+    EXPECT_FALSE(PathExists(""));
+
+    const CoreFileManager running;
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
+    EXPECT_THAT([] { CoreFileManager("/Program").MountInitialFilesystems(); },
+                ThrowsMessage<CoreException>(StrEq("Strange DirOfExecutable: /Program")));
+}
+
+TEST_F(CoreFileManagerTest, PathsAreCaselessAndListingsKeepTheStoredSpelling)
+{
+    m_Root.WriteFile("Songs/Group/Song.VK", "chart");
+    EXPECT_EQ(ReadFromTree(".\\songs//x/../GROUP/song.vk"), "chart");
+    EXPECT_EQ(GetFileSizeOfPath("SONGS/group/song.vk"), 5);
+    EXPECT_TRUE(IsDirectory("songs/group/"));
+    EXPECT_THAT(ListTree("songs/group/*.vk", false, true), ElementsAre("Songs/Group/Song.VK"));
+}
+
+TEST_F(CoreFileManagerTest, WritingMakesNoSecondFolderOrFileForAnotherSpelling)
+{
+    m_Root.WriteFile("data/Old.txt", "");
+    CoreFile stillOpen("Data/New/a", CoreFile::WRITE);
+    WriteToTree("DATA/NEW/b", "1");
+    WriteToTree("data/new/B", "22");
+    WriteToTree("Data/old.TXT", "");
+    stillOpen.Close();
+
+    EXPECT_EQ(m_Root.Run("find . -ipath './data*' -type f | LC_ALL=C sort").sOutput,
+              "./data/New/a\n./data/New/b\n./data/Old.txt\n");
+    EXPECT_EQ(GetFileSizeOfPath("data/new/b"), 2);
+}
+
+TEST_F(CoreFileManagerTest, MatchesMasks)
+{
+    for (const char* szName : {"abc", "aXbYc", "ab", "abb", "aXc", "Abd/file"})
+        m_Root.WriteFile(std::string("d/") + szName, "");
+
+    const std::pair<const char*, std::vector<CStdStr>> CASES[] = {
+        {"d/", {"ab", "abb", "abc", "Abd", "aXbYc", "aXc"}},
+        {"d/a*b*c", {"abc", "aXbYc"}},
+        {"d/ab*b", {"abb"}},
+        {"d/*x*", {"aXbYc", "aXc"}},
+        {"d/*c*c", {}},
+        {"d/ABD", {"Abd"}},
+        {"missing/*", {}},
+    };
+    for (const auto& [szMask, asExpected] : CASES)
+        EXPECT_EQ(ListTree(szMask), asExpected) << szMask;
+    EXPECT_THAT(ListTree("d/a*", true), ElementsAre("Abd"));
+}
+
+TEST_F(CoreFileManagerTest, MountsMergeInOrderAndAWriteGoesWhereMostOfItsPathIs)
+{
+    m_Root.WriteFile("Songs/Both/f", "root");
+    m_Root.WriteFile("extra/songs/BOTH/f", "extra");
+    m_Root.WriteFile("extra/songs/Only/f", "only");
+    MountFolder("extra", "");
+
+    EXPECT_EQ(ReadFromTree("Songs/Both/f"), "root");
+    EXPECT_EQ(ReadFromTree("Songs/Only/f"), "only");
+    EXPECT_THAT(ListTree("Songs/*"), ElementsAre("Both", "Only"));
+
+    WriteToTree("Songs/Only/new", "");
+    WriteToTree("Songs/Neither/new", "");
+    EXPECT_TRUE(m_Root.Exists("extra/songs/Only/new"));
+    EXPECT_TRUE(m_Root.Exists("Songs/Neither/new"));
+
+    EXPECT_TRUE(FILEMAN->Remove("Songs/Both/f"));
+    EXPECT_FALSE(PathExists("Songs/Both/f"));
+    EXPECT_TRUE(FILEMAN->Remove("Songs/Both"));
+    EXPECT_FALSE(FILEMAN->Remove("Songs/Only"));
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("Only) failed: Directory not empty"));
+}
+
+TEST_F(CoreFileManagerTest, MountsAndUnmountsACard)
+{
+    MountFolder("card", "@mc1");
+    MountFolder("card", "@mc1/");
+    FILEMAN->Mount("floppy", "a", "@mc2");
+    FILEMAN->Unmount("dir", "", "");
+    std::vector<MountInfo> aMounts;
+    FILEMAN->GetLoadedDrivers(aMounts);
+    ASSERT_THAT(aMounts, SizeIs(5));
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("Can't mount unknown VFS type \"floppy\", root \"a\""));
+    EXPECT_TRUE(FILEMAN->MountpointIsReady("@MC1/"));
+
+    ProbeDirectoryWrite("@mc1/Profile/");
+    EXPECT_THAT(ListTree("@mc1/*", true, true), ElementsAre("@mc1/Profile"));
+    EXPECT_THAT(ListTree("@mc1/Profile/*"), IsEmpty());
+
+    CoreFile file("@mc1/late", CoreFile::WRITE);
+    FILEMAN->Unmount("DIR", aMounts.back().sRoot, "@mc1");
+    EXPECT_FALSE(FILEMAN->IsMounted("@mc1/"));
+    EXPECT_FALSE(PathExists("@mc1"));
+    EXPECT_TRUE(file.Close());
+    EXPECT_TRUE(m_Root.Exists("card/late"));
+}
+
+TEST_F(CoreFileManagerTest, APathThatLeavesTheTreeDoesNotExist)
+{
+    m_Root.WriteFile("secret", "intact");
+    FILEMAN->Unmount("dir", m_Root.GetPath().string(), "");
+    MountFolder("inner", "");
+
+    for (const CStdStr& sPath : {CStdStr("../secret"), CStdStr("a/../../secret"), CStdStr("..\\secret"),
+                                 CStdStr("/../../secret"), CStdStr("./../secret"), CStdStr("..\0/secret", 10)})
+    {
+        SCOPED_TRACE(sPath);
+        EXPECT_FALSE(PathExists(sPath));
+        EXPECT_EQ(GetFileSizeOfPath(sPath), -1);
+        EXPECT_THAT(ListTree(sPath), IsEmpty());
+        EXPECT_FALSE(FILEMAN->Remove(sPath));
+        for (const int iMode : {CoreFile::READ, CoreFile::WRITE})
+            EXPECT_EQ(CoreFile(sPath, iMode).GetError(), "No such file or directory");
+    }
+    EXPECT_FALSE(CoreFile(m_Root.GetPath("secret").string()).IsOpen());
+    EXPECT_EQ(m_Root.ReadFile("secret"), "intact");
+}
+
+TEST_F(CoreFileManagerTest, OutsideChangesShowAfterAFlush)
+{
+    MountFolder("card", "@mc1");
+    EXPECT_FALSE(PathExists("@mc1/new"));
+    std::ofstream(m_Root.GetPath("card/new")).close();
+    EXPECT_FALSE(PathExists("@mc1/new"));
+    FILEMAN->FlushDirCache("@mc1/");
+    EXPECT_TRUE(PathExists("@mc1/new"));
+}
+
+TEST_F(CoreFileManagerTest, AFoldersHashFollowsItsFiles)
+{
+    m_Root.WriteFile("Song/a", "1");
+    std::set<unsigned> hashes{GetDirectoryHash("Song/")};
+    for (const char* szChange : {"touch -d 2001-01-01 a", "echo 22 > a; touch -d 2001-01-01 a", "mv a b", "touch c"})
+    {
+        m_Root.Run(std::string("cd Song; ") + szChange);
+        EXPECT_TRUE(hashes.insert(GetDirectoryHash("Song/")).second) << szChange;
+    }
+    FlushAllDirCaches();
+    EXPECT_THAT(hashes, Contains(GetDirectoryHash("Song/")));
+}
+
+TEST_F(CoreFileManagerTest, FilesCanBeUsedWhileAnotherThreadMounts)
+{
+    const std::jthread mounter(
+        [&](std::stop_token stop)
+        {
+            while (!stop.stop_requested())
+            {
+                MountFolder("card", "@mc1");
+                FlushAllDirCaches();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+    for (int i = 0; i < 200; ++i)
+    {
+        const CStdStr sPath = FormatString("Cache/%d", i);
+        ASSERT_TRUE(WriteToTree(sPath, sPath));
+        ASSERT_EQ(ReadFromTree(sPath), sPath);
+    }
+}
+
+TEST(FilenameDBTest, ListsADirectoryAgainOnlyOnceItHasExpired)
+{
+    struct CountingDB : FilenameDB
+    {
+        CountingDB() : FilenameDB(30) {}
+        void PopulateFileSet(FileSet&, const CStdStr&) override { ++iListings; }
+        void Age(float fSeconds) { FindFileSet("a")->age = CoreTimer().Plus(-fSeconds); }
+        int iListings = 0;
+    } db;
+
+    db.GetFileType("a/x");
+    db.Age(20);
+    db.GetFileType("A/y");
+    EXPECT_EQ(db.iListings, 1);
+    db.Age(30);
+    db.GetFileType("a/x");
+    db.GetFileType("a/x");
+    EXPECT_EQ(db.iListings, 2);
+}
+} // namespace
