@@ -293,6 +293,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const DriverPath& path, int
 std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)
 {
     const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    ASSERT_M(m_References.contains(&file), "CopyFileObj: Missing reference (" + file.GetDisplayPath() + ")");
     std::unique_ptr<CoreFileObj> pCopy = file.Copy();
     m_References[pCopy.get()] = m_References.at(&file);
     return pCopy;
@@ -302,7 +303,7 @@ void CoreFileManager::ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bW
 {
     const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
     const auto reference = m_References.extract(pFile.get());
-    ASSERT(!reference.empty());
+    ASSERT_M(!reference.empty(), "RemoveReference: Missing reference (" + pFile->GetDisplayPath() + ")");
 
     // Before its driver, which goes with the reference when it has been unmounted.
     pFile.reset();

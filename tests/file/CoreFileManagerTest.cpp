@@ -34,7 +34,8 @@ TEST_F(CoreFileManagerTest, TheRootIsAboveTheProgram)
     EXPECT_FALSE(PathExists(""));
 
     const CoreFileManager running;
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
+    EXPECT_EQ(std::filesystem::current_path(),
+              std::filesystem::canonical("/proc/self/exe").parent_path().parent_path());
     EXPECT_THAT([] { CoreFileManager("/Program").MountInitialFilesystems(); },
                 ThrowsMessage<CoreException>(StrEq("Strange DirOfExecutable: /Program")));
 }
