@@ -93,6 +93,10 @@ class Desktop(Service):
         children = self.x.screen().root.query_tree().children
         return [window for window in children if window.get_attributes().map_state == X.IsViewable]
 
+    def focus(self, window):
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+
     def screenshot(self):
         """The topmost window, as a PIL image."""
         window = self.windows()[-1]
@@ -129,8 +133,11 @@ class Game(Service):
         self.folder = Path(folder)
         self.desktop = desktop
         self.log_position = 0
-        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.folder], check=True, stdout=subprocess.DEVNULL)
+        self.install()
         self.set_preferences(**TEST_PREFERENCES)
+
+    def install(self):
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.folder], check=True, stdout=subprocess.DEVNULL)
 
     def set_preferences(self, **preferences):
         for key, value in preferences.items():

@@ -1,0 +1,52 @@
+"""Starting, stopping and installing."""
+import shutil
+
+from harness import Game, wait_until
+
+
+def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
+    game.start("--test=hello", "--test2")
+    game.wait_for_log("Test2")
+    game.quit()
+
+    for name in ("log.txt", "info.txt"):
+        for line in ("Torvell 2 1.0", "(build 343)", "Log starting 20", "(count=2): [[--test=hello]] [[--test2]]",
+                     'Test: "hello"', "Loading window: sdl"):
+            assert line in game.read(name)
+    assert game.warnings() == []
+    assert "LEAK" not in game.log()
+    assert game.preference("FirstRun") == "0"
+    assert "Game=dance" in game.read("Data/GamePrefs.ini")
+    assert list(game.folder.rglob("new.*.new")) == []
+
+
+def test_a_fatal_error_is_shown_and_gives_a_failing_status(game):
+    shutil.rmtree(game.folder / "NoteSkins/dance")
+    game.start()
+    wait_until(lambda: 'Error: Default note skin for "dance" missing' in game.read("output.txt"), "the error")
+    dialog = wait_until(lambda: [w for w in game.desktop.windows() if w.get_wm_name() == "Torvell Error"], "its dialog")
+    game.desktop.focus(dialog[0])
+    wait_until(lambda: game.press("Return") or game.process.poll() is not None, "the dialog to close")
+    assert game.wait_for_exit() == 1
+
+
+def test_without_a_display_the_error_is_printed(tmp_path):
+    with Game(tmp_path) as game:
+        game.start()
+        assert game.wait_for_exit() == 1
+        assert "Error: Couldn't open any loading windows." in game.read("output.txt")
+
+
+def test_installing_again_keeps_what_the_player_changed(game):
+    edited, removed = sorted(game.folder.glob("Songs/*/*/*.vk"))[:2]
+    edited.write_text("my own chart")
+    removed.unlink()
+    (game.folder / "Data/Keymaps.ini").write_text("my own keys")
+    (game.folder / "Data/AI.ini").unlink()
+
+    game.install()
+
+    assert edited.read_text() == "my own chart"
+    assert not removed.exists()
+    assert game.read("Data/Keymaps.ini") == "my own keys"
+    assert "[Skill0]" in game.read("Data/AI.ini")
