@@ -20,7 +20,7 @@
     ASSERT(iPlayers > 2);
 }
 
-[[gnu::noinline]] int Recurse(volatile int iDepth)
+[[gnu::noinline]] int Recurse(int iDepth)
 {
     return iDepth < 0 ? 0 : Recurse(iDepth + 1) + 1;
 }

@@ -43,7 +43,7 @@ std::atomic<bool> g_bBacktraceTaken = false;
 
 int GetBacktraceSignal()
 {
-    return SIGRTMAX - 1;
+    return SIGRTMAX - 2; // the one above it halts a thread
 }
 
 void SetSignalHandler(int iSignal, void (*pHandler)(int, siginfo_t*, void*))
