@@ -1,0 +1,243 @@
+#include "song/SongManager.h"
+
+#include "core/CoreColor.h"
+#include "core/CoreException.h"
+#include "core/LuaHelpers.h"
+#include "core/PrefsManager.h"
+#include "course/Course.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "song/Song.h"
+#include "song/SongUtil.h"
+#include "song/Steps.h"
+#include "song/UnlockSystem.h"
+#include "support/LibraryFixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+using SongManagerTest = LibraryFixture;
+
+TEST_F(SongManagerTest, FindsGroupsTheirBannersAndTheirIncludes)
+{
+    for (const char* szPath : {"b/One", "A/Two", "A/cvs", "CVS/Three", "C/Four"})
+        AddSong(szPath);
+    root.WriteFile("Songs/A/a.bmp", MakePicture(8, 8));
+    root.WriteFile("Songs/A/z.jpg", MakePicture(8, 8));
+    root.WriteFile("Songs/b.png", MakePicture(8, 8));
+    root.WriteFile("Songs/C.img", MakePicture(8, 8));
+    root.WriteFile("Songs/Empty/Broken/readme.txt", "");
+    root.WriteFile("Songs/Empty/one.include", "#SONG:Songs/b/One;");
+    int iFile = 0;
+    for (const char* szText : {"#X:Songs/b/One;", "", "#X:b/One;", "#X:Songs/b//One;", "#X:../b/One;", "#X:Songs/b/No;"})
+        root.WriteFile("Songs/C/" + std::to_string(iFile++) + ".include", szText);
+    Start();
+
+    std::vector<CStdStr> asGroups;
+    SONGMAN->GetGroupNames(asGroups);
+    EXPECT_THAT(asGroups, ElementsAre("A", "b", "C"));
+    EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Two,One,Four,One");
+    EXPECT_EQ(SONGMAN->GetGroupBannerPath("A"), "Songs/A/z.jpg");
+    EXPECT_EQ(SONGMAN->GetGroupBannerPath("b"), "");
+    EXPECT_EQ(SONGMAN->GetGroupBannerPath("C"), "Songs/C.img");
+
+    Song* pIncluded = GetSong("c\\ONE/");
+    SONGMAN->RevertFromDisk(pIncluded);
+    EXPECT_EQ(pIncluded->m_sGroupName, "C");
+    EXPECT_TRUE(pIncluded->GetAllSteps().empty());
+    EXPECT_EQ(SONGMAN->GetSongFromDir("songs\\B\\one"), GetSong("b/One"));
+    EXPECT_EQ(SONGMAN->FindSong("Songs/b/One"), nullptr);
+}
+
+TEST_F(SongManagerTest, MusicInAGroupFolderIsExplained)
+{
+    AddSong("Pack/One");
+    root.WriteFile("Songs/Pack/stray.ogg", "");
+    EXPECT_THAT([this] { Start(); },
+                testing::ThrowsMessage<CoreException>(HasSubstr("The folder 'Songs/Pack' contains music files.")));
+}
+
+TEST_F(SongManagerTest, RevertingASongMovesEveryReferenceToTheNewChartsAndCourses)
+{
+    AddSong("Pack/One", {{"Medium", 5}, {"Hard", 8}});
+    root.WriteFile("Courses/set.crs", "#COURSE:Set;#SONG:One:medium;");
+    root.WriteFile("Data/Unlocks.dat", "#UNLOCK:Set:CODE=1;");
+    Start();
+    Song* pSong = GetSong("One");
+    GAMESTATE->m_pCurSteps = {pSong->GetAllSteps()[0], pSong->GetAllSteps()[1]};
+    g_vPlayedStageStats.emplace_back().vpSteps[PLAYER_2] = {pSong->GetAllSteps()[0]};
+    GAMESTATE->m_pCurCourse = GetCourse("Set");
+    GAMESTATE->m_pCurTrail[PLAYER_1] = GetCourse("Set")->GetTrail(STEPS_TYPE_DANCE_SINGLE);
+    SONGMAN->RegenerateAutogenSteps();
+
+    AddSong("Pack/One", {{"Medium", 6, 8}});
+    SONGMAN->RevertFromDisk(pSong, true);
+
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetMeter(), 6);
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_2], nullptr);
+    EXPECT_EQ(g_vPlayedStageStats[0].vpSteps[PLAYER_2][0]->GetMeter(), 6);
+    EXPECT_EQ(GAMESTATE->m_pCurCourse, GetCourse("Set"));
+    EXPECT_EQ(GAMESTATE->m_pCurTrail[PLAYER_1]->GetMeter(), 6);
+    EXPECT_TRUE(UNLOCKMAN->CourseIsLocked(GetCourse("Set")));
+    EXPECT_TRUE(PREFSMAN->m_bFastLoad);
+}
+
+TEST_F(SongManagerTest, TrailsDoNotKeepGeneratedChartsThatEditsHaveReplaced)
+{
+    AddSong("Pack/One");
+    root.WriteFile("Courses/set.crs", "#COURSE:Set;#SONG:One:medium;");
+    root.WriteFile("Data/MachineProfile/Edits/mine.edit", "#SONG:Pack/One;" + TestChart{"Edit", 9, 8}.ToText());
+    root.WriteFile("Data/MachineProfile/Edits/huge.edit", std::string(30721, ' '));
+    Start();
+    const auto getChart = [] { return GetCourse("Set")->GetTrail(STEPS_TYPE_DANCE_DOUBLE)->m_vEntries[0].pSteps; };
+    getChart();
+
+    SONGMAN->LoadAllEdits();
+    EXPECT_TRUE(GetSong("One")->HasEdits(STEPS_TYPE_DANCE_SINGLE));
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("huge.edit' is unreasonably large"));
+    SONGMAN->FreeAllLoadedFromProfiles();
+    EXPECT_FALSE(GetSong("One")->HasEdits(STEPS_TYPE_DANCE_SINGLE));
+    EXPECT_EQ(getChart(), GetSong("One")->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_MEDIUM));
+
+    SONGMAN->RegenerateAutogenSteps();
+    EXPECT_EQ(getChart(), GetSong("One")->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_MEDIUM));
+}
+
+TEST_F(SongManagerTest, ReloadSeesChangedFoldersAndKeepsTheScores)
+{
+    AddSong("Pack/One");
+    Start();
+    GAMESTATE->m_pCurSong = GetSong("One");
+    PROFILEMAN->GetMachineProfile()->IncrementStepsPlayCount(GetSong("One"), GetSong("One")->GetAllSteps()[0]);
+    AddSong("Pack/One", {{"Medium"}}, "#SUBTITLE:again;");
+    AddSong("Pack/Added");
+
+    SONGMAN->Reload();
+    SONGMAN->UpdateBest();
+    EXPECT_EQ(Titles(SONGMAN->GetBestSongs()), "One again,Added");
+    EXPECT_EQ(GAMESTATE->m_pCurSong, nullptr);
+}
+
+TEST_F(SongManagerTest, ExtraStagesTakeTheHardestChartUnlessACourseSaysOtherwise)
+{
+    AddSong("Pack/A", {{"Hard", 8}, {"Challenge", 9}});
+    AddSong("Pack/B", {{"Medium", 8}, {"Hard", 10, 4}});
+    AddSong("Pack/C", {{"Hard", 10, 8}});
+    AddSong("Steep/D", {{"Hard", 9}});
+    AddSong("Set/E", {{"Easy", 1}, {"Hard", 9}});
+    root.WriteFile("Songs/Set/extra1.crs", "#SONG:Set/E:easy:2x,suddendeath;");
+    Start();
+
+    const struct
+    {
+        const char* szGroup;
+        bool bExtra2;
+        const char* szSong;
+        int iMeter;
+        float fSpeed;
+        DrainType drain;
+    } cases[] = {{"Pack", false, "C", 10, 1.5f, DRAIN_NO_RECOVER},
+                 {"Pack", true, "A", 8, 1.5f, DRAIN_SUDDEN_DEATH},
+                 {"Steep", true, "D", 9, 1.5f, DRAIN_SUDDEN_DEATH},
+                 {"Set", false, "E", 1, 2, DRAIN_SUDDEN_DEATH}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.szSong);
+        GAMESTATE->m_sChosenGroup = c.szGroup;
+        Song* pSong = nullptr;
+        Steps* pSteps = nullptr;
+        PlayerOptions po;
+        SongOptions so;
+        SONGMAN->GetExtraStageInfo(c.bExtra2, GAMESTATE->GetCurrentStyle(), pSong, pSteps, po, so);
+        EXPECT_EQ(pSong, GetSong(c.szSong));
+        EXPECT_EQ(pSteps->GetMeter(), c.iMeter);
+        EXPECT_EQ(po.m_fScrollSpeed, c.fSpeed);
+        EXPECT_EQ(so.m_DrainType, c.drain);
+    }
+}
+
+TEST_F(SongManagerTest, ColorsFollowTheTheme)
+{
+    AddSong("A/One", {{"Hard", 10}});
+    AddSong("B/Two");
+    AddSong("C/Three", {{"Challenge", 10}});
+    Start("[SongManager]\nNumGroupColors=2\nGroupColor1=1,0,0,1\nGroupColor2=0,1,0\nExtraColor=0,0,1,1");
+    EXPECT_EQ(SONGMAN->GetSongColor(GetSong("One")), CoreColor(0, 0, 1, 1));
+    EXPECT_EQ(SONGMAN->GetSongColor(GetSong("Two")), CoreColor(0, 1, 0, 1));
+    EXPECT_EQ(SONGMAN->GetSongColor(GetSong("Three")), CoreColor(1, 0, 0, 1));
+
+    game->theme.SetMetric("SongManager", "NumGroupColors", "0");
+    EXPECT_EQ(SONGMAN->GetGroupColor("B"), CoreColor(1, 1, 1, 1));
+}
+
+TEST_F(SongManagerTest, ThemeConditionsCanAskAboutSongs)
+{
+    AddSong("Pack/One", {{"Medium"}}, "#SUBTITLE:more;");
+    Start();
+    EXPECT_TRUE(LuaHelpers::RunExpression("SongFullDisplayTitle(Song('one MORE')) == 'One more'"));
+    EXPECT_FALSE(LuaHelpers::RunExpression("Song('Pack/Other')"));
+    for (const char* szBad : {"Song()", "SongFullDisplayTitle(1)", "StepsMeter(Song('One'))"})
+        EXPECT_THROW(LuaHelpers::RunExpression(szBad), CoreException) << szBad;
+}
+
+TEST_F(SongManagerTest, SortsAnAwkwardLibraryIntoSections)
+{
+    AddSong("Y/1", {{"Easy", 3}, {"Hard", 9, 8}}, "#TITLE:.hack;#BPMS:0=160;");
+    AddSong("Y/2", {{"Beginner", 2}}, "#TITLE:(Love);#BPMS:0=19;");
+    AddSong("Y/3", {{"Hard", 9, 4}}, "#TITLE:abc;#SUBTITLE:z;#BPMS:0=100,4=159.9;");
+    AddSong("X/4", {{"Hard", 10}}, "#TITLE:abc;#SUBTITLE:b;#DISPLAYBPM:1e30;");
+    AddSong("X/5", {{"Medium", 4}}, "#TITLE:9 Lives;");
+    Start();
+    PREFSMAN->m_bSubSortByNumSteps = true;
+
+    const auto sorted = [](auto sort, SortOrder so)
+    {
+        std::vector<Song*> vpSongs = SONGMAN->GetAllSongs();
+        sort(vpSongs);
+        std::string sText;
+        for (const Song* pSong : vpSongs)
+            sText += pSong->m_sSongDir.Right(2) + SongUtil::GetSectionNameFromSongAndSort(pSong, so).Left(9) + " ";
+        return sText;
+    };
+    EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByTitle, SORT_TITLE), "5/NUM 4/A 3/A 1/H 2/(NONSTOP) ");
+    EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByGroupAndTitle, SORT_GROUP), "5/X 4/X 3/Y 1/Y 2/Y ");
+    EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByGroupAndDifficulty, SORT_PREFERRED), "5/ 4/ 2/ 1/ 3/ ");
+    EXPECT_THAT(sorted(SongUtil::SortSongPointerArrayByBPM, SORT_BPM),
+                testing::StartsWith("2/000-019 5/120-139 3/140-159 1/160-179 4/"));
+    EXPECT_EQ(sorted([](auto& v) { SongUtil::SortSongPointerArrayByMeter(v, DIFFICULTY_HARD); }, SORT_HARD_METER),
+              "5/N/A 2/N/A 3/09 1/09 4/10 ");
+}
+
+TEST_F(SongManagerTest, UnlocksOpenByPointsOrCodes)
+{
+    for (const char* szPath : {"Pack/Points", "Pack/Wheel", "Pack/Never", "Pack/Free"})
+        AddSong(szPath);
+    root.WriteFile("Data/Unlocks.dat", "#unlock:Pack/Points:AP=10,DP=500,SP;\n#UNLOCK:Wheel:RO=7,DP=1000;\n"
+                                       "#UNLOCK:Gone:AP=1;\n#UNLOCK:Never:ap=1;\n#OTHER:1;");
+    Start();
+    Profile& machine = *PROFILEMAN->GetMachineProfile();
+    machine.m_iNumStagesPassedByGrade[GRADE_TIER01] = 1;
+    machine.m_iNumStagesPassedByGrade[GRADE_FAILED] = 50;
+    machine.m_iTotalDancePoints = 400;
+
+    EXPECT_EQ(UNLOCKMAN->GetNumUnlocks(), 3);
+    EXPECT_EQ(Titles(SONGMAN->GetBestSongs()), "Free");
+    EXPECT_EQ(UnlockSystem::GetPoints(machine)[UNLOCK_SONG_POINTS], 20);
+    EXPECT_EQ(UNLOCKMAN->PointsUntilNextUnlock(UNLOCK_DANCE_POINTS), 100);
+    EXPECT_TRUE(UNLOCKMAN->SongIsLocked(GetSong("Points")));
+    EXPECT_FALSE(UNLOCKMAN->SongIsRoulette(GetSong("Points")));
+    EXPECT_TRUE(UNLOCKMAN->SongIsRoulette(GetSong("Wheel")));
+
+    machine.m_iNumSongsPlayedByPlayMode[PLAY_MODE_ONI] = 1;
+    UNLOCKMAN->UnlockCode(7);
+    SONGMAN->UpdateBest();
+    EXPECT_THAT(SONGMAN->GetBestSongs(),
+                testing::UnorderedElementsAre(GetSong("Free"), GetSong("Points"), GetSong("Wheel")));
+    EXPECT_FALSE(UNLOCKMAN->SongIsRoulette(GetSong("Wheel")));
+}
+} // namespace
