@@ -34,7 +34,8 @@ TEST_F(SongManagerTest, FindsGroupsTheirBannersAndTheirIncludes)
     root.WriteFile("Songs/Empty/Broken/readme.txt", "");
     root.WriteFile("Songs/Empty/one.include", "#SONG:Songs/b/One;");
     int iFile = 0;
-    for (const char* szText : {"#X:Songs/b/One;", "", "#X:b/One;", "#X:Songs/b//One;", "#X:../b/One;", "#X:Songs/b/No;"})
+    for (const char* szText :
+         {"#X:Songs/b/One;", "", "#X:b/One;", "#X:Songs/b//One;", "#X:../b/One;", "#X:Songs/b/No;"})
         root.WriteFile("Songs/C/" + std::to_string(iFile++) + ".include", szText);
     Start();
 
