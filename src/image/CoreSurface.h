@@ -79,6 +79,8 @@ struct CoreSurface
 
 // Whether a size taken from a file can be a surface: both sides at least 1, and the bytes countable in an int.
 bool IsValidSurfaceSize(int64_t iWidth, int64_t iHeight, int iBitsPerPixel);
+// Whether a layout taken from a file can be a surface's: a known depth, and no mask that spans more than 8 bits.
+bool IsValidSurfaceLayout(const PixelFormatDesc& layout);
 
 // A surface with unpadded rows of its own, all zero.
 std::unique_ptr<CoreSurface> CreateSurface(int iWidth, int iHeight, const PixelFormatDesc& layout);
