@@ -1,6 +1,6 @@
 #include "image/CoreSurface.h"
 
-#include "core/CoreAssert.h"
+#include "core/Assert.h"
 
 #include <algorithm>
 #include <bit>

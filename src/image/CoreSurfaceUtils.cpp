@@ -2,7 +2,7 @@
 
 #include "image/CoreSurfaceUtils.h"
 
-#include "core/CoreAssert.h"
+#include "core/Assert.h"
 
 #include <algorithm>
 #include <cstring>

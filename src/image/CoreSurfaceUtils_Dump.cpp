@@ -42,7 +42,7 @@ bool SaveSurface(const CoreSurface& surface, const CStdStr& sPath)
     const DumpHeader header{surface.w, surface.h, surface.pitch, surface.fmt.Mask, surface.fmt.BitsPerPixel};
     return file.Open(sPath, CoreFile::WRITE) && WriteExactly(file, &header, sizeof(header)) &&
            (!surface.fmt.IsPalettized() || WritePalette(file, *surface.fmt.palette)) &&
-           WriteExactly(file, surface.pixels, surface.pitch * surface.h) && file.Flush() != -1;
+           WriteExactly(file, surface.pixels, surface.pitch * surface.h) && file.Flush() != -1 && file.Close();
 }
 
 std::unique_ptr<CoreSurface> LoadSurface(const CStdStr& sPath)

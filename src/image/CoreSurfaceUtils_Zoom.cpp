@@ -2,7 +2,7 @@
 
 #include "image/CoreSurfaceUtils.h"
 
-#include "core/CoreAssert.h"
+#include "core/Assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +131,8 @@ void BlitQuadBilinear(const CoreSurface& src, CoreSurface& dst, const std::array
         {
             const float s = static_cast<float>(x) / dst.w;
             const float t = static_cast<float>(y) / dst.h;
-            CoreSurfaceColor raw = SampleRawBilinear(src, GetCoordinate(0, s, t) * src.w, GetCoordinate(1, s, t) * src.h);
+            CoreSurfaceColor raw =
+                SampleRawBilinear(src, GetCoordinate(0, s, t) * src.w, GetCoordinate(1, s, t) * src.h);
             if (!src.fmt.HasAlphaMask())
                 raw.a = dst.fmt.Mask[CHANNEL_A] >> dst.fmt.Shift[CHANNEL_A];
             SetRawRGBAVAt(dst, x, y, raw);

@@ -1,6 +1,6 @@
 #include "image/CoreSurface_Load.h"
 
-#include "core/CoreAssert.h"
+#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/PathUtil.h"
 #include "image/ImageFile.h"

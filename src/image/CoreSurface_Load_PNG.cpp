@@ -1,6 +1,6 @@
 #include "image/ImageFile.h"
 
-#include "core/CoreAssert.h"
+#include "core/Assert.h"
 #include "core/CoreLog.h"
 
 #include <vector>

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "display/CoreTexture.h"
+
+#include <memory>
+
+// A texture that shows the current picture of a movie. Each driver plays in its own way.
+class MovieTexture : public CoreTexture
+{
+public:
+    using CoreTexture::CoreTexture;
+
+    // After Invalidate, makes the renderer's texture again.
+    void Reload() override = 0;
+    void Play() override = 0;
+    void Pause() override = 0;
+    void SetPosition(float fSeconds) override = 0;
+    void SetPlaybackRate(float fRate) override = 0;
+    bool IsPlaying() const override = 0;
+    bool IsAMovie() const override { return true; }
+    virtual void SetLooping(bool /*bLoop*/) {}
+};
+
+// Opens the movie with the first of the "MovieDrivers" that can play it; throws CoreException if none can.
+std::unique_ptr<MovieTexture> MakeMovieTexture(const CoreTextureID& ID);
+
+// The four-character codes by which a movie's header names its codec. False, with both empty, if it can't be read.
+bool GetMovieCodec(const CStdStr& sPath, CStdStr& sHandler, CStdStr& sType);
