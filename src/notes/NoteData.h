@@ -4,7 +4,9 @@
 #include "rules/Attack.h"
 
 #include <array>
+#include <bitset>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,6 +21,7 @@ class NoteData
 {
 public:
     using AttackMap = std::map<unsigned, Attack>;
+    using TrackSet = std::bitset<MAX_NOTE_TRACKS>;
 
     NoteData() = default;
     explicit NoteData(int iNumTracks) { SetNumTracks(iNumTracks); }
@@ -40,6 +43,7 @@ public:
     }
     // Grows the chart as needed; ignores a negative row.
     void SetTapNote(int iTrack, int iRow, TapNote tn);
+    void SwapTapNotes(int iTrack, int iRow, int iOtherTrack, int iOtherRow);
     void PadTapNotes(int iRow);
     void ReserveRows(int iRows);
 
@@ -67,7 +71,8 @@ public:
     // The index of the hold with the same track and end row, which must exist.
     int GetMatchingHoldNote(const HoldNote& hn) const;
     void GetTracksHeldAtRow(int iRow, std::set<int>& addTo) const;
-    int GetNumTracksHeldAtRow(int iRow) const;
+    TrackSet GetHeldTracks(int iRow) const;
+    int GetNumTracksHeldAtRow(int iRow) const { return static_cast<int>(GetHeldTracks(iRow).count()); }
 
     void ConvertHoldNotesTo2sAnd3s();
     // A head is closed by the next note of its track, whatever its type. Heads and tails left over are dropped.
@@ -90,9 +95,11 @@ public:
     AttackMap& GetAttackMap() { return m_AttackMap; }
 
     bool IsRowEmpty(int iRow) const;
+    bool AreRowsEmpty(int iRowBegin, int iRowEnd) const;
     bool IsRangeEmpty(int iTrack, int iRowBegin, int iRowEnd) const;
     int GetNumTapNonEmptyTracks(int iRow) const;
     void GetTapNonEmptyTracks(int iRow, std::set<int>& addTo) const;
+    TrackSet GetNonEmptyTracks(int iRow) const;
     // -1 for an empty row, but 0 for a row outside the stored ones.
     int GetFirstNonEmptyTrack(int iRow) const;
     int GetNumTracksWithTap(int iRow) const;
@@ -128,7 +135,8 @@ public:
     RowRange GetRowRange(float fStartBeat, float fEndBeat) const;
 
 private:
-    unsigned GetUsedAttackMask() const;
+    std::optional<unsigned> FindAttackIndex(const Attack& attack) const;
+    void PlaceHoldNote(const HoldNote& hn);
     void AddConvertedHolds(const std::vector<HoldNote>& holds);
 
     std::array<std::vector<TapNote>, MAX_NOTE_TRACKS> m_TapNotes;

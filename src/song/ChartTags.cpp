@@ -1,0 +1,67 @@
+#include "song/ChartTags.h"
+
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/StringUtil.h"
+#include "file/CoreFile.h"
+#include "notes/TimingData.h"
+
+#include <cmath>
+
+const CStdStr& ChartTags::Tag::operator[](int iValue) const
+{
+    static const CStdStr MISSING;
+    return iValue < CountValues() ? m_Values[iValue] : MISSING;
+}
+
+MsdFile ChartTags::ReadSongFile(const CStdStr& sPath)
+{
+    MsdFile msd;
+    if (!msd.ReadFile(sPath))
+        CoreException::Throw("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
+    return msd;
+}
+
+void ChartTags::ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,
+                                const std::function<void(const CStdStr&)>& onBadPiece)
+{
+    const auto isFinite = [](const CStdStr& sNumber) { return std::isfinite(StringToFloat(sNumber)); };
+    for (const CStdStr& sPiece : SplitString(sList, ","))
+    {
+        const std::vector<CStdStr> asParts = SplitString(sPiece, "=");
+        if (asParts.size() == 2 && isFinite(asParts[0]) && isFinite(asParts[1]))
+            onPair(StringToFloat(asParts[0]), StringToFloat(asParts[1]));
+        else
+            onBadPiece(sPiece);
+    }
+}
+
+void ChartTags::AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath)
+{
+    if (std::isnormal(seg.m_fBPM))
+        timing.AddBPMSegment(seg);
+    else
+        LOG->Warn("The song file '%s' has a tempo of %g at beat %.3f; ignored.", sPath.c_str(), seg.m_fBPM,
+                  seg.m_fStartBeat);
+}
+
+bool ChartTags::WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode)
+{
+    CoreFile file;
+    if (!file.Open(sPath, iMode))
+    {
+        LOG->Warn("Error opening song file '%s' for writing: %s", sPath.c_str(), file.GetError().c_str());
+        return false;
+    }
+    if (file.Write(sText) < 0 || !file.Close())
+    {
+        LOG->Warn("Error writing song file '%s': %s", sPath.c_str(), file.GetError().c_str());
+        return false;
+    }
+    return true;
+}
+
+void ChartTags::Lines::AddTag(std::string_view sName, float fValue)
+{
+    AddTag(sName, FormatString("%.3f", fValue));
+}

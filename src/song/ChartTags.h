@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/CStdStr.h"
+#include "file/MsdFile.h"
+
+#include <functional>
+
+class TimingData;
+struct BPMSegment;
+
+// What the readers and writers of the two chart formats have in common.
+namespace ChartTags
+{
+// One "#NAME:value:value;" of a file.
+class Tag
+{
+public:
+    Tag(const MsdFile::Param& values) : m_Values(values) {}
+
+    const CStdStr& GetName() const { return m_Values.front(); }
+    bool Is(std::string_view sName) const { return GetName().EqualsNoCase(sName); }
+    // The name counts, as value 0. A missing value reads as empty.
+    int CountValues() const { return static_cast<int>(m_Values.size()); }
+    const CStdStr& operator[](int iValue) const;
+
+private:
+    const MsdFile::Param& m_Values;
+};
+
+// A file that cannot be read is a fatal error.
+MsdFile ReadSongFile(const CStdStr& sPath);
+
+// Reads a list such as "0=120,16=180".
+void ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,
+                     const std::function<void(const CStdStr&)>& onBadPiece);
+
+// Warns instead when the tempo is one that time cannot be divided by.
+void AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath);
+
+// Replaces the file with the text, or else warns, leaves it as it was and gives false.
+bool WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode);
+
+// Collects the text of a file.
+class Lines
+{
+public:
+    void Add(std::string_view sText) { m_sText += sText; }
+    void AddLine(std::string_view sText = {}) { m_sText.append(sText).append("\r\n"); }
+    void AddTag(std::string_view sName, const CStdStr& sValue) { AddLine(CStdStr("#") + sName + ":" + sValue + ";"); }
+    // With three decimals.
+    void AddTag(std::string_view sName, float fValue);
+
+    const CStdStr& GetText() const { return m_sText; }
+
+private:
+    CStdStr m_sText;
+};
+} // namespace ChartTags

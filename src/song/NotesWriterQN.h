@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+class Song;
+class Steps;
+
+// Writes song files and the song cache's files, which QNLoader reads.
+namespace NotesWriterQN
+{
+// False, with a warning and the old file intact, when the file or one of its charts could not be written.
+bool Write(const CStdStr& sPath, const Song& song, bool bSavingCache);
+
+// Generated charts and the edits of profiles are left out of the file.
+bool BelongsInSongFile(const Steps& steps);
+// The format has no escapes: false when a text or file name of the song would come back cut short.
+bool CanWriteFaithfully(const Song& song);
+} // namespace NotesWriterQN

@@ -1,0 +1,361 @@
+#include "song/QNLoader.h"
+
+#include "core/CoreLog.h"
+#include "core/PathUtil.h"
+#include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
+#include "rules/GameManager.h"
+#include "song/ChartTags.h"
+#include "song/QNTextTags.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+
+#include <algorithm>
+
+using ChartTags::Tag;
+
+namespace
+{
+constexpr int MAX_EDIT_BYTES = 20 * 1024;
+constexpr int MAX_EDITS_PER_SONG_AND_PROFILE = 5;
+
+// The values of a #NOTES tag. All but the last are required.
+enum ChartValue
+{
+    CHART_STEPS_TYPE = 1,
+    CHART_DESCRIPTION,
+    CHART_DIFFICULTY,
+    CHART_METER,
+    CHART_RADAR,
+    CHART_NOTES,
+    CHART_ATTACKS,
+};
+constexpr int MIN_CHART_VALUES = CHART_ATTACKS;
+
+bool IsCompleteChart(const Tag& tag)
+{
+    return tag.Is("NOTES") && tag.CountValues() >= MIN_CHART_VALUES;
+}
+
+// Null for a tag with too few values.
+std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath)
+{
+    if (!IsCompleteChart(tag))
+    {
+        LOG->Trace("The song file '%s' is has %d fields in a #NOTES tag, but should have at least %d.", sPath.c_str(),
+                   tag.CountValues(), MIN_CHART_VALUES);
+        return nullptr;
+    }
+    auto pSteps = std::make_unique<Steps>();
+    QNLoader::LoadFromQNTokens(tag[CHART_STEPS_TYPE], tag[CHART_DESCRIPTION], tag[CHART_DIFFICULTY], tag[CHART_METER],
+                               tag[CHART_RADAR], tag[CHART_NOTES], tag[CHART_ATTACKS], *pSteps);
+    return pSteps;
+}
+
+void TraceUnknownTag(const Tag& tag)
+{
+    LOG->Trace("Unexpected value named '%s'", tag.GetName().c_str());
+}
+
+bool IsStopsTag(const Tag& tag)
+{
+    return tag.Is("STOPS") || tag.Is("FREEZES");
+}
+
+void ReadTiming(const MsdFile& msd, const CStdStr& sPath, TimingData& out)
+{
+    out = TimingData();
+    out.m_sFile = sPath;
+
+    const auto addTempo = [&](float fBeat, float fBPM) { ChartTags::AddTempo(out, {fBeat, fBPM}, sPath); };
+    const auto addStop = [&](float fBeat, float fSeconds) { out.AddStopSegment({fBeat, fSeconds}); };
+    for (const Tag tag : msd.GetParams())
+    {
+        const auto warn = [&](const CStdStr& sPiece) {
+            LOG->Warn("Invalid #%s value \"%s\" (must have exactly one '='), ignored", tag.GetName().c_str(),
+                      sPiece.c_str());
+        };
+        if (tag.Is("OFFSET"))
+            out.m_fBeat0OffsetInSeconds = StringToFloat(tag[1]);
+        else if (tag.Is("BPMS"))
+            ChartTags::ReadNumberPairs(tag[1], addTempo, warn);
+        else if (IsStopsTag(tag))
+            ChartTags::ReadNumberPairs(tag[1], addStop, warn);
+    }
+}
+
+void ReadChanges(const CStdStr& sList, Song& song, void (Song::*add)(const BackgroundChange&))
+{
+    for (const CStdStr& sPiece : SplitString(sList, ","))
+    {
+        const std::vector<CStdStr> asParts = SplitString(sPiece, "=");
+        const auto flag = [&](int iPart) { return StringToInt(asParts[iPart]) != 0; };
+        if (asParts.size() == 2)
+            (song.*add)({StringToFloat(asParts[0]), asParts[1]});
+        else if (asParts.size() == 6)
+            (song.*add)({StringToFloat(asParts[0]), asParts[1], StringToFloat(asParts[2]), flag(3), flag(4), flag(5)});
+        else
+            LOG->Warn("Invalid #BGCHANGES value \"%s\" was ignored", sPiece.c_str());
+    }
+}
+
+void ReadDisplayBpm(const Tag& tag, Song& song)
+{
+    if (tag[1] == "*")
+    {
+        song.m_BpmDisplayMode = Song::BPM_DISPLAY_RANDOM;
+        return;
+    }
+    song.m_BpmDisplayMode = Song::BPM_DISPLAY_SPECIFIED;
+    song.m_fDisplayBpmLow = StringToFloat(tag[1]);
+    song.m_fDisplayBpmHigh = tag[2].empty() ? song.m_fDisplayBpmLow : StringToFloat(tag[2]);
+}
+
+void ReadSelectable(const CStdStr& sWord, const CStdStr& sPath, Song& song)
+{
+    const auto it = std::ranges::find_if(QN_SELECTABLE_WORDS, [&](const char* sz) { return sWord.EqualsNoCase(sz); });
+    if (it != std::end(QN_SELECTABLE_WORDS))
+        song.m_SelectableState = static_cast<Song::SelectableState>(it - std::begin(QN_SELECTABLE_WORDS));
+    else
+        LOG->Warn("The song file '%s' has an unknown #SELECTABLE value, '%s'; ignored.", sPath.c_str(), sWord.c_str());
+}
+
+// Each of the Read...Tag functions tells whether the tag was of its kind.
+
+bool ReadTextTag(const Tag& tag, Song& song)
+{
+    const auto it = std::ranges::find_if(QN_TEXT_TAGS, [&](const QNTextTag& text) { return tag.Is(text.szName); });
+    if (it == std::end(QN_TEXT_TAGS))
+        return false;
+    song.*(it->pText) = tag[1];
+    return true;
+}
+
+// What was found out about the song's folder, which only a cache file may claim to know.
+bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
+{
+    const auto take = [&](auto& member, const auto& value)
+    {
+        if (bFromCache)
+            member = value;
+        return true;
+    };
+
+    if (tag.Is("MUSICLENGTH"))
+        return take(song.m_fMusicLengthSeconds, StringToFloat(tag[1]));
+    if (tag.Is("FIRSTBEAT"))
+        return take(song.m_fFirstBeat, StringToFloat(tag[1]));
+    if (tag.Is("SONGFILENAME"))
+        return take(song.m_sSongFileName, tag[1]);
+    if (tag.Is("HASMUSIC"))
+        return take(song.m_bHasMusic, StringToInt(tag[1]) != 0);
+    if (tag.Is("HASBANNER"))
+        return take(song.m_bHasBanner, StringToInt(tag[1]) != 0);
+    if (!tag.Is("LASTBEAT"))
+        return false;
+    if (!bFromCache)
+        LOG->Trace("Ignored #LASTBEAT (cache only)");
+    return take(song.m_fLastBeat, StringToFloat(tag[1]));
+}
+
+bool ReadSongTag(const Tag& tag, const CStdStr& sPath, Song& song)
+{
+    if (tag.Is("NOTES"))
+    {
+        if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath))
+            song.AddSteps(std::move(pSteps));
+    }
+    else if (tag.Is("GENRE"))
+        song.m_sGenre = tag[1];
+    else if (tag.Is("SAMPLESTART"))
+        song.m_fMusicSampleStartSeconds = TimeStringToSeconds(tag[1]);
+    else if (tag.Is("SAMPLELENGTH"))
+        song.m_fMusicSampleLengthSeconds = TimeStringToSeconds(tag[1]);
+    else if (tag.Is("DISPLAYBPM"))
+        ReadDisplayBpm(tag, song);
+    else if (tag.Is("SELECTABLE"))
+        ReadSelectable(tag[1], sPath, song);
+    else if (tag.Is("BGCHANGES") || tag.Is("ANIMATIONS"))
+        ReadChanges(tag[1], song, &Song::AddBackgroundChange);
+    else if (tag.Is("FGCHANGES"))
+        ReadChanges(tag[1], song, &Song::AddForegroundChange);
+    else
+        return tag.Is("MUSICBYTES") || tag.Is("OFFSET") || tag.Is("BPMS") || IsStopsTag(tag);
+    return true;
+}
+
+bool ReadOrWarn(const CStdStr& sPath, MsdFile& msd)
+{
+    if (msd.ReadFile(sPath))
+        return true;
+    LOG->Warn("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
+    return false;
+}
+
+// Null, with a warning, when the song is missing or takes no more edits from this profile.
+Song* FindSongForEdit(const CStdStr& sSong, const CStdStr& sPath, ProfileSlot slot)
+{
+    Song* pSong = SONGMAN->FindSong(ConvertBackslashesCopy(sSong));
+    if (!pSong)
+        LOG->Warn("The edit file '%s' required a song '%s' that isn't present.", sPath.c_str(), sSong.c_str());
+    else if (pSong->GetNumStepsLoadedFromProfile(slot) >= MAX_EDITS_PER_SONG_AND_PROFILE)
+        LOG->Warn("The song '%s' already has the maximum number of edits allowed for ProfileSlotP%d.", sSong.c_str(),
+                  slot + 1);
+    else
+        return pSong;
+    return nullptr;
+}
+
+bool RefuseEdit(const CStdStr& sPath, const char* szReason)
+{
+    LOG->Warn("The edit file '%s' %s", sPath.c_str(), szReason);
+    return false;
+}
+
+bool AddEdit(Song& song, std::unique_ptr<Steps> pSteps, const CStdStr& sPath, ProfileSlot slot)
+{
+    pSteps->m_LoadedFromProfile = slot;
+    pSteps->SetDifficulty(DIFFICULTY_EDIT);
+    if (song.IsEditAlreadyLoaded(pSteps.get()))
+        return RefuseEdit(sPath, "is a duplicate of another edit that was already loaded.");
+    song.AddSteps(std::move(pSteps));
+    return true;
+}
+} // namespace
+
+void QNLoader::GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& out) const
+{
+    ListDirectory(sDir + "*.vk", out);
+}
+
+bool QNLoader::LoadFromDir(const CStdStr& sDir, Song& out)
+{
+    return LoadFromQNFile(GetOnlyApplicableFile(sDir, "QN"), out);
+}
+
+bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
+{
+    LOG->Trace("Song::LoadFromQNFile(%s)", sPath.c_str());
+    MsdFile msd;
+    if (!bFromCache)
+        msd = ChartTags::ReadSongFile(sPath);
+    else if (!ReadOrWarn(sPath, msd))
+        return false;
+
+    ReadTiming(msd, sPath, out.m_Timing);
+    for (const Tag tag : msd.GetParams())
+        if (!ReadTextTag(tag, out) && !ReadSongTag(tag, sPath, out) && !ReadCacheTag(tag, bFromCache, out))
+            TraceUnknownTag(tag);
+    return true;
+}
+
+void QNLoader::LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,
+                                const CStdStr& sRadarValues, CStdStr sNotes, CStdStr sAttacks, Steps& out)
+{
+    for (CStdStr* pText : {&sStepsType, &sDescription, &sDifficulty})
+        TrimChars(*pText);
+
+    out.m_StepsType = GameManager::StringToStepsType(sStepsType);
+    out.SetDescription(sDescription);
+    // Files from before there was a Challenge difficulty name it in the description.
+    const bool bChallenge = sDescription.EqualsNoCase("smaniac") || sDescription.EqualsNoCase("challenge");
+    out.SetDifficulty(bChallenge ? DIFFICULTY_CHALLENGE : StringToDifficulty(sDifficulty));
+    out.SetMeter(StringToInt(sMeter));
+
+    const std::vector<CStdStr> asRadar = SplitString(sRadarValues, ",");
+    if (asRadar.size() == NUM_RADAR_CATEGORIES)
+    {
+        RadarValues radar;
+        for (const RadarCategory rc : EnumRange(NUM_RADAR_CATEGORIES))
+            radar[rc] = StringToFloat(asRadar[rc]);
+        out.SetRadarValues(radar);
+    }
+
+    out.SetQNNoteData(std::move(sNotes), std::move(sAttacks));
+    out.TidyUpData();
+}
+
+// A song whose background changes end early shows its own background image from its last beat on. One without
+// changes is left without, or it would never be given random backgrounds.
+void QNLoader::TidyUpData(Song& song, bool bFromCache)
+{
+    constexpr float BEAT_TOLERANCE = 0.0001f;
+
+    std::vector<BackgroundChange>& changes = song.m_BackgroundChanges;
+    const auto itMarker = std::ranges::find_if(changes, [](const BackgroundChange& change)
+                                               { return change.m_sBGName.EqualsNoCase(NO_SONG_BACKGROUND); });
+    if (itMarker != changes.end())
+    {
+        changes.erase(itMarker);
+        return;
+    }
+    if (bFromCache || changes.empty())
+        return;
+
+    const BackgroundChange& last = changes.back();
+    if (last.m_fStartBeat < song.m_fLastBeat + BEAT_TOLERANCE && !last.m_sBGName.EqualsNoCase(song.m_sBackgroundFile) &&
+        song.HasBackground())
+        changes.push_back({song.m_fLastBeat, song.m_sBackgroundFile});
+}
+
+bool QNLoader::LoadEdit(const CStdStr& sPath, ProfileSlot slot)
+{
+    LOG->Trace("Song::LoadEdit(%s)", sPath.c_str());
+    if (GetFileSizeOfPath(sPath) > MAX_EDIT_BYTES)
+    {
+        LOG->Warn("The edit '%s' is unreasonably large.  It won't be loaded.", sPath.c_str());
+        return false;
+    }
+    MsdFile msd;
+    if (!ReadOrWarn(sPath, msd))
+        return false;
+
+    Song* pSong = nullptr;
+    for (const Tag tag : msd.GetParams())
+    {
+        if (tag.Is("SONG"))
+        {
+            if (pSong)
+                return RefuseEdit(sPath, "has more than one #SONG tag.");
+            pSong = FindSongForEdit(tag[1], sPath, slot);
+            if (!pSong)
+                return false;
+        }
+        else if (!tag.Is("NOTES"))
+            TraceUnknownTag(tag);
+        else if (!pSong)
+            return RefuseEdit(sPath, "has doesn't have a #SONG tag preceeding the first #NOTES tag.");
+        else if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath))
+            return AddEdit(*pSong, std::move(pSteps), sPath, slot);
+    }
+    return true;
+}
+
+bool QNLoader::LoadTimingFromFile(const CStdStr& sPath, TimingData& out)
+{
+    MsdFile msd;
+    if (!msd.ReadFile(sPath))
+    {
+        LOG->Warn("Couldn't load %s, \"%s\"", sPath.c_str(), msd.GetError().c_str());
+        return false;
+    }
+    ReadTiming(msd, sPath, out);
+    return true;
+}
+
+QNLoader::ChartLookup QNLoader::LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out)
+{
+    MsdFile msd;
+    if (!msd.ReadFile(sPath))
+        return ChartLookup::NoFile;
+    for (const Tag tag : msd.GetParams())
+    {
+        if (IsCompleteChart(tag) && iChartIndex-- == 0)
+        {
+            out = {tag[CHART_NOTES], tag[CHART_ATTACKS]};
+            return ChartLookup::Found;
+        }
+    }
+    return ChartLookup::NoChart;
+}

@@ -1,0 +1,218 @@
+#include "core/Assert.h"
+#include "core/CoreLog.h"
+#include "core/PathUtil.h"
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
+#include "file/FileContents.h"
+#include "song/BannerCache.h"
+#include "song/DWILoader.h"
+#include "song/NotesWriterDWI.h"
+#include "song/NotesWriterQN.h"
+#include "song/QNLoader.h"
+#include "song/Song.h"
+#include "song/SongCacheIndex.h"
+#include "song/Steps.h"
+
+// How a song gets from its folder or its cache file into memory, and back.
+
+namespace
+{
+constexpr const char* BACKUP_SUFFIX = ".old";
+
+CStdStr GetGroupOfSongDir(const CStdStr& sDir)
+{
+    const std::vector<CStdStr> sDirectoryParts = SplitString(sDir, "/", false);
+    ASSERT(sDirectoryParts.size() >= 4);
+    const CStdStr& sGroup = sDirectoryParts[sDirectoryParts.size() - 3];
+    ASSERT(!sGroup.empty());
+    return sGroup;
+}
+
+bool MayUseCache(const Song& song)
+{
+    return PathExists(song.GetCacheFilePath()) &&
+           (PREFSMAN->m_bFastLoad || GetDirectoryHash(song.m_sSongDir) == SONGINDEX->GetCacheHash(song.m_sSongDir));
+}
+
+// A cache file is named by a 32-bit hash of the folder, which two songs of a large library can share.
+bool CacheFileBelongsToAnotherSong(const Song& song)
+{
+    Song cached;
+    const CStdStr sPath = song.GetCacheFilePath();
+    if (!IsRegularFile(sPath) || !QNLoader::LoadFromQNFile(sPath, cached, true))
+        return false;
+    cached.m_sSongDir = GetPathDirName(cached.m_sSongFileName);
+    return cached.m_sSongDir != song.m_sSongDir && cached.GetCacheFilePath() == sPath;
+}
+
+// Every chart is tried, so that as much as possible is in memory.
+bool FetchAllNotes(const Song& song)
+{
+    bool bFetched = true;
+    for (const Steps* pSteps : song.GetAllSteps())
+        bFetched &= pSteps->FetchNoteText();
+    return bFetched;
+}
+
+void BackUpIfPresent(const CStdStr& sPath)
+{
+    if (IsRegularFile(sPath))
+        CopyFileContents(sPath, sPath + BACKUP_SUFFIX);
+}
+
+// Charts in these formats would be out of date after a save.
+void MoveForeignChartsAside(const CStdStr& sDir)
+{
+    for (const char* szMask : {"*.bms", "*.ksf"})
+    {
+        std::vector<CStdStr> asPaths;
+        ListDirectory(sDir + szMask, asPaths, false, true);
+        for (const CStdStr& sPath : asPaths)
+        {
+            if (CopyFileContents(sPath, sPath + BACKUP_SUFFIX))
+                FILEMAN->Remove(sPath);
+            else
+                LOG->Warn("Backup of \"%s\" failed", sPath.c_str());
+        }
+    }
+}
+} // namespace
+
+bool Song::LoadFromSongDir(CStdStr sDir)
+{
+    ASSERT(!sDir.empty());
+    if (!sDir.ends_with('/'))
+        sDir += '/';
+    m_sGroupName = GetGroupOfSongDir(sDir);
+    m_sSongDir = std::move(sDir);
+
+    const bool bFromCache = MayUseCache(*this) && LoadFromCache();
+    if (!bFromCache && !LoadFromChartFile())
+        return false;
+
+    for (const Steps* pSteps : m_vpSteps)
+        pSteps->Compress();
+    if (m_bHasBanner)
+        BANNERCACHE->LoadBanner(GetBannerPath());
+    AddAutoGenNotes();
+    return m_bHasMusic;
+}
+
+bool Song::LoadFromCache()
+{
+    Song cached;
+    cached.m_sSongDir = m_sSongDir;
+    cached.m_sGroupName = m_sGroupName;
+
+    const CStdStr sPath = GetCacheFilePath();
+    if (!QNLoader::LoadFromQNFile(sPath, cached, true) || !cached.m_sSongFileName.starts_with(m_sSongDir) ||
+        cached.m_Timing.m_BPMSegments.empty())
+    {
+        LOG->Warn("The cache file \"%s\" is unusable; loading \"%s\" from its folder.", sPath.c_str(),
+                  m_sSongDir.c_str());
+        return false;
+    }
+
+    *this = std::move(cached);
+    QNLoader().TidyUpData(*this, true);
+    SetChartSourceFile(sPath);
+    return true;
+}
+
+bool Song::LoadFromChartFile()
+{
+    const std::unique_ptr<NotesLoader> pLoader = MakeLoader(m_sSongDir);
+    if (!pLoader)
+    {
+        LOG->Warn("Couldn't find any QN, DWI, BMS, or KSF files in '%s'.  This is not a valid song directory.",
+                  m_sSongDir.c_str());
+        return false;
+    }
+    if (!pLoader->LoadFromDir(m_sSongDir, *this))
+        return false;
+
+    TidyUpData(pLoader->GetImagesNotToUse());
+    pLoader->TidyUpData(*this, false);
+    SaveToCacheFile();
+    return true;
+}
+
+std::unique_ptr<NotesLoader> Song::MakeLoader(const CStdStr& sDir)
+{
+    if (QNLoader().Loadable(sDir))
+        return std::make_unique<QNLoader>();
+    if (DWILoader().Loadable(sDir))
+        return std::make_unique<DWILoader>();
+    return nullptr;
+}
+
+// The file must hold the song's charts as they are now. An empty path says that there is no such file.
+void Song::SetChartSourceFile(const CStdStr& sPath)
+{
+    int iIndex = 0;
+    for (Steps* pSteps : m_vpSteps)
+        if (NotesWriterQN::BelongsInSongFile(*pSteps))
+            pSteps->SetFilename(sPath, iIndex++);
+}
+
+bool Song::SaveToSongFile()
+{
+    LOG->Trace("Song::SaveToSongFile()");
+    if (m_bIsIncluded)
+    {
+        LOG->Warn("\"%s\" is only included in the group \"%s\" and can't be saved from there.", m_sSongDir.c_str(),
+                  m_sGroupName.c_str());
+        return false;
+    }
+    if (!FetchAllNotes(*this))
+    {
+        LOG->Warn("\"%s\" was not saved, because some of its notes can't be read.", m_sSongDir.c_str());
+        return false;
+    }
+
+    ReCalculateRadarValuesAndLastBeat();
+    TranslateTitles();
+    if (!SaveToQNFile(GetSongFilePath(), false))
+        return false;
+    const bool bSavedDWI = SaveToDWIFile();
+    SaveToCacheFile();
+    MoveForeignChartsAside(m_sSongDir);
+    return bSavedDWI;
+}
+
+bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache) const
+{
+    LOG->Trace("Song::SaveToQNFile('%s')", sPath.c_str());
+    if (!bSavingCache)
+        BackUpIfPresent(sPath);
+    return NotesWriterQN::Write(sPath, *this, bSavingCache);
+}
+
+bool Song::SaveToDWIFile() const
+{
+    const CStdStr sPath = ReplaceExtension(GetSongFilePath(), "dwi");
+    LOG->Trace("Song::SaveToDWIFile(%s)", sPath.c_str());
+    BackUpIfPresent(sPath);
+    return NotesWriterDWI::Write(sPath, *this);
+}
+
+bool Song::SaveToCacheFile()
+{
+    // The notes must be in memory before the file that they come from is replaced.
+    if (!FetchAllNotes(*this) || CacheFileBelongsToAnotherSong(*this))
+        return false;
+
+    const CStdStr sPath = GetCacheFilePath();
+    if (!NotesWriterQN::CanWriteFaithfully(*this) || !SaveToQNFile(sPath, true))
+    {
+        if (PathExists(sPath))
+            FILEMAN->Remove(sPath);
+        SetChartSourceFile("");
+        return false;
+    }
+
+    SONGINDEX->AddCacheIndex(m_sSongDir, GetDirectoryHash(m_sSongDir));
+    SetChartSourceFile(sPath);
+    return true;
+}
