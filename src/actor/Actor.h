@@ -183,9 +183,9 @@ public:
     void SetBaseRotationX(float f) { m_vBaseRotation.x = f; }
     void SetBaseRotationY(float f) { m_vBaseRotation.y = f; }
     void SetBaseRotationZ(float f) { m_vBaseRotation.z = f; }
-    void AddRotationH(float fDegrees);
-    void AddRotationP(float fDegrees);
-    void AddRotationR(float fDegrees);
+    void AddRotationH(float fDegrees) { AddRotation(QuaternionFromRotationY, fDegrees); }
+    void AddRotationP(float fDegrees) { AddRotation(QuaternionFromRotationX, fDegrees); }
+    void AddRotationR(float fDegrees) { AddRotation(QuaternionFromRotationZ, fDegrees); }
 
     // Crop and fade
     void SetCropLeft(float f) { DestTweenState().crop.left = f; }
@@ -294,6 +294,9 @@ public:
     static float GetCommandsLengthSeconds(const CStdStr& sCommands);
 
 protected:
+    // Turns the display's world matrix; a vertex goes about z first, then y, then x.
+    static void RotateDisplay(const CoreVector3& vDegrees);
+
     CStdStr m_sName;
     CStdStr m_sID;
     CoreVector3 m_vBaseRotation{0, 0, 0};
@@ -337,7 +340,7 @@ protected:
 
 private:
     void SetEdge(Corner first, Corner second, const CoreColor& color);
-    void AddRotation(const CoreQuaternion& rotation);
+    void AddRotation(void (*makeRotation)(CoreQuaternion&, float), float fDegrees);
     void SetColorEffect(ActorEffect effect, float fPeriod, const CoreColor& color1, const CoreColor& color2);
     void RestartEffect(ActorEffect effect, float fPeriod);
     void UpdateEffectClock(float fDeltaTime);

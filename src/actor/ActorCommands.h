@@ -2,8 +2,8 @@
 
 #include "core/CStdStr.h"
 #include "core/CoreColor.h"
+#include "core/Rect.h"
 
-#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -43,6 +43,8 @@ public:
     bool GetArgBool(size_t iIndex) { return GetArg(iIndex).b; }
     // One "#rrggbb[aa]" token, or four floats.
     CoreColor GetArgColor(size_t iIndex);
+    // Left, top, right and bottom.
+    RectF GetArgRect(size_t iIndex);
     // All the arguments, however many there are.
     ParsedCommand GetRest();
 

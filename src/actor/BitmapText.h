@@ -68,7 +68,7 @@ private:
     void ColorCharsByCorner();
     void ColorCharsAsRainbow();
     void FadeChars(size_t iFirst, size_t iEnd);
-    void DrawChars();
+    void DrawChars(bool bGlow);
 
     std::vector<CoreSpriteVertex> m_aVertices; // four for each character
     std::vector<CoreTexture*> m_pTextures;     // one for each character

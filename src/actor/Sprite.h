@@ -79,6 +79,7 @@ protected:
     float m_fTexCoordVelocityY = 0;
 
 private:
+    void ReplaceStates(std::vector<SpriteState> states);
     void AdvanceState();
     void CropImageToCover(float fWidth, float fHeight);
     void DrawFaded(const TweenState& state);
