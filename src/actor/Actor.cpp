@@ -240,7 +240,8 @@ void Actor::ApplyEffect(TweenState& state) const
     case EFFECT_BOB: state.pos = RoundToPixels(state.pos + m * fWave); break;
     case EFFECT_PULSE: state.scale *= Mix(m.x, m.y, fHump); break;
     case EFFECT_VIBRATE:
-        state.pos += CoreVector3{RandomFloat(-1, 1) * m.x, RandomFloat(-1, 1) * m.y, RandomFloat(-1, 1) * m.z} * GetZoomX();
+        state.pos +=
+            CoreVector3{RandomFloat(-1, 1) * m.x, RandomFloat(-1, 1) * m.y, RandomFloat(-1, 1) * m.z} * GetZoomX();
         break;
     case EFFECT_SPIN: // turns the current state itself
     case EFFECT_NONE: break;

@@ -39,7 +39,8 @@ bool BitmapText::LoadFromFont(const CStdStr& sFontPath)
 
 bool BitmapText::LoadFromTextureAndChars(const CStdStr& sTexturePath, const CStdStr& sChars)
 {
-    CHECKPOINT_M(FormatString("BitmapText::LoadFromTextureAndChars(\"%s\",\"%s\")", sTexturePath.c_str(), sChars.c_str()));
+    CHECKPOINT_M(
+        FormatString("BitmapText::LoadFromTextureAndChars(\"%s\",\"%s\")", sTexturePath.c_str(), sChars.c_str()));
     LoadFont(sTexturePath, sChars);
     return true;
 }

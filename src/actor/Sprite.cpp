@@ -98,7 +98,8 @@ std::vector<SpriteState> ReadStates(const IniFile& ini, const CoreTexture& textu
         const CStdStr sFrameKey = FormatString("Frame%04d", i);
         CStdStr sFrame;
         SpriteState state{};
-        if (!ini.GetValue(SPRITE_SECTION, sFrameKey, sFrame) || std::sscanf(sFrame.c_str(), "%d", &state.iFrameIndex) != 1)
+        if (!ini.GetValue(SPRITE_SECTION, sFrameKey, sFrame) ||
+            std::sscanf(sFrame.c_str(), "%d", &state.iFrameIndex) != 1)
             return states;
         if (state.iFrameIndex < 0 || state.iFrameIndex >= texture.GetNumFrames())
             CoreException::Throw("In '%s', %s is %d, but the texture %s only has %d frames.", ini.GetPath().c_str(),
@@ -475,7 +476,8 @@ void Sprite::DrawQuad(const TweenState& state)
 void Sprite::HandleCommand(const ParsedCommand& command)
 {
     static const CommandTable<Sprite> COMMANDS = {
-        {"customtexturerect", [](Sprite& sprite, CommandArgs& args) { sprite.SetCustomTextureRect(args.GetArgRect(1)); }},
+        {"customtexturerect",
+         [](Sprite& sprite, CommandArgs& args) { sprite.SetCustomTextureRect(args.GetArgRect(1)); }},
         {"texcoordvelocity", WithTwoFloats<&Sprite::SetTexCoordVelocity>},
         {"scaletoclipped", WithTwoFloats<&Sprite::ScaleToClipped>},
         {"stretchtexcoords", WithTwoFloats<&Sprite::StretchTexCoords>},

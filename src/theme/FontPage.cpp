@@ -3,8 +3,8 @@
 #include "core/CoreException.h"
 #include "core/MathUtil.h"
 #include "core/Utf8.h"
-#include "display/SharedTexture.h"
 #include "display/CoreTexture.h"
+#include "display/SharedTexture.h"
 
 #include <algorithm>
 

@@ -125,7 +125,8 @@ private:
     void ReadRange(const CStdStr& sKey, int iFirstFrame)
     {
         static const Regex RANGE("^RANGE ([A-Z0-9\\-]+)( ?#([0-9A-F]+)-([0-9A-F]+))?$");
-        const auto fail = [&](const CStdStr& sReason) {
+        const auto fail = [&](const CStdStr& sReason)
+        {
             CoreException::Throw("Font definition '%s' has an invalid range '%s': %s", GetIniPath(), sKey.c_str(),
                                  sReason.c_str());
         };

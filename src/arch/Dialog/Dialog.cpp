@@ -52,6 +52,11 @@ ActiveDriver IfWindowed(const CStdStr& sID)
 }
 } // namespace
 
+void SetDialogDriver(std::unique_ptr<DialogDriver> pDriver)
+{
+    g_pImpl = std::move(pDriver);
+}
+
 void Dialog::Init()
 {
     if (!g_pImpl)

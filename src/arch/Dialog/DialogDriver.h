@@ -2,6 +2,8 @@
 
 #include "arch/Dialog/Dialog.h"
 
+#include <memory>
+
 // Shows the boxes of Dialog. This base class is the null driver: it prints errors and answers the rest by itself.
 class DialogDriver
 {
@@ -16,3 +18,6 @@ public:
     }
     virtual Dialog::Result AbortRetry(const CStdStr& /*sMessage*/, const CStdStr& /*sID*/) { return Dialog::cancel; }
 };
+
+// Has Dialog use this driver, until Dialog::Shutdown, in place of the one that it would choose.
+void SetDialogDriver(std::unique_ptr<DialogDriver> pDriver);
