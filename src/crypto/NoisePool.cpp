@@ -76,7 +76,8 @@ void MixInIncomingBlock()
         g_Pool.bytes[iIndex] ^= g_Pool.incomingBlock[i];
         g_Pool.iPosition = (iIndex + 1) % POOL_SIZE;
     }
-    if (g_Pool.iPosition < HASH_SIZE)
+    // Having wrapped, it would hand out the same bytes again.
+    if (g_Pool.iPosition <= HASH_SIZE)
         Stir();
 }
 

@@ -1,0 +1,42 @@
+#include "arch/Host/Drives.h"
+
+#include "support/GameRoot.h"
+
+#include <gtest/gtest.h>
+
+TEST(Drives, OnlyMountedSticksAndCardsAreRemovable)
+{
+    GameRoot root;
+    const auto AddDevice = [&](const std::string& sNumber, const std::string& sDisk, const std::string& sPartition,
+                               const char* szRemovable)
+    {
+        root.WriteFile("sys/" + sDisk + "/removable", szRemovable);
+        if (!sPartition.empty())
+            root.WriteFile("sys/" + sDisk + "/" + sPartition + "/partition", "1\n");
+        root.Link("sys/dev/block/" + sNumber, root.GetPath("sys/" + sDisk + "/" + sPartition));
+    };
+    AddDevice("8:1", "sda", "sda1", "1\n"); // the system runs from a stick
+    AddDevice("8:2", "sda", "sda2", "1\n");
+    AddDevice("8:17", "sdb", "sdb1", "0\n");
+    AddDevice("8:33", "sdc", "sdc1", "1\n");
+    AddDevice("8:48", "sdd", "", "1\n");
+    AddDevice("11:0", "sr0", "", "1\n");
+    root.WriteFile("mountinfo", R"(20 1 8:1 / / rw - ext4 /dev/sda1 rw
+21 20 0:5 / /proc rw - proc proc rw
+22 20 8:2 / /boot rw - vfat /dev/sda2 rw
+23 20 8:17 / /home rw - ext4 /dev/sdb1 rw
+24 20 8:33 / /media/MY\040STICK rw - vfat /dev/sdc1 rw
+25 20 8:33 / /mnt/again rw - vfat /dev/sdc1 rw
+26 20 8:48 / /media/whole rw - vfat /dev/sdd rw
+27 20 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro
+28 20 8:65 / /media/pulled rw - vfat /dev/sde1 rw
+)");
+
+    const std::vector<Drive> expected = {{"/", false},
+                                         {"/boot/", false},
+                                         {"/home/", false},
+                                         {"/media/MY STICK/", true},
+                                         {"/media/whole/", true},
+                                         {"/media/cdrom/", false}};
+    EXPECT_EQ(ListMountedDrives(root.GetPath("mountinfo"), root.GetPath("sys")), expected);
+}

@@ -1,0 +1,122 @@
+#include "profile/MemoryCardManager.h"
+
+#include "arch/Host/Drives.h"
+#include "core/LuaHelpers.h"
+#include "core/PrefsManager.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+#include "support/GameRoot.h"
+#include "support/TestGame.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+// The real driver and its thread, with the folders of "drives" for drives.
+struct MemoryCardTest : testing::Test
+{
+    static const GameRoot& TurnCardsOn(const GameRoot& root)
+    {
+        std::filesystem::create_directory(root.GetPath("drives"));
+        setenv(DRIVES_FOLDER_VARIABLE, root.GetPath("drives").c_str(), 1);
+        PREFSMAN->m_bMemoryCards = true;
+        return root;
+    }
+
+    void Insert(const std::string& sDrive, const std::string& sName)
+    {
+        root.WriteFile(sDrive + "/Torvell 2/Editable.ini", "[Editable]\nDisplayName=" + sName + "\n");
+        root.WriteFile(sDrive + "/temp", "the player's own");
+        std::filesystem::rename(root.GetPath(sDrive), root.GetPath("drives/" + sDrive));
+    }
+
+    void Pull(const std::string& sDrive)
+    {
+        std::filesystem::rename(root.GetPath("drives/" + sDrive), root.GetPath(sDrive));
+    }
+
+    static bool Reaches(PlayerNumber pn, MemoryCardState state, std::chrono::milliseconds patience = 10s)
+    {
+        for (; patience > 0ms && MEMCARDMAN->GetCardState(pn) != state; patience -= 10ms)
+        {
+            std::this_thread::sleep_for(10ms);
+            MEMCARDMAN->Update(0.01f);
+        }
+        return MEMCARDMAN->GetCardState(pn) == state;
+    }
+
+    GameRoot root;
+    TestGame game{TurnCardsOn(root)};
+};
+} // namespace
+
+TEST_F(MemoryCardTest, ACardCarriesAProfileThroughAGame)
+{
+    TestGame::Start();
+    EXPECT_FALSE(LuaHelpers::RunExpression("IsAnyPlayerUsingMemoryCard()"));
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    EXPECT_EQ(MEMCARDMAN->GetName(PLAYER_1), "Ann");
+    EXPECT_EQ(MEMCARDMAN->GetCardState(PLAYER_2), MEMORY_CARD_STATE_NO_CARD);
+    EXPECT_TRUE(LuaHelpers::RunExpression("IsAnyPlayerUsingMemoryCard()"));
+
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetProfileDir(PROFILE_SLOT_PLAYER_1), "@mc1/Torvell 2/");
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
+    EXPECT_TRUE(MemoryCardManager::PathIsMemCard("@MC1/Torvell 2/"));
+    EXPECT_FALSE(MemoryCardManager::PathIsMemCard(MACHINE_PROFILE_DIR));
+
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+    MEMCARDMAN->FlushAndReset();
+    Pull("a");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+    EXPECT_THAT(root.ReadFile("a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
+    EXPECT_EQ(root.ReadFile("a/temp"), "the player's own");
+    EXPECT_EQ(root.Run("ls a").sOutput, "Torvell 2\ntemp\n");
+}
+
+TEST_F(MemoryCardTest, AnUnwritableCardIsAnErrorAndIsNotUsed)
+{
+    TestGame::Start();
+    root.Link("drives/a", "/proc/sys/kernel"); // not even the superuser can create a file there
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_ERROR));
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+}
+
+TEST_F(MemoryCardTest, ALateCardWaitsForTheNextGame)
+{
+    TestGame::Start();
+    GAMESTATE->PlayersFinalized();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_TOO_LATE));
+    GAMESTATE->Reset();
+    TestGame::Start();
+    EXPECT_EQ(MEMCARDMAN->GetCardState(PLAYER_1), MEMORY_CARD_STATE_READY);
+}
+
+TEST_F(MemoryCardTest, APlayerTakesOnlyTheDriveThatIsSetForThatSide)
+{
+    PREFSMAN->m_sMemoryCardOsMountPoint[PLAYER_1] = root.GetPath("drives/b").string();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_2, MEMORY_CARD_STATE_READY));
+    EXPECT_EQ(MEMCARDMAN->GetCardState(PLAYER_1), MEMORY_CARD_STATE_NO_CARD);
+    Insert("b", "Bob");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    EXPECT_EQ(MEMCARDMAN->GetName(PLAYER_1), "Bob");
+}
+
+TEST_F(MemoryCardTest, NoDriveIsTouchedWhilePaused)
+{
+    MEMCARDMAN->PauseMountingThread();
+    Insert("a", "Ann");
+    EXPECT_FALSE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY, 200ms));
+    MEMCARDMAN->UnPauseMountingThread();
+    EXPECT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+}
