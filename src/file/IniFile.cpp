@@ -3,13 +3,13 @@
 #include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
+#include "core/Utf8.h"
 #include "file/CoreFile.h"
 
 #include <cstdio>
 
 namespace
 {
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool WriteSection(CoreFile& file, const CStdStr& sName, const IniFile::KeyMap& keys)
 {
@@ -42,8 +42,7 @@ bool IniFile::ReadFile(const CStdStr& sPath)
     int iResult = 0;
     while ((iResult = file.GetLine(sLine)) == 1)
     {
-        if (sLine.starts_with(BYTE_ORDER_MARK))
-            sLine.erase(0, BYTE_ORDER_MARK.size());
+        StripByteOrderMark(sLine);
         if (sLine.starts_with("//"))
             continue;
 
