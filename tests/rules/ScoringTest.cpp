@@ -79,7 +79,7 @@ TEST_F(ScoringTest, HoldsScoreAsStepsAndMinesOnlyCount)
     Steps* pSteps = ChooseSong(1, 15);
     NoteData notes;
     pSteps->GetNoteData(notes);
-    notes.AddHoldNote(HoldNote(1, ROWS_PER_BEAT, 3 * ROWS_PER_BEAT));
+    notes.AddHoldNote({.iStartRow = ROWS_PER_BEAT, .iEndRow = 3 * ROWS_PER_BEAT, .iTrack = 1});
     pSteps->SetNoteData(notes);
     GAMESTATE->ApplyModifiers(PLAYER_1, "noholds");
 
