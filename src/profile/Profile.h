@@ -195,7 +195,7 @@ public:
     static CStdStr GetProfileDisplayNameFromDir(const CStdStr& sDir);
 
     std::unique_ptr<XmlNode> SaveStatsXmlCreateNode() const;
-    // Reads into a profile that has just been reset. False when the tree is not one of statistics.
+    // Reads into a profile that has just been reset. False when the tree is of another kind or lacks a section.
     bool LoadStatsXmlFromNode(const XmlNode* pRoot);
 
     // What the player may edit.

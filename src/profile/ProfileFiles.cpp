@@ -113,7 +113,7 @@ bool Profile::LoadAllFromDir(const CStdStr& sDir, bool bRequireSignature)
     return true;
 }
 
-// False when the file holds something that is not now in the profile.
+// False when the file was refused or is damaged, so that it may hold more than the profile now does.
 bool Profile::LoadStatsFromDir(const CStdStr& sDir, bool bRequireSignature)
 {
     const CStdStr sPath = sDir + STATS_XML;

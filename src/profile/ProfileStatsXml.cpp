@@ -297,14 +297,17 @@ bool Profile::LoadStatsXmlFromNode(const XmlNode* pRoot)
         {"RecentSongScores", &Profile::LoadRecentSongScoresFromNode},
         {"RecentCourseScores", &Profile::LoadRecentCourseScoresFromNode},
     };
+    bool bComplete = true;
     for (const auto& [szName, Load] : SECTIONS)
     {
-        if (const XmlNode* pSection = pRoot->GetChild(szName))
+        const XmlNode* pSection = pRoot->GetChild(szName);
+        bComplete &= pSection != nullptr;
+        if (pSection)
             (this->*Load)(pSection);
         else
             LOG->Warn("Failed to read section %s", szName);
     }
-    return true;
+    return bComplete;
 }
 
 std::unique_ptr<XmlNode> Profile::SaveGeneralDataCreateNode() const

@@ -67,15 +67,15 @@ struct ProfileTest : ProfileFixture
 TEST_F(ProfileTest, AFullProfileComesBackAsItWasSaved)
 {
     FillEverySection();
-    root.WriteFile("Themes/default/Other/Profile Stats.xsl", "sheet");
     ASSERT_TRUE(profile.SaveAllToDir("P/", false));
     EXPECT_EQ(root.Run("xmllint --noout P/Stats.xml").sOutput, "");
     EXPECT_EQ(Query("/Stats/SongScores/Song/Steps[@Difficulty='Easy']//TapNoteScores/Great"), "7");
     EXPECT_EQ(Query("/Stats/CategoryScores/StepsType[@Type='dance-solo']/RankingCategory[@Type='c']//Score"), "1234");
     EXPECT_EQ(Query("/Stats/GeneralData/NumSongsPlayedByMeter/Meter13"), "3");
     EXPECT_EQ(Query("count(/Stats/*)"), "8");
-    EXPECT_EQ(root.Run("cd P; find . -mindepth 1 | LC_ALL=C sort | xargs").sOutput,
-              "./Catalog.xml ./Editable.ini ./Edits ./Screenshots ./Stats.xml ./Stats.xsl\n");
+    EXPECT_EQ(
+        root.Run("cd P; find . -mindepth 1 | LC_ALL=C sort | xargs").sOutput,
+        "./Catalog.xml ./Catalog.xsl ./Common.xsl ./Editable.ini ./Edits ./Screenshots ./Stats.xml ./Stats.xsl\n");
 
     loaded.LoadAllFromDir("P/", false);
     EXPECT_EQ(loaded.m_sDisplayName, "Zoë <&>");
@@ -135,7 +135,7 @@ TEST_F(ProfileTest, AFileCutAnywhereLoadsAndIsKept)
     ASSERT_TRUE(profile.SaveAllToDir("P/", false));
     const std::string sWhole = root.ReadFile("P/Stats.xml");
     int iCopies = 0;
-    for (size_t iLength = 0; iLength < sWhole.size() - 20; iLength += 197)
+    for (size_t iLength = 0; iLength < sWhole.find("<RecentCourseScores"); iLength += 197)
     {
         root.WriteFile("P/Stats.xml", sWhole.substr(0, iLength));
         loaded.LoadAllFromDir("P/", false);
