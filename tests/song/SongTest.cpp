@@ -1,0 +1,211 @@
+#include "core/CoreException.h"
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
+#include "file/XmlNode.h"
+#include "song/QNLoader.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "song/StepsUtil.h"
+#include "support/ChartNotation.h"
+#include "support/LibraryFixture.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+using SongTest = LibraryFixture;
+
+// Of the song's authored charts, as read back after their notes have been dropped from memory.
+std::vector<int> CountTaps(const Song* pSong)
+{
+    SONGMAN->CompressNoteData();
+    std::vector<int> counts;
+    for (const Steps* pSteps : pSong->GetAllSteps())
+    {
+        NoteData notes;
+        pSteps->GetNoteData(notes);
+        if (!pSteps->IsAutogen())
+            counts.push_back(notes.GetNumTapNotes());
+    }
+    return counts;
+}
+} // namespace
+
+TEST(SongPathTest, AssetsStayInsideTheGameRoot)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"x.png", "Songs/G/S/x.png"},
+        {"../x.png", "Songs/G/x.png"},
+        {"Songs/Other/x.png", "Songs/Other/x.png"},
+        {"../../../x.png", "x.png"},
+        {"../../../../x.png", ""},
+    };
+    for (const auto& [szFile, szExpected] : cases)
+        EXPECT_EQ(Song::GetSongAssetPath(szFile, "Songs/G/S/"), szExpected);
+}
+
+TEST_F(SongTest, FindsWhatTheChartFileLeavesOutAndRemembersIt)
+{
+    const std::string sDir = "Songs/G/Name (Mix)/";
+    root.WriteFile(sDir + "steps.dwi", "#SAMPLELENGTH:31.0;#DISPLAYTITLE:{a.bmp};#SINGLE:BASIC:2:0022;");
+    root.WriteFile(sDir + "intro.wav", MakeSilence(1));
+    root.WriteFile(sDir + "main.wav", MakeSilence(1));
+    root.WriteFile(sDir + "a.bmp", MakePicture(300, 100));
+    root.WriteFile(sDir + "b.bmp", MakePicture(64, 40));
+    root.WriteFile(sDir + "c.bmp", MakePicture(320, 240));
+    root.WriteFile(sDir + "d.bmp", MakePicture(256, 256));
+    root.WriteFile(sDir + "clip.avi", "");
+
+    for (const char* szSource : {"folder", "cache"})
+    {
+        SCOPED_TRACE(szSource);
+        Start();
+        const Song& song = *GetSong("G/Name (Mix)");
+        EXPECT_THAT((std::vector{song.m_sMainTitle, song.m_sArtist, song.m_sMusicFile, song.m_sCDTitleFile,
+                                 song.m_sBackgroundFile, song.m_sBannerFile, song.GetBackgroundAtBeat(9)}),
+                    ElementsAre("Name", "Unknown artist", "main.wav", "b.bmp", "c.bmp", "d.bmp", "clip.avi"));
+        EXPECT_EQ(song.GetSongFilePath(), sDir + "steps.vk");
+        EXPECT_EQ(song.GetBPMAtBeat(0), 60);
+        EXPECT_EQ(song.m_fMusicSampleLengthSeconds, 12);
+        EXPECT_EQ(song.m_fLastBeat, 1.5f);
+        EXPECT_EQ(song.GetAllSteps()[0]->GetRadarValues()[RADAR_TAPS], 2);
+    }
+}
+
+TEST_F(SongTest, ChartsThatShareANameKeepTheirOwnNotesThroughEditsAndSaves)
+{
+    AddSong("G/S", {{"Hard", 5, 4}, {"Hard", 5, 4}, {"Hard", 6, 8}, {"Hard", 7, 12}, {"Easy", 2, 16}});
+    Start();
+    Song* pSong = GetSong("G/S");
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(4, 8, 12, 16));
+    EXPECT_EQ(pSong->GetAllSteps()[2]->GetDescription(), "Hard Edit");
+
+    pSong->RemoveSteps(pSong->GetAllSteps()[0]);
+    pSong->GetAllSteps()[0]->SetNoteData(MakeChart("0:0"));
+    pSong->GetAllSteps()[2]->SetDifficulty(DIFFICULTY_CHALLENGE);
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(1, 12, 16));
+
+    SONGMAN->CompressNoteData();
+    root.WriteFile("Songs/G/S/other.ksf", "x");
+    ASSERT_TRUE(pSong->SaveToSongFile());
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(1, 12, 16));
+    for (const char* szFile : {"song.vk.old", "song.dwi", "other.ksf.old"})
+        EXPECT_TRUE(root.Exists(std::string("Songs/G/S/") + szFile)) << szFile;
+
+    SONGMAN->RevertFromDisk(pSong);
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(1, 12, 16));
+}
+
+TEST_F(SongTest, ASaveThatWouldLoseNotesFailsAndLeavesTheFile)
+{
+    AddSong("G/S", {{"Hard", 5, 4000}});
+    Start();
+    Song* pSong = GetSong("G/S");
+    const std::string sBefore = root.ReadFile("Songs/G/S/song.vk");
+    {
+        const FullDisk fullDisk(sBefore.size() / 2);
+        EXPECT_FALSE(pSong->SaveToSongFile());
+    }
+    EXPECT_FALSE(root.Exists("Songs/G/S/song.dwi"));
+
+    FILEMAN->Remove(pSong->GetCacheFilePath());
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(0));
+    EXPECT_FALSE(pSong->SaveToSongFile());
+    EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sBefore);
+}
+
+TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
+{
+    AddSong("G/S");
+    Start();
+    const std::string sCacheFile = GetSong("G/S")->GetCacheFilePath();
+    const auto restartWithTaps = [&](int iTaps)
+    {
+        AddSong("G/S", {{"Medium", 5, iTaps}});
+        Start();
+        return CountTaps(GetSong("G/S")).at(0);
+    };
+
+    EXPECT_EQ(restartWithTaps(8), 4) << "FastLoad trusts the cache";
+    root.WriteFile(sCacheFile, "");
+    EXPECT_EQ(restartWithTaps(12), 12);
+    root.WriteFile("Cache/index.cache", "[Cache]\nCacheVersion=145\n");
+    EXPECT_EQ(restartWithTaps(16), 16);
+    PREFSMAN->m_bFastLoad = false;
+    EXPECT_EQ(restartWithTaps(20), 20);
+}
+
+TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
+{
+    ASSERT_EQ(GetStringHash("Songs/G/aspjwwk/"), GetStringHash("Songs/G/rnrsgud/"));
+    AddSong("G/aspjwwk", {{"Medium", 5, 4}});
+    AddSong("G/rnrsgud", {{"Medium", 5, 8}});
+    AddSong("G/Re:Mix", {{"Medium", 5, 12}});
+    for (int iStart = 0; iStart < 2; ++iStart)
+    {
+        Start();
+        EXPECT_THAT(CountTaps(GetSong("G/aspjwwk")), ElementsAre(4));
+        EXPECT_THAT(CountTaps(GetSong("G/rnrsgud")), ElementsAre(8));
+        EXPECT_THAT(CountTaps(GetSong("G/Re:Mix")), ElementsAre(12));
+        EXPECT_EQ(GetSong("G/Re:Mix")->GetSongFilePath(), "Songs/G/Re:Mix/song.vk");
+    }
+}
+
+TEST_F(SongTest, TwoChartFilesInOneFolderAreExplained)
+{
+    AddSong("G/S");
+    root.WriteFile("Songs/G/S/second.vk", "");
+    EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<CoreException>(HasSubstr("more than one QN file")));
+}
+
+TEST_F(SongTest, GeneratedChartsFollowTheirParentUntilTheyAreChanged)
+{
+    AddSong("G/S", {{"Medium", 5}, {"Challenge", 9}});
+    Start();
+    const Song* pSong = GetSong("G/S");
+    EXPECT_FALSE(pSong->HasStepsType(STEPS_TYPE_LIGHTS_CABINET));
+
+    Steps* pSolo = pSong->GetClosestNotes(STEPS_TYPE_DANCE_SOLO, DIFFICULTY_HARD);
+    pSong->GetAllSteps()[0]->SetMeter(6);
+    EXPECT_EQ(pSolo->GetMeter(), 6);
+    pSolo->SetDescription("Mine");
+    pSong->GetAllSteps()[0]->SetMeter(7);
+    EXPECT_EQ(pSolo->GetMeter(), 6);
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(4, 4, 4));
+}
+
+TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
+{
+    AddSong("G/S");
+    Start();
+    Song* pSong = GetSong("G/S");
+    const auto loadEdit = [&](int iTaps, const std::string& sHead = "#SONG:G\\S;")
+    {
+        root.WriteFile("my.edit", sHead + TestChart{"Hard", 5, iTaps}.ToText());
+        return QNLoader::LoadEdit("my.edit", PROFILE_SLOT_PLAYER_1);
+    };
+
+    for (const char* szHead : {"", "#SONG:G/Other;", "#SONG:S;#SONG:S;"})
+        EXPECT_FALSE(loadEdit(4, szHead)) << szHead;
+    EXPECT_FALSE(loadEdit(8000)) << "too large";
+    EXPECT_TRUE(loadEdit(4));
+    EXPECT_FALSE(loadEdit(4)) << "a duplicate";
+    for (const int iTaps : {8, 12, 16, 20})
+        EXPECT_TRUE(loadEdit(iTaps));
+    EXPECT_FALSE(loadEdit(24));
+
+    const Steps* pEdit = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT);
+    StepsID id;
+    id.LoadFromNode(StepsID(pEdit).CreateNode().get());
+    EXPECT_EQ(id, StepsID(pEdit));
+    EXPECT_EQ(id.ToSteps(pSong, true), pEdit);
+    pSong->FreeAllLoadedFromProfiles();
+    EXPECT_EQ(id.ToSteps(pSong, true), nullptr);
+    EXPECT_THROW(id.ToSteps(pSong, false, false), CoreException);
+}
