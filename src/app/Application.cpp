@@ -22,6 +22,7 @@
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "song/BannerCache.h"
+#include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
 #include "song/UnlockSystem.h"
 #include "theme/AnnouncerManager.h"
@@ -68,6 +69,7 @@ void StartDevices()
 
 void LoadSongsAndProfiles(LoadingWindow* pWindow)
 {
+    SONGINDEX = new SongCacheIndex;
     BANNERCACHE = new BannerCache;
     SONGMAN = new SongManager;
     SONGMAN->InitAll(pWindow);
@@ -137,7 +139,7 @@ void DeleteInOrder(Managers*&... pManagers)
 void ShutDown()
 {
     DeleteInOrder(PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
-    DeleteInOrder(SONGMAN, BANNERCACHE);
+    DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX);
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER);
     DeleteInOrder(FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();

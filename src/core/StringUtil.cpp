@@ -4,30 +4,17 @@
 #include "core/MathUtil.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <zlib.h>
 
 namespace
 {
 constexpr int SECONDS_PER_MINUTE = 60;
 constexpr int SECONDS_PER_HOUR = 3600;
-
-constexpr auto CRC_TABLE = []
-{
-    constexpr uint32_t POLYNOMIAL = 0xEDB88320;
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < table.size(); ++i)
-    {
-        table[i] = i;
-        for (int iBit = 0; iBit < CHAR_BIT; ++iBit)
-            table[i] = (table[i] >> 1) ^ (table[i] & 1 ? POLYNOMIAL : 0);
-    }
-    return table;
-}();
 
 template <typename View, typename String>
 void Split(View sSource, View sDelimiter, std::vector<String>& asOut, bool bDropEmpty)
@@ -251,10 +238,10 @@ void SortStrings(std::vector<CStdStr>& asList, bool bAscending)
 
 uint32_t GetStringHash(std::string_view s)
 {
-    uint32_t iHash = 0;
-    for (const unsigned char c : s)
-        iHash = (iHash >> CHAR_BIT) ^ CRC_TABLE[(c ^ iHash) & 0xFF];
-    return iHash;
+    if (s.empty())
+        return 0;
+    // zlib inverts the value on the way in and out, and these inversions undo that.
+    return ~static_cast<uint32_t>(crc32_z(~uint32_t{0}, reinterpret_cast<const Bytef*>(s.data()), s.size()));
 }
 
 CStdStr FormatHourMinSec(float fSeconds)

@@ -3,6 +3,7 @@
 #include "file/CoreFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace
@@ -24,11 +25,18 @@ std::string_view TrimEnd(std::string_view sText, std::string_view sCharacters)
     return sText.substr(0, sText.find_last_not_of(sCharacters) + 1);
 }
 
+// Nearly all of a chart file is plain text to be stepped over, which strcspn does many bytes at a time. The text
+// must be the tail of a string, so that a zero byte follows it.
+size_t SkipPlainText(std::string_view sText, size_t iFrom)
+{
+    return iFrom + std::strcspn(sText.data() + iFrom, ":;#");
+}
+
 // Reads the values that follow a '#' and returns the text behind them.
 std::string_view ParseParam(std::string_view sText, MsdFile::Param& param)
 {
     size_t iStart = 0;
-    for (size_t i = 0; i < sText.size(); ++i)
+    for (size_t i = SkipPlainText(sText, 0); i < sText.size(); i = SkipPlainText(sText, i + 1))
     {
         const char cNext = sText[i];
         if (cNext == ':' || cNext == ';')

@@ -22,7 +22,7 @@ constexpr float MAX_SAMPLE_SECONDS = 30;
 using Names = std::vector<CStdStr>;
 
 // The files of each mask in turn; one that matches two masks is listed twice.
-Names ListFiles(const CStdStr& sPrefix, std::initializer_list<const char*> masks)
+Names ListNames(const CStdStr& sPrefix, std::initializer_list<const char*> masks)
 {
     Names all;
     for (const char* szMask : masks)
@@ -36,7 +36,7 @@ Names ListFiles(const CStdStr& sPrefix, std::initializer_list<const char*> masks
 
 Names GetImageDirListing(const CStdStr& sMask)
 {
-    return ListFiles(sMask, {".png", ".jpg", ".bmp", ".gif"});
+    return ListNames(sMask, {".png", ".jpg", ".bmp", ".gif"});
 }
 
 void FixupPath(CStdStr& sPath)
@@ -51,7 +51,7 @@ void FindMusic(Song& song)
 
     if (song.HasMusic())
         return;
-    const Names names = ListFiles(song.m_sSongDir, {"*.mp3", "*.ogg", "*.wav"});
+    const Names names = ListNames(song.m_sSongDir, {"*.mp3", "*.ogg", "*.wav"});
     if (names.empty())
         return;
     const bool bSkipIntro = names.size() > 1 && names[0].Left(INTRO.size()).EqualsNoCase(INTRO);
@@ -132,7 +132,7 @@ void FindAssetsByName(Song& song)
     if (!song.HasCDTitle())
         FindImageByName(song, {"*cdtitle*"}, song.m_sCDTitleFile);
     if (!song.HasLyrics())
-        TakeFirst(ListFiles(song.m_sSongDir, {"*.lrc"}), song.m_sLyricsFile);
+        TakeFirst(ListNames(song.m_sSongDir, {"*.lrc"}), song.m_sLyricsFile);
 }
 
 bool LooksLikeBackground(int w, int h)
@@ -186,7 +186,7 @@ void FindMovie(Song& song)
     if (song.HasBackgroundChanges())
         return;
     const Names names =
-        ListFiles(song.m_sSongDir, {"*movie*.avi", "*movie*.mpg", "*movie*.mpeg", "*.avi", "*.mpg", "*.mpeg"});
+        ListNames(song.m_sSongDir, {"*movie*.avi", "*movie*.mpg", "*movie*.mpeg", "*.avi", "*.mpg", "*.mpeg"});
     if (names.size() == 1)
         song.AddBackgroundChange(
             {.m_fStartBeat = 0, .m_sBGName = names[0], .m_bFadeLast = true, .m_bRewindMovie = true, .m_bLoop = false});
@@ -196,9 +196,9 @@ void FindMovie(Song& song)
 CStdStr ChooseSongFileName(const CStdStr& sDir)
 {
     CStdStr sName;
-    if (TakeFirst(ListFiles(sDir, {"*.vk"}), sName))
+    if (TakeFirst(ListNames(sDir, {"*.vk"}), sName))
         return sName;
-    if (TakeFirst(ListFiles(sDir, {"*.dwi"}), sName))
+    if (TakeFirst(ListNames(sDir, {"*.dwi"}), sName))
         return ReplaceExtension(sName, "vk");
     return GetPathBaseName(sDir) + ".vk";
 }

@@ -1,7 +1,7 @@
+#include "core/PrefsManager.h"
 #include "notes/NoteDataUtil.h"
 #include "notes/NoteDataWithScoring.h"
 #include "notes/TimingData.h"
-#include "core/PrefsManager.h"
 #include "rules/RadarValues.h"
 #include "support/ChartNotation.h"
 #include "support/GameRoot.h"
@@ -68,7 +68,7 @@ TEST(NoteTextTest, ReadsWhatItCanMakeSenseOf)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"1000\n0000\n0010\n0000\n,0001", "0:0 96:2 192:3"},
-        {"1\r\n01xx99\r\n00M\r\n", "0:0 64:1 M128:2"},
+        {"1\r\n01X?99\r\n00M\r\n", "0:0 64:1 M128:2"},
         {"1000 // one, two\n,,0100", "0:0 192:1"},
         {"2200\n0100\n3000\n0023", "0-96:0 0-48:1"},
         {"", ""},
@@ -88,7 +88,7 @@ TEST(NoteTextTest, WritesEachMeasureOnItsCoarsestGrid)
     NoteDataUtil::GetQNNoteDataString(MakeChart("0-192:0"), sNotes, sAttacks);
     EXPECT_EQ(sNotes, "  // measure 1\n2000\n0000\n0000\n0000\n,  // measure 2\n3000\n0000\n0000\n0000\n");
 
-    const std::pair<const char*, int> cases[] = {{"", 4},           {"24:0", 8},  {"16:0", 12}, {"16:0 24:0", 24},
+    const std::pair<const char*, int> cases[] = {{"", 4},           {"24:0", 8}, {"16:0", 12}, {"16:0 24:0", 24},
                                                  {"12:0 16:1", 48}, {"3:0", 64}, {"2:0", 192}, {"3:0 4:0", 192}};
     for (const auto& [szChart, iLines] : cases)
     {

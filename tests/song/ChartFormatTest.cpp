@@ -90,14 +90,16 @@ TEST_F(ChartFormatTest, WritesTheLayoutThatOtherReadersExpect)
     song.SaveToQNFile("song.vk", false);
     song.SaveToDWIFile();
 
-    EXPECT_THAT(root.ReadFile("song.vk"),
-                testing::EndsWith("#SELECTABLE:YES;\r\n#BPMS:0.000=120.000;\r\n#STOPS:1.000=0.500\r\n,2.000=0.250\r\n;\r\n"
-                                  "#BGCHANGES:;\r\n\r\n//---------------dance-single - Me----------------\r\n#NOTES:\r\n"
-                                  "     dance-single:\r\n     Me:\r\n     Hard:\r\n     7:\r\n"
-                                  "     -1.000,-1.000,-1.000,-1.000,-1.000:  // measure 1\r\n"
-                                  "1110\r\n1020\r\n0030\r\n0000\r\n;\r\n"));
-    EXPECT_THAT(root.ReadFile("song.dwi"),
-                testing::EndsWith("#FREEZE:4.000=500.000,8.000=250.000;\r\n#SINGLE:MANIAC:7:\r\n<81>07!808000\r\n;\r\n"));
+    EXPECT_THAT(
+        root.ReadFile("song.vk"),
+        testing::EndsWith("#SELECTABLE:YES;\r\n#BPMS:0.000=120.000;\r\n#STOPS:1.000=0.500\r\n,2.000=0.250\r\n;\r\n"
+                          "#BGCHANGES:;\r\n\r\n//---------------dance-single - Me----------------\r\n#NOTES:\r\n"
+                          "     dance-single:\r\n     Me:\r\n     Hard:\r\n     7:\r\n"
+                          "     -1.000,-1.000,-1.000,-1.000,-1.000:  // measure 1\r\n"
+                          "1110\r\n1020\r\n0030\r\n0000\r\n;\r\n"));
+    EXPECT_THAT(
+        root.ReadFile("song.dwi"),
+        testing::EndsWith("#FREEZE:4.000=500.000,8.000=250.000;\r\n#SINGLE:MANIAC:7:\r\n<81>07!808000\r\n;\r\n"));
 }
 
 TEST_F(ChartFormatTest, TheQNReaderSkipsBadValuesAndKeepsTheRest)
