@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <utility>
 
 namespace
@@ -24,6 +23,7 @@ namespace
 constexpr std::string_view BEST = "BEST";
 constexpr std::string_view WORST = "WORST";
 constexpr int MAX_PLAYERS_INDEX = 500;
+constexpr float NO_END = -9999;
 constexpr int FALLBACK_LOW_METER = 3;
 constexpr int FALLBACK_HIGH_METER = 6;
 
@@ -74,7 +74,7 @@ private:
     void ReadAttacks(const MsdFile::Param& tag)
     {
         Attack attack;
-        std::optional<float> fEndSecond;
+        float fEndSecond = NO_END;
         for (size_t i = 1; i < tag.size(); ++i)
         {
             const std::vector<CStdStr> asPieces = SplitString(tag[i], "=", false);
@@ -91,9 +91,9 @@ private:
                 fEndSecond = StringToFloat(asPieces[1]);
             else if (sKey == "MODS")
             {
-                if (fEndSecond)
-                    attack.fSecsRemaining = *fEndSecond - attack.fStartSecond;
-                fEndSecond.reset();
+                if (fEndSecond != NO_END)
+                    attack.fSecsRemaining = fEndSecond - attack.fStartSecond;
+                fEndSecond = NO_END;
                 attack.sModifiers = asPieces[1];
                 m_PendingAttacks.push_back(attack);
             }

@@ -2,6 +2,9 @@
 
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "display/CoreDisplay_Null.h"
+#include "display/CoreTexture.h"
+#include "display/CoreTextureManager.h"
 #include "file/IniFile.h"
 #include "image/CoreSurface.h"
 #include "image/CoreSurfaceUtils.h"
@@ -122,6 +125,34 @@ TEST_F(BannerCacheTest, ReducesABannerWheneverItsFileChanges)
     EXPECT_EQ(Cache(256, 256), "256x64 1 128x32x16");
     PREFSMAN->m_bPalettedBannerCache = true;
     EXPECT_EQ(Cache(384, 1), "384x1 0 256x1x8");
+}
+
+TEST_F(BannerCacheTest, TheSmallTextureIsLaidOutAtTheBannersSizeAndNeedsNoImageFile)
+{
+    Cache(256, 256);
+    root.WriteFile("b.bmp", "");
+    BannerCache cache;
+    cache.LoadBanner("b.bmp");
+    {
+        CoreDisplay_Null display;
+        CoreTextureManager textures;
+        DISPLAY = &display;
+        TEXTUREMAN = &textures;
+
+        const CoreTextureID ID = cache.LoadCachedBanner("b.bmp");
+        EXPECT_EQ(cache.LoadCachedBanner("b.bmp"), ID);
+        EXPECT_THAT(ID.filename, testing::EndsWith("(was rotated)"));
+        CoreTexture* pTexture = textures.LoadTexture(ID);
+        EXPECT_EQ(std::pair(pTexture->GetSourceWidth(), pTexture->GetSourceHeight()), std::pair(256, 64));
+        EXPECT_EQ(std::pair(pTexture->GetImageWidth(), pTexture->GetImageHeight()), std::pair(128, 32));
+
+        textures.UnloadTexture(pTexture);
+        textures.GarbageCollect(false);
+        EXPECT_FALSE(textures.IsTextureRegistered(ID));
+    }
+    TEXTUREMAN = nullptr;
+    DISPLAY = nullptr;
+    EXPECT_EQ(root.GetWarnings(), "");
 }
 
 TEST_F(BannerCacheTest, MendsADamagedCacheFileOrIndex)
