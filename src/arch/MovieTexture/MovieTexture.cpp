@@ -1,7 +1,7 @@
 #include "arch/MovieTexture/MovieTexture.h"
 
+#include "arch/DriverList.h"
 #include "arch/MovieTexture/MovieTexture_Null.h"
-#include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/PathUtil.h"
@@ -54,20 +54,14 @@ void LogMovieCodec(const CStdStr& sPath)
         LOG->Trace("Movie %s has handler '%s', type '%s'", sPath.c_str(), sHandler.c_str(), sType.c_str());
 }
 
-std::unique_ptr<MovieTexture> TryDriver(const CStdStr& sName, const CoreTextureID& ID)
+std::unique_ptr<MovieTexture> MakeDriver(const CStdStr& sName, const CoreTextureID& ID)
 {
     LOG->Trace("Initializing driver: %s", sName.c_str());
-    try
-    {
-        for (const MovieDriver& driver : MOVIE_DRIVERS)
-            if (sName.EqualsNoCase(driver.szName))
-                return driver.pMake(ID);
-        LOG->Warn("Unknown movie driver name: %s", sName.c_str());
-    }
-    catch (const CoreException& e)
-    {
-        LOG->Info("Couldn't load driver %s: %s", sName.c_str(), e.what());
-    }
+    for (const MovieDriver& driver : MOVIE_DRIVERS)
+        if (sName.EqualsNoCase(driver.szName))
+            return driver.pMake(ID);
+
+    LOG->Warn("Unknown movie driver name: %s", sName.c_str());
     return nullptr;
 }
 } // namespace
@@ -102,13 +96,12 @@ std::unique_ptr<MovieTexture> MakeMovieTexture(const CoreTextureID& ID)
 {
     LogMovieCodec(ID.filename);
 
-    const std::vector<CStdStr> DriversToTry = SplitString(PREFSMAN->m_sMovieDrivers, ",");
-    ASSERT(DriversToTry.size() != 0);
-    for (const CStdStr& sName : DriversToTry)
-        if (auto pMovie = TryDriver(sName, ID))
-        {
-            LOG->Trace("Created movie texture \"%s\" with driver \"%s\"", ID.filename.c_str(), sName.c_str());
-            return pMovie;
-        }
-    CoreException::Throw("Couldn't create a movie texture");
+    CStdStr sDriver;
+    const auto MakeNamed = [&ID](const CStdStr& sName) { return MakeDriver(sName, ID); };
+    auto pMovie = MakeFirstWorkingDriver(PREFSMAN->m_sMovieDrivers, MakeNamed, &sDriver);
+    if (!pMovie)
+        CoreException::Throw("Couldn't create a movie texture");
+
+    LOG->Trace("Created movie texture \"%s\" with driver \"%s\"", ID.filename.c_str(), sDriver.c_str());
+    return pMovie;
 }

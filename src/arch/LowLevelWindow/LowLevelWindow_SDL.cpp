@@ -1,0 +1,223 @@
+#include "arch/LowLevelWindow/LowLevelWindow_SDL.h"
+
+#include "app/GameLoop.h"
+#include "arch/LowLevelWindow/SdlUtil.h"
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "display/CoreDisplay.h"
+
+#include <SDL.h>
+
+namespace
+{
+constexpr int DEPTH_BUFFER_BITS = 16;
+
+void StartVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        CoreException::Throw("SDL_INIT_VIDEO failed: %s", GetSdlError().c_str());
+
+    // Without a display SDL falls back to drawing where nobody can see, and the game would seem to hang.
+    const CStdStr sDriver = SDL_GetCurrentVideoDriver();
+    if ((sDriver == "offscreen" || sDriver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        CoreException::Throw("SDL_INIT_VIDEO failed: %s", "No available video device");
+    }
+}
+
+// Events that nobody takes would fill the queue.
+void QueueOnlyWindowEvents()
+{
+    SDL_StopTextInput();
+    for (Uint32 iType = SDL_QUIT; iType <= SDL_RENDER_DEVICE_RESET; ++iType)
+        SDL_EventState(iType, iType == SDL_QUIT || iType == SDL_WINDOWEVENT ? SDL_ENABLE : SDL_IGNORE);
+}
+
+void RequestFramebuffer(int iBitsPerPixel)
+{
+    const bool bDeep = iBitsPerPixel == 32;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bDeep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bDeep ? 8 : 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bDeep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, DEPTH_BUFFER_BITS);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+int GetAttribute(SDL_GLattr attribute)
+{
+    int iValue = 0;
+    SDL_GL_GetAttribute(attribute, &iValue);
+    return iValue;
+}
+
+void LogFramebuffer()
+{
+    LOG->Info("Got %i bpp (%i%i%i%i), %i depth, %i stencil", GetAttribute(SDL_GL_BUFFER_SIZE),
+              GetAttribute(SDL_GL_RED_SIZE), GetAttribute(SDL_GL_GREEN_SIZE), GetAttribute(SDL_GL_BLUE_SIZE),
+              GetAttribute(SDL_GL_ALPHA_SIZE), GetAttribute(SDL_GL_DEPTH_SIZE), GetAttribute(SDL_GL_STENCIL_SIZE));
+}
+
+void LogSdlVersionOnce()
+{
+    static bool s_bLogged = false;
+    if (std::exchange(s_bLogged, true))
+        return;
+
+    SDL_version version;
+    SDL_GetVersion(&version);
+    LOG->Info("SDL version: %i.%i.%i", version.major, version.minor, version.patch);
+}
+} // namespace
+
+std::unique_ptr<LowLevelWindow> MakeLowLevelWindow()
+{
+    return std::make_unique<LowLevelWindow_SDL>();
+}
+
+void LowLevelWindow_SDL::DestroyWindow::operator()(SDL_Window* pWindow) const
+{
+    SDL_DestroyWindow(pWindow);
+}
+
+void LowLevelWindow_SDL::DeleteContext::operator()(void* pContext) const
+{
+    SDL_GL_DeleteContext(pContext);
+}
+
+LowLevelWindow_SDL::LowLevelWindow_SDL()
+{
+    StartVideo();
+    QueueOnlyWindowEvents();
+}
+
+LowLevelWindow_SDL::~LowLevelWindow_SDL()
+{
+    CloseWindow();
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+    SDL_EventState(SDL_QUIT, SDL_IGNORE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void* LowLevelWindow_SDL::GetProcAddress(const char* szName) const
+{
+    return SDL_GL_GetProcAddress(szName);
+}
+
+CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDeviceOut)
+{
+    ASSERT(p.bpp == 16 || p.bpp == 32);
+    m_Params = p;
+
+    CloseWindow();
+    if (!OpenWindow())
+    {
+        const CStdStr sError = GetSdlError();
+        LOG->Trace("SDL_SetVideoMode failed: %s", sError.c_str());
+        CloseWindow();
+        return sError;
+    }
+
+    bNewDeviceOut = true;
+    SDL_ShowCursor(p.windowed ? SDL_ENABLE : SDL_DISABLE);
+    if (SDL_GL_SetSwapInterval(p.vsync ? 1 : 0) != 0)
+        LOG->Trace("Couldn't set the swap interval: %s", GetSdlError().c_str());
+    LogSdlVersionOnce();
+    RecordSdlWindowHandle(m_pWindow.get());
+    LogFramebuffer();
+    return {};
+}
+
+bool LowLevelWindow_SDL::OpenWindow()
+{
+    const VideoModeParams& p = m_Params;
+    if (p.width < 1 || p.height < 1)
+        return SDL_SetError("Invalid width or height") == 0;
+
+    // Hidden until it has its icon and knows its refresh rate.
+    RequestFramebuffer(p.bpp);
+    const Uint32 iFlags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (p.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
+    m_pWindow.reset(SDL_CreateWindow(p.sWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width,
+                                     p.height, iFlags));
+    if (!m_pWindow)
+        return false;
+
+    SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, p.width, p.height, p.rate, nullptr};
+    if (!p.windowed && (SDL_SetWindowDisplayMode(m_pWindow.get(), &mode) != 0 ||
+                        SDL_GetWindowDisplayMode(m_pWindow.get(), &mode) != 0))
+        return false;
+
+    SetSdlWindowIcon(m_pWindow.get(), p.sIconFile);
+    SDL_ShowWindow(m_pWindow.get());
+    m_pContext.reset(SDL_GL_CreateContext(m_pWindow.get()));
+    return m_pContext != nullptr;
+}
+
+void LowLevelWindow_SDL::CloseWindow()
+{
+    // The next window won't hear of these keys going up, so they are released now.
+    SDL_ResetKeyboard();
+
+    RecordSdlWindowHandle(nullptr);
+    m_pContext.reset();
+    m_pWindow.reset();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+}
+
+void LowLevelWindow_SDL::SwapBuffers()
+{
+    SDL_GL_SwapWindow(m_pWindow.get());
+}
+
+LowLevelWindow::Size LowLevelWindow_SDL::GetDrawableSize() const
+{
+    Size size;
+    SDL_GL_GetDrawableSize(m_pWindow.get(), &size.iWidth, &size.iHeight);
+    return size;
+}
+
+void LowLevelWindow_SDL::Update(float)
+{
+    SDL_PumpEvents();
+
+    SDL_Event event;
+    while (PeepSdlEvent(event, SDL_WINDOWEVENT, SDL_WINDOWEVENT))
+        if (event.window.windowID == SDL_GetWindowID(m_pWindow.get()))
+            HandleWindowEvent(event.window);
+
+    while (PeepSdlEvent(event, SDL_QUIT, SDL_QUIT))
+    {
+        LOG->Trace("SDL_QUIT: shutting down");
+        ExitGame();
+    }
+}
+
+void LowLevelWindow_SDL::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event)
+    {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: ReportFocus(); break;
+
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The size of a monitor's nearest mode must not replace the player's choice.
+        if (m_Params.windowed)
+        {
+            m_Params.width = event.data1;
+            m_Params.height = event.data2;
+        }
+        DISPLAY->ResolutionChanged();
+        break;
+    }
+}
+
+void LowLevelWindow_SDL::ReportFocus() const
+{
+    const Uint32 iState = SDL_GetWindowFlags(m_pWindow.get());
+    LOG->Trace("SDL_GetAppState: %i", static_cast<int>(iState));
+    OnFocusChange((iState & SDL_WINDOW_INPUT_FOCUS) && !(iState & SDL_WINDOW_MINIMIZED));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "display/VideoModeParams.h"
+#include "image/CoreSurface.h"
+
+#include <functional>
+#include <ostream>
+#include <sys/types.h>
+
+#include <gmock/gmock.h>
+
+class CoreDisplay;
+class CoreTextureManager;
+
+// An X server of its own, with a 1280 x 1024 screen. The DISPLAY environment variable names it while it lives.
+class PrivateXServer
+{
+public:
+    PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    ~PrivateXServer();
+
+private:
+    pid_t m_iProcess = 0;
+    std::optional<std::string> m_sOldDisplay;
+};
+
+// DISPLAY and TEXTUREMAN for as long as it lives. In a fixture it comes after the GameRoot, and before whatever holds
+// textures. Textures are 32 bits deep, so that colours arrive as they were written.
+class TestDisplay
+{
+public:
+    enum Renderer
+    {
+        NULL_RENDERER, // for tests that look at no pixels: it starts at once
+        OPENGL         // a 640 x 480 window on a private X server; one unit is one pixel
+    };
+
+    explicit TestDisplay(Renderer renderer = NULL_RENDERER);
+    ~TestDisplay();
+
+    // Draws one frame and reads it back.
+    const CoreSurface& DrawFrame(const std::function<void()>& Draw);
+    // A pixel of that frame. Its alpha is 255.
+    CoreSurfaceColor GetPixel(int x, int y) const;
+
+private:
+    std::optional<PrivateXServer> m_XServer;
+    std::unique_ptr<CoreDisplay> m_pDisplay;
+    std::unique_ptr<CoreTextureManager> m_pTextureManager;
+    std::unique_ptr<CoreSurface> m_pFrame;
+};
+
+// Matches a colour whose red, green and blue are each within the tolerance:
+//     EXPECT_THAT(m_Display.GetPixel(320, 240), IsColor(255, 128, 0));
+testing::Matcher<CoreSurfaceColor> IsColor(int iRed, int iGreen, int iBlue, int iTolerance = 2);
+
+void PrintTo(const CoreSurfaceColor& color, std::ostream* pStream);
