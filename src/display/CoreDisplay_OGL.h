@@ -60,7 +60,7 @@ public:
 
 protected:
     CStdStr TryVideoMode(const VideoModeParams& params, bool& bNewDeviceOut) override;
-    units. virtual void SetViewport(int iShiftLeft, int iShiftDown) override;
+    void SetViewport(int iShiftLeft, int iShiftDown) override;
 
     void DrawQuadsInternal(const CoreSpriteVertex* v, int iNumVerts) override;
     void DrawQuadStripInternal(const CoreSpriteVertex* v, int iNumVerts) override;
