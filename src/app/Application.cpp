@@ -3,9 +3,11 @@
 #include "app/AppPriority.h"
 #include "app/GameLoop.h"
 #include "app/GamePrefs.h"
+#include "app/Graphics.h"
 #include "app/StartupSteps.h"
 #include "arch/Dialog/Dialog.h"
 #include "arch/LoadingWindow/LoadingWindow.h"
+#include "arch/LowLevelWindow/SdlUtil.h"
 #include "arch/PlatformHooks.h"
 #include "core/Assert.h"
 #include "core/CommandLine.h"
@@ -49,6 +51,7 @@ void StartEngine(const char* szBuildTime)
     PREFSMAN->ReadGlobalPrefsFromDisk();
     ApplyLogPreferences();
 
+    InitSdl();
     Dialog::Init();
     GAMESTATE = new GameState;
 }
@@ -111,6 +114,7 @@ void HandleLateArguments()
 
 void OpenGameWindow()
 {
+    StartGraphics();
     SONGMAN->PreloadSongImages();
     FONT = new FontManager;
 }

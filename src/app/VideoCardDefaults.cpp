@@ -45,7 +45,8 @@ constexpr VideoCardDefaults CARDS[] = {
 
 const VideoCardDefaults& FindCard(const CStdStr& sDriverName)
 {
-    const auto Matches = [&](const VideoCardDefaults& card) { return Regex(card.szDriverPattern).IsMatch(sDriverName); };
+    const auto Matches = [&](const VideoCardDefaults& card)
+    { return Regex(card.szDriverPattern).IsMatch(sDriverName); };
     const VideoCardDefaults& card = *std::find_if(std::begin(CARDS), std::end(CARDS) - 1, Matches);
     LOG->Trace("Card matches '%s'.", *card.szDriverPattern ? card.szDriverPattern : "(unknown card)");
     return card;

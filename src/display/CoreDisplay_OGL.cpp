@@ -68,7 +68,8 @@ void LogPixelFormat()
     const bool bIndexed = !GetGLInteger(GL_RGBA_MODE);
     const bool bSingleBuffered = !GetGLInteger(GL_DOUBLEBUFFER);
     const bool bBogus = bSoftware || bIndexed || bSingleBuffered;
-    const int iRed = GetGLInteger(GL_RED_BITS), iGreen = GetGLInteger(GL_GREEN_BITS), iBlue = GetGLInteger(GL_BLUE_BITS);
+    const int iRed = GetGLInteger(GL_RED_BITS), iGreen = GetGLInteger(GL_GREEN_BITS),
+              iBlue = GetGLInteger(GL_BLUE_BITS);
 
     CStdStr sLine = FormatString("Mode %i: %s%s%s%s%i (%i%i%i) ", 1, bBogus ? "(BOGUS) " : "",
                                  bSoftware ? "software " : "ICD ", bIndexed ? "indexed " : "",

@@ -51,10 +51,12 @@ public:
     void SetPolygonMode(PolygonMode mode) override;
     void SetLineWidth(float fWidth) override;
 
-    void SetMaterial(const CoreColor& emissive, const CoreColor& ambient, const CoreColor& diffuse, const CoreColor& specular, float fShininess) override;
+    void SetMaterial(const CoreColor& emissive, const CoreColor& ambient, const CoreColor& diffuse,
+                     const CoreColor& specular, float fShininess) override;
     void SetLighting(bool bOn) override;
     void SetLightOff(int iIndex) override;
-    void SetLightDirectional(int iIndex, const CoreColor& ambient, const CoreColor& diffuse, const CoreColor& specular, const CoreVector3& direction) override;
+    void SetLightDirectional(int iIndex, const CoreColor& ambient, const CoreColor& diffuse, const CoreColor& specular,
+                             const CoreVector3& direction) override;
 
     std::unique_ptr<CoreCompiledGeometry> CreateCompiledGeometry() override;
 
