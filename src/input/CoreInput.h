@@ -1,0 +1,31 @@
+#pragma once
+
+#include "input/DeviceInput.h"
+
+#include <memory>
+#include <vector>
+
+class InputHandler;
+
+// Owns the input handlers. They report to INPUTFILTER, which must outlive them.
+class CoreInput
+{
+public:
+    // Opens the devices that are plugged in. The game's window must exist by then.
+    CoreInput();
+    explicit CoreInput(std::vector<std::unique_ptr<InputHandler>> handlers);
+    ~CoreInput();
+
+    void Update(float fDeltaTime);
+    // Appends to both lists.
+    void GetDevicesAndDescriptions(std::vector<InputDevice>& devices, std::vector<CStdStr>& asDescriptions) const;
+    // The descriptions, joined by commas.
+    CStdStr GetJoinedDescriptions() const;
+    // To be called whenever the window has been made anew.
+    void WindowReset();
+
+private:
+    std::vector<std::unique_ptr<InputHandler>> m_Handlers;
+};
+
+extern CoreInput* INPUTMAN;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/CoreThreads.h"
+#include "input/InputEvent.h"
+
+#include <vector>
+
+// Where the input handlers meet the game loop. It knows which buttons are down, turns changes into events, makes held
+// buttons repeat, and keeps the events until the loop takes them. A press or release keeps the time stamp that its
+// handler gave it. Any thread may report or ask; a button that doesn't exist is never down.
+class InputFilter
+{
+public:
+    InputFilter();
+
+    // A report that repeats the button's state only changes its level.
+    void ButtonPressed(const DeviceInput& di, bool bDown);
+
+    // Once a frame: lets the handlers read, then queues repeats and changes of level.
+    void Update(float fDeltaTime);
+    // Replaces the list by the queued events, oldest first, and empties the queue.
+    void GetInputEvents(std::vector<InputEvent>& events);
+
+    bool IsBeingPressed(const DeviceInput& di) const;
+    // For the pairs of modifier keys: either of two keyboard keys is down.
+    bool IsEitherKeyPressed(DeviceButton left, DeviceButton right) const;
+    float GetSecsHeld(const DeviceInput& di) const;
+    // The button counts as just pressed, so it waits out the delay again.
+    void ResetKeyRepeat(const DeviceInput& di);
+
+    // Both release what is held, with events that have no time stamp.
+    void ResetDevice(InputDevice device);
+    void Reset();
+
+    // Delays are in seconds from the press, rates in repeats a second.
+    void SetRepeatRate(float fSlowDelay, float fSlowRate, float fFastDelay, float fFastRate);
+    void ResetRepeatRate();
+
+private:
+    struct ButtonState
+    {
+        bool pressed = false;
+        float secsHeld = 0;
+        float level = 0;
+        float lastReportedLevel = 0;
+    };
+    struct RepeatTiming
+    {
+        float fDelay;
+        float fPeriod;
+    };
+
+    void UpdateButton(const DeviceInput& di, float fDeltaTime);
+    ButtonState GetState(const DeviceInput& di) const;
+
+    mutable CoreMutex m_Mutex{"InputFilter"};
+    ButtonState m_Buttons[NUM_INPUT_DEVICES][MAX_DEVICE_BUTTONS];
+    std::vector<InputEvent> m_Queue;
+    RepeatTiming m_SlowRepeat{};
+    RepeatTiming m_FastRepeat{};
+};
+
+extern InputFilter* INPUTFILTER;
