@@ -6,7 +6,9 @@
 #include "image/CoreSurfaceUtils.h"
 
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +25,21 @@ namespace
     execlp("Xvfb", "Xvfb", "-displayfd", szReportDescriptor, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
            "-noreset", nullptr);
     _exit(EXIT_FAILURE);
+}
+
+// What the graphics driver allocates once would count as leaked if it were unloaded with the window.
+void KeepLibrariesLoaded()
+{
+    std::vector<std::string> asLibraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info* pInfo, size_t, void* pList)
+        {
+            static_cast<std::vector<std::string>*>(pList)->push_back(pInfo->dlpi_name);
+            return 0;
+        },
+        &asLibraries);
+    for (const std::string& sLibrary : asLibraries)
+        dlopen(sLibrary.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 std::string ReadLine(int iDescriptor)
@@ -73,6 +90,7 @@ TestDisplay::TestDisplay(Renderer renderer)
     {
         m_XServer.emplace();
         m_pDisplay = std::make_unique<CoreDisplay_OGL>(mode, false);
+        KeepLibrariesLoaded();
     }
     else
     {

@@ -12,6 +12,10 @@
 namespace
 {
 constexpr int DEPTH_BUFFER_BITS = 16;
+constexpr int PRIMARY_MONITOR = 0;
+
+// Hidden until it has its icon and knows its refresh rate.
+constexpr Uint32 WINDOW_FLAGS = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
 
 void StartVideo()
 {
@@ -43,6 +47,31 @@ void RequestFramebuffer(int iBitsPerPixel)
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bDeep ? 8 : 5);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, DEPTH_BUFFER_BITS);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+SDL_Window* CreateFramedWindow(const VideoModeParams& p)
+{
+    return SDL_CreateWindow(p.sWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width, p.height,
+                            WINDOW_FLAGS);
+}
+
+SDL_Window* CreateFullScreenWindow(const VideoModeParams& p)
+{
+    const SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, p.width, p.height, p.rate, nullptr};
+    SDL_DisplayMode mode;
+    SDL_Rect bounds;
+    if (!SDL_GetClosestDisplayMode(PRIMARY_MONITOR, &wanted, &mode) || SDL_GetDisplayBounds(PRIMARY_MONITOR, &bounds))
+    {
+        SDL_SetError("No video mode large enough for %dx%d", p.width, p.height);
+        return nullptr;
+    }
+
+    // It covers the screen from the start, because a cabinet may have no window manager to see to that.
+    SDL_Window* pWindow = SDL_CreateWindow(p.sWindowTitle.c_str(), bounds.x, bounds.y, mode.w, mode.h,
+                                           WINDOW_FLAGS | SDL_WINDOW_FULLSCREEN);
+    if (pWindow)
+        SDL_SetWindowDisplayMode(pWindow, &mode);
+    return pWindow;
 }
 
 int GetAttribute(SDL_GLattr attribute)
@@ -108,6 +137,8 @@ void* LowLevelWindow_SDL::GetProcAddress(const char* szName) const
 CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDeviceOut)
 {
     ASSERT(p.bpp == 16 || p.bpp == 32);
+    if (p.width < 1 || p.height < 1)
+        return "Invalid width or height";
     m_Params = p;
 
     CloseWindow();
@@ -131,25 +162,12 @@ CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDev
 
 bool LowLevelWindow_SDL::OpenWindow()
 {
-    const VideoModeParams& p = m_Params;
-    if (p.width < 1 || p.height < 1)
-        return SDL_SetError("Invalid width or height") == 0;
-
-    // Hidden until it has its icon and knows its refresh rate.
-    RequestFramebuffer(p.bpp);
-    const Uint32 iFlags =
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (p.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
-    m_pWindow.reset(SDL_CreateWindow(p.sWindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width,
-                                     p.height, iFlags));
+    RequestFramebuffer(m_Params.bpp);
+    m_pWindow.reset(m_Params.windowed ? CreateFramedWindow(m_Params) : CreateFullScreenWindow(m_Params));
     if (!m_pWindow)
         return false;
 
-    SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, p.width, p.height, p.rate, nullptr};
-    if (!p.windowed && (SDL_SetWindowDisplayMode(m_pWindow.get(), &mode) != 0 ||
-                        SDL_GetWindowDisplayMode(m_pWindow.get(), &mode) != 0))
-        return false;
-
-    SetSdlWindowIcon(m_pWindow.get(), p.sIconFile);
+    SetSdlWindowIcon(m_pWindow.get(), m_Params.sIconFile);
     SDL_ShowWindow(m_pWindow.get());
     m_pContext.reset(SDL_GL_CreateContext(m_pWindow.get()));
     return m_pContext != nullptr;
