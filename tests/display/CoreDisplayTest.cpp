@@ -26,7 +26,8 @@ protected:
     // Where a point lands, from -1 to 1 with y upwards.
     CoreVector3 Project(CoreVector3 point) const
     {
-        for (const CoreMatrix* pMatrix : {m_Display.GetWorldTop(), m_Display.GetViewTop(), m_Display.GetProjectionTop()})
+        for (const CoreMatrix* pMatrix :
+             {m_Display.GetWorldTop(), m_Display.GetViewTop(), m_Display.GetProjectionTop()})
             Vec3TransformCoord(point, point, *pMatrix);
         return point;
     }

@@ -173,8 +173,8 @@ protected:
     }
 
     CoreTexture* m_pPadded = MakeTexture("padded.png", "-size 50x50 xc:red xc:blue +append");
-    CoreTexture* m_pSheet =
-        MakeTexture("sheet 2x2.png", "-size 10x10 '(' xc:red xc:blue +append ')' '(' xc:yellow xc:cyan +append ')' -append");
+    CoreTexture* m_pSheet = MakeTexture(
+        "sheet 2x2.png", "-size 10x10 '(' xc:red xc:blue +append ')' '(' xc:yellow xc:cyan +append ')' -append");
     CoreTexture* m_pHalfClear = MakeTexture("half 16bpp mipmaps.png", "-size 8x16 xc:blue xc:none +append");
     CoreTexture* m_pMovie = TEXTUREMAN->LoadTexture("missing.avi");
     std::vector<ModelMesh> m_vMeshes{MakeTriangle(0, 300), MakeTriangle(100, 300)};

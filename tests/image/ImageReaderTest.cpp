@@ -230,8 +230,8 @@ TEST_F(ImageFileTest, RawDumpComesBackOrIsRefused)
 
     const std::string sDump = m_Root.ReadFile("dump");
     for (const std::string& sDamaged :
-         {sDump.substr(0, sDump.size() - 1), Patched(sDump, 4, "\0"s), Patched(sDump, 7, "\x80"), Patched(sDump, 8, "\x26"),
-          Patched(sDump, 28, "\0"s), Patched(sDump, 28, "\x0C"), Patched(sDump, 32, "\1\1")})
+         {sDump.substr(0, sDump.size() - 1), Patched(sDump, 4, "\0"s), Patched(sDump, 7, "\x80"),
+          Patched(sDump, 8, "\x26"), Patched(sDump, 28, "\0"s), Patched(sDump, 28, "\x0C"), Patched(sDump, 32, "\1\1")})
     {
         m_Root.WriteFile("dump", sDamaged);
         EXPECT_FALSE(LoadSurface("dump"));

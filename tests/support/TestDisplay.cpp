@@ -51,6 +51,12 @@ std::string ReadLine(int iDescriptor)
 }
 } // namespace
 
+// SDL looks for D-Bus when its video starts, and that library leaks where there is no bus.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 PrivateXServer::PrivateXServer()
 {
     int ends[2];
