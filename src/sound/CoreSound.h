@@ -84,13 +84,15 @@ private:
     void SetReader(std::unique_ptr<CoreSoundReader> pReader, const CStdStr& sPath);
     void AddPositionRecord(int64_t iDriverFrame, int iSourceFrame, int iFrames);
     int64_t GetPositionSecondsInternal(bool* pbApproximate, CoreTimer* pTimestamp = nullptr) const;
+    int64_t ReadDriverFrame(CoreTimer* pTimestamp) const;
     void MarkStopped();
 
     // These need m_DecodeMutex.
     bool Seek(int iFrames, const CoreSoundParams& params);
     int Decode(int16_t* pBuffer, int iFrames, const CoreSoundParams& params);
     int DecodeAfterEnd(int16_t* pBuffer, int iFrames, const CoreSoundParams& params);
-    bool FillBuf(const CoreSoundParams& params);
+    void FillBuf(const CoreSoundParams& params);
+    int ReadStereo(int16_t* pBuffer, int iFrames);
     int GetData(int16_t* pBuffer, int iFrames, const CoreSoundParams& params);
     StopMode GetStopMode(const CoreSoundParams& params) const;
     void Fail(const CStdStr& sReason);

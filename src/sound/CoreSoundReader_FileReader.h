@@ -20,6 +20,9 @@ public:
     static std::unique_ptr<CoreSoundReader> OpenFile(const CStdStr& sPath, CStdStr& sError);
 
 protected:
+    // A rate far from any in use comes from a damaged header, and would cost a resampler gigabytes.
+    static bool IsPlayableRate(long iRate) { return iRate >= 100 && iRate <= 4'000'000; }
+
     OpenResult Refuse(OpenResult result, const CStdStr& sError);
 
     // Opens a new reader for Copy. A file that has gone meanwhile gives a silent one.
