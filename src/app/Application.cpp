@@ -27,6 +27,7 @@
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
 #include "song/UnlockSystem.h"
+#include "sound/CoreSoundManager.h"
 #include "theme/AnnouncerManager.h"
 #include "theme/FontManager.h"
 #include "theme/NoteSkinManager.h"
@@ -65,8 +66,18 @@ void LoadGameAndTheme()
     ReadGamePrefsFromDisk(true);
 }
 
+void StartSound()
+{
+    if (PREFSMAN->m_iSoundWriteAhead != 0)
+        LOG->Info("Sound writeahead has been overridden to %i", PREFSMAN->m_iSoundWriteAhead);
+    SOUNDMAN = new CoreSoundManager;
+    SOUNDMAN->Init(PREFSMAN->GetSoundDrivers());
+    SOUNDMAN->SetPrefs(PREFSMAN->m_fSoundVolume);
+}
+
 void StartDevices()
 {
+    StartSound();
     BOOKKEEPER = new Bookkeeper;
 }
 
@@ -145,7 +156,7 @@ void ShutDown()
     DeleteInOrder(PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
     DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX);
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER);
-    DeleteInOrder(FONT, TEXTUREMAN, DISPLAY);
+    DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();
     DeleteInOrder(LOG, FILEMAN);
 }

@@ -9,6 +9,7 @@
 #include "display/CoreTextureManager.h"
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
+#include "sound/CoreSoundManager.h"
 
 #include <cmath>
 
@@ -55,6 +56,7 @@ float GetFrameDelta(CoreTimer& frameTimer)
 void UpdateFrame(float fDeltaTime)
 {
     DISPLAY->Update(fDeltaTime);
+    SOUNDMAN->Update(fDeltaTime);
     TEXTUREMAN->Update(fDeltaTime);
     GAMESTATE->Update(fDeltaTime);
     MEMCARDMAN->Update(fDeltaTime);

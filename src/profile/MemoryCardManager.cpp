@@ -6,6 +6,8 @@
 #include "core/PrefsManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "sound/CoreSound.h"
+#include "theme/ThemeManager.h"
 
 #include <algorithm>
 
@@ -13,6 +15,8 @@ MemoryCardManager* MEMCARDMAN = nullptr;
 
 namespace
 {
+constexpr const char* STATE_SOUNDS[NUM_MEMORY_CARD_STATES] = {"ready", "too late", "error", "disconnect"};
+
 bool Contains(const auto& devices, const UsbStorageDevice& device)
 {
     return std::ranges::find(devices, device) != devices.end();
@@ -53,7 +57,14 @@ LuaFunctionList g_IsAnyPlayerUsingMemoryCard("IsAnyPlayerUsingMemoryCard", LuaIs
 
 MemoryCardManager::MemoryCardManager() : MemoryCardManager(MakeMemoryCardDriver()) {}
 
-MemoryCardManager::MemoryCardManager(std::unique_ptr<MemoryCardDriver> pDriver) : m_pDriver(std::move(pDriver)) {}
+MemoryCardManager::MemoryCardManager(std::unique_ptr<MemoryCardDriver> pDriver) : m_pDriver(std::move(pDriver))
+{
+    for (int iState = 0; iState < NUM_MEMORY_CARD_STATES; ++iState)
+    {
+        m_pSounds[iState] = std::make_unique<CoreSound>();
+        m_pSounds[iState]->Load(THEME->GetPathS("MemoryCardManager", STATE_SOUNDS[iState]));
+    }
+}
 
 MemoryCardManager::~MemoryCardManager() = default;
 
@@ -116,6 +127,7 @@ void MemoryCardManager::AssignCard(PlayerNumber pn)
 void MemoryCardManager::Announce(PlayerNumber pn, MemoryCardState state)
 {
     LOG->Trace("Memory card of Player %d: %s", pn + 1, MemoryCardStateToString(state).c_str());
+    m_pSounds[state]->Play();
 }
 
 MemoryCardState MemoryCardManager::GetCardState(PlayerNumber pn) const

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CoreSound;
 class MemoryCardDriver;
 
 inline constexpr const char* MEM_CARD_MOUNT_POINT[NUM_PLAYERS] = {"@mc1/", "@mc2/"};
@@ -49,6 +50,7 @@ private:
     void MountCard(PlayerNumber pn);
     void Announce(PlayerNumber pn, MemoryCardState state);
 
+    std::array<std::unique_ptr<CoreSound>, NUM_MEMORY_CARD_STATES> m_pSounds;
     std::unique_ptr<MemoryCardDriver> m_pDriver;
     DeviceList m_vStorageDevices;
     bool m_bCardsLocked = false;

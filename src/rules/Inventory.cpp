@@ -42,10 +42,28 @@ void Inventory::Load(PlayerNumber pn)
                                THEME->GetMetricI(GROUP, FormatString("Item%dCombo", n)),
                                THEME->GetMetric(GROUP, FormatString("Item%dEffect", n))});
     }
+    LoadSounds();
+}
+
+void Inventory::LoadSounds()
+{
+    m_soundAcquireItem.Load(THEME->GetPathS(GROUP, "aquire item"));
+    m_soundItemEnding.Load(THEME->GetPathS(GROUP, "item ending"));
+
+    // A theme has at most one sound to an item type, and needs none for a level that no item has.
+    int iLevels = 0;
+    for (const ItemType& type : m_ItemTypes)
+        iLevels = std::max(iLevels, type.level + 1);
+    m_UseItemSounds = std::vector<CoreSound>(std::min<size_t>(iLevels, m_ItemTypes.size()));
+    for (unsigned i = 0; i < m_UseItemSounds.size(); ++i)
+        m_UseItemSounds[i].Load(THEME->GetPathS(GROUP, FormatString("use item %u", i + 1)));
 }
 
 void Inventory::Update(float fDeltaTime)
 {
+    if (GAMESTATE->m_bAttackEnded[m_PlayerNumber])
+        m_soundItemEnding.Play();
+
     const int iCombo = g_CurStageStats.iCurCombo[m_PlayerNumber];
     if (iCombo != m_iLastSeenCombo)
         AwardItemForCombo(std::exchange(m_iLastSeenCombo, iCombo), iCombo);
@@ -94,6 +112,7 @@ void Inventory::AwardItem(int iItemType)
         if (!slot.sModifiers.empty())
             continue;
         slot = {.level = type.level, .fSecsRemaining = ITEM_DURATION_SECONDS, .sModifiers = type.effect};
+        m_soundAcquireItem.Play();
         return;
     }
 }
@@ -104,6 +123,8 @@ void Inventory::UseItem(int iSlot)
     if (attack.sModifiers.empty())
         return;
 
+    if (attack.level >= 0 && attack.level < std::ssize(m_UseItemSounds))
+        m_UseItemSounds[attack.level].Play();
     GAMESTATE->LaunchAttack(OpponentOf(m_PlayerNumber), attack);
 
     const float fPercentHealthToDrain = static_cast<float>(attack.level + 1) * DAMAGE_PER_LEVEL;

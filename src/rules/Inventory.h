@@ -3,6 +3,7 @@
 #include "actor/Actor.h"
 #include "core/CStdStr.h"
 #include "rules/PlayerNumber.h"
+#include "sound/CoreSound.h"
 
 #include <vector>
 
@@ -29,10 +30,15 @@ private:
         CStdStr effect;
     };
 
+    void LoadSounds();
     void AwardItemForCombo(int iOldCombo, int iNewCombo);
     void UseItemsAtRandom(float fDeltaTime);
 
     PlayerNumber m_PlayerNumber = PLAYER_INVALID;
     int m_iLastSeenCombo = 0;
     std::vector<ItemType> m_ItemTypes;
+
+    CoreSound m_soundAcquireItem;
+    std::vector<CoreSound> m_UseItemSounds; // by level
+    CoreSound m_soundItemEnding;
 };

@@ -12,6 +12,7 @@
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
 #include "song/UnlockSystem.h"
+#include "sound/CoreSoundManager.h"
 #include "support/GameRoot.h"
 
 #include <string>
@@ -54,6 +55,8 @@ TestGame::TestGame(const GameRoot& root, std::string_view sMetrics)
         Create(GAMEMAN);
         GAMESTATE->m_pCurGame = GameManager::GetDefaultGame();
         NOTESKIN->RefreshNoteSkinData(GAMESTATE->m_pCurGame);
+        Create(SOUNDMAN);
+        SOUNDMAN->Init("Null");
         Create(BOOKKEEPER);
         Create(SONGINDEX);
         Create(BANNERCACHE);

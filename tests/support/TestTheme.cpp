@@ -1,6 +1,7 @@
 #include "support/TestTheme.h"
 
 #include "support/GameRoot.h"
+#include "support/WavFile.h"
 
 namespace
 {
@@ -16,13 +17,14 @@ ColorP2=1,0.5,0,1
 EmptyName=EVNT
 )";
 
+constexpr const char* MISSING_SOUND = "Themes/default/Sounds/_missing.wav";
+
 constexpr const char* EMPTY_FILES[] = {
-    "Themes/default/Languages/english.ini",    "Themes/default/BGAnimations/_missing/BGAnimation.ini",
-    "Themes/default/Fonts/_missing.ini",       "Themes/default/Graphics/_missing.png",
-    "Themes/default/Numbers/_missing.png",     "Themes/default/Sounds/_missing.wav",
-    "Themes/default/Other/Profile Stats.xsl",  "Themes/default/Other/Profile Catalog.xsl",
-    "Themes/default/Other/Profile Common.xsl", "NoteSkins/common/default/metrics.ini",
-    "NoteSkins/dance/default/metrics.ini",
+    "Themes/default/Languages/english.ini",     "Themes/default/BGAnimations/_missing/BGAnimation.ini",
+    "Themes/default/Fonts/_missing.ini",        "Themes/default/Graphics/_missing.png",
+    "Themes/default/Numbers/_missing.png",      "Themes/default/Other/Profile Stats.xsl",
+    "Themes/default/Other/Profile Catalog.xsl", "Themes/default/Other/Profile Common.xsl",
+    "NoteSkins/common/default/metrics.ini",     "NoteSkins/dance/default/metrics.ini",
 };
 } // namespace
 
@@ -31,6 +33,8 @@ TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(r
     for (const char* szPath : EMPTY_FILES)
         if (!root.Exists(szPath))
             root.WriteFile(szPath, "");
+    if (!root.Exists(MISSING_SOUND))
+        root.WriteFile(MISSING_SOUND, MakeWav({}));
     THEME = &m_Theme;
     NOTESKIN = &m_NoteSkins;
     ANNOUNCER = &m_Announcer;
