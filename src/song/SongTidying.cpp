@@ -8,6 +8,7 @@
 #include "song/BannerCache.h"
 #include "song/NotesLoader.h"
 #include "song/Song.h"
+#include "sound/CoreSoundReader_FileReader.h"
 
 // Fills in what a chart file leaves out, from the other files of the song's folder.
 
@@ -58,12 +59,29 @@ void FindMusic(Song& song)
     song.m_sMusicFile = names[bSkipIntro ? 1 : 0];
 }
 
+// Music that cannot be opened counts as none.
 void MeasureMusic(Song& song)
 {
-    song.m_fMusicLengthSeconds = GUESSED_MUSIC_SECONDS;
     if (!song.HasMusic())
-        LOG->Warn("Song \"%s\" has no music file; guessing at %f seconds", song.m_sSongDir.c_str(),
-                  song.m_fMusicLengthSeconds);
+    {
+        song.m_fMusicLengthSeconds = GUESSED_MUSIC_SECONDS;
+        return LOG->Warn("Song \"%s\" has no music file; guessing at %f seconds", song.m_sSongDir.c_str(),
+                         song.m_fMusicLengthSeconds);
+    }
+
+    const CStdStr sPath = song.GetMusicPath();
+    CStdStr sError;
+    const std::unique_ptr<CoreSoundReader> pReader = CoreSoundReader_FileReader::OpenFile(sPath, sError);
+    if (!pReader)
+    {
+        song.m_sMusicFile.clear();
+        return LOG->Warn("Error opening sound \"%s\": %s", sPath.c_str(), sError.c_str());
+    }
+
+    const int iMilliseconds = pReader->GetLength();
+    song.m_fMusicLengthSeconds = iMilliseconds < 0 ? GUESSED_MUSIC_SECONDS : static_cast<float>(iMilliseconds) * 0.001f;
+    if (iMilliseconds == 0)
+        LOG->Warn("File %s is empty?", sPath.c_str());
 }
 
 void TidyTitles(Song& song)
