@@ -17,10 +17,16 @@
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
+#include "input/CoreInput.h"
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "input/InputQueue.h"
+#include "input/LightsManager.h"
 #include "profile/Bookkeeper.h"
 #include "profile/CryptManager.h"
 #include "profile/MemoryCardManager.h"
 #include "profile/ProfileManager.h"
+#include "rules/CodeDetector.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "song/BannerCache.h"
@@ -79,6 +85,10 @@ void StartDevices()
 {
     StartSound();
     BOOKKEEPER = new Bookkeeper;
+    LIGHTSMAN = new LightsManager(PREFSMAN->m_sLightsDriver);
+    INPUTFILTER = new InputFilter;
+    INPUTMAPPER = new InputMapper;
+    INPUTQUEUE = new InputQueue;
 }
 
 void LoadSongsAndProfiles(LoadingWindow* pWindow)
@@ -127,6 +137,7 @@ void OpenGameWindow()
 {
     StartGraphics();
     SONGMAN->PreloadSongImages();
+    INPUTMAN = new CoreInput;
     FONT = new FontManager;
 }
 
@@ -139,6 +150,7 @@ void StartUp(const char* szBuildTime)
 
     BoostAppPriority();
     ResetToInitialScreen(true);
+    CodeDetector::LoadCodes();
     SONGMAN->UpdateRankingCourses();
     HandleLateArguments();
 }
@@ -153,9 +165,10 @@ void DeleteInOrder(Managers*&... pManagers)
 // Start-up may have stopped anywhere, so any of these may be null.
 void ShutDown()
 {
+    DeleteInOrder(INPUTMAN, INPUTQUEUE, INPUTMAPPER, INPUTFILTER);
     DeleteInOrder(PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
     DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX);
-    DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER);
+    DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER, LIGHTSMAN);
     DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();
     DeleteInOrder(LOG, FILEMAN);

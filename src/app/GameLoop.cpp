@@ -1,16 +1,20 @@
 #include "app/GameLoop.h"
 
 #include "app/AppPriority.h"
+#include "app/GlobalInput.h"
 #include "arch/PlatformHooks.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
 #include "core/PrefsManager.h"
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
+#include "input/InputFilter.h"
+#include "input/LightsManager.h"
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
 #include "sound/CoreSoundManager.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -23,7 +27,7 @@ constexpr float SHORTEST_SKIP_SECONDS = 0.002f;
 constexpr float LONGEST_SKIP_SECONDS = 0.1f;
 
 bool g_bQuitFlag = false;
-bool g_bAppHasFocus = true;
+std::atomic<bool> g_bAppHasFocus = true;
 
 // A skip can only be told while the frame rate is steady at the refresh rate.
 void CheckSkips(float fDeltaTime)
@@ -50,7 +54,7 @@ float GetFrameDelta(CoreTimer& frameTimer)
     if (PREFSMAN->m_fConstantUpdateDeltaSeconds > 0)
         fDeltaTime = PREFSMAN->m_fConstantUpdateDeltaSeconds;
     CheckSkips(fDeltaTime);
-    return fDeltaTime;
+    return DebugSpeedKeys(fDeltaTime);
 }
 
 void UpdateFrame(float fDeltaTime)
@@ -60,6 +64,8 @@ void UpdateFrame(float fDeltaTime)
     TEXTUREMAN->Update(fDeltaTime);
     GAMESTATE->Update(fDeltaTime);
     MEMCARDMAN->Update(fDeltaTime);
+    HandleInputEvents(fDeltaTime);
+    LIGHTSMAN->Update(fDeltaTime);
     HOOKS->Update(fDeltaTime);
 }
 } // namespace
@@ -84,6 +90,7 @@ void OnFocusChange(bool bHasFocus)
 {
     g_bAppHasFocus = bHasFocus;
     LOG->Trace("App %s focus", bHasFocus ? "has" : "doesn't have");
+    INPUTFILTER->Reset();
     if (bHasFocus)
         BoostAppPriority();
     else

@@ -8,4 +8,5 @@ void ExitGame();
 
 // For the window to call whenever it gains or loses the input focus.
 void OnFocusChange(bool bHasFocus);
+// Any thread may ask.
 bool AppHasFocus();

@@ -6,6 +6,8 @@
 #include "core/PrefsManager.h"
 #include "display/CoreTextureManager.h"
 #include "file/IniFile.h"
+#include "input/CoreInput.h"
+#include "input/InputMapper.h"
 #include "rules/Game.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
@@ -39,6 +41,24 @@ void MakeSureThemeExists()
     const CStdStr sGameName = GAMESTATE->m_pCurGame->m_szName;
     THEME->SwitchThemeAndLanguage(THEME->DoesThemeExist(sGameName) ? sGameName : "default", THEME->GetCurLanguage());
     TEXTUREMAN->GarbageCollect(true);
+}
+
+void CheckInputDevicesChanged()
+{
+    const CStdStr sDevices = INPUTMAN->GetJoinedDescriptions();
+    CStdStr& sLastSeen = PREFSMAN->m_sLastSeenInputDevices;
+    if (sDevices == sLastSeen)
+        return;
+
+    LOG->Info("Input devices changed from '%s' to '%s'.", sLastSeen.c_str(), sDevices.c_str());
+    if (PREFSMAN->m_bAutoMapJoysticks)
+    {
+        LOG->Info("Remapping joysticks.");
+        INPUTMAPPER->AutoMapJoysticksForCurrentGame();
+        // The next reset rereads the key maps, and by then these devices are no longer new.
+        INPUTMAPPER->SaveMappingsToDisk();
+    }
+    sLastSeen = sDevices;
 }
 } // namespace
 
@@ -90,17 +110,21 @@ void ChangeCurrentGame(const Game* g)
 {
     ASSERT(g);
     SaveGamePrefsToDisk();
+    INPUTMAPPER->SaveMappingsToDisk();
     GAMESTATE->m_pCurGame = g;
     ReadGamePrefsFromDisk(false);
+    INPUTMAPPER->ReadMappingsFromDisk();
     SaveGamePrefsToDisk();
 }
 
 void ResetToInitialScreen(bool bGoToFirstScreen)
 {
     ReadGamePrefsFromDisk(true);
+    INPUTMAPPER->ReadMappingsFromDisk();
     GAMESTATE->Reset();
     MakeSureThemeExists();
     SaveGamePrefsToDisk();
+    CheckInputDevicesChanged();
 
     if (!bGoToFirstScreen)
         return;

@@ -10,6 +10,7 @@
 #include "display/CoreDisplay_Null.h"
 #include "display/CoreDisplay_OGL.h"
 #include "display/CoreTextureManager.h"
+#include "input/CoreInput.h"
 #include "theme/ThemeManager.h"
 
 #include <algorithm>
@@ -116,6 +117,7 @@ void ApplyGraphicOptions()
     ApplyCenteringAndTexturePrefs();
     TEXTUREMAN->ReloadAll();
     ReportVideoMode(false);
+    INPUTMAN->WindowReset();
 }
 
 void ToggleWindowed()

@@ -10,6 +10,7 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "input/LightsManager.h"
 #include "notes/TimingData.h"
 #include "profile/MemoryCardManager.h"
 #include "profile/ProfileManager.h"
@@ -136,6 +137,8 @@ void GameState::Reset()
     m_iComputerSkill.fill(PlayerAI::MAX_SKILL);
     m_fSuperMeterRate.fill(1);
 
+    if (LIGHTSMAN)
+        LIGHTSMAN->SetLightsMode(LIGHTSMODE_ATTRACT);
     ApplyCommandLineOptions();
 }
 

@@ -1,5 +1,9 @@
 #include "support/TestGame.h"
 
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "input/InputQueue.h"
+#include "input/LightsManager.h"
 #include "profile/Bookkeeper.h"
 #include "profile/CryptManager.h"
 #include "profile/MemoryCardManager.h"
@@ -31,10 +35,10 @@ WriteSimpleValues=1
 )";
 } // namespace
 
-template <typename Manager>
-void TestGame::Create(Manager*& pGlobal)
+template <typename Manager, typename... Arguments>
+void TestGame::Create(Manager*& pGlobal, Arguments... arguments)
 {
-    pGlobal = new Manager;
+    pGlobal = new Manager(arguments...);
     m_Managers.emplace_back(pGlobal,
                             [&pGlobal](Manager* pManager)
                             {
@@ -58,6 +62,10 @@ TestGame::TestGame(const GameRoot& root, std::string_view sMetrics)
         Create(SOUNDMAN);
         SOUNDMAN->Init("Null");
         Create(BOOKKEEPER);
+        Create(LIGHTSMAN, "Null");
+        Create(INPUTFILTER);
+        Create(INPUTMAPPER);
+        Create(INPUTQUEUE);
         Create(SONGINDEX);
         Create(BANNERCACHE);
         Create(SONGMAN);

@@ -11,9 +11,9 @@
 class GameRoot;
 
 // Every manager that needs no display or input, brought up over a game folder in the program's own order:
-// THEME, NOTESKIN, ANNOUNCER, GAMESTATE, GAMEMAN, SOUNDMAN (Null driver), BOOKKEEPER, SONGINDEX, BANNERCACHE, SONGMAN,
-// CRYPTMAN, MEMCARDMAN, PROFILEMAN and UNLOCKMAN. The game is "dance", freshly reset. Declare it right after the
-// GameRoot.
+// THEME, NOTESKIN, ANNOUNCER, GAMESTATE, GAMEMAN, SOUNDMAN (Null driver), BOOKKEEPER, LIGHTSMAN, INPUTFILTER,
+// INPUTMAPPER, INPUTQUEUE, SONGINDEX, BANNERCACHE, SONGMAN, CRYPTMAN, MEMCARDMAN, PROFILEMAN and UNLOCKMAN. The game is
+// "dance", freshly reset. Declare it right after the GameRoot.
 //
 // Songs and courses that are in the folder by then are loaded; call SONGMAN->Reload() after writing more.
 class TestGame
@@ -31,8 +31,8 @@ public:
     TestTheme theme;
 
 private:
-    template <typename Manager>
-    void Create(Manager*& pGlobal);
+    template <typename Manager, typename... Arguments>
+    void Create(Manager*& pGlobal, Arguments... arguments);
     void ShutDown();
 
     // Each deletes one manager when it is dropped.

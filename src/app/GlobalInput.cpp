@@ -1,0 +1,159 @@
+#include "app/GlobalInput.h"
+
+#include "app/Coins.h"
+#include "app/GameLoop.h"
+#include "app/GamePrefs.h"
+#include "app/Graphics.h"
+#include "app/Screenshot.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "display/CoreTextureManager.h"
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "input/InputQueue.h"
+#include "profile/Bookkeeper.h"
+#include "profile/ProfileManager.h"
+#include "rules/CodeDetector.h"
+#include "rules/GameState.h"
+#include "sound/CoreSoundManager.h"
+#include "theme/NoteSkinManager.h"
+#include "theme/ThemeManager.h"
+
+#include <bitset>
+
+namespace
+{
+constexpr float DEBUG_SPEED_FACTOR = 4;
+
+// As of the event being handled. The filter may be further on: in a long frame Alt can be up again by the time its
+// F4 is looked at.
+std::bitset<NUM_KEYBOARD_BUTTONS> g_HeldKeys;
+bool g_bMuteFlag = false;
+
+void TrackHeldKeys(const InputEvent& event)
+{
+    if (event.device == DEVICE_KEYBOARD && (event.type == IET_FIRST_PRESS || event.type == IET_RELEASE))
+        g_HeldKeys[event.button] = event.type == IET_FIRST_PRESS;
+}
+
+void HandleOperatorButton()
+{
+    if (GAMESTATE->m_bInOperatorMenu)
+        return;
+    LOG->Trace("%s", "OPERATOR");
+    GAMESTATE->Reset();
+}
+
+void SaveStats()
+{
+    BOOKKEEPER->WriteToDisk();
+    PROFILEMAN->SaveMachineProfile();
+    for (PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty())
+            PROFILEMAN->SaveProfile(pn);
+    }
+    LOG->Trace("%s", "Stats saved");
+}
+
+void ReloadTheme()
+{
+    THEME->ReloadMetrics();
+    TEXTUREMAN->ReloadAll();
+    NOTESKIN->RefreshNoteSkinData(GAMESTATE->m_pCurGame);
+    CodeDetector::LoadCodes();
+
+    if (PREFSMAN->m_bScreenTestMode)
+        return ResetToInitialScreen(true);
+    LOG->Trace("%s", "Reloaded tetrics and mextures");
+}
+
+void ToggleMute()
+{
+    g_bMuteFlag = !g_bMuteFlag;
+    SOUNDMAN->SetPrefs(g_bMuteFlag ? 0 : PREFSMAN->m_fSoundVolume);
+    LOG->Trace("%s", g_bMuteFlag ? "Mute on" : "Mute off");
+}
+
+bool HandleGlobalKey(DeviceButton key)
+{
+    const bool bShift = g_HeldKeys[KEY_LSHIFT];
+    const bool bAlt = g_HeldKeys[KEY_LALT] || g_HeldKeys[KEY_RALT];
+    const bool bMeta = g_HeldKeys[KEY_LMETA] || g_HeldKeys[KEY_RMETA];
+
+    if (key == KEY_F2 && bShift)
+        SaveStats();
+    else if (key == KEY_F2)
+        ReloadTheme();
+    else if (key == KEY_F4 && bAlt)
+        ExitGame();
+    else if ((key == KEY_PRTSC && !bAlt) || (key == KEY_F12 && bMeta))
+        SaveScreenshot("Screenshots/", !bShift, false);
+    else if (key == KEY_ENTER && bAlt)
+        ToggleWindowed();
+    else if (key == KEY_PAUSE)
+        ToggleMute();
+    else
+        return false;
+    return true;
+}
+
+// True if the screens are not to see the event.
+bool HandleGlobalInputs(const InputEvent& event, MenuInput MenuI)
+{
+    if (event.type != IET_FIRST_PRESS)
+        return false;
+
+    if (MenuI.button == MENU_BUTTON_OPERATOR)
+    {
+        HandleOperatorButton();
+        return true;
+    }
+    // The attract screens want to hear of a coin too.
+    if (MenuI.button == MENU_BUTTON_COIN)
+        InsertCoin(1);
+    return event.device == DEVICE_KEYBOARD && HandleGlobalKey(event.button);
+}
+
+void DispatchEvent(const InputEvent& event)
+{
+    GameInput GameI;
+    MenuInput MenuI;
+    StyleInput StyleI;
+    if (INPUTMAPPER->DeviceToGame(event, GameI))
+    {
+        if (event.type == IET_FIRST_PRESS)
+            INPUTQUEUE->RememberInput(GameI);
+        INPUTMAPPER->GameToMenu(GameI, MenuI);
+        INPUTMAPPER->GameToStyle(GameI, StyleI);
+    }
+
+    if (HandleGlobalInputs(event, MenuI))
+        return;
+    if (PREFSMAN->m_bEventMode && CodeDetector::EnteredCode(GameI.controller, CODE_BACK_IN_EVENT_MODE))
+        MenuI = {PLAYER_1, MENU_BUTTON_BACK};
+}
+} // namespace
+
+void HandleInputEvents(float fDeltaTime)
+{
+    INPUTFILTER->Update(fDeltaTime);
+
+    static std::vector<InputEvent> s_Events;
+    INPUTFILTER->GetInputEvents(s_Events);
+    for (const InputEvent& event : s_Events)
+    {
+        TrackHeldKeys(event);
+        if (AppHasFocus())
+            DispatchEvent(event);
+    }
+}
+
+float DebugSpeedKeys(float fDeltaTime)
+{
+    const bool bFaster = INPUTFILTER->IsBeingPressed({DEVICE_KEYBOARD, KEY_TAB});
+    const bool bSlower = INPUTFILTER->IsBeingPressed({DEVICE_KEYBOARD, '`'});
+    if (bFaster)
+        return bSlower ? 0 : fDeltaTime * DEBUG_SPEED_FACTOR;
+    return bSlower ? fDeltaTime / DEBUG_SPEED_FACTOR : fDeltaTime;
+}

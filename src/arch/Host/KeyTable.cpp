@@ -1,0 +1,147 @@
+#include "arch/Host/KeyTable.h"
+
+#include <algorithm>
+
+#include <SDL_scancode.h>
+
+namespace
+{
+constexpr DeviceButton UNKNOWN_KEY = '?';
+
+struct Key
+{
+    std::string_view sXkbName;
+    SDL_Scancode scancode;
+    DeviceButton button;
+};
+
+constexpr Key KEYS[] = {
+    {"AE01", SDL_SCANCODE_1, '1'},
+    {"AE02", SDL_SCANCODE_2, '2'},
+    {"AE03", SDL_SCANCODE_3, '3'},
+    {"AE04", SDL_SCANCODE_4, '4'},
+    {"AE05", SDL_SCANCODE_5, '5'},
+    {"AE06", SDL_SCANCODE_6, '6'},
+    {"AE07", SDL_SCANCODE_7, '7'},
+    {"AE08", SDL_SCANCODE_8, '8'},
+    {"AE09", SDL_SCANCODE_9, '9'},
+    {"AE10", SDL_SCANCODE_0, '0'},
+    {"AE11", SDL_SCANCODE_MINUS, '-'},
+    {"AE12", SDL_SCANCODE_EQUALS, '='},
+    {"AD01", SDL_SCANCODE_Q, 'q'},
+    {"AD02", SDL_SCANCODE_W, 'w'},
+    {"AD03", SDL_SCANCODE_E, 'e'},
+    {"AD04", SDL_SCANCODE_R, 'r'},
+    {"AD05", SDL_SCANCODE_T, 't'},
+    {"AD06", SDL_SCANCODE_Y, 'y'},
+    {"AD07", SDL_SCANCODE_U, 'u'},
+    {"AD08", SDL_SCANCODE_I, 'i'},
+    {"AD09", SDL_SCANCODE_O, 'o'},
+    {"AD10", SDL_SCANCODE_P, 'p'},
+    {"AD11", SDL_SCANCODE_LEFTBRACKET, '['},
+    {"AD12", SDL_SCANCODE_RIGHTBRACKET, ']'},
+    {"AC01", SDL_SCANCODE_A, 'a'},
+    {"AC02", SDL_SCANCODE_S, 's'},
+    {"AC03", SDL_SCANCODE_D, 'd'},
+    {"AC04", SDL_SCANCODE_F, 'f'},
+    {"AC05", SDL_SCANCODE_G, 'g'},
+    {"AC06", SDL_SCANCODE_H, 'h'},
+    {"AC07", SDL_SCANCODE_J, 'j'},
+    {"AC08", SDL_SCANCODE_K, 'k'},
+    {"AC09", SDL_SCANCODE_L, 'l'},
+    {"AC10", SDL_SCANCODE_SEMICOLON, ';'},
+    {"AC11", SDL_SCANCODE_APOSTROPHE, '\''},
+    {"AB01", SDL_SCANCODE_Z, 'z'},
+    {"AB02", SDL_SCANCODE_X, 'x'},
+    {"AB03", SDL_SCANCODE_C, 'c'},
+    {"AB04", SDL_SCANCODE_V, 'v'},
+    {"AB05", SDL_SCANCODE_B, 'b'},
+    {"AB06", SDL_SCANCODE_N, 'n'},
+    {"AB07", SDL_SCANCODE_M, 'm'},
+    {"AB08", SDL_SCANCODE_COMMA, ','},
+    {"AB09", SDL_SCANCODE_PERIOD, '.'},
+    {"AB10", SDL_SCANCODE_SLASH, '/'},
+    {"TLDE", SDL_SCANCODE_GRAVE, '`'},
+    {"BKSL", SDL_SCANCODE_BACKSLASH, '\\'},
+    {"LSGT", SDL_SCANCODE_NONUSBACKSLASH, '\\'},
+    {"SPCE", SDL_SCANCODE_SPACE, KEY_SPACE},
+    {"ESC", SDL_SCANCODE_ESCAPE, KEY_ESC},
+    {"BKSP", SDL_SCANCODE_BACKSPACE, KEY_BACKSPACE},
+    {"TAB", SDL_SCANCODE_TAB, KEY_TAB},
+    {"RTRN", SDL_SCANCODE_RETURN, KEY_ENTER},
+    {"LCTL", SDL_SCANCODE_LCTRL, KEY_LCTRL},
+    {"RCTL", SDL_SCANCODE_RCTRL, KEY_RCTRL},
+    {"LFSH", SDL_SCANCODE_LSHIFT, KEY_LSHIFT},
+    {"RTSH", SDL_SCANCODE_RSHIFT, KEY_RSHIFT},
+    {"LALT", SDL_SCANCODE_LALT, KEY_LALT},
+    {"RALT", SDL_SCANCODE_RALT, KEY_RALT},
+    {"LWIN", SDL_SCANCODE_LGUI, KEY_LMETA},
+    {"RWIN", SDL_SCANCODE_RGUI, KEY_RMETA},
+    {"COMP", SDL_SCANCODE_APPLICATION, KEY_MENU},
+    {"MENU", SDL_SCANCODE_MENU, KEY_MENU},
+    {"CAPS", SDL_SCANCODE_CAPSLOCK, KEY_CAPSLOCK},
+    {"NMLK", SDL_SCANCODE_NUMLOCKCLEAR, KEY_NUMLOCK},
+    {"SCLK", SDL_SCANCODE_SCROLLLOCK, KEY_SCRLLOCK},
+    {"PRSC", SDL_SCANCODE_PRINTSCREEN, KEY_PRTSC},
+    {"PAUS", SDL_SCANCODE_PAUSE, KEY_PAUSE},
+    {"INS", SDL_SCANCODE_INSERT, KEY_INSERT},
+    {"DELE", SDL_SCANCODE_DELETE, KEY_DEL},
+    {"HOME", SDL_SCANCODE_HOME, KEY_HOME},
+    {"END", SDL_SCANCODE_END, KEY_END},
+    {"PGUP", SDL_SCANCODE_PAGEUP, KEY_PGUP},
+    {"PGDN", SDL_SCANCODE_PAGEDOWN, KEY_PGDN},
+    {"UP", SDL_SCANCODE_UP, KEY_UP},
+    {"DOWN", SDL_SCANCODE_DOWN, KEY_DOWN},
+    {"LEFT", SDL_SCANCODE_LEFT, KEY_LEFT},
+    {"RGHT", SDL_SCANCODE_RIGHT, KEY_RIGHT},
+    {"KPDV", SDL_SCANCODE_KP_DIVIDE, KEY_KP_SLASH},
+    {"KPMU", SDL_SCANCODE_KP_MULTIPLY, KEY_KP_ASTERISK},
+    {"KPSU", SDL_SCANCODE_KP_MINUS, KEY_KP_HYPHEN},
+    {"KPAD", SDL_SCANCODE_KP_PLUS, KEY_KP_PLUS},
+    {"KPDL", SDL_SCANCODE_KP_PERIOD, KEY_KP_PERIOD},
+    {"KPEQ", SDL_SCANCODE_KP_EQUALS, KEY_KP_EQUAL},
+    {"KPEN", SDL_SCANCODE_KP_ENTER, KEY_KP_ENTER},
+    {"KP0", SDL_SCANCODE_KP_0, KEY_KP_0},
+    {"KP1", SDL_SCANCODE_KP_1, KEY_KP_1},
+    {"KP2", SDL_SCANCODE_KP_2, KEY_KP_2},
+    {"KP3", SDL_SCANCODE_KP_3, KEY_KP_3},
+    {"KP4", SDL_SCANCODE_KP_4, KEY_KP_4},
+    {"KP5", SDL_SCANCODE_KP_5, KEY_KP_5},
+    {"KP6", SDL_SCANCODE_KP_6, KEY_KP_6},
+    {"KP7", SDL_SCANCODE_KP_7, KEY_KP_7},
+    {"KP8", SDL_SCANCODE_KP_8, KEY_KP_8},
+    {"KP9", SDL_SCANCODE_KP_9, KEY_KP_9},
+    {"FK01", SDL_SCANCODE_F1, KEY_F1},
+    {"FK02", SDL_SCANCODE_F2, KEY_F2},
+    {"FK03", SDL_SCANCODE_F3, KEY_F3},
+    {"FK04", SDL_SCANCODE_F4, KEY_F4},
+    {"FK05", SDL_SCANCODE_F5, KEY_F5},
+    {"FK06", SDL_SCANCODE_F6, KEY_F6},
+    {"FK07", SDL_SCANCODE_F7, KEY_F7},
+    {"FK08", SDL_SCANCODE_F8, KEY_F8},
+    {"FK09", SDL_SCANCODE_F9, KEY_F9},
+    {"FK10", SDL_SCANCODE_F10, KEY_F10},
+    {"FK11", SDL_SCANCODE_F11, KEY_F11},
+    {"FK12", SDL_SCANCODE_F12, KEY_F12},
+    {"FK13", SDL_SCANCODE_F13, KEY_F13},
+    {"FK14", SDL_SCANCODE_F14, KEY_F14},
+    {"FK15", SDL_SCANCODE_F15, KEY_F15},
+};
+
+template <typename Field>
+DeviceButton FindKey(Field Key::*pField, Field value)
+{
+    const Key* pKey = std::ranges::find(KEYS, value, pField);
+    return pKey == std::end(KEYS) ? UNKNOWN_KEY : pKey->button;
+}
+} // namespace
+
+DeviceButton XkbNameToKey(std::string_view sName)
+{
+    return FindKey(&Key::sXkbName, sName);
+}
+
+DeviceButton SdlScancodeToKey(int iScancode)
+{
+    return FindKey(&Key::scancode, static_cast<SDL_Scancode>(iScancode));
+}

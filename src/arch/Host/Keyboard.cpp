@@ -1,0 +1,43 @@
+#include "arch/Host/Keyboard.h"
+
+#include "arch/Host/KeyTable.h"
+#include "arch/Host/Keyboard_X11.h"
+#include "arch/LowLevelWindow/SdlUtil.h"
+
+#include <SDL.h>
+
+namespace
+{
+class Keyboard_SDL : public Keyboard
+{
+public:
+    Keyboard_SDL() { SetQueueing(SDL_ENABLE); }
+    ~Keyboard_SDL() override { SetQueueing(SDL_IGNORE); }
+
+    std::vector<Change> Read() override
+    {
+        std::vector<Change> changes;
+        SDL_Event event;
+        while (PeepSdlEvent(event, SDL_KEYDOWN, SDL_KEYUP))
+        {
+            if (!event.key.repeat)
+                changes.push_back({SdlScancodeToKey(event.key.keysym.scancode), event.type == SDL_KEYDOWN});
+        }
+        return changes;
+    }
+
+private:
+    static void SetQueueing(int iState)
+    {
+        SDL_EventState(SDL_KEYDOWN, iState);
+        SDL_EventState(SDL_KEYUP, iState);
+    }
+};
+} // namespace
+
+std::unique_ptr<Keyboard> Keyboard::Open()
+{
+    if (auto pKeyboard = OpenX11Keyboard(GetSdlWindowHandle()))
+        return pKeyboard;
+    return std::make_unique<Keyboard_SDL>();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "input/DeviceInput.h"
+
+#include <memory>
+#include <vector>
+
+// The keys pressed and released in the game's window. A key is known by its place on the keyboard, whatever the
+// layout, and the desktop's auto-repeat is left out. One thread at a time may use it.
+class Keyboard
+{
+public:
+    struct Change
+    {
+        DeviceButton key;
+        bool bDown;
+    };
+
+    // Attaches to the present window: through an X connection of its own if it can, else through SDL's events.
+    static std::unique_ptr<Keyboard> Open();
+    virtual ~Keyboard() = default;
+
+    // What has happened since the last call. Never waits.
+    virtual std::vector<Change> Read() = 0;
+
+    // Becomes readable the moment a key changes. Negative if keys only arrive with the window's update.
+    virtual int GetDescriptor() const { return -1; }
+};

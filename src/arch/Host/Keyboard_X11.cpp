@@ -1,0 +1,110 @@
+#include "arch/Host/Keyboard_X11.h"
+
+#include "arch/Host/KeyTable.h"
+
+#include <array>
+#include <bitset>
+#include <climits>
+#include <cstring>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+constexpr int NUM_KEYCODES = 256;
+
+using Connection = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
+
+class Keyboard_X11 : public Keyboard
+{
+public:
+    explicit Keyboard_X11(Connection pDisplay) : m_pDisplay(std::move(pDisplay)) {}
+
+    bool Attach(Window window);
+    std::vector<Change> Read() override;
+    int GetDescriptor() const override { return XConnectionNumber(m_pDisplay.get()); }
+
+private:
+    bool ReadKeyNames();
+    void SetHeldKeys(const char* pBits);
+
+    Connection m_pDisplay;
+    std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
+    std::bitset<NUM_KEYCODES> m_Held;
+};
+
+bool Keyboard_X11::Attach(Window window)
+{
+    // The server then repeats a key by pressing it again, without releasing it in between.
+    Bool bSupported = False;
+    XkbSetDetectableAutoRepeat(m_pDisplay.get(), True, &bSupported);
+    if (!bSupported || !ReadKeyNames())
+        return false;
+
+    // A key that is down already, like Enter after Alt+Enter, must not have its repeats taken for a press.
+    char aBits[NUM_KEYCODES / CHAR_BIT];
+    XQueryKeymap(m_pDisplay.get(), aBits);
+    SetHeldKeys(aBits);
+
+    XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask);
+    XSync(m_pDisplay.get(), False);
+    return true;
+}
+
+// Key codes differ between servers, but the names of the places don't.
+bool Keyboard_X11::ReadKeyNames()
+{
+    const auto Free = [](XkbDescRec* pDescription) { XkbFreeKeyboard(pDescription, 0, True); };
+    const std::unique_ptr<XkbDescRec, decltype(Free)> pDescription(XkbGetMap(m_pDisplay.get(), 0, XkbUseCoreKbd));
+    if (!pDescription || XkbGetNames(m_pDisplay.get(), XkbKeyNamesMask, pDescription.get()) != Success)
+        return false;
+
+    for (int iCode = pDescription->min_key_code; iCode <= pDescription->max_key_code; ++iCode)
+    {
+        const char* pName = pDescription->names->keys[iCode].name;
+        m_Keys[iCode] = XkbNameToKey({pName, strnlen(pName, XkbKeyNameLength)});
+    }
+    return true;
+}
+
+void Keyboard_X11::SetHeldKeys(const char* pBits)
+{
+    // No key has a code in the first byte, and events leave it unset.
+    for (int iCode = CHAR_BIT; iCode < NUM_KEYCODES; ++iCode)
+        m_Held[iCode] = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
+}
+
+std::vector<Keyboard::Change> Keyboard_X11::Read()
+{
+    std::vector<Change> changes;
+    while (XPending(m_pDisplay.get()) > 0)
+    {
+        XEvent event;
+        XNextEvent(m_pDisplay.get(), &event);
+
+        // Comes with the focus: keys may have changed while another window had it.
+        if (event.type == KeymapNotify)
+            SetHeldKeys(event.xkeymap.key_vector);
+        if (event.type != KeyPress && event.type != KeyRelease)
+            continue;
+
+        const unsigned iCode = event.xkey.keycode;
+        const bool bDown = event.type == KeyPress;
+        if (!bDown || !m_Held[iCode])
+            changes.push_back({m_Keys[iCode], bDown});
+        m_Held[iCode] = bDown;
+    }
+    return changes;
+}
+} // namespace
+
+std::unique_ptr<Keyboard> OpenX11Keyboard(unsigned long iWindow)
+{
+    Connection pDisplay(iWindow != 0 ? XOpenDisplay(nullptr) : nullptr, XCloseDisplay);
+    if (!pDisplay)
+        return nullptr;
+
+    auto pKeyboard = std::make_unique<Keyboard_X11>(std::move(pDisplay));
+    return pKeyboard->Attach(iWindow) ? std::move(pKeyboard) : nullptr;
+}

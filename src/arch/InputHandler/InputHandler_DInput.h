@@ -1,0 +1,37 @@
+#pragma once
+
+#include "arch/Host/Joysticks.h"
+#include "arch/Host/Keyboard.h"
+#include "arch/InputHandler/InputHandler.h"
+#include "arch/InputHandler/InputThread.h"
+
+// Reads the keyboard and the joysticks. With ThreadedInput on, a thread stamps each change as it arrives, however
+// long the frame takes. Joysticks go unheard while another window has the focus.
+class InputHandler_DInput : public InputHandler
+{
+public:
+    InputHandler_DInput();
+
+    void Update(float fDeltaTime) override;
+    void GetDevicesAndDescriptions(std::vector<InputDevice>& devices,
+                                   std::vector<CStdStr>& asDescriptions) const override;
+    // Releases every key.
+    void WindowReset() override;
+
+private:
+    void OpenKeyboard();
+    void LogDevices() const;
+    bool IsKeyboardBuffered() const { return m_pKeyboard->GetDescriptor() >= 0; }
+
+    void StartThread();
+    void WaitAndReport();
+
+    void ReadKeyboard(const CoreTimer& time);
+    void ReadJoysticks(const CoreTimer& time);
+    void ReportAxis(const Joysticks::Change& change, const CoreTimer& time);
+    void ReportHat(const Joysticks::Change& change, const CoreTimer& time);
+
+    std::unique_ptr<Keyboard> m_pKeyboard;
+    std::unique_ptr<Joysticks> m_pJoysticks;
+    InputThread m_Thread{"DirectInput thread"}; // last, so that it stops before the devices close
+};
