@@ -228,7 +228,10 @@ std::set<CStdStr> ThemeManager::GetOptionNames() const
 void ThemeManager::SwitchThemeAndLanguage(const CStdStr& sTheme, const CStdStr& sLanguage)
 {
     const CStdStr sNewTheme = DoesThemeExist(sTheme) ? sTheme : BASE_THEME_NAME;
-    const CStdStr sNewLanguage = DoesLanguageExist(sLanguage) ? sLanguage : BASE_LANGUAGE;
+    // At start-up there is no current theme yet to vouch for the saved language.
+    const bool bHasLanguage = DoesLanguageExist(sLanguage) ||
+                              (m_sCurThemeName.empty() && ContainsName(GetLanguagesForTheme(sNewTheme), sLanguage));
+    const CStdStr sNewLanguage = bHasLanguage ? sLanguage : BASE_LANGUAGE;
     LOG->Trace("ThemeManager::SwitchThemeAndLanguage: \"%s\", \"%s\"", sNewTheme.c_str(), m_sCurThemeName.c_str());
     if (sNewTheme != m_sCurThemeName || sNewLanguage != m_sCurLanguage)
         Load(sNewTheme, sNewLanguage);

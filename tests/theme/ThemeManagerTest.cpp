@@ -62,7 +62,7 @@ TEST_F(ThemeManagerTest, ConvertsMetrics)
     EXPECT_THAT(root.GetWarnings(), HasSubstr("'red'"));
 }
 
-TEST_F(ThemeManagerTest, ALanguageOverridesEnglishAndSurvivesAReload)
+TEST_F(ThemeManagerTest, ALanguageOverridesEnglishAndSurvivesAReloadAndARestart)
 {
     root.WriteFile("Themes/top/Languages/english.ini", "[Foo]\nA=hello\nB=bye");
     root.WriteFile("Themes/top/Languages/german.ini", "[Foo]\nA=hallo");
@@ -72,6 +72,10 @@ TEST_F(ThemeManagerTest, ALanguageOverridesEnglishAndSurvivesAReload)
     THEME->ReloadMetrics();
     EXPECT_EQ(THEME->GetMetric("Foo", "A"), "hallo");
     EXPECT_EQ(THEME->GetMetric("Foo", "B"), "bye");
+
+    ThemeManager restarted;
+    restarted.SwitchThemeAndLanguage("top", "german");
+    EXPECT_EQ(restarted.GetCurLanguage(), "german");
 
     THEME->SwitchThemeAndLanguage("nowhere", "klingon");
     EXPECT_EQ(THEME->GetCurThemeName(), "default");
