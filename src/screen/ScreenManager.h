@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/CStdStr.h"
+#include "screen/PromptType.h"
+#include "screen/ScreenMessage.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CoreSound;
+class Screen;
+class ScreenSystemLayer;
+struct ScreenInput;
+
+// Owns the stack of screens, of which only the top one is updated and gets input, the system layer that is drawn
+// above them, and the sounds that all screens share. A screen that leaves the stack lives until the end of the
+// Update, so a handler may safely replace its own screen. Main thread only.
+class ScreenManager
+{
+public:
+    // A theme must be loaded. There is no screen until the first SetNewScreen.
+    ScreenManager();
+    ~ScreenManager();
+
+    void Update(float fDeltaTime);
+    void Input(const ScreenInput& input);
+    void Draw();
+
+    // Replaces the whole stack: at once, or in the next Update while the preference DelayedScreenLoad is on.
+    // A screen whose constructor calls this is never shown.
+    void SetNewScreen(const CStdStr& sName);
+    // Null while the stack is empty.
+    Screen* GetTopScreen() const;
+
+    // Covers the top screen, by name or with a pop-up that the caller has made.
+    void PushScreen(const CStdStr& sName, ScreenMessage msgOnPop = MSG_None);
+    void PushScreen(std::unique_ptr<Screen> pScreen, ScreenMessage msgOnPop = MSG_None);
+    // The screen below gets, at once: this message, MSG_GainFocus, and the message given at the push.
+    void PopScreen(ScreenMessage message = MSG_None);
+
+    // The callbacks run as the pop-up starts to close. Without them, read ScreenPrompt's and ScreenTextEntry's last
+    // answers when the message arrives.
+    void Prompt(ScreenMessage msgOnPop, const CStdStr& sText, PromptType type = PROMPT_OK,
+                PromptAnswer defaultAnswer = ANSWER_NO, std::function<void()> OnYes = {},
+                std::function<void()> OnNo = {});
+    void TextEntry(ScreenMessage msgOnPop, const CStdStr& sQuestion, const CStdStr& sInitialAnswer,
+                   std::function<void(const CStdStr&)> OnOK = {}, std::function<void()> OnCancel = {});
+
+    // One screen can be built while another shows, and then replace the stack without a pause.
+    void PrepareScreen(const CStdStr& sName);
+    void LoadPreparedScreen();
+    void DeletePreparedScreen();
+
+    // The first queues the message; the second calls the handler at once. Without a screen it is lost.
+    void PostMessageToTopScreen(ScreenMessage message, float fDelay = 0);
+    void SendMessageToTopScreen(ScreenMessage message);
+
+    // A line at the top of the window. The static one neither slides in nor is logged.
+    void SystemMessage(const CStdStr& sText);
+    void SystemMessageStatic(const CStdStr& sText);
+    void RefreshCreditsText();
+    void ReloadSystemLayerFonts();
+    void ThemeChanged();
+
+    void PlayStartSound();
+    void PlayCoinSound();
+    void PlayInvalidSound();
+    void PlayScreenshotSound();
+    void PlayBackSound();
+
+private:
+    struct StackEntry
+    {
+        std::unique_ptr<Screen> pScreen;
+        ScreenMessage msgOnPop = MSG_None;
+        bool bReportedReady = false;
+    };
+
+    static std::unique_ptr<Screen> CreateScreen(const CStdStr& sName);
+    void LoadDelayedScreen();
+    void SetFromNewScreen(std::unique_ptr<Screen> pScreen, bool bStack, ScreenMessage msgOnPop = MSG_None);
+    void ClearScreenStack();
+    void DeleteQueuedScreens();
+    void UpdateTopScreen(float fDeltaTime);
+
+    std::unique_ptr<CoreSound> m_soundStart;
+    std::unique_ptr<CoreSound> m_soundCoin;
+    std::unique_ptr<CoreSound> m_soundInvalid;
+    std::unique_ptr<CoreSound> m_soundScreenshot;
+    std::unique_ptr<CoreSound> m_soundBack;
+
+    std::unique_ptr<ScreenSystemLayer> m_SystemLayer;
+    std::unique_ptr<Screen> m_ScreenBuffered;
+    std::vector<StackEntry> m_ScreenStack;
+    std::vector<std::unique_ptr<Screen>> m_vScreensToDelete;
+    CStdStr m_DelayedScreen; // asked for and not yet loaded
+};
+
+extern ScreenManager* SCREENMAN;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "actor/BitmapText.h"
+#include "actor/Quad.h"
+#include "screen/Screen.h"
+
+#include <array>
+
+// What SCREENMAN draws above every screen: the system message, the players' credits and, when the preferences ask
+// for them, the frame rate, the clock and the skipped frames.
+class ScreenSystemLayer : public Screen
+{
+public:
+    ScreenSystemLayer();
+
+    void Update(float fDeltaTime) override;
+    void ReloadFonts();
+    // A new message cuts the one before it short.
+    void SystemMessage(const CStdStr& sText);
+    void SystemMessageStatic(const CStdStr& sText);
+    void RefreshCreditsText();
+
+    static CStdStr GetCreditsText(PlayerNumber pn);
+
+private:
+    void ShowMessage(const CStdStr& sText, bool bSlideIn);
+    void UpdateStats();
+    void UpdateSkips();
+    void AddSkipLine(const CStdStr& sText, const CoreColor& color);
+
+    BitmapText m_textStats;
+    BitmapText m_textMessage;
+    PerPlayer<BitmapText> m_textCredits;
+    BitmapText m_textTime;
+    std::array<BitmapText, 5> m_textSkips;
+    size_t m_iNextSkip = 0;
+    Quad m_quadSkipBackground;
+    CoreTimer m_timerSkip;
+};
