@@ -274,7 +274,7 @@ CStdStr FormatWithCommas(int iNumber)
     CStdStr sText = std::to_string(iNumber);
     const int iFirstDigit = iNumber < 0 ? 1 : 0;
     for (int i = sText.GetLength() - GROUP_SIZE; i > iFirstDigit; i -= GROUP_SIZE)
-        sText.insert(i, ",");
+        sText.insert(sText.begin() + i, ',');
     return sText;
 }
 

@@ -22,9 +22,8 @@ struct Mask
 
     explicit Mask(std::string_view sMask)
     {
-        const size_t iFirst = sMask.find('*');
-        sBeginning = sMask.substr(0, iFirst);
-        sEnd = sMask.substr(iFirst + 1);
+        sBeginning = sMask.substr(0, sMask.find('*'));
+        sEnd = sMask.substr(std::min(sBeginning.size() + 1, sMask.size()));
         if (const size_t iSecond = sEnd.find('*'); iSecond != std::string_view::npos)
         {
             sMiddle = sEnd.substr(0, iSecond);

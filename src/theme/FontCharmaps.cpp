@@ -51,7 +51,7 @@ std::map<CStdStr, std::u16string, LessNoCase> BuildCharMaps()
         {"iso-8859-2", isoLowerPart + std::u16string(ISO_8859_2_FROM_0XA0)},
         {"basic-japanese", Sequence(0x3000, 0x30FF)},
         {"korean-jamo", KoreanJamo()},
-        {"numbers", u"0123456789%. :x"},
+        {"numbers", Sequence('0', '9') + u"%. :x"},
     };
 }
 } // namespace
