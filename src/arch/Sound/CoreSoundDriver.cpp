@@ -1,7 +1,10 @@
 #include "arch/Sound/CoreSoundDriver.h"
 
 #include "arch/DriverList.h"
+#include "arch/Sound/CoreSound_DSound.h"
+#include "arch/Sound/CoreSound_DSound_Software.h"
 #include "arch/Sound/CoreSound_Null.h"
+#include "arch/Sound/CoreSound_WaveOut.h"
 
 #include <algorithm>
 
@@ -10,6 +13,12 @@ namespace
 std::unique_ptr<CoreSoundDriver> MakeByName(const CStdStr& sName)
 {
     LOG->Trace("Initializing driver: %s", sName.c_str());
+    if (sName.EqualsNoCase("DirectSound"))
+        return std::make_unique<CoreSound_DSound>();
+    if (sName.EqualsNoCase("DirectSound-sw"))
+        return std::make_unique<CoreSound_DSound_Software>();
+    if (sName.EqualsNoCase("WaveOut"))
+        return std::make_unique<CoreSound_WaveOut>();
     if (sName.EqualsNoCase("Null"))
         return std::make_unique<CoreSound_Null>();
 

@@ -1,0 +1,199 @@
+// The reported position against the time at which clicks are heard, for each device driver, and the readers' decoding
+// time beside the bare libraries'. The argument is the number of seconds to play on each driver.
+
+#include "core/CoreTimer.h"
+#include "sound/CoreSound.h"
+#include "sound/CoreSoundManager.h"
+#include "sound/CoreSoundReader_FileReader.h"
+#include "support/GameRoot.h"
+#include "support/TestSoundCard.h"
+#include "support/WavFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mad.h>
+#include <span>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+namespace
+{
+constexpr int RATE = 44100;
+constexpr int16_t CLICK = 20000;
+constexpr int FRAME_MICROSECONDS = 4000;
+
+struct Reading
+{
+    double fTime;
+    double fPosition;
+};
+
+double Quantile(std::span<const double> values, double fShare)
+{
+    std::vector<double> sorted(values.begin(), values.end());
+    std::ranges::sort(sorted);
+    return sorted[static_cast<size_t>(fShare * (sorted.size() - 1))];
+}
+
+// A click in the middle of every second.
+std::string MakeClicks(int iSeconds)
+{
+    std::vector<int16_t> samples(iSeconds * RATE);
+    for (size_t i = RATE / 2; i < samples.size(); i += RATE)
+        samples[i] = CLICK;
+    return MakeWav(samples, 1);
+}
+
+std::vector<Reading> PlayAndWatch(const char* szDriver)
+{
+    CoreSoundManager manager;
+    SOUNDMAN = &manager;
+    manager.Init(szDriver);
+
+    CoreSound sound;
+    sound.Load("clicks.wav");
+    sound.Play();
+
+    std::vector<Reading> readings;
+    for (; sound.IsPlaying(); SleepMicroseconds(FRAME_MICROSECONDS), manager.Update(0))
+    {
+        CoreTimer when;
+        const float fPosition = sound.GetPositionSeconds(nullptr, &when);
+        readings.push_back({when.Minus(CoreZeroTimer), fPosition});
+    }
+    return readings;
+}
+
+// The sink hands a packet to its monitor as it begins to play it. A packet can arrive late but never early, so the
+// earliest of those nearby dates the recording.
+std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& packets)
+{
+    constexpr size_t NEARBY_PACKETS = 100;
+
+    std::vector<double> origins;
+    std::vector<std::pair<size_t, double>> clicks;
+    int64_t iFrame = 0;
+    for (const TestSoundCard::Packet& packet : packets)
+    {
+        origins.push_back(packet.iTime / 1e6 - static_cast<double>(iFrame) / RATE);
+        for (const int16_t iSample : packet.samples)
+        {
+            if (iSample > CLICK / 2)
+                clicks.emplace_back(origins.size() - 1, static_cast<double>(iFrame) / RATE);
+            ++iFrame;
+        }
+    }
+
+    std::vector<double> times;
+    for (const auto& [iPacket, fSeconds] : clicks)
+    {
+        const auto nearby = std::span(origins).subspan(iPacket, std::min(NEARBY_PACKETS, origins.size() - iPacket));
+        times.push_back(std::ranges::min(nearby) + fSeconds);
+    }
+    return times;
+}
+
+void MeasurePosition(const GameRoot& root, const char* szDriver)
+{
+    const size_t iLogStart = root.GetLog().size();
+    TestSoundCard card(root);
+    const std::vector<Reading> readings = PlayAndWatch(szDriver);
+    SOUNDMAN = nullptr;
+    const std::vector<double> clickTimes = FindClickTimes(card.Unplug());
+
+    // Each reading near a click, against the position that the click proves.
+    std::vector<double> errors;
+    for (const double fHeard : clickTimes)
+    {
+        for (const Reading& reading : readings)
+        {
+            if (std::abs(reading.fTime - fHeard) < 0.25)
+                errors.push_back(1000 * std::remainder(reading.fPosition - 0.5 - (reading.fTime - fHeard), 1));
+        }
+    }
+    if (errors.empty())
+        return void(std::printf("%-15s nothing was heard\n", szDriver));
+
+    const double fMedian = Quantile(errors, 0.5);
+    const auto iClose = std::ranges::count_if(errors, [&](double fError) { return std::abs(fError - fMedian) <= 1; });
+    const size_t iQuarter = errors.size() / 4;
+    const double fDrift =
+        Quantile(std::span(errors).last(iQuarter), 0.5) - Quantile(std::span(errors).first(iQuarter), 0.5);
+
+    int iUnderruns = 0;
+    const std::string sLog = root.GetLog();
+    for (size_t i = iLogStart; (i = sLog.find("underrun", i)) != std::string::npos; ++i)
+        ++iUnderruns;
+
+    std::printf(
+        "%-15s %+5.1f ms from the clicks, %5.1f %% of readings within 1 ms of that, drift %+.2f ms, %i underruns\n",
+        szDriver, fMedian, 100.0 * iClose / errors.size(), fDrift, iUnderruns);
+}
+
+void DecodeWithReader(const char* szPath)
+{
+    CStdStr sError;
+    const std::unique_ptr<CoreSoundReader> pReader = CoreSoundReader_FileReader::OpenFile(szPath, sError);
+    alignas(int16_t) char buffer[1024];
+    while (pReader->Read(buffer, sizeof(buffer)) > 0)
+        continue;
+}
+
+void DecodeWithVorbisfile(const char* szPath)
+{
+    OggVorbis_File stream;
+    ov_fopen(szPath, &stream);
+    char buffer[4096];
+    for (int iLink = 0; ov_read(&stream, buffer, sizeof(buffer), 0, 2, 1, &iLink) > 0;)
+        continue;
+    ov_clear(&stream);
+}
+
+void DecodeWithMad(const std::string& sData)
+{
+    mad_stream stream;
+    mad_frame frame;
+    mad_synth synth;
+    mad_stream_init(&stream);
+    mad_frame_init(&frame);
+    mad_synth_init(&synth);
+    mad_stream_buffer(&stream, reinterpret_cast<const unsigned char*>(sData.data()), sData.size());
+    while (mad_frame_decode(&frame, &stream) == 0 || MAD_RECOVERABLE(stream.error))
+        mad_synth_frame(&synth, &frame);
+    mad_frame_finish(&frame);
+    mad_stream_finish(&stream);
+}
+
+float TimeBestOfFive(const std::function<void()>& work)
+{
+    float fBest = INFINITY;
+    for (int i = 0; i < 5; ++i)
+    {
+        const CoreTimer start;
+        work();
+        fBest = std::min(fBest, start.SecondsSince());
+    }
+    return fBest;
+}
+
+void CompareDecoding(const GameRoot& root, const char* szPath, const std::function<void()>& bareLibrary)
+{
+    root.Run(std::string("ffmpeg -f lavfi -i anoisesrc=d=120:c=pink:r=44100 -ac 2 -b:a 160k ") + szPath);
+    const float fOurs = TimeBestOfFive([&] { DecodeWithReader(szPath); });
+    const float fBare = TimeBestOfFive(bareLibrary);
+    std::printf("%-15s %5.0f ms for two minutes   (bare library: %.0f ms; %.2f times)\n", szPath, fOurs * 1000,
+                fBare * 1000, fOurs / fBare);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const GameRoot root;
+    root.WriteFile("clicks.wav", MakeClicks(argc > 1 ? std::atoi(argv[1]) : 60));
+    for (const char* szDriver : {"DirectSound", "DirectSound-sw", "WaveOut"})
+        MeasurePosition(root, szDriver);
+
+    CompareDecoding(root, "noise.ogg", [] { DecodeWithVorbisfile("noise.ogg"); });
+    CompareDecoding(root, "noise.mp3", [&] { DecodeWithMad(root.ReadFile("noise.mp3")); });
+}
