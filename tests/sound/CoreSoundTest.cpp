@@ -19,6 +19,10 @@ protected:
     // The left channel, pulled as a driver would. With every slot taken, the driver leaves the sound alone.
     Samples Pull(const char* szPath, const CoreSoundParams& params, size_t iMaxFrames = 10 * RATE)
     {
+        // The slots of an earlier pull come free at the next mixing.
+        SleepMicroseconds(10'000);
+        SOUNDMAN->Update(0);
+
         CoreSound filler;
         filler.Load("level.wav");
         const CoreSoundParams endless = {.m_StopMode = STOPMODE_CONTINUE};

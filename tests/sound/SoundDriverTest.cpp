@@ -151,6 +151,7 @@ TEST_P(SoundDevice, TwoThreadsPlayLoopAndUnload)
 
     std::atomic<bool> bDone = false;
     CoreThread other;
+    other.SetName("Second player of sounds");
     other.Create(
         [&]
         {
