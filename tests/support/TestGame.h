@@ -10,7 +10,7 @@
 
 class GameRoot;
 
-// Every manager that needs no display or input, brought up over a game folder in the program's own order:
+// Every manager that needs no display or input device, brought up over a game folder in the program's own order:
 // THEME, NOTESKIN, ANNOUNCER, GAMESTATE, GAMEMAN, SOUNDMAN (Null driver), BOOKKEEPER, LIGHTSMAN, INPUTFILTER,
 // INPUTMAPPER, INPUTQUEUE, SONGINDEX, BANNERCACHE, SONGMAN, CRYPTMAN, MEMCARDMAN, PROFILEMAN and UNLOCKMAN. The game is
 // "dance", freshly reset. Declare it right after the GameRoot.

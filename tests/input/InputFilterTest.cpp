@@ -1,0 +1,56 @@
+#include "InputFixture.h"
+
+using namespace testing;
+
+class InputFilterTest : public InputFixture
+{
+protected:
+    // The frames, counted from 1, in which a repeat of this type comes.
+    std::vector<int> HoldFor(int iFrames, InputEventType type)
+    {
+        std::vector<int> frames;
+        for (int i = 1; i <= iFrames; ++i)
+        {
+            events.clear();
+            RunFrame(1.0f / 64);
+            if (!events.empty() && events.back().type == type)
+                frames.push_back(i);
+        }
+        return frames;
+    }
+};
+
+TEST_F(InputFilterTest, OnlyChangesBecomeEventsAndKeepTheirStamps)
+{
+    INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, 'a', 0, CoreTimer(5, 1)}, true);
+    INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, 'a', 0, CoreTimer(5, 2)}, true);
+    INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, 'a', 0, CoreTimer(5, 3)}, false);
+    INPUTFILTER->ButtonPressed({DEVICE_PUMP1, 9999}, true);
+    INPUTFILTER->ButtonPressed({DEVICE_JOY1, JOY_LEFT, 0.4f}, false);
+    RunFrame(1);
+    RunFrame(1);
+
+    EXPECT_EQ(changes, Texts({"+Key a", "-Key a"}));
+    ASSERT_THAT(events, SizeIs(3));
+    EXPECT_EQ(events[0].ts, CoreTimer(5, 1));
+    EXPECT_EQ(events[1].ts, CoreTimer(5, 3));
+    EXPECT_EQ(events[2].type, IET_LEVEL_CHANGED);
+    EXPECT_EQ(events[2].level, 0.4f);
+}
+
+TEST_F(InputFilterTest, AHeldButtonRepeatsUntilReset)
+{
+    INPUTFILTER->ButtonPressed(OnKeyboard('a'), true);
+    EXPECT_THAT(HoldFor(44, IET_SLOW_REPEAT), ElementsAre(24, 32, 40));
+    INPUTFILTER->ResetKeyRepeat(OnKeyboard('a'));
+    EXPECT_THAT(HoldFor(112, IET_FAST_REPEAT), ElementsAre(104, 112));
+
+    INPUTFILTER->SetRepeatRate(0.25f, 16, 0.25f, 16);
+    INPUTFILTER->ResetKeyRepeat(OnKeyboard('a'));
+    EXPECT_THAT(HoldFor(28, IET_FAST_REPEAT), ElementsAre(20, 24, 28));
+
+    INPUTFILTER->Reset();
+    EXPECT_EQ(AwaitChanges(1), Texts({"-Key a"}));
+    EXPECT_TRUE(events[0].ts.IsZero());
+    EXPECT_THAT(HoldFor(64, IET_FAST_REPEAT), IsEmpty());
+}

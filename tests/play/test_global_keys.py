@@ -1,0 +1,55 @@
+"""The keys that work on every screen."""
+from PIL import Image
+
+
+def start(game, **preferences):
+    game.start("--test2", **preferences)
+    game.wait_for_log("Test2")
+    game.wait_for_log("App has focus")
+
+
+def test_global_keys(game):
+    start(game, CoinMode=1, CoinsPerCredit=3)
+    for key, answer in [("KP_Add", "1 coins inserted, 3 needed to play"), ("Pause", "Mute on"), ("Pause", "Mute off"),
+                        ("F2", "Reloaded tetrics and mextures")]:
+        game.press(key)
+        game.wait_for_log(answer)
+
+    with game.holding("Shift_L"):
+        game.press("F2", "Print")
+    game.wait_for_log("Stats saved")
+    assert (game.folder / "Data/MachineProfile/Stats.xml").exists()
+    with game.holding("Alt_L"):
+        game.press("Print")
+    game.press("F4", "Print")
+    game.quit()
+
+    pictures = sorted((game.folder / "Screenshots").iterdir())
+    assert [picture.name for picture in pictures] == ["screen00000.bmp", "screen00001.jpg"]
+    assert Image.open(pictures[1]).size == (640, 480)
+
+
+def test_keys_work_after_alt_enter_and_not_without_the_focus(game):
+    start(game)
+    with game.holding("Alt_R"):
+        game.press("Return")
+    game.wait_for_log("Fullscreen 640x480")
+    game.wait_for_log("App has focus")
+    with game.holding("Alt_L"):
+        game.press("Return")
+    game.wait_for_log("Windowed 640x480")
+    game.wait_for_log("App has focus")
+
+    # Alt goes up where the game can't hear it, so F4 would quit if it still counted as held.
+    window = game.desktop.windows()[-1]
+    with game.holding("Alt_L"):
+        game.desktop.x.set_input_focus(0, 0, 0)
+        game.desktop.x.sync()
+        game.wait_for_log("App doesn't have focus")
+    game.press("KP_Add")
+    game.desktop.focus(window)
+    game.wait_for_log("App has focus")
+    game.press("F4", "Pause")
+    game.wait_for_log("Mute on")
+    assert "coins inserted" not in game.log()
+    game.quit()

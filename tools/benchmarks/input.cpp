@@ -1,0 +1,52 @@
+// The game's half of input.py: opens a window on $DISPLAY, reads keys through long frames, and prints for each press
+// its stamp and the time at which a frame saw it, in seconds on the monotonic clock. Escape ends it.
+
+#include "arch/LowLevelWindow/LowLevelWindow.h"
+#include "input/CoreInput.h"
+#include "input/InputFilter.h"
+#include "support/GameRoot.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+constexpr unsigned FRAME_MICROSECONDS = 100'000;
+
+// False after Escape.
+bool PrintPresses()
+{
+    std::vector<InputEvent> events;
+    INPUTFILTER->Update(0);
+    INPUTFILTER->GetInputEvents(events);
+
+    for (const InputEvent& event : events)
+    {
+        if (event.button == KEY_ESC)
+            return false;
+        const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+        const double fStamp = now.count() - event.ts.SecondsSince();
+        if (event.type == IET_FIRST_PRESS)
+            std::printf("press %.6f %.6f\n", fStamp, now.count());
+    }
+    return true;
+}
+} // namespace
+
+int main()
+{
+    const GameRoot root;
+    const std::unique_ptr<LowLevelWindow> pWindow = MakeLowLevelWindow();
+    bool bNewDevice = false;
+    pWindow->TryVideoMode({.bpp = 32}, bNewDevice);
+
+    InputFilter filter;
+    INPUTFILTER = &filter;
+    CoreInput input;
+    INPUTMAN = &input;
+
+    std::puts("ready");
+    std::fflush(stdout);
+    while (PrintPresses())
+        SleepMicroseconds(FRAME_MICROSECONDS);
+}
