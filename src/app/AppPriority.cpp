@@ -14,7 +14,7 @@ bool ShouldChangePriority()
 {
     if (PREFSMAN->m_iBoostAppPriority != BOOST_AUTOMATIC)
         return PREFSMAN->m_iBoostAppPriority != BOOST_NEVER;
-    if (INPUTMAN->GetJoinedDescriptions().find("NTPAD") == CStdStr::npos)
+    if (!INPUTMAN || INPUTMAN->GetJoinedDescriptions().find("NTPAD") == CStdStr::npos)
         return true;
 
     LOG->Trace("Using NTPAD.  Don't boost priority.");

@@ -90,7 +90,8 @@ void OnFocusChange(bool bHasFocus)
 {
     g_bAppHasFocus = bHasFocus;
     LOG->Trace("App %s focus", bHasFocus ? "has" : "doesn't have");
-    INPUTFILTER->Reset();
+    if (INPUTFILTER)
+        INPUTFILTER->Reset();
     if (bHasFocus)
         BoostAppPriority();
     else

@@ -5,7 +5,6 @@
 #include "app/GamePrefs.h"
 #include "app/Graphics.h"
 #include "app/Screenshot.h"
-#include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "display/CoreTextureManager.h"
 #include "input/InputFilter.h"
@@ -15,6 +14,9 @@
 #include "profile/ProfileManager.h"
 #include "rules/CodeDetector.h"
 #include "rules/GameState.h"
+#include "screen/Screen.h"
+#include "screen/ScreenInput.h"
+#include "screen/ScreenManager.h"
 #include "sound/CoreSoundManager.h"
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
@@ -40,8 +42,9 @@ void HandleOperatorButton()
 {
     if (GAMESTATE->m_bInOperatorMenu)
         return;
-    LOG->Trace("%s", "OPERATOR");
+    SCREENMAN->SystemMessage("OPERATOR");
     GAMESTATE->Reset();
+    SCREENMAN->SetNewScreen("ScreenTitleMenu");
 }
 
 void SaveStats()
@@ -53,26 +56,27 @@ void SaveStats()
         if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty())
             PROFILEMAN->SaveProfile(pn);
     }
-    LOG->Trace("%s", "Stats saved");
+    SCREENMAN->SystemMessage("Stats saved");
 }
 
 void ReloadTheme()
 {
     THEME->ReloadMetrics();
     TEXTUREMAN->ReloadAll();
+    SCREENMAN->ReloadSystemLayerFonts();
     NOTESKIN->RefreshNoteSkinData(GAMESTATE->m_pCurGame);
     CodeDetector::LoadCodes();
 
     if (PREFSMAN->m_bScreenTestMode)
         return ResetToInitialScreen(true);
-    LOG->Trace("%s", "Reloaded tetrics and mextures");
+    SCREENMAN->SystemMessage("Reloaded tetrics and mextures");
 }
 
 void ToggleMute()
 {
     g_bMuteFlag = !g_bMuteFlag;
     SOUNDMAN->SetPrefs(g_bMuteFlag ? 0 : PREFSMAN->m_fSoundVolume);
-    LOG->Trace("%s", g_bMuteFlag ? "Mute on" : "Mute off");
+    SCREENMAN->SystemMessage(g_bMuteFlag ? "Mute on" : "Mute off");
 }
 
 bool HandleGlobalKey(DeviceButton key)
@@ -132,12 +136,15 @@ void DispatchEvent(const InputEvent& event)
         return;
     if (PREFSMAN->m_bEventMode && CodeDetector::EnteredCode(GameI.controller, CODE_BACK_IN_EVENT_MODE))
         MenuI = {PLAYER_1, MENU_BUTTON_BACK};
+    SCREENMAN->Input({event, event.type, GameI, MenuI, StyleI});
 }
 } // namespace
 
 void HandleInputEvents(float fDeltaTime)
 {
     INPUTFILTER->Update(fDeltaTime);
+    if (const Screen* pTop = SCREENMAN->GetTopScreen(); pTop && pTop->IsFirstUpdate())
+        return;
 
     static std::vector<InputEvent> s_Events;
     INPUTFILTER->GetInputEvents(s_Events);

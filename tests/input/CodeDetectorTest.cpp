@@ -26,10 +26,17 @@ TEST_F(CodeDetectorTest, EachKindOfCodeMatchesItsPressesOnce)
         std::vector<GameButton> presses;
         bool bEntered;
     } cases[] = {
-        {"up,DOWN", {U, U, D}, true},   {"Up,Down", {D, U}, false},        {"Up,Down", {U, D, L}, false},
-        {"Up,Up,Up", {U, U}, false},    {"Left+Right", {R, U, L}, true},   {"Left+Right", {L, L}, false},
-        {"Left-Up", {U}, true},         {"Right-Up", {R, U}, false},       {"Up", {U}, false},
-        {"Up,Sideways", {U}, false},    {"", {U}, false},
+        {"up,DOWN", {U, U, D}, true},
+        {"Up,Down", {D, U}, false},
+        {"Up,Down", {U, D, L}, false},
+        {"Up,Up,Up", {U, U}, false},
+        {"Left+Right", {R, U, L}, true},
+        {"Left+Right", {L, L}, false},
+        {"Left-Up", {U}, true},
+        {"Right-Up", {R, U}, false},
+        {"Up", {U}, false},
+        {"Up,Sideways", {U}, false},
+        {"", {U}, false},
     };
     INPUTFILTER->ButtonPressed(OnKeyboard(KEY_LEFT), true);
     for (const auto& [szCode, presses, bEntered] : cases)

@@ -21,8 +21,7 @@ class InputHandlerTest : public InputFixture, public WithParamInterface<bool>
 protected:
     InputHandlerTest() { PREFSMAN->m_bThreadedInput = GetParam(); }
 
-    void StopInput() { delete std::exchange(INPUTMAN, nullptr); }
-    void TearDown() override { StopInput(); }
+    void TearDown() override { delete std::exchange(INPUTMAN, nullptr); }
 };
 
 class KeyboardTest : public InputHandlerTest
@@ -42,11 +41,26 @@ protected:
 TEST_P(KeyboardTest, KeysArriveByTheirPlace)
 {
     // Numbers are the server's key codes: the modifiers by name would bring other keys down with them.
-    const std::pair<const char*, const char*> keys[] = {
-        {"a", "a"},           {"0", "0"},           {"grave", "`"},      {"Return", "enter"},  {"KP_Enter", "KP enter"},
-        {"50", "left shift"}, {"62", "right shift"}, {"37", "left ctrl"}, {"105", "right ctrl"}, {"64", "left alt"},
-        {"108", "right alt"}, {"133", "left meta"}, {"135", "menu"},     {"107", "prtsc"},     {"Left", "left"},
-        {"83", "KP 4"},       {"F12", "F12"},       {"Next", "pgdn"},    {"94", "\\"},         {"121", "?"}};
+    const std::pair<const char*, const char*> keys[] = {{"a", "a"},
+                                                        {"0", "0"},
+                                                        {"grave", "`"},
+                                                        {"Return", "enter"},
+                                                        {"KP_Enter", "KP enter"},
+                                                        {"50", "left shift"},
+                                                        {"62", "right shift"},
+                                                        {"37", "left ctrl"},
+                                                        {"105", "right ctrl"},
+                                                        {"64", "left alt"},
+                                                        {"108", "right alt"},
+                                                        {"133", "left meta"},
+                                                        {"135", "menu"},
+                                                        {"107", "prtsc"},
+                                                        {"Left", "left"},
+                                                        {"83", "KP 4"},
+                                                        {"F12", "F12"},
+                                                        {"Next", "pgdn"},
+                                                        {"94", "\\"},
+                                                        {"121", "?"}};
     std::string sCommand = "key";
     Texts expected;
     for (const auto& [szSent, szName] : keys)
@@ -147,8 +161,6 @@ TEST_P(JoystickTest, ButtonsAxesAndHatsArriveWhileTheGameHasTheFocus)
     SDL_JoystickSetVirtualButton(pJoystick, 0, 1);
     SleepMicroseconds(50'000);
     EXPECT_EQ(AwaitChanges(1), Texts({"-Joy2 7"}));
-    StopInput();
-    PREFSMAN->m_iBoostAppPriority = 0;
     OnFocusChange(true);
 }
 

@@ -33,9 +33,9 @@ TEST_F(LightsTest, EachModeLightsItsLamps)
     INPUTFILTER->ButtonPressed(OnKeyboard(KEY_UP), true);
 
     const std::tuple<LightsMode, float, const char*> cases[] = {
-        {LIGHTSMODE_JOINING, 0, "10101010 1111 0000"},  {LIGHTSMODE_MENU, -0.5f, "10001000 0010 0000"},
-        {LIGHTSMODE_MENU, -1.2f, "00100000 0010 0000"}, {LIGHTSMODE_MENU, 5, "00010000 0010 0000"},
-        {LIGHTSMODE_STAGE, 0, "11111111 1111 0000"},    {LIGHTSMODE_GAMEPLAY, 0, "00000000 0010 0000"},
+        {LIGHTSMODE_JOINING, 0, "10101010 1111 0000"},       {LIGHTSMODE_MENU, -0.5f, "10001000 0010 0000"},
+        {LIGHTSMODE_MENU, -1.2f, "00100000 0010 0000"},      {LIGHTSMODE_MENU, 5, "00010000 0010 0000"},
+        {LIGHTSMODE_STAGE, 0, "11111111 1111 0000"},         {LIGHTSMODE_GAMEPLAY, 0, "00000000 0010 0000"},
         {LIGHTSMODE_DEMONSTRATION, 0, "00000000 0000 0000"},
     };
     for (const auto& [mode, fBeat, szLamps] : cases)
@@ -73,7 +73,8 @@ TEST_F(LightsTest, TheParallelDriverWritesThreePortsThroughItsLibrary)
         void PortOut(short address, unsigned char byte) { printf("%x=%02x ", address, byte); })");
     ASSERT_EQ(root.Run("cc -shared -fPIC ports.c -o ports.so").iStatus, 0);
     LightsState state;
-    state.cabinet[LIGHT_BASS_RIGHT] = state.gameButtons[1][0] = state.gameButtons[0][3] = state.gameButtons[0][4] = true;
+    state.cabinet[LIGHT_BASS_RIGHT] = state.gameButtons[1][0] = state.gameButtons[0][3] = state.gameButtons[0][4] =
+        true;
 
     internal::CaptureStdout();
     LightsDriver_Win32Parallel(root.GetPath("ports.so").c_str()).Set(state);
