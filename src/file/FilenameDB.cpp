@@ -22,7 +22,7 @@ struct Mask
 
     explicit Mask(std::string_view sMask)
     {
-        sBeginning = sMask.substr(0, sMask.find('*'));
+        sBeginning = {sMask.begin(), std::ranges::find(sMask, '*')};
         sEnd = sMask.substr(std::min(sBeginning.size() + 1, sMask.size()));
         if (const size_t iSecond = sEnd.find('*'); iSecond != std::string_view::npos)
         {

@@ -44,15 +44,15 @@ std::map<CStdStr, std::u16string, LessNoCase> BuildCharMaps()
 {
     const std::u16string ascii = Placeholders(0x20) + Sequence(0x20, 0x7E) + PLACEHOLDER;
     const std::u16string isoLowerPart = Placeholders(0x20) + Sequence(0x20, 0x7F) + Placeholders(0x20);
-    return {
-        {"ascii", ascii},
-        {"iso-8859-1", isoLowerPart + Sequence(0xA0, 0xFF)},
-        {"cp1252", ascii + std::u16string(CP1252_FROM_0X80) + Sequence(0xA0, 0xFF)},
-        {"iso-8859-2", isoLowerPart + std::u16string(ISO_8859_2_FROM_0XA0)},
-        {"basic-japanese", Sequence(0x3000, 0x30FF)},
-        {"korean-jamo", KoreanJamo()},
-        {"numbers", Sequence('0', '9') + u"%. :x"},
-    };
+    std::map<CStdStr, std::u16string, LessNoCase> maps;
+    maps["ascii"] = ascii;
+    maps["iso-8859-1"] = isoLowerPart + Sequence(0xA0, 0xFF);
+    maps["cp1252"] = ascii + std::u16string(CP1252_FROM_0X80) + Sequence(0xA0, 0xFF);
+    maps["iso-8859-2"] = isoLowerPart + std::u16string(ISO_8859_2_FROM_0XA0);
+    maps["basic-japanese"] = Sequence(0x3000, 0x30FF);
+    maps["korean-jamo"] = KoreanJamo();
+    maps["numbers"] = u"0123456789%. :x";
+    return maps;
 }
 } // namespace
 
