@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "actor/ModelManager.h"
 #include "app/AppPriority.h"
 #include "app/GameLoop.h"
 #include "app/GamePrefs.h"
@@ -139,6 +140,8 @@ void OpenGameWindow()
     SONGMAN->PreloadSongImages();
     INPUTMAN = new CoreInput;
     FONT = new FontManager;
+    MODELMAN = new ModelManager;
+    MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
 }
 
 void StartUp(const char* szBuildTime)
@@ -166,7 +169,7 @@ void DeleteInOrder(Managers*&... pManagers)
 void ShutDown()
 {
     DeleteInOrder(INPUTMAN, INPUTQUEUE, INPUTMAPPER, INPUTFILTER);
-    DeleteInOrder(PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
+    DeleteInOrder(MODELMAN, PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
     DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX);
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER, LIGHTSMAN);
     DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);

@@ -1,5 +1,6 @@
 #include "app/Graphics.h"
 
+#include "actor/ModelManager.h"
 #include "app/VideoCardDefaults.h"
 #include "arch/Dialog/Dialog.h"
 #include "arch/Host/SystemUtil.h"
@@ -115,6 +116,7 @@ void ApplyGraphicOptions()
 {
     DISPLAY->SetVideoMode(BuildVideoModeParams());
     ApplyCenteringAndTexturePrefs();
+    MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     TEXTUREMAN->ReloadAll();
     ReportVideoMode(false);
     INPUTMAN->WindowReset();

@@ -1,12 +1,10 @@
 #include "display/CoreModelGeometry.h"
 
-#include "core/CoreException.h"
 #include "core/PathUtil.h"
 #include "display/CoreCompiledGeometry.h"
 #include "display/CoreDisplay.h"
-#include "file/CoreFile.h"
+#include "display/MilkshapeReader.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace
@@ -15,26 +13,20 @@ namespace
 constexpr int MAX_VERTICES = 1 << 16;
 
 // Reads the mesh section of a Milkshape ASCII file and passes over the rest.
-class MeshReader
+class MeshReader : MilkshapeReader
 {
 public:
-    explicit MeshReader(const CStdStr& sPath) : m_sPath(sPath)
+    explicit MeshReader(const CStdStr& sPath)
+        : MilkshapeReader(sPath, "CoreModelGeometry::LoadMilkshapeAscii", REPORT_OWN_LINE)
     {
-        if (!m_File.Open(sPath))
-            CoreException::Throw("CoreModelGeometry::LoadMilkshapeAscii Could not open \"%s\": %s", sPath.c_str(),
-                                 m_File.GetError().c_str());
     }
 
     std::vector<ModelMesh> Read()
     {
         std::vector<ModelMesh> vMeshes;
-        while (NextLine())
+        for (int iCount; FindSection("Meshes: %d", iCount);)
         {
-            int iCount;
-            if (std::sscanf(m_sLine.c_str(), "Meshes: %d", &iCount) != 1)
-                continue;
-
-            Require(iCount >= 0 && vMeshes.empty());
+            Require(vMeshes.empty());
             while (iCount--)
                 vMeshes.push_back(ReadMesh());
         }
@@ -42,32 +34,6 @@ public:
     }
 
 private:
-    bool NextLine()
-    {
-        ++m_iLine;
-        return m_File.GetLine(m_sLine) > 0;
-    }
-
-    void Require(bool bCondition) const
-    {
-        if (!bCondition)
-            CoreException::Throw("Parse error in \"%s\" at line %d: '%s'", m_sPath.c_str(), m_iLine, m_sLine.c_str());
-    }
-
-    template <class... Fields>
-    void ScanLine(const char* szPattern, Fields*... pFields)
-    {
-        Require(NextLine() && std::sscanf(m_sLine.c_str(), szPattern, pFields...) == sizeof...(Fields));
-    }
-
-    int ReadCount()
-    {
-        int iCount;
-        ScanLine("%d", &iCount);
-        Require(iCount >= 0);
-        return iCount;
-    }
-
     int8_t ToByte(int i) const
     {
         Require(std::in_range<int8_t>(i));
@@ -134,10 +100,6 @@ private:
         }
     }
 
-    const CStdStr m_sPath;
-    CoreFile m_File;
-    CStdStr m_sLine;
-    int m_iLine = 0;
     int m_iTotalVertices = 0;
 };
 
