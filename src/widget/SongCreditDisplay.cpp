@@ -9,24 +9,23 @@
 SongCreditDisplay::SongCreditDisplay()
 {
     const Song* pSong = GAMESTATE->m_pCurSong;
+    LoadFromFont(THEME->GetPathF("SongCreditDisplay", "text"));
     if (GAMESTATE->IsCourseMode() || !pSong)
         return;
 
-    std::vector<CStdStr> asLines = {pSong->GetFullDisplayTitle(), pSong->GetDisplayArtist()};
+    std::vector<CStdStr> asLines = {pSong->GetDisplayFullTitle(), pSong->GetDisplayArtist()};
     if (!pSong->m_sCredit.empty())
         asLines.push_back(pSong->m_sCredit);
 
-    const Steps* pPrevious = nullptr;
+    const Steps* pListed = nullptr;
     for (PlayerNumber pn : HumanPlayers())
     {
         const Steps* pSteps = GAMESTATE->m_pCurSteps[pn];
-        if (!pSteps || pSteps == pPrevious)
+        if (!pSteps || pSteps == pListed)
             continue;
+        pListed = pSteps;
         const CStdStr sDifficulty = CapitalizeFirst(ToLowerCopy(DifficultyToThemedString(pSteps->GetDifficulty())));
         asLines.push_back(sDifficulty + " steps: " + pSteps->GetDescription());
-        pPrevious = pSteps;
     }
-
-    LoadFromFont(THEME->GetPathF("SongCreditDisplay", "text"));
     SetText(JoinStrings("\n", asLines));
 }

@@ -1,0 +1,59 @@
+#include "widget/OptionIcon.h"
+
+#include "core/StringUtil.h"
+#include "theme/ThemeManager.h"
+#include "theme/ThemeMetric.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* GROUP = "OptionIcon";
+const ThemeMetric<float> TEXT_ZOOM(GROUP, "TextZoom");
+const ThemeMetric<float> TEXT_OFFSET_X(GROUP, "TextOffsetX");
+const ThemeMetric<float> TEXT_OFFSET_Y(GROUP, "TextOffsetY");
+const ThemeMetric<int> TEXT_H_ALIGN(GROUP, "TextHAlign");
+const ThemeMetric<int> TEXT_V_ALIGN(GROUP, "TextVAlign");
+const ThemeMetric<int> TEXT_WIDTH(GROUP, "TextWidth");
+const ThemeMetric<bool> UPPERCASE(GROUP, "Uppercase");
+
+constexpr const char* DEFAULT_OPTIONS[] = {"1X", "DEFAULT", "OVERHEAD", "OFF"};
+
+enum Frame
+{
+    FRAME_HEADER,
+    FRAME_EMPTY,
+    FRAME_FILLED,
+    NUM_FRAMES_PER_PLAYER
+};
+} // namespace
+
+OptionIcon::OptionIcon()
+{
+    m_sprFrame.Load(THEME->GetPathG("OptionIcon frame 3x2"));
+    m_sprFrame.EnableAnimation(false);
+    AddChild(&m_sprFrame);
+
+    m_text.LoadFromFont(THEME->GetPathF("OptionIcon"));
+    m_text.SetShadowLength(0);
+    m_text.SetZoom(TEXT_ZOOM);
+    m_text.SetXY(TEXT_OFFSET_X, TEXT_OFFSET_Y);
+    m_text.SetHorizAlign(static_cast<HorizAlign>(std::clamp<int>(TEXT_H_ALIGN, HALIGN_LEFT, HALIGN_RIGHT)));
+    m_text.SetVertAlign(static_cast<VertAlign>(std::clamp<int>(TEXT_V_ALIGN, VALIGN_TOP, VALIGN_BOTTOM)));
+    AddChild(&m_text);
+}
+
+void OptionIcon::Set(PlayerNumber pn, const CStdStr& sText, bool bHeader)
+{
+    const bool bDefault = std::ranges::any_of(DEFAULT_OPTIONS, [&](const char* sz) { return sText.EqualsNoCase(sz); });
+    CStdStr sShown = bHeader || bDefault ? "" : sText;
+    if (UPPERCASE)
+        sShown.ToUpper();
+    StringReplaceAll(sShown, " ", "\n");
+
+    const int iFrame = bHeader ? FRAME_HEADER : sShown.empty() ? FRAME_EMPTY : FRAME_FILLED;
+    m_sprFrame.SetState(int{pn} * NUM_FRAMES_PER_PLAYER + iFrame);
+    m_text.SetText(sShown);
+    m_text.SetZoom(TEXT_ZOOM);
+    m_text.CropToWidth(TEXT_WIDTH);
+}
