@@ -70,12 +70,12 @@ void AttackDisplay::SetAttack(const CStdStr& sModifiers)
 void AttackDisplay::Update(float fDeltaTime)
 {
     ActorFrame::Update(fDeltaTime);
-    if (m_PlayerNumber == PLAYER_INVALID || !GAMESTATE->IsBattleOrRave() || !GAMESTATE->m_bAttackStarted[m_PlayerNumber])
+    if (m_PlayerNumber == PLAYER_INVALID || !GAMESTATE->IsBattleOrRave() ||
+        !GAMESTATE->m_bAttackStarted[m_PlayerNumber])
         return;
 
     const AttackArray& attacks = GAMESTATE->m_ActiveAttacks[m_PlayerNumber];
-    const auto it = std::ranges::find_if(
-        attacks, [](const Attack& a) { return a.fStartSecond < 0 && a.fSecsRemaining > 0 && !a.sModifiers.empty(); });
-    if (it != attacks.end())
-        SetAttack(it->sModifiers);
+    const auto IsShowable = [](const Attack& a) { return a.bOn && a.fSecsRemaining > 0 && !a.sModifiers.empty(); };
+    if (const auto itNewest = std::find_if(attacks.rbegin(), attacks.rend(), IsShowable); itNewest != attacks.rend())
+        SetAttack(itNewest->sModifiers);
 }

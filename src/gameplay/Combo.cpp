@@ -31,7 +31,8 @@ const struct
 
 void PlaceHidden(Actor& actor, const CStdStr& sName)
 {
-    const auto ReadAlignment = [&](const char* szKey) { return std::clamp(THEME->GetMetricI("Combo", sName + szKey), 0, 2); };
+    const auto ReadAlignment = [&](const char* szKey)
+    { return std::clamp(THEME->GetMetricI("Combo", sName + szKey), 0, 2); };
     actor.SetXY(THEME->GetMetricF("Combo", sName + "X"), THEME->GetMetricF("Combo", sName + "Y"));
     actor.SetHorizAlign(static_cast<HorizAlign>(ReadAlignment("HorizAlign")));
     actor.SetVertAlign(static_cast<VertAlign>(ReadAlignment("VertAlign")));

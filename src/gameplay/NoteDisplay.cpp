@@ -1,6 +1,6 @@
 #include "gameplay/NoteDisplay.h"
 
-#include "actor/ActorUtil.h"
+#include "actor/ActorFactory.h"
 #include "actor/Sprite.h"
 #include "core/MathUtil.h"
 #include "display/CoreDisplay.h"
@@ -179,12 +179,14 @@ void NoteDisplay::DrawActor(Actor& actor, float fBeat, float fFade, bool bUseLig
 
     Place(actor, GetYPos(pn, m_iCol, fYOffset, m_fYReverseOffsetPixels), fYOffset);
     actor.SetRotationZ(GetRotation(pn, fBeat));
-    actor.SetDiffuse({fBrightness, fBrightness, fBrightness, GetAlpha(pn, m_iCol, fYOffset, fFade, m_fYReverseOffsetPixels)});
+    actor.SetDiffuse(
+        {fBrightness, fBrightness, fBrightness, GetAlpha(pn, m_iCol, fYOffset, fFade, m_fYReverseOffsetPixels)});
     actor.SetGlow({1, 1, 1, GetGlow(pn, m_iCol, fYOffset, fFade, m_fYReverseOffsetPixels)});
     DrawPart(actor, bUseLighting);
 }
 
-void NoteDisplay::DrawHold(const HoldNote& hn, bool bHeld, bool bActive, const HoldNoteResult& result, float fFade) const
+void NoteDisplay::DrawHold(const HoldNote& hn, bool bHeld, bool bActive, const HoldNoteResult& result,
+                           float fFade) const
 {
     const PlayerNumber pn = m_PlayerNumber;
     const bool bReverse = GAMESTATE->m_ShownPlayerOptions[pn].GetReversePercentForColumn(m_iCol) > 0.5f;
@@ -232,7 +234,8 @@ void NoteDisplay::DrawHoldPass(const HoldPass& pass) const
 void NoteDisplay::DrawHoldEnd(NotePart part, float fY, const HoldPass& pass) const
 {
     const float fYOffset = GetYOffsetFromYPos(m_PlayerNumber, m_iCol, fY, m_fYReverseOffsetPixels);
-    const float fAmount = (pass.bGlowOnly ? GetGlow : GetAlpha)(m_PlayerNumber, m_iCol, fYOffset, pass.fFade, m_fYReverseOffsetPixels);
+    const float fAmount =
+        (pass.bGlowOnly ? GetGlow : GetAlpha)(m_PlayerNumber, m_iCol, fYOffset, pass.fFade, m_fYReverseOffsetPixels);
     if (fAmount <= 0)
         return;
 
@@ -281,8 +284,10 @@ void NoteDisplay::DrawHoldStrip(NotePart part, const HoldPass& pass) const
         const float fYOffset = GetYOffsetFromYPos(pn, m_iCol, fY, m_fYReverseOffsetPixels);
         const float fX = GetXPos(pn, m_iCol, fYOffset);
         const float fZ = GetZPos(pn, m_iCol, fYOffset);
-        const float fV = ScaleRange((fY - span.fPictureY) * span.fPictureDirection, 0, fHeight, frame.top, frame.bottom);
-        const float fAlpha = (pass.bGlowOnly ? GetGlow : GetAlpha)(pn, m_iCol, fYOffset, pass.fFade, m_fYReverseOffsetPixels);
+        const float fV =
+            ScaleRange((fY - span.fPictureY) * span.fPictureDirection, 0, fHeight, frame.top, frame.bottom);
+        const float fAlpha =
+            (pass.bGlowOnly ? GetGlow : GetAlpha)(pn, m_iCol, fYOffset, pass.fFade, m_fYReverseOffsetPixels);
         const CoreVertexColor color = CoreColor(pass.fBrightness, pass.fBrightness, pass.fBrightness, fAlpha);
 
         s_Vertices[iNumVertices++] = {.p = {fX - fHalfWidth, fY, fZ}, .c = color, .t = {frame.left, fV}};

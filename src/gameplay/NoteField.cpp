@@ -187,7 +187,8 @@ float NoteField::FindFirstDisplayedBeat(PlayerNumber pn, int iFirstPixel)
 {
     constexpr float STEP_BEATS = 0.1f;
     int iStepsBack = 40;
-    while (iStepsBack > 0 && ArrowEffects::GetYOffset(pn, GAMESTATE->m_fSongBeat - iStepsBack * STEP_BEATS) < iFirstPixel)
+    while (iStepsBack > 0 &&
+           ArrowEffects::GetYOffset(pn, GAMESTATE->m_fSongBeat - iStepsBack * STEP_BEATS) < iFirstPixel)
         --iStepsBack;
     return GAMESTATE->m_fSongBeat - (iStepsBack + 1) * STEP_BEATS;
 }
@@ -209,7 +210,8 @@ NoteField::View NoteField::FindView() const
     const NoteFieldMode& mode = g_NoteFieldMode[m_PlayerNumber];
     // From centred receptors, a boomerang's notes come from the far side.
     const float fBehind = std::trunc(options.m_fScrolls[SCROLL_CENTERED] * options.m_fAccels[ACCEL_BOOMERANG] * 240);
-    const float fScale = (1 + 0.5f * std::abs(options.m_fPerspectiveTilt)) * (1 + std::abs(options.m_fEffects[EFFECT_MINI]));
+    const float fScale =
+        (1 + 0.5f * std::abs(options.m_fPerspectiveTilt)) * (1 + std::abs(options.m_fEffects[EFFECT_MINI]));
 
     View view;
     view.iFirstPixel = TruncateToInt((m_iStartDrawingPixel - fBehind) * mode.m_fPixelsDrawAheadScale * fScale);
@@ -270,7 +272,9 @@ void NoteField::DrawHolds(int iCol, const View& view)
         const bool bActive = active.iEndRow == hn.iEndRow;
         if (bActive)
             SearchForSongBeat().explosions.SetHoldIsActive(iCol);
-        SearchForBeat(fStartBeat).columns[iCol].DrawHold(hn, bActive && active.bHeld, bActive, result, GetFade(hn.iStartRow, hn.iEndRow));
+        SearchForBeat(fStartBeat)
+            .columns[iCol]
+            .DrawHold(hn, bActive && active.bHeld, bActive, result, GetFade(hn.iStartRow, hn.iEndRow));
     }
 }
 

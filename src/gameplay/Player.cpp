@@ -60,7 +60,8 @@ NoteDataUtil::TurnType NextBattleTurn()
 
 Player::Player()
 {
-    for (Actor* pChild : std::initializer_list<Actor*>{&m_TrackBackground, &m_Judgment, &m_ProTimingDisplay, &m_Combo, &m_AttackDisplay})
+    for (Actor* pChild : std::initializer_list<Actor*>{&m_TrackBackground, &m_Judgment, &m_ProTimingDisplay, &m_Combo,
+                                                       &m_AttackDisplay})
         AddChild(pChild);
     for (HoldJudgment& judgment : m_HoldJudgment)
         AddChild(&judgment);
@@ -132,7 +133,10 @@ void Player::PlaceFeedback()
     const bool bReverse = GAMESTATE->m_PlayerOptions[pn].GetReversePercentForColumn(0) == 1;
     const CStdStr sX = UsesBothSides() ? "XOffsetBothSides" : FormatString("XOffsetOneSideP%d", pn + 1);
     const auto Place = [&](Actor& actor, const CStdStr& sName)
-    { actor.SetXY(THEME->GetMetricF("Player", sName + sX), THEME->GetMetricF("Player", sName + (bReverse ? "YReverse" : "Y"))); };
+    {
+        actor.SetXY(THEME->GetMetricF("Player", sName + sX),
+                    THEME->GetMetricF("Player", sName + (bReverse ? "YReverse" : "Y")));
+    };
     Place(m_Combo, "Combo");
     Place(m_AttackDisplay, "AttackDisplay");
     Place(m_Judgment, "Judgment");
@@ -233,10 +237,12 @@ void Player::FollowModifiers()
     {
         HoldJudgment& judgment = m_HoldJudgment[iCol];
         judgment.SetX(ArrowEffects::GetXPos(m_PlayerNumber, iCol, 0));
-        judgment.SetY(std::lerp(HOLD_JUDGMENT_Y_STANDARD.GetValue(), HOLD_JUDGMENT_Y_REVERSE.GetValue(), options.GetReversePercentForColumn(iCol)));
+        judgment.SetY(std::lerp(HOLD_JUDGMENT_Y_STANDARD.GetValue(), HOLD_JUDGMENT_Y_REVERSE.GetValue(),
+                                options.GetReversePercentForColumn(iCol)));
         judgment.SetZ(ArrowEffects::GetZPos(m_PlayerNumber, iCol, 0));
     }
-    m_TrackBackground.SetY(std::lerp(RECEPTORS_Y_STANDARD.GetValue(), RECEPTORS_Y_REVERSE.GetValue(), options.GetReversePercentForColumn(0)));
+    m_TrackBackground.SetY(std::lerp(RECEPTORS_Y_STANDARD.GetValue(), RECEPTORS_Y_REVERSE.GetValue(),
+                                     options.GetReversePercentForColumn(0)));
     m_Judgment.SetZoom(1 - options.m_fEffects[EFFECT_MINI] * 0.25f);
 }
 
@@ -267,7 +273,8 @@ void Player::CrossRows()
     CrossUpTo(GAMESTATE->m_fSongBeat, m_iNextRowToCross, &Player::CrossedRow);
     // A panel that sticks for a moment after the foot has left it must not set off a mine.
     const float fMineSecond = GAMESTATE->m_fMusicSeconds - PREFSMAN->m_fPadStickSeconds;
-    CrossUpTo(GAMESTATE->m_pCurSong->GetBeatFromElapsedTime(fMineSecond), m_iNextMineRowToCross, &Player::CrossedMineRow);
+    CrossUpTo(GAMESTATE->m_pCurSong->GetBeatFromElapsedTime(fMineSecond), m_iNextMineRowToCross,
+              &Player::CrossedMineRow);
 }
 
 void Player::CrossedRow(int iRow)
@@ -310,7 +317,8 @@ void Player::RandomizeNotes(int iRow)
         const int iOther = RandomInt(0, m_iNumCols - 1);
         // A judgment belongs to its cell: a judged tap that moved would be judged again.
         if (m_NoteData.GetTapNote(iCol, iTarget).type == TapNote::tap && IsUnjudgedNote(iCol, iTarget) &&
-            m_NoteData.GetTapNote(iOther, iTarget).type == TapNote::empty && m_HoldIndex.Find(iOther, iTarget, iTarget).empty())
+            m_NoteData.GetTapNote(iOther, iTarget).type == TapNote::empty &&
+            m_HoldIndex.Find(iOther, iTarget, iTarget).empty())
         {
             m_NoteData.SwapTapNotes(iCol, iTarget, iOther, iTarget);
             m_pNoteField->m_NoteData.SwapTapNotes(iCol, iTarget, iOther, iTarget);
@@ -338,7 +346,8 @@ void Player::ApplyPendingTransforms()
             continue;
 
         fStartBeat = std::max(fStartBeat, 0.f);
-        NoteDataUtil::TransformNoteData(m_NoteData, options, GAMESTATE->GetCurrentStyle()->m_StepsType, fStartBeat, fEndBeat);
+        NoteDataUtil::TransformNoteData(m_NoteData, options, GAMESTATE->GetCurrentStyle()->m_StepsType, fStartBeat,
+                                        fEndBeat);
         m_HoldIndex.Build(m_NoteData);
 
         const int iStartRow = BeatToNoteRow(fStartBeat);

@@ -5,8 +5,8 @@
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
-#include "gameplay/LifeMeter.h"
 #include "gameplay/CombinedLifeMeter.h"
+#include "gameplay/LifeMeter.h"
 #include "gameplay/NoteField.h"
 #include "gameplay/Player.h"
 #include "gameplay/SongRows.h"
@@ -27,9 +27,10 @@ const ThemeMetric<int> BRIGHT_GHOST_COMBO_THRESHOLD("Player", "BrightGhostComboT
 constexpr int MISS_PASS_ROWS = 10;
 constexpr float MAX_AUTO_SYNC_DEVIATION = 0.03f;
 constexpr float MINE_ATTACK_SECONDS = 7;
-constexpr const char* MINE_ATTACKS[] = {
-    "drunk", "50% drunk", "dizzy", "25% tornado", "10% cross", "20% flip", "1.25x", "0.75x", "hidden", "sudden", "50% hidden",
-    "50% sudden", "boost", "brake", "wave", "65% mini", "dark", "beat", "tipsy", "hallway", "space", "incoming"};
+constexpr const char* MINE_ATTACKS[] = {"drunk", "50% drunk", "dizzy",  "25% tornado", "10% cross",  "20% flip",
+                                        "1.25x", "0.75x",     "hidden", "sudden",      "50% hidden", "50% sudden",
+                                        "boost", "brake",     "wave",   "65% mini",    "dark",       "beat",
+                                        "tipsy", "hallway",   "space",  "incoming"};
 
 // Best first.
 constexpr std::pair<TapNoteScore, float PrefsValues::*> TAP_WINDOWS[] = {
@@ -87,7 +88,8 @@ float Player::GetMusicSecondsAt(const CoreTimer& time)
 
 bool Player::IsUnjudgedNote(int iColumn, int iRow) const
 {
-    return m_NoteData.GetTapNote(iColumn, iRow).type != TapNote::empty && m_NoteData.GetTapNoteScore(iColumn, iRow) == TNS_NONE;
+    return m_NoteData.GetTapNote(iColumn, iRow).type != TapNote::empty &&
+           m_NoteData.GetTapNoteScore(iColumn, iRow) == TNS_NONE;
 }
 
 int Player::GetClosestNoteDirectional(int iColumn, float fBeat, float fMaxBeats, int iDirection) const
@@ -117,8 +119,9 @@ void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed)
     const float fStepSeconds = GetMusicSecondsAt(tmPressed);
     const float fEarly = (fNoteSeconds - fStepSeconds) / GAMESTATE->m_SongOptions.m_fMusicRate;
 
-    const std::optional<TapNoteScore> judged =
-        GetController() == PC_HUMAN ? JudgeHumanStep(iColumn, iRow, std::abs(fEarly)) : JudgeComputerStep(iColumn, iRow);
+    const std::optional<TapNoteScore> judged = GetController() == PC_HUMAN
+                                                   ? JudgeHumanStep(iColumn, iRow, std::abs(fEarly))
+                                                   : JudgeComputerStep(iColumn, iRow);
     if (!judged)
         return;
 
@@ -301,7 +304,8 @@ void Player::UpdateTapNotesMissedOlderThan(float fSeconds)
 {
     float fBeat = 0, fBeatsPerSecond = 0;
     bool bInStop = false;
-    GAMESTATE->m_pCurSong->m_Timing.GetBeatAndBPSFromElapsedTime(GAMESTATE->m_fMusicSeconds - fSeconds, fBeat, fBeatsPerSecond, bInStop);
+    GAMESTATE->m_pCurSong->m_Timing.GetBeatAndBPSFromElapsedTime(GAMESTATE->m_fMusicSeconds - fSeconds, fBeat,
+                                                                 fBeatsPerSecond, bInStop);
     // The time of a stop's own row is when the stop begins.
     const int iLimit = GetNearestRow(fBeat) + (bInStop ? 1 : 0);
     // The first pass doesn't go back to the start, since the editor plays from anywhere.

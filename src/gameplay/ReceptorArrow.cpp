@@ -1,6 +1,6 @@
 #include "gameplay/ReceptorArrow.h"
 
-#include "actor/ActorUtil.h"
+#include "actor/ActorFactory.h"
 #include "core/MathUtil.h"
 #include "display/CoreTextureID.h"
 #include "gameplay/Columns.h"
