@@ -34,7 +34,7 @@ def meter(score, rows, pad):
     average = len(times) / (times[-1] - times[0])
     burst = max(bisect.bisect(times, time + BURST_SECONDS) - i for i, time in enumerate(times)) / BURST_SECONDS
     travel = 0.5 if pad is DOUBLE else 0
-    return max(1, round(1.1 * average + 0.7 * burst - 0.4 + travel))
+    return max(1, round(1.2 * average + 0.5 * burst - 0.3 + travel))
 
 
 def make_charts(score, seed, mines):

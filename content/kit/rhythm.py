@@ -45,10 +45,12 @@ MEDIUM = Level("Medium", shortest_gap=0.16, longest_run=3, shortest_hold=2 * BEA
     [Layer(TUNE, EIGHTHS), Layer(BAND, QUARTERS, "x.x. xxx.")],
     [Layer(TUNE, EIGHTHS), Layer(BAND, QUARTERS)],
     [Layer(TUNE, EIGHTHS), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, ".... ..x.")]))
-HARD = Level("Hard", shortest_gap=0.11, longest_run=11, shortest_hold=2 * BEAT, jump_every=BAR, mines=True, layers=(
+HARD = Level("Hard", shortest_gap=0.11, longest_run=15, shortest_hold=2 * BEAT, jump_every=2 * BAR, mines=True,
+             layers=(
     [Layer(TUNE, ALL), Layer(BAND, QUARTERS)],
-    [Layer(TUNE, ALL), Layer(DRUMS, EIGHTHS), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, "..x. x.x.")],
-    [Layer(TUNE, ALL), Layer(DRUMS, EIGHTHS), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, "xxx.")]))
+    [Layer(TUNE, ALL), Layer(DRUMS, EIGHTHS), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, "x.x. xxx.")],
+    [Layer(TUNE, ALL), Layer(DRUMS, EIGHTHS), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, "xxxx xxx."),
+     Layer(BAND, ALL, ".... ..x.")]))
 CHALLENGE = Level("Challenge", shortest_gap=0.08, shortest_hold=3 * BEAT, jump_every=BAR, jump_room=BEAT // 2,
                   mines=True, crossovers=True, layers=(
     [Layer(TUNE, ALL), Layer(BAND, QUARTERS), Layer(BAND, EIGHTHS, "..x. xxx.")],

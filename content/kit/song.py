@@ -42,12 +42,6 @@ def rasterised(artwork, width, height):
     return Image.open(io.BytesIO(png)).convert("RGB")
 
 
-def backdrop(out, name, artwork):
-    """Dimmed, so that it never competes with the notes."""
-    veil = svg.rect(0, 0, 640, 480, INK, opacity=0.3)
-    rasterised(artwork + veil, 1024, 768).save(out.path(name), quality=90, subsampling=0)
-
-
 def movie(out, name, seconds, draw, frames=48):
     """A movie that repeats. draw(phase) gives the artwork as the phase goes from 0 to 1."""
     width, height = 512, 384
@@ -79,7 +73,7 @@ def write_song(out, title, artist, genre, score, banner, background, mines=False
     first_beat_seconds = SILENCE_SECONDS + delay / SAMPLE_RATE
 
     out.picture(BANNER, BANNER_WIDTH, BANNER_HEIGHT, banner, scale=2)
-    backdrop(out, BACKGROUND, background)
+    rasterised(background, 1024, 768).save(out.path(BACKGROUND), quality=92, subsampling=0)
     has_lyrics = any(part.lyrics for part in score.sections)
     if has_lyrics:
         out.text("lyrics.lrc", lyrics(score, first_beat_seconds))

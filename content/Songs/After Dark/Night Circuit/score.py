@@ -53,7 +53,7 @@ def traces(width, height, count, scale, opacity):
     chance = random.Random(4)
     board = ""
     for i in range(count):
-        x, y = chance.uniform(-0.1, 0.85) * width, (i + 0.5) * height / count
+        x, y = (i * 0.618 % 1 - 0.1) * width, (i + 0.5) * height / count
         run, bend = chance.uniform(15, 45) * scale, chance.choice((-9, 9)) * scale
         points = [(x, y), (x + run, y), (x + run + abs(bend), y + bend), (x + 2 * run, y + bend)]
         colour = chance.choice((P1, P1, BLUE, P2))
