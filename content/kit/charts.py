@@ -91,5 +91,6 @@ def dwi_file(score, charts, first_beat_seconds, **header):
     """The format has no mines."""
     sixteenth = BEAT // 4
     changes = score.tempos()
-    return (tags(**header, GAP=round(first_beat_seconds * 1000), BPM=changes.pop(0), CHANGEBPM=pairs(changes, sixteenth),
-                 FREEZE=pairs(score.stops(), sixteenth, 1000)) + "".join(map(dwi_notes, charts)))
+    return (tags(**header, GAP=round(first_beat_seconds * 1000), BPM=changes.pop(0),
+                 CHANGEBPM=pairs(changes, sixteenth), FREEZE=pairs(score.stops(), sixteenth, 1000))
+            + "".join(map(dwi_notes, charts)))

@@ -6,8 +6,8 @@ import math
 import random
 from typing import NamedTuple
 
-from kit.score import BEAT
 from kit.rhythm import PHRASE
+from kit.score import BAR, BEAT
 
 LEFT, RIGHT = 0, 1
 # Left, down, up and right, in panels.
@@ -64,8 +64,12 @@ class Dancer:
             is_even_run = len(turn) == 3 and all(BEAT // 2 <= gap <= BEAT for gap in gaps[i:i + 3])
             yield step, gaps[i], self.crossovers and is_even_run and not any(s.jump or s.hold for s in turn)
 
+    def whim(self, phrase, step, columns):
+        """A liking from 0 to 1 that is the same wherever the same bar of music is heard."""
+        bar = [(other.tick % BAR, other.pitch) for other in phrase if other.tick // BAR == step.tick // BAR]
+        return random.Random(f"{self.seed} {bar} {step.tick % (2 * BAR)} {columns}").random()
+
     def invent(self, phrase):
-        chance = random.Random(f"{self.seed} {phrase}")
         stance, pitch, pressed, stances = self.stance, 0, [], []
         self.side = -self.side
 
@@ -75,7 +79,8 @@ class Dancer:
             against_tune = -0.25 * rise * self.pad[columns[0]][1]
             monotony = sum(0.3 * pressed[-6:].count(column) for column in columns) / len(columns)
             crossing = 0.25 if self.crossing(option.feet) > 0 else 0
-            return chance.random() + against_tune + monotony + crossing + self.astray(step, option, not stances)
+            astray = self.astray(step, option, is_first=not stances)
+            return self.whim(phrase, step, columns) + against_tune + monotony + crossing + astray
 
         for step, gap, may_cross in self.moments(phrase):
             stance = min(self.options(stance, step, gap, may_cross), key=awkwardness)

@@ -154,7 +154,8 @@ def phrases(score, level, mines):
     last = -BAR
     for start, part in score.placed():
         listener = Listener(score, part, level)
-        steps = [step for step in listener.steps(mines) if start + step.tick >= max(COUNT_IN, last + listener.shortest_gap)]
+        earliest = max(COUNT_IN, last + listener.shortest_gap)
+        steps = [step for step in listener.steps(mines) if start + step.tick >= earliest]
         for first in range(0, part.bars * BAR, PHRASE):
             phrase = tuple(step._replace(tick=step.tick - first) for step in steps if 0 <= step.tick - first < PHRASE)
             if phrase:

@@ -38,8 +38,9 @@ drive = section(8, "F#m F#m D E", follow="acid", acid="1.8. 1.5. 8.1. 3.5. | 1.8
                 snare=". > .... .... x.x. xxx.")
 space = section(8, CHORDS, energy=CALM, pad="x", arp="158t 8585" * 2, crash="x|.|.|.|.|.|.|.", hat="x.o.x.o.",
                 scene=BACKGROUND, lead="C#5 - A5 - | F#5 | C#5 - A5 G#5 | E5 | C#5 - B5 - | A5 | B5 - F#5 - | G#5")
-climb = section(4, "D E C#sus C#", rising=True, follow="acid", acid="1.1.8.1. | 1.1.8.1. | 11811181 | 1181188.", pad="x",
-                kick="xxxx > xxx.", riser="x|-|-|-", snare="oooo | oooooooo | oooo oooo oooo oooo | xoxo xoxo xxxx x...")
+climb = section(4, "D E C#sus C#", rising=True, follow="acid", acid="1.1.8.1. | 1.1.8.1. | 11811181 | 1181188.",
+                pad="x", kick="xxxx > xxx.", riser="x|-|-|-",
+                snare="oooo | oooooooo | oooo oooo oooo oooo | xoxo xoxo xxxx x...")
 anthem = drive.but(chords=CHORDS, energy=PEAK, follow="lead", lead=ANTHEM, acid=None, pad="x", crash="x|.|.|.",
                    scene=MOVIE)
 finale = anthem.but(arp="158t 8585" * 2, scene=None)

@@ -19,7 +19,8 @@ BAND = dict(
     pad=Track(PAD, -6, "G3", reverb=0.6, duck=0.55),
     arp=Track(Synth(square, cutoff=1200, sweep=2, decay=0.1, sustain=0.2), -10, "E4", echo=0.45, reverb=0.3, pan=0.3),
     bells=Track(Bell(ratio=3, brightness=1.6, release=0.4), -2, "E5", echo=0.35, reverb=0.6),
-    lead=Track(Synth(cutoff=3800, sweep=-1.6, sweep_time=0.04, voices=3, detune=0.1, vibrato=0.25, scoop=0.7, release=0.2),
+    lead=Track(Synth(cutoff=3800, sweep=-1.6, sweep_time=0.04, voices=3, detune=0.1, vibrato=0.25, scoop=0.7,
+                     release=0.2),
                0, "E4", echo=0.3, reverb=0.55))
 
 RAIN = """
@@ -32,12 +33,13 @@ FILL = ". > .... .... 88.5 5.11"
 
 intro = section(4, "Em Em Cmaj7 D", energy=CALM, follow="kick", rising=True, bass="11111111", pad="x", kick="x.x.",
                 hat="xoxoxoxo", toms=FILL)
-street = section(8, "Em Em Cmaj7 Cmaj7 Am7 Am7 Bm Bm", follow="bells", bells=RAIN, bass="1111 1111 1111 1181", pad="x|-",
-                 kick="x.x. | x...xx..", snare=".x.x", hat="xoxoxoxo", crash="x|.|.|.|.|.|.|.", toms=FILL)
-signs = street.but(chords="C D Em G C D Em,Bm Em", energy=PEAK, follow="lead", lead=SIGNS, bells=None, kick="xxxx", pad="x",
-                   arp="8531" * 4, hat="xoxo" * 4, crash="x|.|.|.")
-alley = section(4, "Am7 Bm Cmaj7 D", energy=CALM, follow="bells", bells="E5 - C5 - | F#5 - D5 - | G5 - E5 B5 | A5 - - .",
-                pad="x", arp="1358" * 4, bass="1", kick="x...", hat="xxxx", riser=".|.|x|-", toms=FILL)
+street = section(8, "Em Em Cmaj7 Cmaj7 Am7 Am7 Bm Bm", follow="bells", bells=RAIN, bass="1111 1111 1111 1181",
+                 pad="x|-", kick="x.x. | x...xx..", snare=".x.x", hat="xoxoxoxo", crash="x|.|.|.|.|.|.|.", toms=FILL)
+signs = street.but(chords="C D Em G C D Em,Bm Em", energy=PEAK, follow="lead", lead=SIGNS, bells=None, kick="xxxx",
+                   pad="x", arp="8531" * 4, hat="xoxo" * 4, crash="x|.|.|.")
+alley = section(4, "Am7 Bm Cmaj7 D", energy=CALM, follow="bells",
+                bells="E5 - C5 - | F#5 - D5 - | G5 - E5 B5 | A5 - - .", pad="x", arp="1358" * 4, bass="1", kick="x...",
+                hat="xxxx", riser=".|.|x|-", toms=FILL)
 end = section(1, "Em", energy=CALM, lead="E5 - - .", pad="x", bass="1-..", kick="x", crash="x")
 
 SCORE = Score(104, BAND, [intro, street, signs, alley, signs, signs.but(bells=SIGNS), end], hall=2.6)
@@ -58,7 +60,8 @@ def skyline(width, ground, scale, colour, seed):
 
 def neon(x, y, words, size, colour):
     def tube(stroke, width):
-        return svg.text(x, y, words, size, "none", stroke=stroke, stroke_width=width, stroke_linejoin="round", spacing=3)
+        return svg.text(x, y, words, size, "none", stroke=stroke, stroke_width=width, stroke_linejoin="round",
+                        spacing=3)
     return svg.blur(tube(colour, 5), 4) + tube(colour, 2.4) + tube(TEXT, 0.9)
 
 

@@ -31,10 +31,12 @@ intro = section(4, "Cm7 Cm7 Abmaj7 Abmaj7", energy=CALM, follow="marimba", marim
                 snare=".x.x")
 grow = section(8, "Cm7 Cm7 Abmaj7 Abmaj7 Fm7 Fm7 Gm7 Gm7", follow="marimba", marimba=VINES, clap=".x.x",
                kick="x... .... ..x. .... | x... ..x. ..x. ....", hat="o.xo ..x. o.xo .oxo", keys="x--. ..o. .... ....",
-               snare=". | .... .... .x.. ..xo", bass="1--. ..1. ..8. .5.. | 1--. ..1. ..5. 7.8.", crash="x|.|.|.|.|.|.|.")
-reach = section(4, "Fm7 Gm7 Abmaj7 Bbsus,Bb", rising=True, follow="marimba", marimba="1.5.8.5. | 1.5.8.t. | 1358t853 | 1358t-..",
-                pad="x", kick="xxxx > xxx.", riser="x|-|-|-", snare="oooo | oooooooo | xoxoxoxo | xoxo xoxo xxxx x...")
-bloom = grow.but(chords="Abmaj7 Bb Gm7 Cm7 Fm7 Bb Cm7,Gm7 Cm7", energy=PEAK, follow="lead", lead=BLOOM, marimba=None,
+               snare=". | .... .... .x.. ..xo", bass="1--. ..1. ..8. .5.. | 1--. ..1. ..5. 7.8.",
+               crash="x|.|.|.|.|.|.|.")
+reach = section(4, "Fm7 Gm7 Abmaj7 Bbsus,Bb", rising=True, follow="marimba",
+                marimba="1.5.8.5. | 1.5.8.t. | 1358t853 | 1358t-..", pad="x", kick="xxxx > xxx.", riser="x|-|-|-",
+                snare="oooo | oooooooo | xoxoxoxo | xoxo xoxo xxxx x...")
+bloom = grow.but(chords="Abmaj7 Bb Gm7 Cm7 Fm7 Bb Cm7 Cm7", energy=PEAK, follow="lead", lead=BLOOM, marimba=None,
                  keys="x-.x -.x- ..x- ..o.", pad="x", hat="ooxo ooxo o.xo ooxo", crash="x|.|.|.")
 dew = section(4, "Abmaj7 Bb Gm7 Cm7", energy=CALM, lead="G5 - C6 - | Bb5 | F5 - Bb5 - | G5", pad="x", keys="1585t585",
               snare=".x.x", crash="x|.|.|.")
@@ -45,7 +47,8 @@ SCORE = Score(132, BAND, [intro, grow, reach, bloom, dew, grow.but(pad="x|-"), r
 
 
 def flower(x, y, size, colour, turn):
-    petal = (svg.polygon([(0, 0), (-3.4, -7), (0, -14), (3.4, -7)], colour, fill_opacity=0.35, stroke=ICE, stroke_width=0.3)
+    petal = (svg.polygon([(0, 0), (-3.4, -7), (0, -14), (3.4, -7)], colour, fill_opacity=0.35, stroke=ICE,
+                         stroke_width=0.3)
              + svg.polygon([(0, 0), (0, -14), (3.4, -7)], ICE, opacity=0.25))
     petals = "".join(svg.place(0, 0, petal, degrees=turn + 360 * i / 7) for i in range(7))
     return svg.line([(x, y), (x, 500)], colour, size / 2, opacity=0.5) + svg.place(x, y, petals, size)
@@ -53,7 +56,8 @@ def flower(x, y, size, colour, turn):
 
 def garden(width, ground, count, size):
     chance = random.Random(2)
-    return "".join(flower((i + 0.5) * width / count, ground - chance.uniform(0, 12) * size - abs(i + 0.5 - count / 2) ** 2 * size,
+    return "".join(flower((i + 0.5) * width / count,
+                          ground - chance.uniform(0, 12) * size - abs(i + 0.5 - count / 2) ** 2 * size,
                           size * chance.uniform(0.8, 1.5), (GREEN, P1, VIOLET)[i % 3], chance.uniform(0, 50))
                    for i in range(count))
 

@@ -48,9 +48,11 @@ def sea(width, top, bottom, count, height):
     waves = ""
     for i in range(count):
         y = top + (bottom - top) * (i / count) ** 1.3
-        crest = [(x, y + height * (1 + i / 2) * math.sin(x / width * (22 - 2 * i) + 2 * i)) for x in range(-4, width + 8, 4)]
-        waves += svg.polygon(crest + [(width + 4, bottom + 9), (-4, bottom + 9)], mix("#12808F", INK, (i + 1) / (count + 1)),
-                             stroke=P1, stroke_opacity=0.4, stroke_width=0.8)
+        crest = [(x, y + height * (1 + i / 2) * math.sin(x / width * (22 - 2 * i) + 2 * i))
+                 for x in range(-4, width + 8, 4)]
+        waves += svg.polygon(crest + [(width + 4, bottom + 9), (-4, bottom + 9)],
+                             mix("#12808F", INK, (i + 1) / (count + 1)), stroke=P1, stroke_opacity=0.4,
+                             stroke_width=0.8)
     return waves
 
 

@@ -27,22 +27,23 @@ HARVEST = """
     C6 - A5 F5 - A5 C6 - | B5 - G5 D5 - G5 B5 - | B5 A5 G5 E5 - G5 B5 - | A5 - - - . E5,F5 G5 A5 |
     F5 - A5 D6 - C6 A5 - | G5 - B5 D6 - B5 G5 - | C6 - G5 E5 G5 - D6 - | C6 - - - - - . ."""
 
-intro = section(4, "C F G G", energy=CALM, follow="bass", arp="1358" * 4, bass="1.5. | 1.5. | 1.5. | 1115", hat="xoxoxoxo",
-                kick="x.x.", snare=". > .... x... x.x. xxx.")
+intro = section(4, "C F G G", energy=CALM, follow="bass", arp="1358" * 4, bass="1.5. | 1.5. | 1.5. | 1115",
+                hat="xoxoxoxo", kick="x.x.", snare=". > .... x... x.x. xxx.")
 stroll = section(8, "C F G C C F C,G C", lead=STROLL, bass="1.5.1.55", stabs=".x.x.x.x", kick="x...xx..", snare=".x.x",
                  hat="x.xo" * 4, crash="x|.|.|.|.|.|.|.", toms=". > .... .... 8.85 5.1.")
 cellar = stroll.but(chords="Am Em F C Dm Am D7 G", lead=CELLAR, bass="11.11.58", arp="1585" * 4, kick="x..x.x..")
 harvest = stroll.but(chords="F G Em Am Dm G C,G C", energy=PEAK, lead=HARVEST, bass="18181818", kick="xxxx",
                      arp="1358 t853" * 2, crash="x|.|.|.")
-pause = section(4, "F G Ab,Bb A", energy=CALM, lead="A5 - F5 - | B5 - G5 - | C6 - D6 - | C#6 - - .", arp="1358" * 4, bass="1",
-                hat="xxxx", snare=". > xxxx | x.x. x.x. xxxx x...")
-end = section(1, "C", energy=CALM, transpose=2, lead="C6 - - .", arp="1358 t... .... ....", bass="1-..", kick="x", crash="x")
+pause = section(4, "F G Ab,Bb A", energy=CALM, lead="A5 - F5 - | B5 - G5 - | C6 - D6 - | C#6 - - .", arp="1358" * 4,
+                bass="1", hat="xxxx", snare=". > xxxx | x.x. x.x. xxxx x...")
+end = section(1, "C", energy=CALM, transpose=2, lead="C6 - - .", arp="1358 t... .... ....", bass="1-..", kick="x",
+              crash="x")
 
 SCORE = Score(150, BAND, [intro, stroll, cellar, harvest, stroll.but(arp="1585" * 4), harvest, pause,
                           harvest.but(transpose=2), end], hall=1, echo_beats=0.5)
 
-TREE = ("..ggggg..", ".gggrggg.", "ggrgggggg", "gggggggrg", "ggggrgggg", ".grggggg.", "..ggtgg..", "....t....", "....t....",
-        "...ttt...")
+TREE = ("..ggggg..", ".gggrggg.", "ggrgggggg", "gggggggrg", "ggggrgggg", ".grggggg.", "..ggtgg..", "....t....",
+        "....t....", "...ttt...")
 CLOUD = ("...www....", ".wwwwwww..", "wwwwwwwwww")
 LETTERS = dict(T="yyyyy ..y.. ..y.. ..y.. ..y..", I="yyy .y. .y. .y. yyy", N="y...y yy..y y.y.y y..yy y...y",
                O=".yyy. y...y y...y y...y .yyy.", R="yyyy. y...y yyyy. y..y. y...y", C=".yyyy y.... y.... y.... .yyyy",
