@@ -17,7 +17,8 @@ ColorP2=1,0.5,0,1
 EmptyName=EVNT
 )";
 
-constexpr const char* MISSING_SOUND = "Themes/default/Sounds/_missing.wav";
+constexpr const char* SILENT_SOUNDS[] = {"_missing", "MemoryCardManager ready", "MemoryCardManager too late",
+                                         "MemoryCardManager error", "MemoryCardManager disconnect"};
 
 constexpr const char* EMPTY_FILES[] = {
     "Themes/default/Languages/english.ini",     "Themes/default/BGAnimations/_missing/BGAnimation.ini",
@@ -33,8 +34,9 @@ TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(r
     for (const char* szPath : EMPTY_FILES)
         if (!root.Exists(szPath))
             root.WriteFile(szPath, "");
-    if (!root.Exists(MISSING_SOUND))
-        root.WriteFile(MISSING_SOUND, MakeWav({}));
+    for (const std::string sName : SILENT_SOUNDS)
+        if (!root.Exists("Themes/default/Sounds/" + sName + ".wav"))
+            root.WriteFile("Themes/default/Sounds/" + sName + ".wav", MakeWav({}));
     THEME = &m_Theme;
     NOTESKIN = &m_NoteSkins;
     ANNOUNCER = &m_Announcer;
