@@ -47,7 +47,8 @@ def portraits(out, folder, title, light, trim):
     # Under 100 pixels: a larger square would be taken for a diagonal banner.
     out.picture(f"{folder}/icon.png", 96, 96, backdrop(96, 96, 12) + svg.place(48, 50, head("calm", light, trim), 0.72))
     arms = "".join(svg.line([(90 + 26 * side, 156), (90 + 54 * side, elbow), (90 + 68 * side, hand)], LIMBS, 11)
-                   + svg.circle(90 + 68 * side, hand, 12, TEXT) for side, elbow, hand in ((-1, 168, 188), (1, 160, 136)))
+                   + svg.circle(90 + 68 * side, hand, 12, TEXT)
+                   for side, elbow, hand in ((-1, 168, 188), (1, 160, 136)))
     out.picture(f"{folder}/card.png", 180, 260,
                 backdrop(180, 260, 12) + arms + svg.rect(58, 142, 64, 80, svg.down(TEXT, mix(TEXT, RAISED, 0.4)), 24)
                 + svg.arrow(90, 180, light, size=42) + svg.place(90, 86, head("cheeky", light, trim), 1.1, -6)

@@ -78,7 +78,8 @@ def mesh(name, material, shapes, bone=-1):
 def material(name, texture, glow=0.0):
     """White, so that the texture gives the colour whether the model is lit or cel-shaded."""
     greys = (0.8, 0.8, 0.25, glow)  # ambient, diffuse, specular, emissive
-    return f'"{name}"\n' + "".join(numbers((grey, grey, grey, 1)) + "\n" for grey in greys) + f'40\n1\n"{texture}"\n""\n'
+    return (f'"{name}"\n' + "".join(numbers((grey, grey, grey, 1)) + "\n" for grey in greys)
+            + f'40\n1\n"{texture}"\n""\n')
 
 
 def euler(rotation):

@@ -30,7 +30,8 @@ def parts():
         shapes["head"] += [paint(pebble(0.6, 1.3, 1.3, 0.8), P2).at(3.0 * sign, 2.4, 0),
                            paint(pebble(0.25, 0.7, 0.7), P1).at(3.55 * sign, 2.4, 0)]
         shapes[f"{side} arm"] = [paint(capsule(0.42, ARM), LIMBS), paint(pebble(0.7, 0.7, 0.7), P1)]
-        shapes[f"{side} forearm"] = [paint(capsule(0.42, ARM), LIMBS), paint(pebble(0.8, 0.85, 0.8), TEXT).at(0, -ARM, 0)]
+        shapes[f"{side} forearm"] = [paint(capsule(0.42, ARM), LIMBS),
+                                     paint(pebble(0.8, 0.85, 0.8), TEXT).at(0, -ARM, 0)]
         shapes[f"{side} thigh"] = [paint(capsule(0.52, LEG), LIMBS)]
         shapes[f"{side} shin"] = [paint(capsule(0.52, LEG), LIMBS), paint(pebble(0.68, 0.68, 0.68), TEXT)]
         shapes[f"{side} foot"] = [paint(pebble(0.9, 0.75, 1.45, 0.7), P1).at(0, -0.05, -0.45),
@@ -44,7 +45,8 @@ def model():
                     (-side, 3.2, -1.45 * side)) for side in (1, -1)]
     meshes = [mesh(bone, PAINT, shapes, BONES.index(bone)) for bone, shapes in parts().items()]
     meshes += [mesh("visor", FACE, [visor], BONES.index("head")), mesh("badges", BADGE, badges, BONES.index("body"))]
-    materials = [material("paint", "paint.png", 0.15), material("face", "face.ini", 1), material("badge", "badge.png", 1)]
+    materials = [material("paint", "paint.png", 0.15), material("face", "face.ini", 1),
+                 material("badge", "badge.png", 1)]
     return model_file(meshes, materials, cycle(1, [STANDING]))
 
 
@@ -88,7 +90,8 @@ def movements():
     cheer = Pose(hips=(0, 1.8, 0), head=(12, 0, 0), left_foot=(-2.8, 2.3, 0.4), right_foot=(2.8, 2.3, 0.4),
                  left_hand=(-5, 6.1, -0.6), right_hand=(5, 6.1, -0.6))
 
-    side_step = both_ways(dip(step_out), step_out, dip(clap), clap.but(left_hand=(-2.2, 3, -2.4), right_hand=(2.2, 3, -2.4)))
+    side_step = both_ways(dip(step_out), step_out, dip(clap),
+                          clap.but(left_hand=(-2.2, 3, -2.4), right_hand=(2.2, 3, -2.4)))
     disco = both_ways(point_down, point_up, point_down, point_up)
     march = both_ways(dip(fists), knee_up)
     jumps = [dip(wide, 1.2), cheer] * 2

@@ -21,7 +21,8 @@ def top_picture():
         for row in range(3):
             x, y = 48 + 80 * column, 48 + 80 * row
             direction, colour = arrows.get((column, row), (None, LINE))
-            picture += svg.rect(x - 37, y - 37, 74, 74, RAISED if direction else PANEL, 7, stroke=colour, stroke_width=2)
+            picture += svg.rect(x - 37, y - 37, 74, 74, RAISED if direction else PANEL, 7,
+                                stroke=colour, stroke_width=2)
             if direction:
                 picture += svg.arrow(x, y, colour, direction, 60)
     return picture
