@@ -197,19 +197,4 @@ TEST(OutputClock, IgnoresAStrayReadingAndWaitsOutAnUnderrun)
     EXPECT_EQ(Heard(2005), 130);
     EXPECT_EQ(Heard(2015), 135);
 }
-
-TEST(OutputClock, RidesOutAWanderButFollowsAChangeOfLatency)
-{
-    OutputClock clock(1000);
-    int t = 0;
-    const auto GetLagAfter = [&](int iMilliseconds, int iReportedDelay)
-    {
-        for (const int iEnd = t + iMilliseconds; t < iEnd; t += 10)
-            clock.AddReading(t * 1000, t + 30, iReportedDelay);
-        return t - clock.GetFramesHeard(t * 1000);
-    };
-    EXPECT_EQ(GetLagAfter(20000, 30), 0);
-    EXPECT_EQ(GetLagAfter(5000, 34), 0);
-    EXPECT_EQ(GetLagAfter(300, 130), 100);
-}
 } // namespace

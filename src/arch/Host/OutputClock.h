@@ -21,15 +21,10 @@ public:
 
 private:
     int64_t ToFrames(int64_t iTime) const { return iTime * m_iRate / 1'000'000; }
-    void UpdateOffset(int64_t iTime);
 
     const int m_iRate;
     mutable std::mutex m_Mutex;
-
-    // An offset is the frames heard, less the time in frames.
-    std::deque<int64_t> m_RecentOffsets;
-    std::deque<int64_t> m_History;
-    int64_t m_iNextHistoryTime = 0;
+    std::deque<int64_t> m_RecentOffsets; // frames heard, less the time in frames
     int64_t m_iOffset = 0;
     int64_t m_iWritten = 0;
     mutable int64_t m_iHeard = 0;
