@@ -39,6 +39,8 @@
 #include "theme/FontManager.h"
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
 
 #include <cstdlib>
 #include <optional>
@@ -80,6 +82,7 @@ void StartSound()
     SOUNDMAN = new CoreSoundManager;
     SOUNDMAN->Init(PREFSMAN->GetSoundDrivers());
     SOUNDMAN->SetPrefs(PREFSMAN->m_fSoundVolume);
+    SOUND = new GameSoundManager;
 }
 
 void StartDevices()
@@ -142,6 +145,7 @@ void OpenGameWindow()
     FONT = new FontManager;
     MODELMAN = new ModelManager;
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
+    SCREENMAN = new ScreenManager;
 }
 
 void StartUp(const char* szBuildTime)
@@ -168,9 +172,10 @@ void DeleteInOrder(Managers*&... pManagers)
 // Start-up may have stopped anywhere, so any of these may be null.
 void ShutDown()
 {
+    DeleteInOrder(SCREENMAN);
     DeleteInOrder(INPUTMAN, INPUTQUEUE, INPUTMAPPER, INPUTFILTER);
     DeleteInOrder(MODELMAN, PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
-    DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX);
+    DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX, SOUND);
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER, LIGHTSMAN);
     DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();

@@ -13,6 +13,8 @@
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
 #include "sound/CoreSoundManager.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
 
 #include <atomic>
 #include <cmath>
@@ -61,8 +63,10 @@ void UpdateFrame(float fDeltaTime)
 {
     DISPLAY->Update(fDeltaTime);
     SOUNDMAN->Update(fDeltaTime);
+    SOUND->Update(fDeltaTime);
     TEXTUREMAN->Update(fDeltaTime);
     GAMESTATE->Update(fDeltaTime);
+    SCREENMAN->Update(fDeltaTime);
     MEMCARDMAN->Update(fDeltaTime);
     HandleInputEvents(fDeltaTime);
     LIGHTSMAN->Update(fDeltaTime);
@@ -76,6 +80,7 @@ void GameLoop()
     while (!g_bQuitFlag)
     {
         UpdateFrame(GetFrameDelta(frameTimer));
+        SCREENMAN->Draw();
         SleepMicroseconds(g_bAppHasFocus ? FOCUSED_SLEEP_MICROSECONDS : UNFOCUSED_SLEEP_MICROSECONDS);
     }
     GAMESTATE->EndGame();

@@ -13,6 +13,7 @@
 #include "rules/GameState.h"
 #include "theme/AnnouncerManager.h"
 #include "theme/ThemeManager.h"
+#include "screen/ScreenManager.h"
 
 namespace
 {
@@ -128,6 +129,7 @@ void ResetToInitialScreen(bool bGoToFirstScreen)
 
     if (!bGoToFirstScreen)
         return;
+    SCREENMAN->SetNewScreen(THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
     PREFSMAN->m_bFirstRun = false;
     PREFSMAN->SaveGlobalPrefsToDisk();
 }

@@ -13,6 +13,7 @@
 #include "display/CoreTextureManager.h"
 #include "input/CoreInput.h"
 #include "theme/ThemeManager.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 
@@ -145,7 +146,7 @@ void ReportVideoMode(bool bLogOnly)
     if (bLogOnly)
         LOG->Info("%s", sReport.c_str());
     else
-        LOG->Trace("%s", sReport.c_str());
+        SCREENMAN->SystemMessage(sReport);
 
     Dialog::SetWindowed(mode.windowed);
 }

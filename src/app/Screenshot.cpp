@@ -7,6 +7,7 @@
 #include "file/CoreFileManager.h"
 #include "profile/CryptManager.h"
 #include "profile/MemoryCardManager.h"
+#include "screen/ScreenManager.h"
 
 namespace
 {
@@ -42,8 +43,12 @@ CStdStr SaveScreenshot(const CStdStr& sFolder, bool bCompress, bool bSign, int i
 
     const CStdStr sName = FormatString("screen%05d.%s", iIndex, bCompress ? "jpg" : "bmp");
     if (!DISPLAY->SaveScreenshot(sFolder + sName, ChooseFormat(sFolder, bCompress)))
+    {
+        SCREENMAN->PlayInvalidSound();
         return {};
+    }
 
+    SCREENMAN->PlayScreenshotSound();
     FlushAllDirCaches();
     if (bSign && PREFSMAN->m_bSignProfileData)
         CryptManager::SignFileToFile(sFolder + sName);

@@ -8,6 +8,7 @@
 #include "rules/GameState.h"
 #include "sound/CoreSound.h"
 #include "theme/ThemeManager.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 
@@ -82,6 +83,8 @@ void MemoryCardManager::Update(float)
         RefreshCard(pn);
     for (const PlayerNumber pn : ALL_PLAYERS)
         AssignCard(pn);
+    if (SCREENMAN)
+        SCREENMAN->RefreshCreditsText();
 }
 
 void MemoryCardManager::RefreshCard(PlayerNumber pn)

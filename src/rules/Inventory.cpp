@@ -9,6 +9,7 @@
 #include "song/Song.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,4 +131,6 @@ void Inventory::UseItem(int iSlot)
     const float fPercentHealthToDrain = static_cast<float>(attack.level + 1) * DAMAGE_PER_LEVEL;
     ASSERT(fPercentHealthToDrain > 0);
     GAMESTATE->m_fOpponentLife = std::clamp(GAMESTATE->m_fOpponentLife - fPercentHealthToDrain, 0.f, 1.f);
+    if (SCREENMAN)
+        SCREENMAN->SendMessageToTopScreen(MSG_BattleDamageLevel1 + static_cast<int>(attack.level));
 }

@@ -14,6 +14,7 @@
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "theme/AnnouncerManager.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 
@@ -243,7 +244,9 @@ void ModeChoice::Apply(PlayerNumber pn) const
 void ModeChoice::ApplyStyle() const
 {
     // A choice is applied for each player in turn, but a refund under the doubles premium is due only once.
-    if (PREFSMAN->GetCoinMode() == COIN_PAY && m_pStyle != GAMESTATE->m_pCurStyle)
+    // A screen sets the style ahead to show it, so only a style with finalised players has been paid for.
+    const bool bSettled = GAMESTATE->m_bPlayersLocked && m_pStyle == GAMESTATE->m_pCurStyle;
+    if (PREFSMAN->GetCoinMode() == COIN_PAY && !bSettled)
     {
         const int iCoins = (CreditsForStyle(m_pStyle) - CreditsPaid()) * PREFSMAN->m_iCoinsPerCredit;
         GAMESTATE->m_iCoinCount -= iCoins;
@@ -276,6 +279,8 @@ void ModeChoice::ApplyToAllPlayers() const
     // Not HumanPlayers(): a style changes who is human as it is applied.
     for (PlayerNumber pn : ALL_PLAYERS)
         Apply(pn);
+    if (!m_sScreen.empty() && SCREENMAN)
+        SCREENMAN->SetNewScreen(m_sScreen);
 }
 
 bool ModeChoice::DescribesCurrentMode(PlayerNumber pn) const

@@ -13,6 +13,7 @@
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -185,6 +186,8 @@ void ScoreKeeperMAX2::CountPerfectRun(TapNoteScore score, int iNumTapsInRow)
     m_iNumPerfectsInARow = score >= TNS_PERFECT ? m_iNumPerfectsInARow + iNumTapsInRow : 0;
     if (bWasShort && m_iNumPerfectsInARow >= PERFECT_RUN_LENGTH && !GAMESTATE->m_bDemonstration)
     {
+        if (SCREENMAN)
+            SCREENMAN->PostMessageToTopScreen(MSG_PerfectRun);
         PROFILEMAN->IncrementToastiesCount(m_PlayerNumber);
     }
 }

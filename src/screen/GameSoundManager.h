@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class MusicPlayer;
 class TimingData;
 
 // Plays the screens' music and one-off sounds, and turns the music's position into the game's song position.
@@ -45,8 +46,6 @@ public:
     float FrameCompensation(float fDeltaTime);
 
 private:
-    class MusicPlayer;
-
     std::unique_ptr<MusicPlayer> m_pPlayer;
     bool m_bSongTimer = false;
     int m_iLastFPS = 0;

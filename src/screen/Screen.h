@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class Transition;
+
 // The base of every screen. Its name is also the metrics group that it reads its layout and its successors from.
 // It delivers queued messages from Update and turns input into calls of the menu handlers.
 //
@@ -61,6 +63,8 @@ public:
     virtual void MenuCoin(PlayerNumber pn, InputEventType type);
 
 protected:
+    // Loads the transition and adds it, with a draw order that SortByDrawOrder puts above ordinary children.
+    void AddTransition(Transition& transition, const CStdStr& sAnimationDir);
     // Plays the sound "music" of the screen's group, on the beat. Music that is playing already carries on.
     void PlayScreenMusic() const;
 

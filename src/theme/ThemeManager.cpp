@@ -15,6 +15,7 @@
 #include "theme/FontCharAliases.h"
 #include "theme/FontFiles.h"
 #include "theme/ThemeMetric.h"
+#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <array>
@@ -242,6 +243,8 @@ void ThemeManager::ReloadMetrics()
     // Only the language is forgotten to force the load: the theme is needed to tell which languages exist.
     const CStdStr sLanguage = std::exchange(m_sCurLanguage, "");
     SwitchThemeAndLanguage(m_sCurThemeName, sLanguage);
+    if (SCREENMAN)
+        SCREENMAN->SystemMessage("Reloaded metrics");
 }
 
 void ThemeManager::NextTheme()
@@ -265,6 +268,8 @@ void ThemeManager::Load(const CStdStr& sTheme, const CStdStr& sLanguage)
 
     LOG->SetKeyedLine("theme", "Theme: %s", sTheme.c_str());
     LOG->SetKeyedLine("language", "Language: %s", sLanguage.c_str());
+    if (SCREENMAN)
+        SCREENMAN->ThemeChanged();
 }
 
 void ThemeManager::ReloadFromDisk()

@@ -2,6 +2,7 @@
 
     with Desktop() as desktop, Game(folder, desktop) as game:
         game.start(EventMode=1)
+        game.wait_for_screen("ScreenLogo")
         game.press("Return")
 
 The program comes from build/release, or from the build folder that TORVELL_BUILD names.
@@ -196,6 +197,29 @@ class Game(Service):
         match = wait_until(find, lambda: repr(pattern) + self.last_words(), timeout)
         self.log_position = match.end()
         return match
+
+    def wait_for_screen(self, name, timeout=TIMEOUT):
+        """Waits until that screen is next on top and done coming in, so that it takes keys.
+
+        A screen is ready again when a pop-up over it has closed."""
+        self.wait_for_log(rf"Screen {name} is ready", timeout)
+
+    def start_on(self, screen, *arguments, **options):
+        """Starts with that screen in place of the first one, and waits for it."""
+        jump = (f"--metric=Common::{metric}={screen}" for metric in ("InitialScreen", "FirstRunInitialScreen"))
+        self.start(*jump, *arguments, **options)
+        self.wait_for_screen(screen)
+
+    def start_on_title_menu(self, *arguments, **options):
+        self.start(*arguments, **options)
+        self.wait_for_screen("ScreenLogo")
+        self.press("Return")
+        self.wait_for_screen("ScreenTitleMenu")
+
+    def choose_on_title_menu(self, choice):
+        """From a fresh title menu. Does not wait for the next screen."""
+        choices = read_ini(self.folder / "Themes/default/metrics.ini")["ScreenTitleMenu"]["ChoiceNames"].split(",")
+        self.press(*["Down"] * choices.index(choice), "Return")
 
     def wait_for_exit(self):
         wait_until(lambda: self.process.poll() is not None, lambda: "the program to end" + self.last_words())

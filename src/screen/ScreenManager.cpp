@@ -1,0 +1,345 @@
+#include "screen/ScreenManager.h"
+
+#include "core/Assert.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "display/CoreDisplay.h"
+#include "display/CoreTextureManager.h"
+#include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenPrompt.h"
+#include "screen/ScreenSystemLayer.h"
+#include "screen/ScreenTextEntry.h"
+#include "song/SongManager.h"
+#include "sound/CoreSound.h"
+#include "theme/ThemeManager.h"
+
+#include <algorithm>
+#include <utility>
+
+ScreenManager* SCREENMAN = nullptr;
+
+namespace
+{
+// The operator key does nothing on these, and the preferences are saved on leaving them.
+constexpr std::string_view SYSTEM_MENUS[] = {
+    "ScreenOptionsMenu",    "ScreenMachineOptions",    "ScreenInputOptions", "ScreenGraphicOptions",
+    "ScreenGameplayOptions", "ScreenMapControllers",   "ScreenAppearanceOptions", "ScreenEdit",
+    "ScreenEditMenu",       "ScreenSoundOptions"};
+
+void TrackSystemMenu(std::string_view sName)
+{
+    const bool bIsSystemMenu = std::ranges::find(SYSTEM_MENUS, sName) != std::end(SYSTEM_MENUS);
+    if (std::exchange(GAMESTATE->m_bInOperatorMenu, bIsSystemMenu) && !bIsSystemMenu)
+        PREFSMAN->SaveGlobalPrefsToDisk();
+}
+
+std::unique_ptr<CoreSound> LoadCommonSound(const char* szName)
+{
+    auto pSound = std::make_unique<CoreSound>();
+    pSound->Load(THEME->GetPathS("Common", szName));
+    return pSound;
+}
+
+void PlayAtPreferredVolume(CoreSound& sound)
+{
+    CoreSoundParams params;
+    params.m_fVolume = PREFSMAN->m_fSoundVolume;
+    sound.Play(&params);
+}
+
+void CollectTextures()
+{
+    TEXTUREMAN->GarbageCollect(false);
+    TEXTUREMAN->Diagnostics();
+}
+} // namespace
+
+ScreenManager::ScreenManager()
+{
+    ASSERT(THEME);
+    ASSERT(!THEME->GetCurThemeName().empty());
+    ThemeChanged();
+}
+
+ScreenManager::~ScreenManager()
+{
+    LOG->Trace("ScreenManager::~ScreenManager()");
+
+    // A screen's destructor may still call the manager, which must then be whole.
+    for (StackEntry& entry : std::exchange(m_ScreenStack, {}))
+        m_vScreensToDelete.push_back(std::move(entry.pScreen));
+    m_vScreensToDelete.clear();
+    m_ScreenBuffered.reset();
+}
+
+void ScreenManager::ThemeChanged()
+{
+    LOG->Trace("ScreenManager::ThemeChanged");
+    m_soundStart = LoadCommonSound("start");
+    m_soundCoin = LoadCommonSound("coin");
+    m_soundInvalid = LoadCommonSound("invalid");
+    m_soundScreenshot = LoadCommonSound("screenshot");
+    m_soundBack = LoadCommonSound("back");
+
+    m_SystemLayer = std::make_unique<ScreenSystemLayer>();
+    m_SystemLayer->RefreshCreditsText();
+}
+
+Screen* ScreenManager::GetTopScreen() const
+{
+    return m_ScreenStack.empty() ? nullptr : m_ScreenStack.back().pScreen.get();
+}
+
+void ScreenManager::Update(float fDeltaTime)
+{
+    ASSERT(!m_ScreenStack.empty() || m_DelayedScreen != "");
+
+    // A screen that is about to be replaced may stand on a game state that has been reset.
+    if (m_DelayedScreen.empty())
+        UpdateTopScreen(fDeltaTime);
+    m_SystemLayer->Update(fDeltaTime);
+    DeleteQueuedScreens();
+
+    if (m_DelayedScreen.empty())
+        return;
+    // The old textures go before the new ones come.
+    ClearScreenStack();
+    DeleteQueuedScreens();
+    LoadDelayedScreen();
+}
+
+void ScreenManager::UpdateTopScreen(float fDeltaTime)
+{
+    // The time that it took to load is no part of a screen's first frame.
+    Screen* pScreen = GetTopScreen();
+    pScreen->Update(pScreen->IsFirstUpdate() ? 0 : fDeltaTime);
+
+    StackEntry& top = m_ScreenStack.back();
+    if (top.pScreen.get() == pScreen && !top.bReportedReady && m_DelayedScreen.empty() && !pScreen->IsTransitioning())
+    {
+        top.bReportedReady = true;
+        LOG->Trace("Screen %s is ready", pScreen->GetName().c_str());
+    }
+}
+
+void ScreenManager::Input(const ScreenInput& input)
+{
+    if (!m_ScreenStack.empty() && m_DelayedScreen.empty())
+        GetTopScreen()->Input(input);
+}
+
+void ScreenManager::Draw()
+{
+    Screen* pTop = GetTopScreen();
+    if (!pTop || pTop->IsFirstUpdate() || !m_DelayedScreen.empty() || !DISPLAY->BeginFrame())
+        return;
+
+    if (pTop->DrawsScreensBelow())
+    {
+        for (const StackEntry& entry : m_ScreenStack)
+            entry.pScreen->Draw();
+    }
+    else
+        pTop->Draw();
+    m_SystemLayer->Draw();
+    DISPLAY->EndFrame();
+}
+
+std::unique_ptr<Screen> ScreenManager::CreateScreen(const CStdStr& sName)
+{
+    SOUND->HandleSongTimer(true);
+    SONGMAN->CompressNoteData();
+
+    const CoreTimer started;
+    LOG->Trace("Loading screen %s", sName.c_str());
+    std::unique_ptr<Screen> pScreen = Screen::Create(sName);
+    LOG->Trace("Loaded %s in %f", sName.c_str(), started.SecondsSince());
+
+    // So that the loading time is not taken for a skipped frame.
+    DISPLAY->ResetStats();
+    return pScreen;
+}
+
+void ScreenManager::SetNewScreen(const CStdStr& sName)
+{
+    // Left by a theme that lacks the metric; it would otherwise pass for no request at all.
+    if (sName.empty())
+        CoreException::Throw("Invalid Screen class name ''");
+
+    m_DelayedScreen = sName;
+    if (!PREFSMAN->m_bDelayedScreenLoad)
+        LoadDelayedScreen();
+}
+
+void ScreenManager::LoadDelayedScreen()
+{
+    while (!m_DelayedScreen.empty())
+    {
+        const CStdStr sName = std::exchange(m_DelayedScreen, "");
+        if (m_ScreenBuffered)
+            DeletePreparedScreen();
+
+        // A constructor that asks for another screen has it loaded by now, or waiting, and its own is dropped.
+        const Screen* pOldTop = GetTopScreen();
+        std::unique_ptr<Screen> pScreen = CreateScreen(sName);
+        if (GetTopScreen() != pOldTop)
+            return;
+        if (!m_DelayedScreen.empty())
+            continue;
+
+        TrackSystemMenu(sName);
+        LOG->Trace("... SetFromNewScreen");
+        SetFromNewScreen(std::move(pScreen), false);
+        return;
+    }
+}
+
+void ScreenManager::SetFromNewScreen(std::unique_ptr<Screen> pScreen, bool bStack, ScreenMessage msgOnPop)
+{
+    RefreshCreditsText();
+    if (!bStack)
+        ClearScreenStack();
+    pScreen->PostScreenMessage(MSG_GainFocus);
+    m_ScreenStack.push_back({std::move(pScreen), msgOnPop});
+}
+
+void ScreenManager::ClearScreenStack()
+{
+    SendMessageToTopScreen(MSG_LoseFocus);
+    for (StackEntry& entry : m_ScreenStack)
+        m_vScreensToDelete.push_back(std::move(entry.pScreen));
+    m_ScreenStack.clear();
+}
+
+void ScreenManager::DeleteQueuedScreens()
+{
+    if (m_vScreensToDelete.empty())
+        return;
+    m_vScreensToDelete.clear();
+    CollectTextures();
+}
+
+void ScreenManager::PushScreen(const CStdStr& sName, ScreenMessage msgOnPop)
+{
+    SendMessageToTopScreen(MSG_LoseFocus);
+    SetFromNewScreen(CreateScreen(sName), true, msgOnPop);
+}
+
+void ScreenManager::PushScreen(std::unique_ptr<Screen> pScreen, ScreenMessage msgOnPop)
+{
+    SendMessageToTopScreen(MSG_LoseFocus);
+    SetFromNewScreen(std::move(pScreen), true, msgOnPop);
+}
+
+void ScreenManager::PopScreen(ScreenMessage message)
+{
+    ASSERT(m_ScreenStack.size() >= 2);
+    SendMessageToTopScreen(MSG_LoseFocus);
+    const ScreenMessage msgOnPop = m_ScreenStack.back().msgOnPop;
+    m_vScreensToDelete.push_back(std::move(m_ScreenStack.back().pScreen));
+    m_ScreenStack.pop_back();
+    m_ScreenStack.back().bReportedReady = false;
+
+    SendMessageToTopScreen(message);
+    SendMessageToTopScreen(MSG_GainFocus);
+    SendMessageToTopScreen(msgOnPop);
+}
+
+void ScreenManager::Prompt(ScreenMessage msgOnPop, const CStdStr& sText, PromptType type, PromptAnswer defaultAnswer,
+                           std::function<void()> OnYes, std::function<void()> OnNo)
+{
+    PushScreen(std::make_unique<ScreenPrompt>(sText, type, defaultAnswer, std::move(OnYes), std::move(OnNo)), msgOnPop);
+}
+
+void ScreenManager::TextEntry(ScreenMessage msgOnPop, const CStdStr& sQuestion, const CStdStr& sInitialAnswer,
+                              std::function<void(const CStdStr&)> OnOK, std::function<void()> OnCancel)
+{
+    PushScreen(std::make_unique<ScreenTextEntry>("ScreenTextEntry", sQuestion, sInitialAnswer, std::move(OnOK),
+                                                 std::move(OnCancel)),
+               msgOnPop);
+}
+
+void ScreenManager::PrepareScreen(const CStdStr& sName)
+{
+    ASSERT(m_ScreenBuffered == NULL);
+    m_ScreenBuffered = CreateScreen(sName);
+}
+
+void ScreenManager::LoadPreparedScreen()
+{
+    ASSERT(m_ScreenBuffered != NULL);
+    SetFromNewScreen(std::move(m_ScreenBuffered), false);
+}
+
+void ScreenManager::DeletePreparedScreen()
+{
+    m_ScreenBuffered.reset();
+    TEXTUREMAN->GarbageCollect(false);
+}
+
+void ScreenManager::PostMessageToTopScreen(ScreenMessage message, float fDelay)
+{
+    if (Screen* pTop = GetTopScreen())
+        pTop->PostScreenMessage(message, fDelay);
+}
+
+void ScreenManager::SendMessageToTopScreen(ScreenMessage message)
+{
+    if (Screen* pTop = GetTopScreen())
+        pTop->HandleScreenMessage(message);
+}
+
+void ScreenManager::SystemMessage(const CStdStr& sText)
+{
+    LOG->Trace("%s", sText.c_str());
+    m_SystemLayer->SystemMessage(sText);
+}
+
+void ScreenManager::SystemMessageStatic(const CStdStr& sText)
+{
+    m_SystemLayer->SystemMessageStatic(sText);
+}
+
+void ScreenManager::RefreshCreditsText()
+{
+    m_SystemLayer->RefreshCreditsText();
+
+    std::vector<CStdStr> asJoined;
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        if (GAMESTATE->m_bSideJoined[pn])
+            asJoined.push_back(FormatString("P%i", pn + 1));
+    LOG->SetKeyedLine("JOINED", "Players joined: %s", asJoined.empty() ? "none" : JoinStrings(", ", asJoined).c_str());
+}
+
+void ScreenManager::ReloadSystemLayerFonts()
+{
+    m_SystemLayer->ReloadFonts();
+}
+
+void ScreenManager::PlayStartSound()
+{
+    PlayAtPreferredVolume(*m_soundStart);
+}
+
+void ScreenManager::PlayCoinSound()
+{
+    PlayAtPreferredVolume(*m_soundCoin);
+}
+
+void ScreenManager::PlayInvalidSound()
+{
+    PlayAtPreferredVolume(*m_soundInvalid);
+}
+
+void ScreenManager::PlayScreenshotSound()
+{
+    PlayAtPreferredVolume(*m_soundScreenshot);
+}
+
+void ScreenManager::PlayBackSound()
+{
+    PlayAtPreferredVolume(*m_soundBack);
+}
