@@ -30,6 +30,8 @@
 #include "rules/CodeDetector.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
 #include "song/BannerCache.h"
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
@@ -39,8 +41,6 @@
 #include "theme/FontManager.h"
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
-#include "screen/GameSoundManager.h"
-#include "screen/ScreenManager.h"
 
 #include <cstdlib>
 #include <optional>

@@ -12,9 +12,9 @@
 #include "input/LightsManager.h"
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
-#include "sound/CoreSoundManager.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "sound/CoreSoundManager.h"
 
 #include <atomic>
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "rules/Game.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
+#include "screen/ScreenManager.h"
 #include "theme/AnnouncerManager.h"
 #include "theme/ThemeManager.h"
-#include "screen/ScreenManager.h"
 
 namespace
 {
@@ -129,7 +129,8 @@ void ResetToInitialScreen(bool bGoToFirstScreen)
 
     if (!bGoToFirstScreen)
         return;
-    SCREENMAN->SetNewScreen(THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
+    SCREENMAN->SetNewScreen(
+        THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
     PREFSMAN->m_bFirstRun = false;
     PREFSMAN->SaveGlobalPrefsToDisk();
 }

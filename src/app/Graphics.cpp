@@ -12,8 +12,8 @@
 #include "display/CoreDisplay_OGL.h"
 #include "display/CoreTextureManager.h"
 #include "input/CoreInput.h"
-#include "theme/ThemeManager.h"
 #include "screen/ScreenManager.h"
+#include "theme/ThemeManager.h"
 
 #include <algorithm>
 

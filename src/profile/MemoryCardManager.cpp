@@ -6,9 +6,9 @@
 #include "core/PrefsManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "screen/ScreenManager.h"
 #include "sound/CoreSound.h"
 #include "theme/ThemeManager.h"
-#include "screen/ScreenManager.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 #include "core/StringUtil.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
+#include "screen/ScreenManager.h"
 #include "song/Song.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
-#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

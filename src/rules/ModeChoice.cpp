@@ -11,10 +11,10 @@
 #include "rules/GameState.h"
 #include "rules/Premium.h"
 #include "rules/Style.h"
+#include "screen/ScreenManager.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "theme/AnnouncerManager.h"
-#include "screen/ScreenManager.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
 #include "rules/Style.h"
+#include "screen/ScreenManager.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
-#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <cstdio>

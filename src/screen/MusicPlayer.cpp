@@ -48,7 +48,8 @@ std::optional<TimingData> FindTiming(const MusicRequest& request)
     if (request.m_Timing)
         return request.m_Timing;
 
-    const CStdStr sPath = request.m_sTimingFile.empty() ? ReplaceExtension(request.m_sFile, "qn") : request.m_sTimingFile;
+    const CStdStr sPath =
+        request.m_sTimingFile.empty() ? ReplaceExtension(request.m_sFile, "qn") : request.m_sTimingFile;
     if (!IsRegularFile(sPath))
         return std::nullopt;
     LOG->Trace("Found '%s'", sPath.c_str());

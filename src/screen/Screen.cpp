@@ -108,12 +108,8 @@ void Screen::HandleScreenMessage(ScreenMessage message)
         for (const PlayerNumber pn : HumanPlayers())
             MenuStart(pn);
         break;
-    case MSG_GoToNextScreen:
-        SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextScreen"));
-        break;
-    case MSG_GoToPrevScreen:
-        SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "PrevScreen"));
-        break;
+    case MSG_GoToNextScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextScreen")); break;
+    case MSG_GoToPrevScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "PrevScreen")); break;
     }
 }
 
@@ -152,22 +148,14 @@ void Screen::Input(const ScreenInput& input)
 
     switch (input.MenuI.button)
     {
-    case MENU_BUTTON_LEFT:
-        return MenuLeft(pn, input.type);
-    case MENU_BUTTON_RIGHT:
-        return MenuRight(pn, input.type);
-    case MENU_BUTTON_UP:
-        return MenuUp(pn, input.type);
-    case MENU_BUTTON_DOWN:
-        return MenuDown(pn, input.type);
-    case MENU_BUTTON_START:
-        return MenuStart(pn, input.type);
-    case MENU_BUTTON_BACK:
-        return MenuBack(pn, input.type);
-    case MENU_BUTTON_COIN:
-        return MenuCoin(pn, input.type);
-    default:
-        return;
+    case MENU_BUTTON_LEFT: return MenuLeft(pn, input.type);
+    case MENU_BUTTON_RIGHT: return MenuRight(pn, input.type);
+    case MENU_BUTTON_UP: return MenuUp(pn, input.type);
+    case MENU_BUTTON_DOWN: return MenuDown(pn, input.type);
+    case MENU_BUTTON_START: return MenuStart(pn, input.type);
+    case MENU_BUTTON_BACK: return MenuBack(pn, input.type);
+    case MENU_BUTTON_COIN: return MenuCoin(pn, input.type);
+    default: return;
     }
 }
 

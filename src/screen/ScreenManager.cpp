@@ -25,9 +25,9 @@ namespace
 {
 // The operator key does nothing on these, and the preferences are saved on leaving them.
 constexpr std::string_view SYSTEM_MENUS[] = {
-    "ScreenOptionsMenu",    "ScreenMachineOptions",    "ScreenInputOptions", "ScreenGraphicOptions",
-    "ScreenGameplayOptions", "ScreenMapControllers",   "ScreenAppearanceOptions", "ScreenEdit",
-    "ScreenEditMenu",       "ScreenSoundOptions"};
+    "ScreenOptionsMenu",     "ScreenMachineOptions", "ScreenInputOptions",      "ScreenGraphicOptions",
+    "ScreenGameplayOptions", "ScreenMapControllers", "ScreenAppearanceOptions", "ScreenEdit",
+    "ScreenEditMenu",        "ScreenSoundOptions"};
 
 void TrackSystemMenu(std::string_view sName)
 {

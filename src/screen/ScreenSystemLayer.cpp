@@ -40,16 +40,13 @@ CStdStr GetCardText(PlayerNumber pn)
     {
     case MEMORY_CARD_STATE_READY:
         return MEMCARDMAN->GetName(pn).empty() ? GetText("CreditsCardNoName") : MEMCARDMAN->GetName(pn);
-    case MEMORY_CARD_STATE_TOO_LATE:
-        return GetText("CreditsCardTooLate");
-    case MEMORY_CARD_STATE_ERROR:
-        return GetText("CreditsCardError");
+    case MEMORY_CARD_STATE_TOO_LATE: return GetText("CreditsCardTooLate");
+    case MEMORY_CARD_STATE_ERROR: return GetText("CreditsCardError");
     case MEMORY_CARD_STATE_NO_CARD:
         if (PROFILEMAN->IsUsingProfile(pn))
             return PROFILEMAN->GetPlayerName(pn);
         return GAMESTATE->PlayersCanJoin() ? GetText("CreditsInsertCard") : "";
-    default:
-        ASSERT(0);
+    default: ASSERT(0);
     }
 }
 

@@ -11,11 +11,11 @@
 #include "file/CoreFileManager.h"
 #include "file/IniFile.h"
 #include "file/Redirect.h"
+#include "screen/ScreenManager.h"
 #include "theme/FolderNames.h"
 #include "theme/FontCharAliases.h"
 #include "theme/FontFiles.h"
 #include "theme/ThemeMetric.h"
-#include "screen/ScreenManager.h"
 
 #include <algorithm>
 #include <array>

@@ -19,6 +19,7 @@ EmptyName=EVNT
 
 constexpr const char* SILENT_SOUNDS[] = {"_missing", "MemoryCardManager ready", "MemoryCardManager too late",
                                          "MemoryCardManager error", "MemoryCardManager disconnect"};
+constexpr const char* METRICS_FILE = "Themes/default/metrics.ini";
 
 constexpr const char* EMPTY_FILES[] = {
     "Themes/default/Languages/english.ini",     "Themes/default/BGAnimations/_missing/BGAnimation.ini",
@@ -27,9 +28,8 @@ constexpr const char* EMPTY_FILES[] = {
     "Themes/default/Other/Profile Catalog.xsl", "Themes/default/Other/Profile Common.xsl",
     "NoteSkins/common/default/metrics.ini",     "NoteSkins/dance/default/metrics.ini",
 };
-} // namespace
 
-TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(root), m_sMetrics(BASE_METRICS)
+void WritePlaceholders(const GameRoot& root)
 {
     for (const char* szPath : EMPTY_FILES)
         if (!root.Exists(szPath))
@@ -37,6 +37,15 @@ TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(r
     for (const std::string sName : SILENT_SOUNDS)
         if (!root.Exists("Themes/default/Sounds/" + sName + ".wav"))
             root.WriteFile("Themes/default/Sounds/" + sName + ".wav", MakeWav({}));
+}
+} // namespace
+
+TestTheme::TestTheme(const GameRoot& root, std::string_view sMetrics) : m_Root(root), m_sMetrics(BASE_METRICS)
+{
+    if (root.Exists(METRICS_FILE))
+        m_sMetrics = root.ReadFile(METRICS_FILE) + "\n";
+    else
+        WritePlaceholders(root);
     THEME = &m_Theme;
     NOTESKIN = &m_NoteSkins;
     ANNOUNCER = &m_Announcer;
@@ -53,7 +62,7 @@ TestTheme::~TestTheme()
 void TestTheme::AddMetrics(std::string_view sMetrics)
 {
     m_sMetrics.append(sMetrics).append("\n");
-    m_Root.WriteFile("Themes/default/metrics.ini", m_sMetrics);
+    m_Root.WriteFile(METRICS_FILE, m_sMetrics);
     m_Theme.ReloadMetrics();
 }
 

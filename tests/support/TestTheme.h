@@ -10,7 +10,8 @@
 class GameRoot;
 
 // Puts a minimal theme "default" and a note skin "default" for the dance game into a game folder, and is THEME,
-// NOTESKIN and ANNOUNCER while it lives. Declare it right after the GameRoot.
+// NOTESKIN and ANNOUNCER while it lives. Declare it right after the GameRoot. A folder that has that theme's
+// metrics.ini already keeps its own theme.
 //
 // Dialogs pass unseen in tests, so a missing metric reads as empty and a missing element is the placeholder.
 class TestTheme

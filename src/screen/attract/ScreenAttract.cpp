@@ -103,8 +103,7 @@ void ScreenAttract::AttractInput(const ScreenInput& input, bool bTransitioning)
         if (!bTransitioning)
             SCREENMAN->PostMessageToTopScreen(MSG_BeginFadingOut);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

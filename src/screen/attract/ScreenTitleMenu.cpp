@@ -222,7 +222,8 @@ void ScreenTitleMenu::AddChoices()
     {
         BitmapText& text = m_textChoice[i];
         text.LoadFromFont(THEME->GetPathF(GROUP, "choices"));
-        text.SetHorizAlign(static_cast<HorizAlign>(std::clamp<int>(THEME->GetMetricI(GROUP, "MenuTextAlign"), HALIGN_LEFT, HALIGN_RIGHT)));
+        text.SetHorizAlign(static_cast<HorizAlign>(
+            std::clamp<int>(THEME->GetMetricI(GROUP, "MenuTextAlign"), HALIGN_LEFT, HALIGN_RIGHT)));
         text.SetText(THEME->GetMetric(m_sName, "Name" + m_aModeChoices[i].m_sName));
         text.SetXY(fX, fStartY + i * fSpacingY);
         text.SetShadowLength(THEME->GetMetricF(GROUP, "ChoicesShadowLength"));
@@ -294,13 +295,9 @@ void ScreenTitleMenu::Input(const ScreenInput& input)
     switch (input.MenuI.IsValid() ? input.MenuI.button : MENU_BUTTON_INVALID)
     {
     case MENU_BUTTON_UP:
-    case MENU_BUTTON_LEFT:
-        MoveCursor(-1);
-        break;
+    case MENU_BUTTON_LEFT: MoveCursor(-1); break;
     case MENU_BUTTON_DOWN:
-    case MENU_BUTTON_RIGHT:
-        MoveCursor(+1);
-        break;
+    case MENU_BUTTON_RIGHT: MoveCursor(+1); break;
     case MENU_BUTTON_START:
         // The base class would join the player all the same.
         if (!TryToStart(input))
@@ -310,8 +307,7 @@ void ScreenTitleMenu::Input(const ScreenInput& input)
         if (!m_Out.IsTransitioning())
             Back(MSG_GoToAttractLoop);
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (input.GameI.IsValid() && HandleSwitchCodes(input.GameI.controller))
@@ -350,17 +346,13 @@ void ScreenTitleMenu::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_GoToNextScreen:
-        StartChosenScreen();
-        break;
+    case MSG_GoToNextScreen: StartChosenScreen(); break;
     case MSG_TitlePlayComment:
         SOUND->PlayOnceFromAnnouncer("title menu attract");
         // Without a delay the message would come back in this very frame, for ever.
         if (SECONDS_BETWEEN_COMMENTS > 0)
             PostScreenMessage(MSG_TitlePlayComment, SECONDS_BETWEEN_COMMENTS);
         break;
-    case MSG_GoToAttractLoop:
-        GoToAttractLoop();
-        break;
+    case MSG_GoToAttractLoop: GoToAttractLoop(); break;
     }
 }

@@ -34,14 +34,10 @@ float GetStep(InputEventType type)
 {
     switch (type)
     {
-    case IET_FIRST_PRESS:
-        return 1;
-    case IET_SLOW_REPEAT:
-        return 4;
-    case IET_FAST_REPEAT:
-        return 16;
-    default:
-        return 0;
+    case IET_FIRST_PRESS: return 1;
+    case IET_SLOW_REPEAT: return 4;
+    case IET_FAST_REPEAT: return 16;
+    default: return 0;
     }
 }
 

@@ -63,13 +63,9 @@ void ScreenCaution::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_StartClosing:
-        return StartClosing();
-    case MSG_DoneOpening:
-        return SOUND->PlayOnceFromAnnouncer("caution");
-    case MSG_GoToNextScreen:
-        return Screen::HandleScreenMessage(message);
-    case MSG_GoToPrevScreen:
-        return SCREENMAN->SetNewScreen("ScreenTitleMenu");
+    case MSG_StartClosing: return StartClosing();
+    case MSG_DoneOpening: return SOUND->PlayOnceFromAnnouncer("caution");
+    case MSG_GoToNextScreen: return Screen::HandleScreenMessage(message);
+    case MSG_GoToPrevScreen: return SCREENMAN->SetNewScreen("ScreenTitleMenu");
     }
 }

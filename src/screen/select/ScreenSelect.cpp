@@ -147,17 +147,14 @@ void ScreenSelect::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_BeginFadingOut:
-        SetStyleFromChoices();
-        break;
+    case MSG_BeginFadingOut: SetStyleFromChoices(); break;
     case MSG_ChoicesMade:
         m_bChoicesMade = true;
         SetStyleFromChoices();
         if (!IsTransitioning())
             StartTransitioning(MSG_GoToNextScreen);
         break;
-    case MSG_GoToNextScreen:
-        return CommitChoices();
+    case MSG_GoToNextScreen: return CommitChoices();
     }
     Screen::HandleScreenMessage(message);
 }

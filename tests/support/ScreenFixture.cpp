@@ -1,0 +1,141 @@
+#include "support/ScreenFixture.h"
+
+#include "actor/BitmapText.h"
+#include "actor/ModelManager.h"
+#include "app/GlobalInput.h"
+#include "display/CoreTextureManager.h"
+#include "file/CoreFileManager.h"
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "rules/CodeDetector.h"
+#include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "song/SongManager.h"
+#include "sound/CoreSoundManager.h"
+#include "support/BuildPaths.h"
+#include "theme/FontManager.h"
+
+namespace fs = std::filesystem;
+
+REGISTER_SCREEN(ScreenProbe);
+
+namespace
+{
+constexpr int MOST_FRAMES_TO_SETTLE = 60 * 30;
+
+void CopyContent(const GameRoot& root, std::initializer_list<const char*> folders)
+{
+    const fs::path content = GetBuildDir() / "content/game";
+    for (const char* szFolder : folders)
+        if (fs::exists(content / szFolder))
+            fs::copy(content / szFolder, root.GetPath(szFolder),
+                     fs::copy_options::recursive | fs::copy_options::skip_existing);
+    FlushAllDirCaches();
+}
+
+template <typename Manager>
+void Delete(Manager*& pGlobal)
+{
+    delete pGlobal;
+    pGlobal = nullptr;
+}
+
+void CollectTexts(const Actor& actor, std::vector<std::string>& asOut)
+{
+    if (actor.GetHidden())
+        return;
+    if (const auto* pText = dynamic_cast<const BitmapText*>(&actor); pText && !pText->GetText().empty())
+        asOut.push_back(pText->GetText());
+    if (const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor))
+        for (const Actor* pChild : pFrame->GetChildren())
+            CollectTexts(*pChild, asOut);
+}
+} // namespace
+
+ScreenFixture::RootWithContent::RootWithContent()
+{
+    CopyContent(*this, {"Themes", "NoteSkins", "Characters", "Data"});
+}
+
+ScreenFixture::ScreenFixture()
+{
+    SOUND = new GameSoundManager;
+    MODELMAN = new ModelManager;
+    FONT = new FontManager;
+    SCREENMAN = new ScreenManager;
+    CodeDetector::LoadCodes();
+}
+
+ScreenFixture::~ScreenFixture()
+{
+    EXPECT_THAT(m_Dialogs.shown, testing::IsEmpty());
+    Delete(SCREENMAN);
+    Delete(MODELMAN);
+    Delete(SOUND);
+    Delete(FONT);
+}
+
+void ScreenFixture::AddSongs()
+{
+    CopyContent(m_Root, {"Songs", "Courses"});
+    SONGMAN->Reload();
+}
+
+void ScreenFixture::Open(const CStdStr& sScreen)
+{
+    SCREENMAN->SetNewScreen(sScreen);
+    Settle();
+}
+
+void ScreenFixture::Run(float fSeconds)
+{
+    for (long i = std::max(std::lround(fSeconds / FRAME_SECONDS), 1L); i > 0; --i)
+    {
+        SOUNDMAN->Update(FRAME_SECONDS);
+        SOUND->Update(FRAME_SECONDS);
+        TEXTUREMAN->Update(FRAME_SECONDS);
+        GAMESTATE->Update(FRAME_SECONDS);
+        SCREENMAN->Update(FRAME_SECONDS);
+        HandleInputEvents(FRAME_SECONDS);
+        SCREENMAN->Draw();
+    }
+}
+
+void ScreenFixture::Settle()
+{
+    for (int i = 0; i < MOST_FRAMES_TO_SETTLE; ++i)
+    {
+        Run();
+        if (!GetTop().IsFirstUpdate() && !GetTop().IsTransitioning())
+            return;
+    }
+    ADD_FAILURE() << GetTopName() << " never settled";
+}
+
+void ScreenFixture::Press(MenuButton button, PlayerNumber pn)
+{
+    for (const GameInput GameI : INPUTMAPPER->MenuToGame({pn, button}))
+        for (int iSlot = 0; iSlot < NUM_GAME_TO_DEVICE_SLOTS; ++iSlot)
+            if (DeviceInput DeviceI; GameI.IsValid() && INPUTMAPPER->GameToDevice(GameI, iSlot, DeviceI))
+                return PressKey(DeviceI.button);
+    ADD_FAILURE() << "no key for menu button " << button << " of player " << pn + 1;
+}
+
+void ScreenFixture::PressKey(DeviceButton key)
+{
+    SetKey(key, true);
+    SetKey(key, false);
+}
+
+void ScreenFixture::SetKey(DeviceButton key, bool bDown)
+{
+    INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, bDown ? 1.0f : 0.0f, CoreTimer()}, bDown);
+    Run();
+}
+
+std::vector<std::string> ScreenFixture::GetTexts()
+{
+    std::vector<std::string> asTexts;
+    CollectTexts(GetTop(), asTexts);
+    return asTexts;
+}
