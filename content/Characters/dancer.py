@@ -10,7 +10,7 @@ PAINTS = (TEXT, SUIT, LIMBS, P1, P2, ACCENT)
 PAINT, FACE, BADGE = range(3)  # the materials
 HALF_BEAT = 7  # frames; a dance at its own rate suits about 128 beats a minute
 
-ATTACKS = (("wave", "2x", "dizzy"), ("tipsy", "brake", "blink"), ("bumpy,drunk", "reverse", "tornado,mini"))
+ATTACKS = (("wave", "2x", "dizzy"), ("tipsy", "brake", "blink"), ("bumpy,drunk", "reverse", "mini,tornado"))
 
 
 def paint(shape, colour):

@@ -4,6 +4,9 @@ from kit.palette import ACCENT, DIM, GREEN, INK, JUDGMENTS, P2, PANEL, RED, TEXT
 
 # The attack notes that the game itself puts into charts: {modifiers: sign}.
 ATTACK_NOTES = {"2x": "2x", "drunk": "~", "dizzy": "@"}
+# What our characters throw. Each needs its commands under [AttackDisplay], and none may begin with another.
+ATTACKS = ("1.5x", "2x", "dizzy", "wave", "drunk", "boost", "hidden", "tipsy", "brake", "blink", "reverse",
+           "tornado", "sudden,mini", "bumpy,drunk", "mini,tornado")
 
 
 def outlined(x, y, words, size, colour, anchor="middle"):
@@ -28,6 +31,10 @@ def attack_note(sign):
             + svg.text(32, 31, sign, 30, TEXT, spacing=0))
 
 
+def attack_banner(modifiers):
+    return svg.panel(0, 0, 220, 32, 16, stroke=P2, stroke_width=2) + svg.text(110, 16, modifiers.upper().replace(",", " + "), 18, ACCENT)
+
+
 def build_sounds(out):
     thud = effects.sweep("A3", "A1", 0.3) + effects.puff(0.3, smoothing=14)
     out.sound("Sounds/Player mine.wav", effects.at_level(thud, 0.4))
@@ -48,4 +55,6 @@ def build(out):
     out.sheet("Graphics/NoteField bars", 16, 8, beat_bars())
     for modifiers, sign in ATTACK_NOTES.items():
         out.graphic(f"Graphics/NoteField attack {modifiers}", 64, 64, attack_note(sign))
+    for modifiers in ATTACKS:
+        out.graphic("Graphics/AttackDisplay attack " + modifiers.replace(".", "_"), 220, 32, attack_banner(modifiers))
     build_sounds(out)

@@ -1,0 +1,281 @@
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "rules/GameState.h"
+#include "rules/ScoreKeeper.h"
+#include "rules/StageStats.h"
+#include "support/ChartNotation.h"
+#include "support/TestStage.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace
+{
+struct RecordingScoreKeeper : ScoreKeeper
+{
+    using ScoreKeeper::ScoreKeeper;
+
+    void OnNextSong(int, const Steps*, const NoteData*) override {}
+    void HandleTapScore(TapNoteScore score) override { iMinesHit += score == TNS_HIT_MINE; }
+    void HandleHoldScore(HoldNoteScore score, TapNoteScore) override { holds.push_back(score); }
+    void HandleTapRowScore(TapNoteScore score, int iNumTaps) override
+    {
+        rows.push_back(score);
+        g_CurStageStats.iCurCombo[m_PlayerNumber] += score >= TNS_GREAT ? iNumTaps : 0;
+    }
+
+    std::vector<TapNoteScore> rows;
+    std::vector<HoldNoteScore> holds;
+    int iMinesHit = 0;
+};
+
+// Row 96 is second 1.
+class PlayerTest : public testing::Test, protected TestStage
+{
+protected:
+    void Load(const NoteData& notes, float fSecond = 0)
+    {
+        GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing);
+        keeper.rows.clear();
+        keeper.holds.clear();
+        player.Load(PLAYER_1, notes, {.pPrimaryScoreKeeper = &keeper}, field);
+    }
+
+    void Load(const std::string& sNotes, float fSecond = 0) { Load(MakeChart(sNotes), fSecond); }
+
+    void PlayTo(float fSecond, float fFrameSeconds = 0.01f)
+    {
+        while (GAMESTATE->m_fMusicSeconds < fSecond)
+            MoveTo(std::min(GAMESTATE->m_fMusicSeconds + fFrameSeconds, fSecond), {&player});
+    }
+
+    void StepAt(float fSecond, int iCol)
+    {
+        PlayTo(fSecond);
+        player.Step(iCol, GetTimeOf(fSecond));
+    }
+
+    static void SetPanel(int iCol, bool bDown)
+    {
+        const DeviceInput key{DEVICE_KEYBOARD, static_cast<DeviceButton>('a' + iCol)};
+        GameInput GameI;
+        INPUTMAPPER->StyleToGame({PLAYER_1, iCol}, GameI);
+        INPUTMAPPER->SetInputMap(key, GameI, 0);
+        INPUTFILTER->ButtonPressed(key, bDown);
+    }
+
+    RecordingScoreKeeper keeper{PLAYER_1};
+    NoteField field;
+    Player player;
+};
+
+TEST_F(PlayerTest, WindowsAreInRealTimeAtAnyRateAndForLateFrames)
+{
+    const std::pair<float, TapNoteScore> CASES[] = {
+        {0, TNS_MARVELOUS},  {0.024f, TNS_MARVELOUS}, {0.026f, TNS_PERFECT}, {0.044f, TNS_PERFECT},
+        {0.046f, TNS_GREAT}, {0.089f, TNS_GREAT},     {0.091f, TNS_GOOD},    {0.099f, TNS_GOOD},
+        {0.101f, TNS_BOO},   {0.199f, TNS_BOO},       {0.201f, TNS_MISS}};
+    for (float fRate : {1.f, 1.5f})
+    {
+        GAMESTATE->m_SongOptions.m_fMusicRate = fRate;
+        for (const auto& [fError, expected] : CASES)
+        {
+            for (float fLate : {-fError, fError})
+            {
+                SCOPED_TRACE(testing::Message() << fLate << " s late at rate " << fRate);
+                Load("96:0", 0.6f);
+                // As in the game loop, the step is handled after the position has moved on.
+                const float fSecond = 1 + fLate * fRate;
+                GAMESTATE->UpdateSongPosition(fSecond + 0.07f, song.m_Timing);
+                player.Step(0, GetTimeOf(fSecond));
+                MoveTo(1.31f, {&player});
+
+                EXPECT_THAT(keeper.rows, ElementsAre(expected));
+                EXPECT_NEAR(player.GetNoteData().GetTapNoteOffset(0, 96), expected == TNS_MISS ? 0 : fLate, 1e-5);
+                EXPECT_EQ(field.m_NoteData.IsRowEmpty(96), expected >= TNS_GREAT);
+            }
+        }
+    }
+}
+
+TEST_F(PlayerTest, AStepTakesTheNearestOpenNoteAndARowItsLatestStep)
+{
+    Load("96:0 120:0 192:1 192:2");
+    StepAt(1.125f, 0);
+    EXPECT_EQ(player.GetNoteData().GetTapNoteScore(0, 120), TNS_BOO) << "on a tie, the later note";
+    StepAt(1.125f, 0);
+    EXPECT_EQ(player.GetNoteData().GetTapNoteScore(0, 96), TNS_BOO);
+
+    StepAt(1.94f, 2);
+    EXPECT_EQ(keeper.rows.size(), 2u);
+    StepAt(2.03f, 1);
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_BOO, TNS_BOO, TNS_PERFECT));
+    EXPECT_EQ(g_CurStageStats.iMaxCombo[PLAYER_1], 2);
+    EXPECT_EQ(g_CurStageStats.iTotalError[PLAYER_1], 125 + 125 + 60 + 30);
+    EXPECT_EQ(player.TakeDancerState(), DANCER_GREAT);
+    EXPECT_EQ(player.TakeDancerState(), DANCER_UNCHANGED);
+}
+
+TEST_F(PlayerTest, EveryRowIsMissedOnceHoweverSlowTheFrames)
+{
+    NoteData notes(4);
+    for (int i = 0; i < 100; ++i)
+    {
+        notes.SetTapNote(1 + i % 2, 96 + 6 * i, TAP_TAP);
+        notes.SetTapNote(3, 96 + 6 * i, TAP_TAP);
+    }
+    notes.SetTapAttackNote(0, 96, {.fSecsRemaining = 1, .sModifiers = "unheard of"});
+    song.m_Timing.AddStopSegment({4, 1});
+
+    for (float fFrameSeconds : {0.016f, 0.3f, 4.f})
+    {
+        Load(notes);
+        PlayTo(0.01f);
+        PlayTo(10, fFrameSeconds);
+        EXPECT_EQ(keeper.rows, std::vector(100, TNS_MISS)) << fFrameSeconds;
+    }
+    EXPECT_EQ(g_CurStageStats.iCurMissCombo[PLAYER_1], 300);
+
+    Load(notes, 9);
+    PlayTo(10);
+    EXPECT_THAT(keeper.rows, IsEmpty()) << "what lies before the start is not missed";
+}
+
+TEST_F(PlayerTest, HoldsSurviveAShortReleaseOnly)
+{
+    const std::pair<float, HoldNoteScore> CASES[] = {{0, HNS_OK}, {0.13f, HNS_OK}, {0.17f, HNS_NG}};
+    for (const auto& [fReleaseSeconds, expected] : CASES)
+    {
+        Load("96-288:1");
+        SetPanel(1, true);
+        StepAt(1.15f, 1);
+        for (float fRelease : {1.5f, 2.f})
+        {
+            PlayTo(fRelease);
+            SetPanel(1, false);
+            PlayTo(fRelease + fReleaseSeconds);
+            SetPanel(1, true);
+        }
+        PlayTo(4);
+        EXPECT_THAT(keeper.rows, ElementsAre(TNS_BOO));
+        EXPECT_THAT(keeper.holds, ElementsAre(expected)) << fReleaseSeconds;
+    }
+}
+
+TEST_F(PlayerTest, AHoldNeedsItsHeadEvenWhenThatComesAfterItsEnd)
+{
+    Load("96-102:0 192-288:0");
+    SetPanel(0, true);
+    StepAt(1.15f, 0);
+    PlayTo(4);
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_BOO, TNS_MISS));
+    EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));
+}
+
+TEST_F(PlayerTest, AMineGoesOffUnderAStepOrAHeldPanel)
+{
+    Load("M96:0 M192:1 M192:2 M288:3");
+    StepAt(0.85f, 0);
+    EXPECT_EQ(keeper.iMinesHit, 0);
+    StepAt(0.95f, 0);
+    EXPECT_EQ(keeper.iMinesHit, 1);
+    EXPECT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_1].size(), 1u);
+
+    SetPanel(1, true);
+    PlayTo(4);
+    EXPECT_EQ(keeper.iMinesHit, 2);
+    EXPECT_EQ(Describe(field.m_NoteData), "M192:2 M288:3");
+    EXPECT_THAT(keeper.rows, IsEmpty());
+}
+
+TEST_F(PlayerTest, AnAttackNoteHitsTheOpponentAndClearsItsRow)
+{
+    NoteData notes(4);
+    notes.SetTapAttackNote(0, 96, {.fSecsRemaining = 5, .sModifiers = "drunk"});
+    notes.SetTapAttackNote(2, 96, {.fSecsRemaining = 5, .sModifiers = "dizzy"});
+    Load(notes);
+    StepAt(1, 2);
+
+    ASSERT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_2].size(), 1u);
+    EXPECT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_2][0].sModifiers, "dizzy");
+    EXPECT_EQ(Describe(player.GetNoteData()) + Describe(field.m_NoteData), "");
+}
+
+TEST_F(PlayerTest, AutoplayHitsEveryNoteAndIsScoredOnlyInDemonstrations)
+{
+    GAMESTATE->m_PlayerControl[PLAYER_1] = PC_AUTOPLAY;
+    for (bool bDemonstration : {false, true})
+    {
+        GAMESTATE->m_bDemonstration = bDemonstration;
+        Load("96:0 102:0 108:0 M114:0 144-192:1");
+        PlayTo(3, 0.15f);
+        EXPECT_EQ(player.GetNoteData().GetNumTapNotesWithScore(TNS_MARVELOUS), 4);
+        EXPECT_EQ(player.GetNoteData().GetNumHoldNotesWithScore(HNS_OK), 1);
+        EXPECT_EQ(keeper.rows.size() + keeper.holds.size(), bDemonstration ? 5u : 0u);
+    }
+    EXPECT_EQ(keeper.iMinesHit, 0);
+}
+
+TEST_F(PlayerTest, AutoSyncMovesTheOffsetOnTheSixteenthSteadyStep)
+{
+    GAMESTATE->m_SongOptions.m_bAutoSync = true;
+    NoteData notes(4);
+    for (int i = 1; i <= 16; ++i)
+        notes.SetTapNote(0, 96 * i, TAP_TAP);
+    Load(notes);
+
+    for (int i = 1; i <= 16; ++i)
+    {
+        EXPECT_EQ(song.m_Timing.m_fBeat0OffsetInSeconds, 0);
+        StepAt(i - 0.04f, 0);
+    }
+    EXPECT_NEAR(song.GetElapsedTimeFromBeat(2), 0.96, 1e-4);
+}
+
+TEST_F(PlayerTest, AnAttackChangesTheNotesAndTheSkinOfItsOwnBeats)
+{
+    Load("96:0 480:0 528-576:1 960:0");
+    GAMESTATE->LaunchAttack(PLAYER_1, {.fStartSecond = 4, .fSecsRemaining = 3, .sModifiers = "mirror,prism"});
+    PlayTo(0.1f);
+    EXPECT_EQ(Describe(player.GetNoteData()), "96:0 480:3 528-576:2 960:0");
+    EXPECT_EQ(Describe(field.m_NoteData), Describe(player.GetNoteData()));
+    EXPECT_EQ(GAMESTATE->m_BeatToNoteSkin[PLAYER_1].at(8), "prism");
+
+    SetPanel(2, true);
+    StepAt(5.5f, 2);
+    PlayTo(7);
+    EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));
+}
+
+TEST_F(PlayerTest, RandomVanishNeverHasARowJudgedTwice)
+{
+    for (const char* szSpeed : {"0x", "1x", "2x"})
+    {
+        SetModifiers(PLAYER_1, CStdStr("randomvanish,") + szSpeed);
+        NoteData notes(4);
+        for (int i = 1; i <= 40; ++i)
+            notes.SetTapNote(0, 12 * i, TAP_TAP);
+        Load(notes);
+        PlayTo(6);
+        EXPECT_EQ(keeper.rows.size(), 40u) << szSpeed;
+        EXPECT_EQ(player.GetNoteData().GetNumTapNotesWithScore(TNS_MISS), 40) << szSpeed;
+        EXPECT_EQ(Describe(field.m_NoteData), Describe(player.GetNoteData()));
+    }
+}
+
+TEST_F(PlayerTest, SurvivesAbsurdPositionsAndTheLossOfItsNotes)
+{
+    Load("96:0 96-192:1 288:2", -1e9f);
+    for (float fSecond : {-1e9f, -3000.f, 1.f})
+    {
+        MoveTo(fSecond, {&player});
+        player.Step(3, GetTimeOf(GAMESTATE->m_fMusicSeconds));
+        player.Draw();
+    }
+    player.ClearNotes();
+    player.Step(0, GetTimeOf(1));
+    MoveTo(1e9f, {&player});
+    player.Draw();
+    EXPECT_THAT(keeper.rows, IsEmpty());
+}
+} // namespace
