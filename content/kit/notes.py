@@ -48,8 +48,8 @@ def pulsing_receptor(outline):
 def flash(outline):
     """White, to be tinted by the judgment; for a square of 128."""
     shape = svg.polygon(outline, WHITE, stroke=WHITE, stroke_width=5)
-    return (svg.glow(0, 0, 60, WHITE, 0.6) + svg.blur(shape, 4)
-            + svg.polygon(outline, WHITE, fill_opacity=0.5, stroke=WHITE, stroke_width=3))
+    return (svg.glow(0, 0, 60, WHITE, 0.6) + svg.group(svg.blur(shape, 4), opacity=0.6)
+            + svg.polygon(outline, WHITE, fill_opacity=0.3, stroke=WHITE, stroke_width=3))
 
 
 def hold_parts(out, prefix, colours):

@@ -78,7 +78,7 @@ TEST_F(NoteFieldTest, ModifiersPutANoteWhereTheyShould)
         EXPECT_NEAR(box->right - box->left, fSize, 2 * fTolerance);
     }
 
-    for (const char* szHiding : {"stealth", "1.5x,sudden,2x", "0.5x,hidden", "randomvanish", "4x"})
+    for (const char* szHiding : {"stealth", "2x,sudden", "0.5x,hidden", "randomvanish", "4x"})
         EXPECT_FALSE(Shoot(szHiding, "480:0")) << szHiding;
     EXPECT_TRUE(Shoot("2x,hidden", "480:0"));
     EXPECT_LT(Shoot("hallway", "624:0")->GetWidth(), 48);
@@ -122,6 +122,18 @@ TEST_F(NoteFieldTest, NotesAreColouredByLengthUntilTheSkinChanges)
     display.DrawFrame([&] { player.Draw(); });
     EXPECT_TRUE(IsRed(224));
     EXPECT_FALSE(IsRed(352));
+}
+
+TEST(ArrowEffects, DrunkAndTipsyFollowTheClock)
+{
+    TestStage stage;
+    stage.SetModifiers(PLAYER_1, "drunk,tipsy");
+    const float t = CoreTimer::GetTimeSinceStart();
+    const float x = ArrowEffects::GetXPos(PLAYER_1, 2, 96);
+    const float y = ArrowEffects::GetYPos(PLAYER_1, 2, 96, 0);
+    const float fTolerance = 0.01f + 32 * (CoreTimer::GetTimeSinceStart() - t);
+    EXPECT_NEAR(x, 32 * std::cos(t + 0.4 + 2), fTolerance);
+    EXPECT_NEAR(y, 96 + 25.6 * std::cos(1.2 * t + 3.6), fTolerance);
 }
 
 TEST(NoteSkins, HaveEveryElementForEveryStyle)

@@ -1,6 +1,7 @@
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
+#include "rules/PlayerAI.h"
 #include "rules/ScoreKeeper.h"
 #include "rules/StageStats.h"
 #include "support/ChartNotation.h"
@@ -84,6 +85,7 @@ TEST_F(PlayerTest, WindowsAreInRealTimeAtAnyRateAndForLateFrames)
             {
                 SCOPED_TRACE(testing::Message() << fLate << " s late at rate " << fRate);
                 Load("96:0", 0.6f);
+                player.Update(0);
                 // As in the game loop, the step is handled after the position has moved on.
                 const float fSecond = 1 + fLate * fRate;
                 GAMESTATE->UpdateSongPosition(fSecond + 0.07f, song.m_Timing);
@@ -214,6 +216,23 @@ TEST_F(PlayerTest, AutoplayHitsEveryNoteAndIsScoredOnlyInDemonstrations)
         EXPECT_EQ(keeper.rows.size() + keeper.holds.size(), bDemonstration ? 5u : 0u);
     }
     EXPECT_EQ(keeper.iMinesHit, 0);
+}
+
+TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)
+{
+    GAMESTATE->m_PlayerControl[PLAYER_1] = PC_CPU;
+    NoteData notes(4);
+    for (int i = 1; i <= 200; ++i)
+        notes.SetTapNote(0, 6 * i, TAP_TAP);
+    const auto CountPerfects = [&](int iSkill)
+    {
+        GAMESTATE->m_iComputerSkill[PLAYER_1] = iSkill;
+        Load(notes);
+        PlayTo(14, 0.05f);
+        EXPECT_EQ(keeper.rows.size(), 200u);
+        return player.GetNoteData().GetNumTapNotesWithScore(TNS_PERFECT);
+    };
+    EXPECT_LT(CountPerfects(0), CountPerfects(PlayerAI::MAX_SKILL));
 }
 
 TEST_F(PlayerTest, AutoSyncMovesTheOffsetOnTheSixteenthSteadyStep)

@@ -31,7 +31,8 @@ void TestStage::SetModifiers(PlayerNumber pn, const CStdStr& sModifiers)
 {
     PlayerOptions options;
     options.FromString(sModifiers);
-    GAMESTATE->m_SavedPlayerOptions[pn] = GAMESTATE->m_PlayerOptions[pn] = GAMESTATE->m_ShownPlayerOptions[pn] = options;
+    GAMESTATE->m_SavedPlayerOptions[pn] = GAMESTATE->m_PlayerOptions[pn] = GAMESTATE->m_ShownPlayerOptions[pn] =
+        options;
 }
 
 void TestStage::MoveTo(float fSecond, std::initializer_list<Actor*> actors)
@@ -45,5 +46,6 @@ void TestStage::MoveTo(float fSecond, std::initializer_list<Actor*> actors)
 
 CoreTimer TestStage::GetTimeOf(float fSecond)
 {
-    return GAMESTATE->m_BeatUpdateTime.Plus((fSecond - GAMESTATE->m_fMusicSeconds) / GAMESTATE->m_SongOptions.m_fMusicRate);
+    return GAMESTATE->m_BeatUpdateTime.Plus((fSecond - GAMESTATE->m_fMusicSeconds) /
+                                            GAMESTATE->m_SongOptions.m_fMusicRate);
 }

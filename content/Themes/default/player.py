@@ -1,9 +1,9 @@
 """What a side sees and hears of its own play: judgments, the combo, attacks, and the editor's beat bars."""
+import math
+
 from kit import effects, svg
 from kit.palette import ACCENT, DIM, GREEN, INK, JUDGMENTS, P2, PANEL, RED, TEXT, mix
 
-# The attack notes that the game itself puts into charts: {modifiers: sign}.
-ATTACK_NOTES = {"2x": "2x", "drunk": "~", "dizzy": "@"}
 # What our characters throw. Each needs its commands under [AttackDisplay], and none may begin with another.
 ATTACKS = ("1.5x", "2x", "dizzy", "wave", "drunk", "boost", "hidden", "tipsy", "brake", "blink", "reverse",
            "tornado", "sudden,mini", "bumpy,drunk", "mini,tornado")
@@ -11,7 +11,8 @@ ATTACKS = ("1.5x", "2x", "dizzy", "wave", "drunk", "boost", "hidden", "tipsy", "
 
 def outlined(x, y, words, size, colour, anchor="middle"):
     """Stays readable over notes and movies."""
-    edge = svg.text(x, y, words, size, INK, anchor, stroke=INK, stroke_width=size / 6, stroke_linejoin="round", opacity=0.85)
+    edge = svg.text(x, y, words, size, INK, anchor, stroke=INK, stroke_width=size / 6, stroke_linejoin="round",
+                    opacity=0.85)
     return edge + svg.text(x, y, words, size, svg.down(mix(colour, "#FFFFFF", 0.45), colour, colour), anchor)
 
 
@@ -22,17 +23,28 @@ def judgment(name, colour):
 
 def beat_bars():
     """Each is repeated across the field."""
-    return [svg.rect(0, 2, 16, 4, TEXT, opacity=0.85), svg.rect(0, 3, 16, 2, DIM, opacity=0.7),
-            svg.rect(2, 3, 12, 2, DIM, opacity=0.45), svg.rect(2, 3, 4, 2, DIM, opacity=0.45) + svg.rect(10, 3, 4, 2, DIM, opacity=0.45)]
+    def dashes(length, *starts):
+        return "".join(svg.rect(x, 3, length, 2, DIM, opacity=0.6) for x in starts)
+
+    return [svg.rect(0, 2, 16, 4, TEXT, opacity=0.85), dashes(16, 0), dashes(12, 2), dashes(4, 2, 10)]
+
+
+def attack_signs():
+    """{modifiers: sign} of the attack notes that the game itself puts into charts."""
+    turns = [i / 4 for i in range(51)]
+    return {"2x": svg.text(32, 32, "2x", 30, TEXT, spacing=0),
+            "drunk": svg.line([(32 + 9 * math.sin(t * 0.75), 15 + t * 2.7) for t in turns], TEXT, 4),
+            "dizzy": svg.line([(32 + 1.4 * t * math.cos(t), 33 + 1.4 * t * math.sin(t)) for t in turns], TEXT, 3.5)}
 
 
 def attack_note(sign):
-    return (svg.circle(32, 32, 29, INK) + svg.circle(32, 32, 26, svg.down(mix(P2, PANEL, 0.4), PANEL), stroke=ACCENT, stroke_width=3)
-            + svg.text(32, 31, sign, 30, TEXT, spacing=0))
+    face = svg.down(mix(P2, PANEL, 0.4), PANEL)
+    return svg.circle(32, 32, 29, INK) + svg.circle(32, 32, 26, face, stroke=ACCENT, stroke_width=3) + sign
 
 
 def attack_banner(modifiers):
-    return svg.panel(0, 0, 220, 32, 16, stroke=P2, stroke_width=2) + svg.text(110, 16, modifiers.upper().replace(",", " + "), 18, ACCENT)
+    words = modifiers.upper().replace(",", " + ")
+    return svg.panel(0, 0, 220, 32, 16, stroke=P2, stroke_width=2) + svg.text(110, 16, words, 18, ACCENT)
 
 
 def build_sounds(out):
@@ -53,7 +65,7 @@ def build(out):
     out.redirect("Fonts/ProTimingDisplay Judgment", "_large")
 
     out.sheet("Graphics/NoteField bars", 16, 8, beat_bars())
-    for modifiers, sign in ATTACK_NOTES.items():
+    for modifiers, sign in attack_signs().items():
         out.graphic(f"Graphics/NoteField attack {modifiers}", 64, 64, attack_note(sign))
     for modifiers in ATTACKS:
         out.graphic("Graphics/AttackDisplay attack " + modifiers.replace(".", "_"), 220, 32, attack_banner(modifiers))

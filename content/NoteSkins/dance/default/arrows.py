@@ -1,7 +1,7 @@
 """Solid arrows in the colours of the note lengths. Each picture points up and is turned for the other panels."""
 from kit import notes
 from kit.notes import SIZE, centred
-from kit.palette import ICE, NOTE_LENGTHS, P1, mix
+from kit.palette import NOTE_LENGTHS, P1
 
 
 
@@ -13,7 +13,7 @@ def build_shape(out, name, outline, buttons):
     for length, colour in NOTE_LENGTHS.items():
         out.graphic(f"_{name} note {length}", SIZE, SIZE, centred(notes.solid_note(outline, colour)))
         # What a modifier has added to the chart has a cyan rim.
-        out.graphic(f"_{name} added {length}", SIZE, SIZE, centred(notes.solid_note(outline, colour, mix(P1, ICE, 0.3))))
+        out.graphic(f"_{name} added {length}", SIZE, SIZE, centred(notes.solid_note(outline, colour, P1)))
         element(f"tap note {length}", f"note {length}")
         element(f"tap addition {length}", f"added {length}")
         element(f"hold head inactive {length}", f"note {length}")
