@@ -1,0 +1,240 @@
+#include "screen/options/ScreenMapControllers.h"
+
+#include "core/CoreLog.h"
+#include "core/StringUtil.h"
+#include "rules/Game.h"
+#include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
+#include "theme/ThemeManager.h"
+
+#include <algorithm>
+
+REGISTER_SCREEN(ScreenMapControllers);
+
+namespace
+{
+constexpr const char* GROUP = "ScreenMapControllers";
+
+constexpr float CENTER_X = 320;
+constexpr float CENTER_Y = 240;
+constexpr float NAME_OFFSET_Y = 6;
+constexpr float FIRST_LINE_Y = 64;
+constexpr float LINE_SPACING = 28;
+constexpr float SLOT_X[NUM_GAME_TO_DEVICE_SLOTS] = {50, 125, 200};
+constexpr float TEXT_ZOOM = 0.5f;
+
+const CoreColor CURSOR_COLOR(1, 1, 1, 1);
+const CoreColor WAITING_COLOR(1, 0.5f, 0.5f, 1);
+const CoreColor SLOT_COLOR(0.5f, 0.5f, 0.5f, 1);
+const CoreColor ERROR_COLOR(0, 1, 0, 1);
+constexpr float ERROR_HOLD_SECONDS = 3;
+constexpr float ERROR_FADE_SECONDS = 1;
+
+// Some pads report a panel both as a button and as an axis, not always in the same frame.
+constexpr int FRAMES_TO_CAPTURE = 2;
+
+constexpr GameButton LAST_EDITABLE_BUTTON = DANCE_BUTTON_MENUDOWN;
+constexpr GameButton FIXED_BUTTONS[] = {DANCE_BUTTON_UPLEFT,    DANCE_BUTTON_UPRIGHT, DANCE_BUTTON_MENULEFT,
+                                        DANCE_BUTTON_MENURIGHT, DANCE_BUTTON_COIN,    DANCE_BUTTON_OPERATOR};
+
+bool IsFixed(GameButton button)
+{
+    return std::ranges::count(FIXED_BUTTONS, button) > 0;
+}
+
+bool IsJoystickAxis(const DeviceInput& DeviceI)
+{
+    return DeviceI.device >= DEVICE_JOY1 && DeviceI.device <= DEVICE_JOY6 && DeviceI.button < JOY_BUTTON_1;
+}
+
+bool IsFunctionKey(const DeviceInput& DeviceI)
+{
+    return DeviceI.device == DEVICE_KEYBOARD && DeviceI.button >= KEY_F1 && DeviceI.button <= KEY_F12;
+}
+
+CStdStr DescribeSlot(GameButton button, int iSlot)
+{
+    DeviceInput DeviceI;
+    if (INPUTMAPPER->GameToDevice({GAME_CONTROLLER_1, button}, iSlot, DeviceI))
+        return DeviceI.toString();
+    return IsFixed(button) ? "" : "-----------";
+}
+
+void RestoreDefaultKeysAndSave()
+{
+    INPUTMAPPER->AddDefaultMappingsForCurrentGame();
+    INPUTMAPPER->SaveMappingsToDisk();
+}
+} // namespace
+
+ScreenMapControllers::ScreenMapControllers(const CStdStr& sName)
+    : ScreenWithMenuElements(sName), m_iNumButtons(GAMESTATE->GetCurrentGame()->m_iButtonsPerController)
+{
+    LOG->Trace("ScreenMapControllers::ScreenMapControllers()");
+    for (GameButton button = 0; button < m_iNumButtons; ++button)
+        AddLine(button);
+    RunLineCommands("In");
+
+    m_textError.LoadFromFont(THEME->GetPathF("Common normal"));
+    m_textError.SetXY(CENTER_X, CENTER_Y);
+    m_textError.SetZoom(0.8f);
+    AddChild(&m_textError);
+    SortByDrawOrder();
+
+    SOUND->PlayMusic(THEME->GetPathS(GROUP, "music"));
+    Refresh();
+}
+
+void ScreenMapControllers::AddLine(GameButton button)
+{
+    Line& line = m_Lines[button];
+    const auto AddText = [&](BitmapText& text, const CStdStr& sFont, float fX, float fY, float fZoom, float fShadow)
+    {
+        text.LoadFromFont(THEME->GetPathF(sFont));
+        text.SetXY(fX, fY);
+        text.SetZoom(fZoom);
+        text.SetShadowLength(fShadow);
+        line.AddChild(&text);
+    };
+
+    AddText(line.textName, "Common title", CENTER_X, -NAME_OFFSET_Y, TEXT_ZOOM, 2);
+    line.textName.SetText(GAMESTATE->GetCurrentGame()->m_szButtonNames[button]);
+    AddText(line.textSecondName, "Common title", CENTER_X, NAME_OFFSET_Y, 0, 2);
+    line.textSecondName.SetText(GAMESTATE->GetCurrentGame()->m_szButtonMenuHints[button]);
+    for (int iSlot = 0; iSlot < NUM_GAME_TO_DEVICE_SLOTS; ++iSlot)
+        AddText(line.textSlots[iSlot], "ScreenMapControllers entry", SLOT_X[iSlot], 0, TEXT_ZOOM, 0);
+
+    line.SetY(FIRST_LINE_Y + LINE_SPACING * static_cast<float>(button));
+    AddChild(&line);
+}
+
+void ScreenMapControllers::RunLineCommands(const char* szInOrOut)
+{
+    for (GameButton button = 0; button < m_iNumButtons; ++button)
+    {
+        const CStdStr sMetric = FormatString("%sLine%s", button % 2 == 0 ? "Even" : "Odd", szInOrOut);
+        m_Lines[button].RunCommands(THEME->GetMetric(GROUP, sMetric));
+    }
+}
+
+void ScreenMapControllers::Refresh()
+{
+    for (GameButton button = 0; button < m_iNumButtons; ++button)
+    {
+        for (int iSlot = 0; iSlot < NUM_GAME_TO_DEVICE_SLOTS; ++iSlot)
+        {
+            BitmapText& text = m_Lines[button].textSlots[iSlot];
+            text.SetText(DescribeSlot(button, iSlot));
+            text.SetDiffuse(SLOT_COLOR);
+            text.StopEffect();
+        }
+    }
+
+    BitmapText& cursor = m_Lines[m_CurInput.button].textSlots[m_iCurSlot];
+    cursor.SetDiffuse(m_iWaitingForPress > 0 ? WAITING_COLOR : CURSOR_COLOR);
+    if (m_iWaitingForPress > 0)
+        cursor.SetEffectPulse(0.5f, 0.5f, 0.6f);
+}
+
+void ScreenMapControllers::Update(float fDeltaTime)
+{
+    ScreenWithMenuElements::Update(fDeltaTime);
+    if (m_iWaitingForPress == 0 || !m_DeviceToMap.IsValid() || --m_iWaitingForPress > 0)
+        return;
+
+    INPUTMAPPER->SetInputMap(m_DeviceToMap, m_CurInput, m_iCurSlot);
+    RestoreDefaultKeysAndSave();
+    Refresh();
+}
+
+void ScreenMapControllers::Input(const ScreenInput& input)
+{
+    if (!input.IsFirstPress() && input.type != IET_SLOW_REPEAT)
+        return;
+    LOG->Trace("ScreenMapControllers::Input():  device: %d, button: %d", input.DeviceI.device, input.DeviceI.button);
+
+    if (m_iWaitingForPress > 0)
+    {
+        // An Enter that is held a little too long must not bind itself.
+        if (input.IsFirstPress())
+            Capture(input.DeviceI);
+    }
+    else if (input.DeviceI.device == DEVICE_KEYBOARD)
+        Navigate(input.DeviceI.button);
+
+    LOG->Trace("m_iCurSlot: %d m_iCurController: %d m_iCurButton: %d", m_iCurSlot, m_CurInput.controller,
+               m_CurInput.button);
+    Refresh();
+}
+
+void ScreenMapControllers::Navigate(DeviceButton key)
+{
+    switch (key)
+    {
+    case KEY_UP:
+        return MoveToNextButton(-1);
+    case KEY_DOWN:
+        return MoveToNextButton(+1);
+    case KEY_LEFT:
+    case KEY_RIGHT:
+        m_iCurSlot = std::clamp(m_iCurSlot + (key == KEY_LEFT ? -1 : +1), 0, DEFAULT_KEY_SLOT - 1);
+        return;
+    case KEY_SPACE:
+    case KEY_DEL:
+    case KEY_BACKSPACE:
+        INPUTMAPPER->ClearFromInputMap(m_CurInput, m_iCurSlot);
+        return RestoreDefaultKeysAndSave();
+    case KEY_ENTER:
+    case KEY_KP_ENTER:
+        m_iWaitingForPress = FRAMES_TO_CAPTURE;
+        return m_DeviceToMap.MakeInvalid();
+    case KEY_ESC:
+        return Leave();
+    }
+}
+
+void ScreenMapControllers::MoveToNextButton(int iDirection)
+{
+    GameButton button = m_CurInput.button + iDirection;
+    while (IsFixed(button))
+        button += iDirection;
+    if (button >= 0 && button <= LAST_EDITABLE_BUTTON && button < m_iNumButtons)
+        m_CurInput.button = button;
+}
+
+void ScreenMapControllers::Capture(const DeviceInput& DeviceI)
+{
+    if (IsFunctionKey(DeviceI))
+        RefuseKey();
+    else if (IsJoystickAxis(DeviceI) && m_DeviceToMap.IsValid() && !IsJoystickAxis(m_DeviceToMap))
+        LOG->Trace("Ignored input; non-axis event already received");
+    else
+        m_DeviceToMap = DeviceI;
+}
+
+void ScreenMapControllers::RefuseKey()
+{
+    SCREENMAN->PlayInvalidSound();
+    m_textError.SetText("That key can not be mapped.");
+    m_textError.StopTweening();
+    m_textError.SetDiffuse(ERROR_COLOR);
+    m_textError.BeginTweening(ERROR_HOLD_SECONDS);
+    m_textError.BeginTweening(ERROR_FADE_SECONDS);
+    m_textError.SetDiffuseAlpha(0);
+}
+
+void ScreenMapControllers::Leave()
+{
+    if (IsTransitioning())
+        return;
+    SCREENMAN->PlayStartSound();
+    StartTransitioning(MSG_GoToNextScreen);
+    RunLineCommands("Out");
+}
+
+void ScreenMapControllers::HandleScreenMessage(ScreenMessage message)
+{
+    if (message == MSG_GoToNextScreen)
+        SCREENMAN->SetNewScreen("ScreenTitleMenu");
+}
