@@ -12,6 +12,7 @@
 #include "screen/ScreenPrompt.h"
 #include "screen/ScreenSystemLayer.h"
 #include "screen/ScreenTextEntry.h"
+#include "screen/options/ScreenMiniMenu.h"
 #include "song/SongManager.h"
 #include "sound/CoreSound.h"
 #include "theme/ThemeManager.h"
@@ -260,6 +261,11 @@ void ScreenManager::TextEntry(ScreenMessage msgOnPop, const CStdStr& sQuestion, 
     PushScreen(std::make_unique<ScreenTextEntry>("ScreenTextEntry", sQuestion, sInitialAnswer, std::move(OnOK),
                                                  std::move(OnCancel)),
                msgOnPop);
+}
+
+void ScreenManager::MiniMenu(const Menu& def, ScreenMessage msgOnOK, ScreenMessage msgOnCancel)
+{
+    PushScreen(std::make_unique<ScreenMiniMenu>(def, msgOnOK, msgOnCancel));
 }
 
 void ScreenManager::PrepareScreen(const CStdStr& sName)

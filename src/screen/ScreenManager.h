@@ -11,6 +11,7 @@
 class CoreSound;
 class Screen;
 class ScreenSystemLayer;
+struct Menu;
 struct ScreenInput;
 
 // Owns the stack of screens, of which only the top one is updated and gets input, the system layer that is drawn
@@ -46,6 +47,8 @@ public:
                 std::function<void()> OnNo = {});
     void TextEntry(ScreenMessage msgOnPop, const CStdStr& sQuestion, const CStdStr& sInitialAnswer,
                    std::function<void(const CStdStr&)> OnOK = {}, std::function<void()> OnCancel = {});
+    // After the first message, read ScreenMiniMenu's last row and answers.
+    void MiniMenu(const Menu& def, ScreenMessage msgOnOK, ScreenMessage msgOnCancel = MSG_None);
 
     // One screen can be built while another shows, and then replace the stack without a pause.
     void PrepareScreen(const CStdStr& sName);

@@ -8,6 +8,7 @@
 #include "rules/Game.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
+#include "rules/LifeDifficulty.h"
 #include "theme/AnnouncerManager.h"
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
@@ -310,8 +311,8 @@ const std::vector<ConfOption>& ConfOption::GetAll()
         {"Scoring\nType", Indexed(&Prefs::m_iScoringType, {"MAX2", "5TH"})},
         {"Judge\nDifficulty", Mapped(&Prefs::m_fJudgeWindowScale, Numbered({}, 8, {"JUSTICE"}),
                                      {1.50f, 1.33f, 1.16f, 1.00f, 0.84f, 0.66f, 0.50f, 0.33f, 0.20f})},
-        {"Life\nDifficulty",
-         Mapped(&Prefs::m_fLifeDifficultyScale, Numbered({}, 7), {1.6f, 1.4f, 1.2f, 1.0f, 0.8f, 0.6f, 0.4f})},
+        {"Life\nDifficulty", Mapped(&Prefs::m_fLifeDifficultyScale, Numbered({}, LIFE_DIFFICULTY_SCALES.size()),
+                                    std::vector(LIFE_DIFFICULTY_SCALES.begin(), LIFE_DIFFICULTY_SCALES.end()))},
         {"Progressive\nLifebar", Indexed(&Prefs::m_iProgressiveLifebar, Numbered({"OFF"}, 8))},
         {"Progressive\nStage Lifebar", Indexed(&Prefs::m_iProgressiveStageLifebar, Numbered({"OFF"}, 8, {"INSANITY"}))},
         {"Progressive\nNonstop Lifebar",

@@ -23,6 +23,8 @@ constexpr float FIRST_LINE_Y = 64;
 constexpr float LINE_SPACING = 28;
 constexpr float SLOT_X[NUM_GAME_TO_DEVICE_SLOTS] = {50, 125, 200};
 constexpr float TEXT_ZOOM = 0.5f;
+constexpr float PULSE_ZOOM = 0.6f;
+constexpr float PULSE_SECONDS = 0.5f;
 
 const CoreColor CURSOR_COLOR(1, 1, 1, 1);
 const CoreColor WAITING_COLOR(1, 0.5f, 0.5f, 1);
@@ -134,7 +136,7 @@ void ScreenMapControllers::Refresh()
     BitmapText& cursor = m_Lines[m_CurInput.button].textSlots[m_iCurSlot];
     cursor.SetDiffuse(m_iWaitingForPress > 0 ? WAITING_COLOR : CURSOR_COLOR);
     if (m_iWaitingForPress > 0)
-        cursor.SetEffectPulse(0.5f, 0.5f, 0.6f);
+        cursor.SetEffectPulse(PULSE_SECONDS, 1, PULSE_ZOOM / TEXT_ZOOM);
 }
 
 void ScreenMapControllers::Update(float fDeltaTime)
@@ -172,25 +174,16 @@ void ScreenMapControllers::Navigate(DeviceButton key)
 {
     switch (key)
     {
-    case KEY_UP:
-        return MoveToNextButton(-1);
-    case KEY_DOWN:
-        return MoveToNextButton(+1);
+    case KEY_UP: return MoveToNextButton(-1);
+    case KEY_DOWN: return MoveToNextButton(+1);
     case KEY_LEFT:
-    case KEY_RIGHT:
-        m_iCurSlot = std::clamp(m_iCurSlot + (key == KEY_LEFT ? -1 : +1), 0, DEFAULT_KEY_SLOT - 1);
-        return;
+    case KEY_RIGHT: m_iCurSlot = std::clamp(m_iCurSlot + (key == KEY_LEFT ? -1 : +1), 0, DEFAULT_KEY_SLOT - 1); return;
     case KEY_SPACE:
     case KEY_DEL:
-    case KEY_BACKSPACE:
-        INPUTMAPPER->ClearFromInputMap(m_CurInput, m_iCurSlot);
-        return RestoreDefaultKeysAndSave();
+    case KEY_BACKSPACE: INPUTMAPPER->ClearFromInputMap(m_CurInput, m_iCurSlot); return RestoreDefaultKeysAndSave();
     case KEY_ENTER:
-    case KEY_KP_ENTER:
-        m_iWaitingForPress = FRAMES_TO_CAPTURE;
-        return m_DeviceToMap.MakeInvalid();
-    case KEY_ESC:
-        return Leave();
+    case KEY_KP_ENTER: m_iWaitingForPress = FRAMES_TO_CAPTURE; return m_DeviceToMap.MakeInvalid();
+    case KEY_ESC: return Leave();
     }
 }
 

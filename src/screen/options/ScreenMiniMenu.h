@@ -29,7 +29,7 @@ public:
     void MenuStart(PlayerNumber pn, InputEventType type) override;
     void MenuBack(PlayerNumber pn) override;
 
-    static inline int s_iLastRowCode = 0;  // the row that was highlighted
+    static inline int s_iLastRowCode = 0;   // the row that was highlighted
     static inline Answers s_iLastAnswers{}; // the index of each row's choice
 
 private:

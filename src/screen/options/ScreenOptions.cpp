@@ -183,7 +183,7 @@ void ScreenOptions::AddGraphic(AutoActor& actor, const CStdStr& sPath, const CSt
 {
     actor.Load(sPath);
     ActorUtil::SetXYAndOnCommand(*actor, GROUP, sName);
-    m_framePage.AddChild(&*actor);
+    m_framePage.AddChild(actor);
 }
 
 void ScreenOptions::AddCursors()
@@ -272,7 +272,7 @@ void ScreenOptions::AddDisqualifyMarksAndFrame()
 
     m_sprFrame.Load(THEME->GetPathG(GROUP, "frame"));
     m_sprFrame->SetXY(CENTER_X, CENTER_Y);
-    m_framePage.AddChild(&*m_sprFrame);
+    m_framePage.AddChild(m_sprFrame);
 }
 
 int ScreenOptions::GetCurrentRow(PlayerNumber pn) const
@@ -339,7 +339,8 @@ void ScreenOptions::RefreshRows()
     LayoutRows();
     RefreshIcons();
     for (int i = 0; i < GetNumRows(); ++i)
-        m_Rows[i]->Refresh(std::ranges::any_of(HumanPlayers(), [&](PlayerNumber pn) { return m_iCurrentRow[pn] == i; }));
+        m_Rows[i]->Refresh(
+            std::ranges::any_of(HumanPlayers(), [&](PlayerNumber pn) { return m_iCurrentRow[pn] == i; }));
     m_Rows.back()->SetPulsing(!HumanPlayers().empty() && AreAllOnExit());
 }
 
@@ -408,9 +409,7 @@ void ScreenOptions::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_MenuTimer:
-        PostScreenMessage(MSG_BeginFadingOut);
-        break;
+    case MSG_MenuTimer: PostScreenMessage(MSG_BeginFadingOut); break;
     case MSG_BeginFadingOut:
         if (IsTransitioning())
             break;
@@ -422,15 +421,11 @@ void ScreenOptions::HandleScreenMessage(ScreenMessage message)
         ExportOptions();
         GoToNextScreen();
         break;
-    case MSG_GoToPrevScreen:
-        GoToPrevScreen();
-        break;
+    case MSG_GoToPrevScreen: GoToPrevScreen(); break;
     case MSG_GainFocus:
         INPUTFILTER->SetRepeatRate(REPEAT_DELAY_SECONDS, REPEATS_PER_SECOND, REPEAT_DELAY_SECONDS, REPEATS_PER_SECOND);
         break;
-    case MSG_LoseFocus:
-        INPUTFILTER->ResetRepeatRate();
-        break;
+    case MSG_LoseFocus: INPUTFILTER->ResetRepeatRate(); break;
     }
 }
 
@@ -491,12 +486,9 @@ void ScreenOptions::StartOnRow(PlayerNumber pn, bool bRepeat)
     OptionRow& row = GetRowUnderCursor(pn);
     switch (m_Navigation)
     {
-    case NAV_ARCADE:
-        return MoveRow(pn, +1, bRepeat);
-    case NAV_QN:
-        return RequestExit(bRepeat);
-    case NAV_FIVE_BUTTON:
-        return MoveRow(pn, GetNumRows() - 1 - m_iCurrentRow[pn], bRepeat);
+    case NAV_ARCADE: return MoveRow(pn, +1, bRepeat);
+    case NAV_QN: return RequestExit(bRepeat);
+    case NAV_FIVE_BUTTON: return MoveRow(pn, GetNumRows() - 1 - m_iCurrentRow[pn], bRepeat);
     case NAV_TOGGLE_ARCADE:
     case NAV_TOGGLE_FIVE_BUTTON:
         row.SelectOnly(pn, row.GetFocus(pn));

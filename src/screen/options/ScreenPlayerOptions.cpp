@@ -36,7 +36,7 @@ ScreenPlayerOptions::ScreenPlayerOptions(const CStdStr& sName)
     {
         m_sprCancelAll[pn].LoadFromThemeGraphic(GROUP, FormatString("CancelAllP%d", pn + 1));
         ActorUtil::SetXYAndOnCommand(*m_sprCancelAll[pn], m_sName);
-        AddChild(&*m_sprCancelAll[pn]);
+        AddChild(m_sprCancelAll[pn]);
     }
     UpdateDisqualified();
 }
