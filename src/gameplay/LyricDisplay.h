@@ -12,6 +12,7 @@ class LyricDisplay : public ActorFrame
 public:
     LyricDisplay();
 
+    // Back to before the first line.
     void Reset() override;
     void Update(float fDeltaTime) override;
 

@@ -2,7 +2,7 @@
 
 #include "core/CStdStr.h"
 
-#include <initializer_list>
+
 
 class Character;
 class Model;
