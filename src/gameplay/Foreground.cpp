@@ -31,7 +31,8 @@ void Foreground::Load(const Song* pSong)
         }
         else if (auto pAnimation = TryLoadAnimation(sDir))
         {
-            const float fStopSecond = pSong->GetElapsedTimeFromBeat(change.m_fStartBeat) + pAnimation->GetLengthSeconds();
+            const float fStopSecond =
+                pSong->GetElapsedTimeFromBeat(change.m_fStartBeat) + pAnimation->GetLengthSeconds();
             m_Layers.push_back({&AddOwnedChild(std::move(pAnimation)), change.m_fStartBeat,
                                 pSong->GetBeatFromElapsedTime(fStopSecond)});
         }
@@ -48,7 +49,8 @@ void Foreground::Update(float /*fDeltaTime*/)
         const bool bInWindow = layer.fStartBeat <= fBeat && fBeat <= layer.fStopBeat;
         if (bInWindow)
         {
-            const float fFrom = layer.bRestart ? m_pSong->GetElapsedTimeFromBeat(layer.fStartBeat) : m_fLastMusicSeconds;
+            const float fFrom =
+                layer.bRestart ? m_pSong->GetElapsedTimeFromBeat(layer.fStartBeat) : m_fLastMusicSeconds;
             layer.pAnimation->Update(std::max(fSeconds - fFrom, 0.0f) / GAMESTATE->m_SongOptions.m_fMusicRate);
         }
         layer.bRestart = !bInWindow;

@@ -69,19 +69,12 @@ void LifeMeterBar::ChangeLife(TapNoteScore score)
 {
     switch (score)
     {
-    case TNS_MARVELOUS:
-        return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangeMarvelous);
-    case TNS_PERFECT:
-        return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangePerfect);
-    case TNS_GREAT:
-        return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangeGreat);
-    case TNS_GOOD:
-        return Judge(Outcome::NearMiss, PREFSMAN->m_fLifeDeltaPercentChangeGood);
-    case TNS_BOO:
-        return Judge(Outcome::Mistake, PREFSMAN->m_fLifeDeltaPercentChangeBoo);
-    default:
-        ASSERT(score == TNS_MISS);
-        return Judge(Outcome::Mistake, PREFSMAN->m_fLifeDeltaPercentChangeMiss);
+    case TNS_MARVELOUS: return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangeMarvelous);
+    case TNS_PERFECT: return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangePerfect);
+    case TNS_GREAT: return Judge(Outcome::Success, PREFSMAN->m_fLifeDeltaPercentChangeGreat);
+    case TNS_GOOD: return Judge(Outcome::NearMiss, PREFSMAN->m_fLifeDeltaPercentChangeGood);
+    case TNS_BOO: return Judge(Outcome::Mistake, PREFSMAN->m_fLifeDeltaPercentChangeBoo);
+    default: ASSERT(score == TNS_MISS); return Judge(Outcome::Mistake, PREFSMAN->m_fLifeDeltaPercentChangeMiss);
     }
 }
 
@@ -103,12 +96,9 @@ void LifeMeterBar::Judge(Outcome outcome, float fNormalDelta)
 {
     switch (GetDrainType())
     {
-    case DRAIN_NORMAL:
-        return ChangeLife(outcome == Outcome::Mistake && IsHot() ? LOSS_WHILE_HOT : fNormalDelta);
-    case DRAIN_NO_RECOVER:
-        return ChangeLife(outcome == Outcome::Mistake ? fNormalDelta : 0);
-    case DRAIN_SUDDEN_DEATH:
-        return ChangeLife(outcome == Outcome::Success ? 0 : LOSS_OF_ALL);
+    case DRAIN_NORMAL: return ChangeLife(outcome == Outcome::Mistake && IsHot() ? LOSS_WHILE_HOT : fNormalDelta);
+    case DRAIN_NO_RECOVER: return ChangeLife(outcome == Outcome::Mistake ? fNormalDelta : 0);
+    case DRAIN_SUDDEN_DEATH: return ChangeLife(outcome == Outcome::Success ? 0 : LOSS_OF_ALL);
     }
     FAIL_M("Invalid drain type");
 }
@@ -164,7 +154,8 @@ void LifeMeterBar::UpdateCourseProgress(int iCleared, int iTotal, int iLevel)
         m_fLifeDifficulty = 1;
         return;
     }
-    m_fLifeDifficulty = GetLifeDifficulty(m_fBaseLifeDifficulty, iTotal > 1 ? iCleared * iLevel / (iTotal - 1) : iLevel);
+    m_fLifeDifficulty =
+        GetLifeDifficulty(m_fBaseLifeDifficulty, iTotal > 1 ? iCleared * iLevel / (iTotal - 1) : iLevel);
 }
 
 void LifeMeterBar::PresetForHowToPlay(int iNumPerfects, int iNumMisses)

@@ -2,8 +2,6 @@
 
 #include "core/CStdStr.h"
 
-
-
 class Character;
 class Model;
 class NoteData;
