@@ -46,7 +46,7 @@ void MakeSureThemeExists()
 
 void CheckInputDevicesChanged()
 {
-    const CStdStr sDevices = INPUTMAN->GetJoinedDescriptions();
+    const CStdStr sDevices = INPUTMAN ? INPUTMAN->GetJoinedDescriptions() : "";
     CStdStr& sLastSeen = PREFSMAN->m_sLastSeenInputDevices;
     if (sDevices == sLastSeen)
         return;

@@ -120,7 +120,8 @@ void ApplyGraphicOptions()
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     TEXTUREMAN->ReloadAll();
     ReportVideoMode(false);
-    INPUTMAN->WindowReset();
+    if (INPUTMAN)
+        INPUTMAN->WindowReset();
 }
 
 void ToggleWindowed()

@@ -55,6 +55,9 @@ void CollectTexts(const Actor& actor, std::vector<std::string>& asOut)
 ScreenFixture::RootWithContent::RootWithContent()
 {
     CopyContent(*this, {"Themes", "NoteSkins", "Characters", "Data"});
+    // It names songs that are not there yet.
+    fs::remove(GetPath("Data/Unlocks.dat"));
+    FlushAllDirCaches();
 }
 
 ScreenFixture::ScreenFixture()

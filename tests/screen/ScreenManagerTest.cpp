@@ -1,0 +1,176 @@
+#include "core/PrefsManager.h"
+#include "rules/CoinMode.h"
+#include "rules/GameState.h"
+#include "rules/Premium.h"
+#include "screen/ScreenPrompt.h"
+#include "screen/ScreenSystemLayer.h"
+#include "screen/ScreenTextEntry.h"
+#include "support/ScreenFixture.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace
+{
+class ScreenManagerTest : public ScreenFixture
+{
+protected:
+    ScreenProbe& OpenProbe()
+    {
+        Open("screenPROBE");
+        GetTop<ScreenProbe>().received.clear();
+        return GetTop<ScreenProbe>();
+    }
+};
+
+TEST_F(ScreenManagerTest, MessagesArriveByDelayThenByOrderAndOneFrameLate)
+{
+    ScreenProbe& probe = OpenProbe();
+    probe.PostScreenMessage(103, 0.5f);
+    probe.PostScreenMessage(104, 0.5f);
+    probe.PostScreenMessage(105, 0.1f);
+    probe.PostScreenMessage(102, 0.4f);
+    probe.PostScreenMessage(101);
+    probe.ClearMessageQueue(105);
+
+    probe.Update(1);
+    EXPECT_THAT(probe.received, ElementsAre(101));
+    probe.received.clear();
+    probe.PostScreenMessage(100);
+    probe.Update(0.01f);
+    EXPECT_THAT(probe.received, ElementsAre(100, 102, 103, 104));
+}
+
+TEST_F(ScreenManagerTest, AnUnknownClassIsFatal)
+{
+    AddMetrics("[Mine]\nClass=Nothing");
+    EXPECT_THAT([] { SCREENMAN->SetNewScreen("Mine"); },
+                testing::ThrowsMessage<std::exception>(HasSubstr("Invalid Screen class name 'Nothing'")));
+}
+
+TEST_F(ScreenManagerTest, ABranchIsNeverShownEvenAsTheFirstScreen)
+{
+    StandInFor("Target");
+    AddMetrics("[Fork]\nClass=ScreenBranch\nChoices=a,b\nConditionA=false\nConditionB=true\nNextScreenB=screen,Target");
+    for (const bool bDelayed : {false, true})
+    {
+        PREFSMAN->m_bDelayedScreenLoad = bDelayed;
+        Open("Fork");
+        EXPECT_EQ(GetTopName(), "Target");
+        OpenProbe();
+    }
+}
+
+TEST_F(ScreenManagerTest, AScreenWaitingToBeReplacedIsNotUpdated)
+{
+    struct Watched : Screen
+    {
+        Watched(bool& bUpdated) : Screen("Watched"), m_bUpdated(bUpdated) {}
+        void Update(float) override { m_bUpdated = true; }
+        bool& m_bUpdated;
+    };
+    bool bUpdated = false;
+    SCREENMAN->PushScreen(std::make_unique<Watched>(bUpdated));
+
+    PREFSMAN->m_bDelayedScreenLoad = true;
+    SCREENMAN->SetNewScreen("NeverLoaded");
+    Open("ScreenProbe");
+    EXPECT_FALSE(bUpdated);
+}
+
+TEST_F(ScreenManagerTest, EachPopDeliversItsOwnMessagesInOrder)
+{
+    ScreenProbe& bottom = OpenProbe();
+    SCREENMAN->PushScreen("ScreenProbe", 120);
+    ScreenProbe& middle = GetTop<ScreenProbe>();
+    SCREENMAN->PushScreen(std::make_unique<ScreenProbe>("PopUp"));
+
+    SCREENMAN->PopScreen(101);
+    EXPECT_THAT(middle.received, ElementsAre(MSG_LoseFocus, 101, MSG_GainFocus, MSG_None));
+    SCREENMAN->PopScreen(102);
+    EXPECT_THAT(bottom.received, ElementsAre(MSG_LoseFocus, 102, MSG_GainFocus, 120));
+}
+
+TEST_F(ScreenManagerTest, LeavingTheSystemMenusSavesThePreferences)
+{
+    StandInFor("ScreenOptionsMenu");
+    StandInFor("ScreenSoundOptions");
+    Open("ScreenOptionsMenu");
+    Open("ScreenSoundOptions");
+    EXPECT_FALSE(m_Root.Exists("Data/Torvell.ini"));
+    Open("ScreenProbe");
+    EXPECT_TRUE(m_Root.Exists("Data/Torvell.ini"));
+}
+
+TEST_F(ScreenManagerTest, CreditsShowWholeCreditsAndSpareCoins)
+{
+    PREFSMAN->m_iCoinMode = COIN_PAY;
+    for (const auto& [iPrice, iCoins, szText] :
+         {std::tuple{3, 4, "CREDITS  1  1/3"}, {1, 0, "CREDITS  0"}, {3, 2, "CREDITS  2/3"}})
+    {
+        PREFSMAN->m_iCoinsPerCredit = iPrice;
+        GAMESTATE->m_iCoinCount = iCoins;
+        EXPECT_EQ(ScreenSystemLayer::GetCreditsText(PLAYER_2), szText);
+    }
+}
+
+TEST_F(ScreenManagerTest, JoiningCostsACreditButForTheSecondPlayerOfAJointPremium)
+{
+    PREFSMAN->m_iCoinMode = COIN_PAY;
+    PREFSMAN->m_iCoinsPerCredit = 2;
+    PREFSMAN->m_iPremium = PREMIUM_JOINT;
+    const auto Join = [](PlayerNumber pn, InputEventType type = IET_FIRST_PRESS) {
+        return Screen::HandleJoinInput({{}, type, {}, {pn, MENU_BUTTON_START}, {}});
+    };
+
+    GAMESTATE->m_iCoinCount = 1;
+    EXPECT_FALSE(Join(PLAYER_1));
+    GAMESTATE->m_iCoinCount = 2;
+    EXPECT_FALSE(Join(PLAYER_1, IET_RELEASE));
+    EXPECT_TRUE(Join(PLAYER_1));
+    EXPECT_TRUE(Join(PLAYER_2));
+    EXPECT_EQ(GAMESTATE->m_iCoinCount, 0);
+}
+
+TEST_F(ScreenManagerTest, APromptIgnoresBackAndReportsItsAnswer)
+{
+    ScreenProbe& probe = OpenProbe();
+    GAMESTATE->JoinPlayer(PLAYER_1);
+    std::string sCalls;
+    SCREENMAN->Prompt(
+        120, "Sure?", PROMPT_YES_NO, ANSWER_NO, [&] { sCalls += "yes"; }, [&] { sCalls += "no"; });
+    Settle();
+
+    for (const DeviceButton key : {KEY_ESC, KEY_LEFT, KEY_ENTER, KEY_ENTER})
+        PressKey(key);
+    Settle();
+    EXPECT_EQ(sCalls, "yes");
+    EXPECT_EQ(ScreenPrompt::s_LastAnswer, ANSWER_YES);
+    EXPECT_EQ(probe.received.back(), 120);
+}
+
+TEST_F(ScreenManagerTest, TextEntryTypesErasesAndCancels)
+{
+    OpenProbe();
+    CStdStr sGiven;
+    SCREENMAN->TextEntry(MSG_None, "Name?", "é", [&](const CStdStr& s) { sGiven = s; });
+    Settle();
+    for (const DeviceButton key : std::initializer_list<DeviceButton>{KEY_BACKSPACE, KEY_BACKSPACE, KEY_DEL, 'b'})
+        PressKey(key);
+    SetKey(KEY_RSHIFT, true);
+    PressKey('a');
+    PressKey('1');
+    SetKey(KEY_RSHIFT, false);
+    PressKey(KEY_ENTER);
+    Settle();
+    EXPECT_EQ(sGiven, "bA!");
+
+    SCREENMAN->TextEntry(MSG_None, "Name?", "old", [&](const CStdStr& s) { sGiven = s; });
+    Settle();
+    PressKey(KEY_ESC);
+    EXPECT_EQ(sGiven, "bA!");
+    EXPECT_TRUE(ScreenTextEntry::s_bCancelledLast);
+    EXPECT_THAT(ScreenTextEntry::s_sLastAnswer, IsEmpty());
+}
+} // namespace
