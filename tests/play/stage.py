@@ -1,0 +1,109 @@
+"""Short made-up songs, and playing them with real key events.
+
+    song = Song(game, "Short", ["1000", "0100", "0010", "0001"])
+    start_stage(game, song)
+    song.play(game)
+    game.wait_for_log("Stage cleared")
+
+Coming by the menus instead, choose the song there and call song.play just the same.
+"""
+import math
+import re
+import struct
+import time
+import wave
+
+GROUP = "Tests"
+SAMPLE_RATE = 44100
+
+PAD_1 = ("Left", "Down", "Up", "Right")
+PAD_2 = ("KP_Left", "KP_Down", "KP_Up", "KP_Right")
+SOLO_PAD = ("Left", "Insert", "Down", "Up", "Prior", "Right")
+STEPS_TYPES = {4: "dance-single", 6: "dance-solo", 8: "dance-double"}
+
+# What the log says of each step that a human makes: the judgment's number, the column and the error in seconds.
+STEP = re.compile(r"XXX: (\d+) col (\d+), .* off by (-?[\d.]+)")
+
+
+class Song:
+    """A song folder in the game. Each row, such as "1001", is a beat of the chart unless `rows_per_beat` says otherwise;
+    2 starts a hold and 3 ends it. The music beeps on every beat. Further keywords become tags of the chart file."""
+
+    def __init__(self, game, title, rows, bpm=120, rows_per_beat=1, difficulty="Medium", **tags):
+        self.title, self.rows, self.difficulty = title, rows, difficulty
+        self.row_seconds = 60 / bpm / rows_per_beat
+        self.folder = game.folder / "Songs" / GROUP / title
+        self.chart = self.folder / f"{title}.vk"
+        self.folder.mkdir(parents=True)
+
+        per_measure = 4 * rows_per_beat
+        padded = rows + ["0" * len(rows[0])] * (-len(rows) % per_measure)
+        measures = ",\n".join("\n".join(padded[i:i + per_measure]) + "\n" for i in range(0, len(padded), per_measure))
+        tags = dict(TITLE=title, ARTIST="Testers", MUSIC="music.wav", OFFSET=0, BPMS=f"0={bpm}") | tags
+        self.chart.write_text("".join(f"#{tag}:{value};\n" for tag, value in tags.items())
+                              + f"#NOTES:{STEPS_TYPES[len(rows[0])]}:Test:{difficulty}:5::\n{measures};\n")
+        self.write_music(60 / bpm, len(padded) // rows_per_beat + 4)
+
+    def write_music(self, beat_seconds, beats):
+        beep = [round(12000 * math.cos(2 * math.pi * 880 * i / SAMPLE_RATE) * (1 - i / 1000)) for i in range(1000)]
+        beat = struct.pack(f"<{len(beep)}h", *beep).ljust(2 * round(beat_seconds * SAMPLE_RATE), b"\0")
+        with wave.open(str(self.folder / "music.wav"), "wb") as file:
+            file.setparams((1, 2, SAMPLE_RATE, 0, "NONE", ""))
+            file.writeframes(beat * beats)
+
+    def wait_for_music(self, game):
+        """Waits for the song to start, and gives the time.monotonic() of its first row, good to a few hundredths."""
+        start = float(game.wait_for_log(rf'Playing "{re.escape(self.title)}" from second (\S+)')[1])
+        return time.monotonic() - start
+
+    def key_events(self, keys):
+        """(second, key, down) for a flawless play, in order."""
+        events = []
+        for number, row in enumerate(self.rows):
+            second = number * self.row_seconds
+            for key, note in zip(keys, row):
+                if note in "12":
+                    events.append((second, key, True))
+                if note in "13":
+                    events.append((second + min(0.04, self.row_seconds / 2), key, False))
+        return sorted(events)
+
+    def play(self, game, *pads, first_row=None, late=0):
+        """Steps on every note, on each of the pads (player 1's unless given), so many seconds late. It waits for the
+        music unless `first_row` is the time that wait_for_music gave. Returns the times of the presses."""
+        first_row = first_row or self.wait_for_music(game)
+        presses = []
+        for second, key, down in sorted(event for keys in pads or [PAD_1] for event in self.key_events(keys)):
+            sleep_until(first_row + second + late)
+            if down:
+                presses.append(time.monotonic())
+            game.desktop.set_key(key, down)
+        return presses
+
+
+def sleep_until(moment):
+    time.sleep(max(0, moment - time.monotonic()))
+
+
+def write_course(game, title, songs, **tags):
+    text = "".join(f"#{tag}:{value};\n" for tag, value in (dict(COURSE=title) | tags).items())
+    text += "".join(f"#SONG:{GROUP}/{song.title}:{song.difficulty};\n" for song in songs)
+    (game.folder / "Courses").mkdir(exist_ok=True)
+    (game.folder / "Courses" / f"{title}.crs").write_text(text)
+
+
+def start_stage(game, song, *arguments, style="single", mode="regular", modifiers="", course=None,
+                screen="ScreenGameplay", **preferences):
+    """Starts the program on the gameplay screen or the stage card, past all menus. Does not wait."""
+    players = ["--player=1"] + ["--player=2"] * (style in ("versus", "couple"))
+    choices = [f"playmode,{mode}", f"style,{style}",
+               f"course,{course}" if course else f"song,{GROUP}/{song.title};steps,{song.difficulty}"]
+    choices += [f"mod,{modifiers}"] * bool(modifiers)
+    game.start(*players, *(f"--mode={choice}" for choice in choices),
+               *(f"--metric=Common::{key}={screen}" for key in ("InitialScreen", "FirstRunInitialScreen")),
+               *arguments, **preferences)
+
+
+def judged_steps(game):
+    """The error, in seconds, of every step in the log so far."""
+    return [float(step[3]) for step in STEP.finditer(game.log())]
