@@ -12,6 +12,7 @@
 #include "input/LightsManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/StageStats.h"
+#include "rules/Style.h"
 #include "screen/GameSoundManager.h"
 #include "song/LyricsLoader.h"
 #include "song/Song.h"
@@ -35,6 +36,16 @@ void CacheNoteSkins()
     }
     for (const CStdStr& sPath : asPaths)
         TEXTUREMAN->CacheTexture(sPath);
+}
+
+// A menu choice can name a course without a trail.
+void ChooseMissingTrails(const Course& course)
+{
+    for (PlayerNumber pn : EnabledPlayers())
+    {
+        if (!GAMESTATE->m_pCurTrail[pn])
+            GAMESTATE->m_pCurTrail[pn] = course.GetTrail(GAMESTATE->GetCurrentStyle()->m_StepsType);
+    }
 }
 
 StageKind GetStageKind()
@@ -103,6 +114,7 @@ void ScreenGameplay::FillQueues()
     {
         const Course* pCourse = GAMESTATE->m_pCurCourse;
         ASSERT(pCourse);
+        ChooseMissingTrails(*pCourse);
         const Trail* pTrail = GAMESTATE->m_pCurTrail[GAMESTATE->m_MasterPlayer];
         ASSERT(pTrail);
         for (const TrailEntry& entry : pTrail->m_vEntries)

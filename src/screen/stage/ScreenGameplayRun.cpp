@@ -70,6 +70,8 @@ void ScreenGameplay::Update(float fDeltaTime)
 
 void ScreenGameplay::StartStage()
 {
+    // The screen before this one may have handed the timer back as it left.
+    SOUND->HandleSongTimer(false);
     SOUND->PlayOnceFromAnnouncer("gameplay intro");
     if (m_bDemonstration)
     {
