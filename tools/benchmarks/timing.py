@@ -1,0 +1,104 @@
+"""Plays the real program with real key events, timed by the beeps that come out of the sound card, and compares the
+error that it judges for each step with the true one. The baseline is how well this script keeps time itself.
+Then the frame rate of two players on a dense chart, beside that of the title menu."""
+import statistics
+import subprocess
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+import numpy as np
+
+from harness import Desktop, Game, Service, SoundCard, wait_until
+from stage import SAMPLE_RATE, Song, judged_steps, start_stage
+
+BPM = 180
+BEAT_SECONDS = 60 / BPM
+COUNT_IN, STEPS = 4, 180
+PATTERN = ["1000", "0100", "0010", "0001"]
+
+# Makes every frame take 50 ms, as a slow graphics card would.
+SLOW_FRAMES = """
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <unistd.h>
+void SDL_GL_SwapWindow(void* window)
+{
+    ((void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"))(window);
+    usleep(45000);
+}
+"""
+
+
+class Ear(Service):
+    """Listens to the sound card, and knows when each sample was played."""
+
+    def __init__(self, sound_card):
+        self.process = sound_card.run("parec", "--device=null.monitor", "--latency-msec=2", "--channels=1",
+                                      f"--rate={SAMPLE_RATE}", "--format=s16le")
+        self.chunks = []
+        threading.Thread(target=self.listen, daemon=True).start()
+
+    def listen(self):
+        while chunk := self.process.stdout.read1():
+            self.chunks.append((time.monotonic(), chunk))
+
+    def beeps(self):
+        """When each beep began. Chunks can arrive late but never early, so the earliest nearby one sets the clock."""
+        chunks = self.chunks[:]
+        samples = np.frombuffer(b"".join(chunk for _, chunk in chunks), "<i2")
+        starts = np.cumsum([0] + [len(chunk) // 2 for _, chunk in chunks])[:-1]
+        origins = np.array([arrival for arrival, _ in chunks]) - starts / SAMPLE_RATE
+        loud = np.flatnonzero(abs(samples) > 1000)
+        onsets = loud[np.diff(loud, prepend=-SAMPLE_RATE) > SAMPLE_RATE // 10]
+        return [onset / SAMPLE_RATE + np.percentile(origins[abs(starts - onset) < SAMPLE_RATE], 10) for onset in onsets]
+
+
+def report(what, errors):
+    errors = np.array(errors) * 1000
+    median, third = np.median(errors), len(errors) // 3
+    print(f"{what:34} median {median:+6.2f} ms   95 % within {np.percentile(abs(errors - median), 95):5.2f} ms of it"
+          f"   drift {np.median(errors[-third:]) - np.median(errors[:third]):+5.2f} ms")
+
+
+def measure_timing(what, game, song, env):
+    with SoundCard() as sound_card, Ear(sound_card) as ear:
+        start_stage(game, song, modifiers="failoff", sound_card=sound_card, env=env)
+        song.wait_for_music(game)
+        first_beep = wait_until(ear.beeps, "the first beep")[0]
+        presses = song.play(game, first_row=first_beep)
+        time.sleep(BEAT_SECONDS)
+        truly_late = np.array(presses) - ear.beeps()[COUNT_IN:COUNT_IN + STEPS]
+        game.stop()
+
+    judged_late = -np.array(judged_steps(game))
+    assert len(judged_late) == STEPS, f"only {len(judged_late)} of {STEPS} steps were judged"
+    report(f"{what}: judged minus true", judged_late - truly_late)
+    report("    baseline: press minus beep", truly_late)
+
+
+def frame_rate(game):
+    rates = [int(game.wait_for_log(r"FPS: (\d+)")[1]) for _ in range(10)]
+    game.stop()
+    return statistics.median(rates[5:])
+
+
+def main(folder, game):
+    song = Song(game, "Timing", ["0000"] * COUNT_IN + PATTERN * (STEPS // 4), BPM)
+    subprocess.run(["cc", "-shared", "-fPIC", "-xc", "-", "-o", folder / "slow.so"], input=SLOW_FRAMES, text=True, check=True)
+    measure_timing("full speed", game, song, {})
+    measure_timing("20 frames/s", game, song, dict(LD_PRELOAD=str(folder / "slow.so")))
+
+    options = dict(SoundDrivers="Null", LogFPS=1, ForceLogFlush=1, env=dict(LP_NUM_THREADS="8"))
+    dense = Song(game, "Dense", ["1001", "0100", "0010", "0100"] * 64, BPM, rows_per_beat=4)
+    start_stage(game, dense, style="versus", AutoPlay=1, **options)
+    dense.wait_for_music(game)
+    playing = frame_rate(game)
+    game.start("--metric=Common::InitialScreen=ScreenTitleMenu", "--metric=Common::FirstRunInitialScreen=ScreenTitleMenu", **options)
+    game.wait_for_log("ScreenTitleMenu is ready")
+    print(f"two players at 640x480: {playing:.0f} frames/s   baseline, the title menu: {frame_rate(game):.0f}")
+
+
+with tempfile.TemporaryDirectory() as name, Desktop() as desktop, Game(Path(name) / "game", desktop) as game:
+    main(Path(name), game)
