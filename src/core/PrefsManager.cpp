@@ -340,6 +340,9 @@ void PrefsManager::ResetToFactoryDefaults()
 
 int PrefsManager::GetCoinMode() const
 {
+    // The file may have been edited by hand.
+    if (m_iCoinMode < COIN_HOME || m_iCoinMode >= NUM_COIN_MODES)
+        return COIN_HOME;
     return m_bEventMode && m_iCoinMode == COIN_PAY ? int{COIN_FREE} : m_iCoinMode;
 }
 

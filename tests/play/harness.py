@@ -17,7 +17,7 @@ import time
 from pathlib import Path
 
 from PIL import Image
-from Xlib import X, XK, display
+from Xlib import X, XK, Xatom, display
 from Xlib.ext import xtest
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -93,6 +93,10 @@ class Desktop(Service):
         """The visible windows, the topmost last."""
         children = self.x.screen().root.query_tree().children
         return [window for window in children if window.get_attributes().map_state == X.IsViewable]
+
+    def windows_titled(self, title):
+        return [window for window in self.windows()
+                if (name := window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)) and name.value == title.encode()]
 
     def focus(self, window):
         window.set_input_focus(X.RevertToParent, X.CurrentTime)

@@ -24,7 +24,7 @@ def test_a_fatal_error_is_shown_and_gives_a_failing_status(game):
     shutil.rmtree(game.folder / "NoteSkins/dance")
     game.start()
     wait_until(lambda: 'Error: Default note skin for "dance" missing' in game.read("output.txt"), "the error")
-    dialog = wait_until(lambda: [w for w in game.desktop.windows() if w.get_wm_name() == "Torvell Error"], "its dialog")
+    dialog = wait_until(lambda: game.desktop.windows_titled("Torvell Error"), "its dialog")
     game.desktop.focus(dialog[0])
     wait_until(lambda: game.press("Return") or game.process.poll() is not None, "the dialog to close")
     assert game.wait_for_exit() == 1
