@@ -14,17 +14,6 @@ namespace
 {
 constexpr CoreColor WHITE{1, 1, 1, 1}, RED{1, 0, 0, 1}, GREEN{0, 1, 0, 1}, BLUE{0, 0, 1, 1};
 
-void DrawRect(const RectF& r, const CoreColor& color, const CoreTexture* pTexture = nullptr, int iFrame = 0)
-{
-    const RectF t = pTexture ? *pTexture->GetTextureCoordRect(iFrame) : RectF{};
-    const CoreSpriteVertex v[] = {{{r.left, r.top, 0}, {}, color, {t.left, t.top}},
-                                  {{r.left, r.bottom, 0}, {}, color, {t.left, t.bottom}},
-                                  {{r.right, r.bottom, 0}, {}, color, {t.right, t.bottom}},
-                                  {{r.right, r.top, 0}, {}, color, {t.right, t.top}}};
-    DISPLAY->SetTexture(0, pTexture);
-    DISPLAY->DrawQuads(v, 4);
-}
-
 ModelMesh MakeTriangle(float x, float y)
 {
     ModelMesh mesh;
@@ -73,8 +62,8 @@ protected:
     {
         DISPLAY->ResetState();
         DISPLAY->SetTextureModeModulate();
-        DrawRect({0, 0, 100, 50}, WHITE, m_pPadded);
-        DrawRect({120, 0, 160, 40}, {0.5f, 1, 1, 1}, m_pSheet, 2);
+        DrawTestRect({0, 0, 100, 50}, WHITE, m_pPadded);
+        DrawTestRect({120, 0, 160, 40}, {0.5f, 1, 1, 1}, m_pSheet, 2);
         DrawBlends();
         DrawMask();
         DrawInPerspective();
@@ -86,28 +75,28 @@ protected:
 
     void DrawBlends()
     {
-        DrawRect({0, 100, 200, 140}, {0.25f, 0, 0.5f, 1});
-        DrawRect({0, 100, 40, 140}, {0, 1, 0, 0.5f});
+        DrawTestRect({0, 100, 200, 140}, {0.25f, 0, 0.5f, 1});
+        DrawTestRect({0, 100, 40, 140}, {0, 1, 0, 0.5f});
         DISPLAY->SetBlendMode(BLEND_ADD);
-        DrawRect({40, 100, 80, 140}, {1, 1, 0, 0.5f});
+        DrawTestRect({40, 100, 80, 140}, {1, 1, 0, 0.5f});
         DISPLAY->SetBlendMode(BLEND_NORMAL);
         DISPLAY->SetTextureModeGlow(GLOW_WHITEN);
-        DrawRect({80, 100, 120, 140}, {1, 1, 0, 0.5f}, m_pHalfClear);
+        DrawTestRect({80, 100, 120, 140}, {1, 1, 0, 0.5f}, m_pHalfClear);
         DISPLAY->SetTextureModeModulate();
-        DrawRect({120, 100, 160, 140}, WHITE, m_pMovie);
+        DrawTestRect({120, 100, 160, 140}, WHITE, m_pMovie);
     }
 
     void DrawMask()
     {
         DISPLAY->SetZWrite(true);
         DISPLAY->SetBlendMode(BLEND_NO_EFFECT);
-        DrawRect({0, 200, 40, 240}, RED);
+        DrawTestRect({0, 200, 40, 240}, RED);
         DISPLAY->SetBlendMode(BLEND_NORMAL);
         DISPLAY->SetZWrite(false);
         DISPLAY->SetZTestMode(ZTEST_WRITE_ON_PASS);
-        DrawRect({0, 200, 80, 220}, GREEN);
+        DrawTestRect({0, 200, 80, 220}, GREEN);
         DISPLAY->ClearZBuffer();
-        DrawRect({0, 220, 80, 240}, BLUE);
+        DrawTestRect({0, 220, 80, 240}, BLUE);
         DISPLAY->SetZTestMode(ZTEST_OFF);
     }
 
@@ -118,7 +107,7 @@ protected:
         DISPLAY->LoadMenuPerspective(90, 400, 100);
         DISPLAY->PushMatrix();
         DISPLAY->Translate(0, 0, -320);
-        DrawRect({480, 140, 640, 300}, BLUE);
+        DrawTestRect({480, 140, 640, 300}, BLUE);
         DISPLAY->PopMatrix();
         DISPLAY->CameraPopMatrix();
     }
@@ -221,7 +210,7 @@ TEST_F(OpenGLTest, TextureIsUpdatedFromAnyLayout)
             CoreSurfaceUtils::SetRGBAVAt(*pPatch, i % 7, i / 7, {255, 0, static_cast<uint8_t>(layout.bpp * 4), 255});
         DISPLAY->UpdateTexture(pTexture->GetTexHandle(), pPatch.get(), 8, 8, 7, 8);
 
-        m_Display.DrawFrame([&] { DrawRect({0, 0, 16, 16}, WHITE, pTexture); });
+        m_Display.DrawFrame([&] { DrawTestRect({0, 0, 16, 16}, WHITE, pTexture); });
         EXPECT_THAT(m_Display.GetPixel(14, 15), IsColor(255, 0, layout.bpp * 4));
         EXPECT_THAT(m_Display.GetPixel(7, 7), IsColor(0, 0, 0));
     }
@@ -230,7 +219,7 @@ TEST_F(OpenGLTest, TextureIsUpdatedFromAnyLayout)
 TEST_F(OpenGLTest, CenteringScalesAndThenMoves)
 {
     DISPLAY->ChangeCentering(20, 10, 0.5f, 0.5f);
-    m_Display.DrawFrame([] { DrawRect({0, 0, 640, 480}, RED); });
+    m_Display.DrawFrame([] { DrawTestRect({0, 0, 640, 480}, RED); });
     EXPECT_THAT(m_Display.GetPixel(339, 249), IsColor(255, 0, 0));
     EXPECT_THAT(m_Display.GetPixel(340, 249), IsColor(0, 0, 0));
     EXPECT_THAT(m_Display.GetPixel(19, 100), IsColor(0, 0, 0));
@@ -248,7 +237,7 @@ TEST_F(OpenGLTest, WindowReportsResizeFocusAndQuit)
 {
     m_Root.Run("xdotool windowsize " + GetWindow() + " 800 600");
     ASSERT_TRUE(UpdateUntil([] { return DISPLAY->GetVideoModeParams().width == 800; }));
-    m_Display.DrawFrame([] { DrawRect({0, 0, 640, 480}, RED); });
+    m_Display.DrawFrame([] { DrawTestRect({0, 0, 640, 480}, RED); });
     EXPECT_THAT(m_Display.GetPixel(799, 0), IsColor(255, 0, 0));
     EXPECT_THAT(m_Display.GetPixel(0, 599), IsColor(255, 0, 0));
 

@@ -131,6 +131,17 @@ CoreSurfaceColor TestDisplay::GetPixel(int x, int y) const
     return CoreSurfaceUtils::GetRGBAVAt(*m_pFrame, x, y);
 }
 
+void DrawTestRect(const RectF& r, const CoreColor& color, const CoreTexture* pTexture, int iFrame)
+{
+    const RectF t = pTexture ? *pTexture->GetTextureCoordRect(iFrame) : RectF{};
+    const CoreSpriteVertex v[] = {{{r.left, r.top, 0}, {}, color, {t.left, t.top}},
+                                  {{r.left, r.bottom, 0}, {}, color, {t.left, t.bottom}},
+                                  {{r.right, r.bottom, 0}, {}, color, {t.right, t.bottom}},
+                                  {{r.right, r.top, 0}, {}, color, {t.right, t.top}}};
+    DISPLAY->SetTexture(0, pTexture);
+    DISPLAY->DrawQuads(v, 4);
+}
+
 testing::Matcher<CoreSurfaceColor> IsColor(int iRed, int iGreen, int iBlue, int iTolerance)
 {
     using namespace testing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CoreColor.h"
+#include "core/Rect.h"
 #include "display/VideoModeParams.h"
 #include "image/CoreSurface.h"
 
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 
 class CoreDisplay;
+class CoreTexture;
 class CoreTextureManager;
 
 // An X server of its own, with a 1280 x 1024 screen. The DISPLAY environment variable names it while it lives.
@@ -51,6 +54,9 @@ private:
     std::unique_ptr<CoreTextureManager> m_pTextureManager;
     std::unique_ptr<CoreSurface> m_pFrame;
 };
+
+// One quad, in a colour, with a frame of a texture or none.
+void DrawTestRect(const RectF& r, const CoreColor& color, const CoreTexture* pTexture = nullptr, int iFrame = 0);
 
 // Matches a colour whose red, green and blue are each within the tolerance:
 //     EXPECT_THAT(m_Display.GetPixel(320, 240), IsColor(255, 128, 0));

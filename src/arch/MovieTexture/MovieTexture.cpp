@@ -1,13 +1,18 @@
 #include "arch/MovieTexture/MovieTexture.h"
 
 #include "arch/DriverList.h"
+#include "arch/MovieTexture/MovieTexture_FFMpeg.h"
 #include "arch/MovieTexture/MovieTexture_Null.h"
+#include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/MathUtil.h"
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "display/CoreTextureManager.h"
 #include "file/CoreFile.h"
+#include "image/CoreSurface.h"
 
 #include <algorithm>
 
@@ -30,6 +35,7 @@ std::unique_ptr<MovieTexture> Make(const CoreTextureID& ID)
 }
 
 constexpr MovieDriver MOVIE_DRIVERS[] = {
+    {"FFMpeg", Make<MovieTexture_FFMpeg>},
     {"Null", Make<MovieTexture_Null>},
 };
 
@@ -65,6 +71,53 @@ std::unique_ptr<MovieTexture> MakeDriver(const CStdStr& sName, const CoreTexture
     return nullptr;
 }
 } // namespace
+
+MovieTexture::~MovieTexture()
+{
+    if (m_uTexHandle != 0)
+        DISPLAY->DeleteTexture(m_uTexHandle);
+}
+
+int MovieTexture::GetMaxImageSide() const
+{
+    return std::min(m_ID.iMaxSize, DISPLAY->GetMaxTextureSize());
+}
+
+void MovieTexture::SetPictureSize(int iWidth, int iHeight)
+{
+    m_iSourceWidth = iWidth;
+    m_iSourceHeight = iHeight;
+    m_iImageWidth = std::min(iWidth, GetMaxImageSide());
+    m_iImageHeight = std::min(iHeight, GetMaxImageSide());
+    m_iTextureWidth = NextPowerOfTwo(m_iImageWidth);
+    m_iTextureHeight = NextPowerOfTwo(m_iImageHeight);
+    CreateFrameRects();
+}
+
+PixelFormat MovieTexture::ChooseOpaqueFormat()
+{
+    const int iDepth = TEXTUREMAN->m_Prefs.m_iMovieColorDepth;
+    ASSERT(iDepth == 16 || iDepth == 32);
+    for (const PixelFormat pixfmt : {FMT_RGB8, FMT_RGBA8, FMT_RGB5})
+        if (DISPLAY->SupportsTextureFormat(pixfmt) && DISPLAY->GetPixelFormatDesc(pixfmt)->bpp <= iDepth)
+            return pixfmt;
+    return FMT_RGBA4;
+}
+
+void MovieTexture::CreateEmptyTexture(PixelFormat pixfmt)
+{
+    if (m_uTexHandle != 0)
+        return;
+    const auto pEmpty = CreateSurface(m_iTextureWidth, m_iTextureHeight, *DISPLAY->GetPixelFormatDesc(pixfmt));
+    m_uTexHandle = DISPLAY->CreateTexture(pixfmt, pEmpty.get(), false);
+}
+
+void MovieTexture::CreateTransparentTexture()
+{
+    const PixelFormat pixfmt = DISPLAY->SupportsTextureFormat(FMT_RGBA4) ? FMT_RGBA4 : FMT_RGBA8;
+    ASSERT(DISPLAY->SupportsTextureFormat(pixfmt));
+    CreateEmptyTexture(pixfmt);
+}
 
 bool GetMovieCodec(const CStdStr& sPath, CStdStr& sHandler, CStdStr& sType)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/CoreDisplay.h"
 #include "display/CoreTexture.h"
 
 #include <memory>
@@ -9,7 +10,10 @@ class MovieTexture : public CoreTexture
 {
 public:
     using CoreTexture::CoreTexture;
+    ~MovieTexture() override;
 
+    unsigned GetTexHandle() const override { return m_uTexHandle; }
+    void Invalidate() override { m_uTexHandle = 0; }
     // After Invalidate, makes the renderer's texture again.
     void Reload() override = 0;
     void Play() override = 0;
@@ -19,6 +23,22 @@ public:
     bool IsPlaying() const override = 0;
     bool IsAMovie() const override { return true; }
     virtual void SetLooping(bool /*bLoop*/) {}
+
+protected:
+    // The side of the transparent picture that stands in for a movie which can't be played.
+    static constexpr int BLANK_SIDE = 64;
+
+    // The longest side that the image may have. Larger pictures are scaled down to it.
+    int GetMaxImageSide() const;
+    // Sets the three sizes and the frame rectangles.
+    void SetPictureSize(int iWidth, int iHeight);
+    // The renderer's best format for "MovieColorDepth".
+    static PixelFormat ChooseOpaqueFormat();
+    // These make the texture, all zero, unless there is one.
+    void CreateEmptyTexture(PixelFormat pixfmt);
+    void CreateTransparentTexture();
+
+    unsigned m_uTexHandle = 0;
 };
 
 // Opens the movie with the first of the "MovieDrivers" that can play it; throws CoreException if none can.

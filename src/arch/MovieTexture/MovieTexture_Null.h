@@ -7,11 +7,8 @@ class MovieTexture_Null : public MovieTexture
 {
 public:
     explicit MovieTexture_Null(const CoreTextureID& ID);
-    ~MovieTexture_Null() override;
 
-    void Reload() override;
-    void Invalidate() override { m_uTexHandle = 0; }
-    unsigned GetTexHandle() const override { return m_uTexHandle; }
+    void Reload() override { CreateTransparentTexture(); }
 
     void Play() override { m_bPlaying = true; }
     void Pause() override { m_bPlaying = false; }
@@ -20,8 +17,5 @@ public:
     bool IsPlaying() const override { return m_bPlaying; }
 
 private:
-    void CreateTexture();
-
-    unsigned m_uTexHandle = 0;
     bool m_bPlaying = false;
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "arch/MovieTexture/MovieTexture.h"
+#include "core/CoreThreads.h"
+#include "core/CoreTimer.h"
+
+#include <atomic>
+
+class MovieDecoder;
+struct CoreSurface;
+
+// Plays a movie by a clock of its own, decoding one picture ahead: on a thread, or in Update if "ThreadedMovieDecode"
+// is off. The first picture is on the texture, and the movie is playing, when the constructor returns.
+class MovieTexture_FFMpeg : public MovieTexture
+{
+public:
+    // Throws CoreException if the file has no picture to show.
+    explicit MovieTexture_FFMpeg(const CoreTextureID& ID);
+    ~MovieTexture_FFMpeg() override;
+
+    void Update(float fDeltaTime) override;
+    void Reload() override { CreateTexture(); }
+
+    void Play() override { m_State = DECODER_PLAYING; }
+    void Pause() override { m_State = DECODER_PAUSED; }
+    // Only 0 is supported.
+    void SetPosition(float fSeconds) override;
+    void SetPlaybackRate(float fRate) override { m_fRate = fRate; }
+    bool IsPlaying() const override { return m_State == DECODER_PLAYING; }
+    void SetLooping(bool bLoop) override { m_bLoop = bLoop; }
+
+private:
+    enum DecoderState
+    {
+        DECODER_QUIT,
+        DECODER_PAUSED,
+        DECODER_PLAYING
+    };
+
+    // The decoding side takes a picture as far as FRAME_READY, and the main thread back to FRAME_EMPTY.
+    enum FrameState
+    {
+        FRAME_EMPTY,
+        FRAME_DECODED, // waits for its time
+        FRAME_READY    // in the surface; waits to be uploaded
+    };
+
+    void OpenCodec();
+    void DecodeFirstFrame();
+    void CreateFrameSurface();
+    void CreateTexture();
+    void UpdateFrame();
+
+    void StartThread();
+    void StopThread();
+    void DecoderThread();
+
+    // The decoding side.
+    bool Advance();
+    void UpdateTimer();
+    bool DecodeFrame();
+    void Rewind();
+    float CheckFrameTime();
+    void ConvertFrame();
+    void RequireFrameState(FrameState state) const;
+
+    std::unique_ptr<MovieDecoder> m_pDecoder;
+    CoreTimer m_Timer;
+    float m_fClock = 0;
+    bool m_bFrameSkipMode = false;
+
+    std::atomic<DecoderState> m_State = DECODER_QUIT;
+    std::atomic<FrameState> m_FrameState = FRAME_EMPTY;
+    std::atomic<float> m_fRate = 1;
+    std::atomic<bool> m_bLoop = true;
+    std::atomic<bool> m_bWantRewind = false;
+
+    // The size of the texture. The mutex lets a lost texture be made again from it at any moment.
+    std::unique_ptr<CoreSurface> m_pSurface;
+    CoreMutex m_SurfaceMutex{"MovieSurface"};
+    PixelFormat m_TextureFormat = NUM_PIX_FORMATS;
+
+    const bool m_bThreaded;
+    CoreSemaphore m_BufferFinished{"BufferFinished"};
+    CoreThread m_DecoderThread;
+};

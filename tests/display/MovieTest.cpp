@@ -1,0 +1,183 @@
+#include "arch/MovieTexture/MovieTexture.h"
+#include "core/PrefsManager.h"
+#include "display/CoreTextureManager.h"
+#include "file/CoreFileManager.h"
+#include "support/GameRoot.h"
+#include "support/TestDisplay.h"
+
+using testing::HasSubstr;
+
+namespace
+{
+constexpr int NUM_PICTURES = 8;
+constexpr float PICTURE_SECONDS = 0.2f;
+constexpr int RED_PER_PICTURE = 32;
+constexpr float TIME_LIMIT = 20;
+
+class MovieTest : public testing::Test
+{
+protected:
+    explicit MovieTest(TestDisplay::Renderer renderer = TestDisplay::OPENGL) : m_Display(renderer) {}
+
+    // The top half tells the picture's number by its red, and the bottom half is blue.
+    void MakeMovie(const std::string& sName, const std::string& sOptions = "-c:v mpeg4 -q:v 2 -bf 2")
+    {
+        const ToolResult result =
+            m_Root.Run("mkdir -p in; ffmpeg -v error -f lavfi -i \"color=s=100x60:r=5:d=1.6,format=gbrp,"
+                       "geq=r='lt(Y,30)*N*32':g=0:b='gte(Y,30)*255'\" -pix_fmt yuv420p " +
+                       sOptions + " " + sName);
+        ASSERT_EQ(result.iStatus, 0) << result.sOutput;
+    }
+
+    void Load(const CoreTextureID& ID) { m_pMovie = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(ID)); }
+
+    // Runs one frame of the game.
+    int GetPictureOnScreen()
+    {
+        TEXTUREMAN->Update(0);
+        m_Display.DrawFrame([this] { DrawTestRect({0, 0, 100, 60}, {1, 1, 1, 1}, m_pMovie); });
+        return (m_Display.GetPixel(98, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE;
+    }
+
+    bool WaitForPicture(int iPicture)
+    {
+        for (const CoreTimer start; start.SecondsSince() < TIME_LIMIT; SleepMicroseconds(5000))
+            if (GetPictureOnScreen() == iPicture)
+                return true;
+        return false;
+    }
+
+    // One picture may be on its way already.
+    void ExpectStandstill()
+    {
+        SleepMicroseconds(100'000);
+        const int iPicture = GetPictureOnScreen();
+        for (const CoreTimer start; start.SecondsSince() < 3 * PICTURE_SECONDS; SleepMicroseconds(20'000))
+            ASSERT_EQ(GetPictureOnScreen(), iPicture);
+    }
+
+    GameRoot m_Root;
+    TestDisplay m_Display;
+    MovieTexture* m_pMovie = nullptr;
+};
+
+struct Player
+{
+    const char* szName;
+    const char* szDriver;
+    bool bThreaded;
+    TestDisplay::Renderer renderer;
+};
+
+class PlaybackTest : public testing::WithParamInterface<Player>, public MovieTest
+{
+protected:
+    PlaybackTest() : MovieTest(GetParam().renderer)
+    {
+        PREFSMAN->m_sMovieDrivers = GetParam().szDriver;
+        PREFSMAN->m_bThreadedMovieDecode = GetParam().bThreaded;
+        MakeMovie("in/clip.avi");
+        m_Root.MakePackage("in", "TVL/pack.tvl");
+        FILEMAN->Mount("zip", "TVL/pack.tvl", "");
+    }
+};
+
+constexpr Player PLAYERS[] = {
+    {"Threaded", "FFMpeg", true, TestDisplay::OPENGL},
+    {"Unthreaded", "FFMpeg", false, TestDisplay::OPENGL},
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, PlaybackTest, testing::ValuesIn(PLAYERS),
+                         [](const auto& info) { return info.param.szName; });
+
+TEST_P(PlaybackTest, ShowsEveryPictureInItsTimeAndLoops)
+{
+    const CoreTimer start;
+    Load("clip.avi");
+    EXPECT_EQ(GetPictureOnScreen(), 0);
+    EXPECT_THAT(m_Display.GetPixel(98, 50), IsColor(0, 0, 255, 12));
+
+    for (int i = 1; i <= NUM_PICTURES + 1; ++i)
+    {
+        ASSERT_TRUE(WaitForPicture(i % NUM_PICTURES)) << i;
+        EXPECT_GE(start.SecondsSince(), i * PICTURE_SECONDS) << i;
+    }
+    EXPECT_EQ(m_Root.GetWarnings(), "");
+}
+
+TEST_P(PlaybackTest, ObeysItsRateAndPauses)
+{
+    Load("clip.avi");
+    m_pMovie->SetPlaybackRate(0.25f);
+    const CoreTimer start;
+    ASSERT_TRUE(WaitForPicture(2));
+    EXPECT_GE(start.SecondsSince(), 4 * PICTURE_SECONDS);
+
+    m_pMovie->SetPlaybackRate(0);
+    ExpectStandstill();
+    m_pMovie->SetPlaybackRate(1);
+    m_pMovie->Pause();
+    ExpectStandstill();
+    m_pMovie->Play();
+    EXPECT_TRUE(WaitForPicture(4));
+}
+
+TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
+{
+    CoreTextureID ID("clip.avi");
+    ID.iMaxSize = 32;
+    Load(ID);
+    m_pMovie->SetLooping(false);
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    ExpectStandstill();
+
+    DISPLAY->SetVideoMode({.bpp = 32});
+    TEXTUREMAN->m_Prefs.m_iMovieColorDepth = 32;
+    TEXTUREMAN->ReloadAll();
+    EXPECT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    EXPECT_THAT(m_Display.GetPixel(50, 50), IsColor(0, 0, 255, 12)) << "scaled to the limit, not cropped";
+
+    m_pMovie->SetPosition(0);
+    EXPECT_TRUE(WaitForPicture(1));
+}
+
+TEST_F(MovieTest, MovieThatStartsLatePlaysAtOnceIn32Bits)
+{
+    TEXTUREMAN->m_Prefs.m_iMovieColorDepth = 32;
+    MakeMovie("late.mpg", "-r 25 -q:v 2 -bf 2 -output_ts_offset 600");
+    Load("late.mpg");
+    EXPECT_TRUE(WaitForPicture(3));
+    EXPECT_THAT(m_Display.GetPixel(98, 50), IsColor(0, 0, 255, 6));
+}
+
+TEST_F(MovieTest, DamagedPacketIsPassedOverAndALostFileStopsTheMovie)
+{
+    MakeMovie("clip.avi", "-c:v png -pix_fmt rgb24");
+    std::string sMovie = m_Root.ReadFile("clip.avi");
+    sMovie.replace(sMovie.find("\x89PNG", sMovie.find("IEND")), 4, "junk");
+    m_Root.WriteFile("clip.avi", sMovie);
+
+    Load("clip.avi");
+    m_Root.Run("rm clip.avi");
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    ExpectStandstill();
+    EXPECT_THAT(m_Root.GetWarnings(), testing::AllOf(HasSubstr("avcodec_decode_video"), HasSubstr("Couldn't rewind")));
+}
+
+TEST_F(MovieTest, WhatIsNoMovieEndsAtTheNullDriver)
+{
+    MakeMovie("other.avi");
+    m_Root.Run("ffmpeg -v error -f lavfi -i sine=d=0.2 sound.avi");
+    m_Root.WriteFile("garbage.avi", std::string(5000, 'x'));
+    m_Root.WriteFile("empty.avi", "");
+    m_Root.WriteFile("list.avi", "ffconcat version 1.0\nfile other.avi\n");
+    m_Root.WriteFile("stream.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:2,\nfile://" +
+                                       m_Root.GetPath("other.avi").string() + "\n#EXT-X-ENDLIST\n");
+
+    for (const std::string sName : {"garbage.avi", "empty.avi", "sound.avi", "list.avi", "stream.avi"})
+    {
+        Load(sName.c_str());
+        EXPECT_THAT(m_Root.GetLog(), HasSubstr("\"" + sName + "\" with driver \"Null\""));
+    }
+}
