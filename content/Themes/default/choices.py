@@ -83,7 +83,7 @@ STYLES = [
     Choice("Double", ACCENT, "1 player · 8 panels", ("Both pads are yours.", "Travel from end to end."),
            pad(-61, ACCENT) + pad(61, ACCENT)),
     Choice("Couple", VIOLET, "2 players · 4 panels each", ("One routine for two,", "with a part for each dancer."),
-           pad(-61, P1) + pad(61, P2) + svg.circle(0, 0, 19, INK, stroke=TEXT, stroke_width=2) + svg.text(0, 0, "&", 22, spacing=0)),
+           pad(-61, P1) + pad(61, P2) + svg.circle(0, -37, 19, INK, stroke=TEXT, stroke_width=2) + svg.text(0, -37, "&", 22, spacing=0)),
     Choice("Solo", GREEN, "1 player · 6 panels", ("One pad, with the two", "upper diagonals added."), pad(0, GREEN, True)),
 ]
 
