@@ -84,9 +84,9 @@ TEST_F(WidgetsTest, TheDifficultyListKeepsEveryPlayersChartInView)
         int iShown, iMeter1, iMeter2;
         const char* szVisible;
     };
-    for (const Case& test : {Case{5, 8, 0, "6 7 8 9 10 "}, Case{5, 12, 0, "8 9 10 11 12 "},
-                             Case{6, 1, 10, "1 2 3 9 10 11 "}, Case{5, 12, 12, "8 9 10 11 12 "},
-                             Case{20, 3, 1, "1 2 3 4 5 6 7 8 9 10 11 12 "}})
+    for (const Case& test :
+         {Case{5, 8, 0, "6 7 8 9 10 "}, Case{5, 12, 0, "8 9 10 11 12 "}, Case{6, 1, 10, "1 2 3 9 10 11 "},
+          Case{5, 12, 12, "8 9 10 11 12 "}, Case{20, 3, 1, "1 2 3 4 5 6 7 8 9 10 11 12 "}})
     {
         if (test.iMeter2)
             TestGame::Start("versus", PLAY_MODE_REGULAR, PLAYER_2);
@@ -254,7 +254,8 @@ TEST_F(WidgetsTest, TheScrollThumbBreaksInTwoWhereTheListWraps)
         const Actor& thumb = *bar.GetChildren()[1 + iPiece];
         return std::vector{thumb.GetY() - thumb.GetZoomedHeight() / 2, thumb.GetY() + thumb.GetZoomedHeight() / 2};
     };
-    const auto Is = [](float fTop, float fBottom) { return ElementsAre(FloatNear(fTop, 0.01f), FloatNear(fBottom, 0.01f)); };
+    const auto Is = [](float fTop, float fBottom)
+    { return ElementsAre(FloatNear(fTop, 0.01f), FloatNear(fBottom, 0.01f)); };
 
     bar.SetPercentage(1, -0.25f);
     EXPECT_THAT(GetSpan(0), Is(-50, 25));

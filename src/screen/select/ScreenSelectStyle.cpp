@@ -139,7 +139,9 @@ void ScreenSelectStyle::UpdateSelectableChoices()
     if (const int iFirst = FindPlayable(0, 1); iFirst >= 0)
         return Select(iFirst);
     SCREENMAN->SystemMessage("No Styles are selectable.");
-    SCREENMAN->SetNewScreen(THEME->GetMetric("Common", "InitialScreen"));
+    // As the initial screen it waits for a player, where loading itself again would never end.
+    if (const CStdStr sInitial = THEME->GetMetric("Common", "InitialScreen"); sInitial != m_sName)
+        SCREENMAN->SetNewScreen(sInitial);
 }
 
 void ScreenSelectStyle::MenuStart(PlayerNumber)
