@@ -18,6 +18,7 @@ const ThemeMetric<int> TEXT_WIDTH(GROUP, "TextWidth");
 const ThemeMetric<bool> UPPERCASE(GROUP, "Uppercase");
 
 constexpr const char* DEFAULT_OPTIONS[] = {"1X", "DEFAULT", "OVERHEAD", "OFF"};
+constexpr float TWO_LINE_FRAME_ZOOM = 1.8f;
 
 enum Frame
 {
@@ -56,4 +57,5 @@ void OptionIcon::Set(PlayerNumber pn, const CStdStr& sText, bool bHeader)
     m_text.SetText(sShown);
     m_text.SetZoom(TEXT_ZOOM);
     m_text.CropToWidth(TEXT_WIDTH);
+    m_sprFrame.SetZoomY(m_text.GetLines().size() > 1 ? TWO_LINE_FRAME_ZOOM : 1);
 }

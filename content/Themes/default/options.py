@@ -6,7 +6,7 @@ HEADERS = dict(ScreenOptionsMenu="OPTIONS", ScreenGameplayOptions="GAMEPLAY OPTI
                ScreenAppearanceOptions="APPEARANCE OPTIONS", ScreenGraphicOptions="GRAPHICS OPTIONS",
                ScreenSoundOptions="SOUND OPTIONS", ScreenInputOptions="INPUT OPTIONS",
                ScreenMachineOptions="MACHINE OPTIONS", ScreenProfileOptions="PROFILES",
-               ScreenMapControllers="CONTROLS", ScreenPlayerOptions="PLAYER OPTIONS", ScreenSongOptions="SONG OPTIONS")
+               ScreenPlayerOptions="PLAYER OPTIONS", ScreenSongOptions="SONG OPTIONS")
 
 REDIRECTS = {
     "Graphics/ScreenOptions frame": "_blank",
@@ -67,13 +67,20 @@ def build_player_options(out):
 
 
 def build_controls(out):
-    columns = {"FIRST": 123, "SECOND": 220, "BUILT IN": 318, "BUTTON": 474}
-    out.graphic("Graphics/ScreenMapControllers table", PAGE_WIDTH, PAGE_HEIGHT,
-                svg.panel(0, 0, PAGE_WIDTH, PAGE_HEIGHT) + svg.rect(72, 32, 198, 346, INK, 6, opacity=0.6)
-                + svg.text(20, 18, "P1", 13, P1, "start") + svg.rect(390, 36, 1, 338, LINE)
-                + "".join(svg.text(x, 18, words, 13, ACCENT) for words, x in columns.items()))
+    """The lines take the whole page, so the columns are headed in the bar above it."""
+    columns = {"FIRST": 192, "SECOND": 286, "BUILT IN": 380, "PLAYER 1": 530}
+    out.animation("Graphics/ScreenMapControllers header", dict(File="../_bar top"),
+                  theme.text_layer("CONTROLS", f"horizalign,left;x,-300;y,-1;zoom,0.85;diffuse,{TEXT}"),
+                  *(theme.text_layer(words, f"x,{x - 320};y,8;zoom,0.54;diffuse,{ACCENT}") for words, x in columns.items()))
+    # Behind the slots that can be changed.
+    wells = "".join(svg.rect(136 + 94 * slot, 4 + 28 * button, 89, 25, INK, 5, opacity=0.7)
+                    for button in (0, 1, 2, 3, 6, 7, 10, 11) for slot in (0, 1))
+    out.graphic("Graphics/ScreenMapControllers table", PAGE_WIDTH, 394,
+                svg.panel(0, 0, PAGE_WIDTH, 394) + wells + svg.rect(432, 10, 1, 374, LINE)
+                + "".join(svg.arrow(68, 80 + 76 * i, colour, direction, 52) for i, (colour, direction)
+                          in enumerate(((P1, "left"), (ACCENT, "down"), (GREEN, "up"), (P2, "right")))))
     out.animation("BGAnimations/ScreenMapControllers background", theme.STAGE,
-                  dict(File=theme.shared("ScreenMapControllers table"), OnCommand="x,320;y,247"))
+                  dict(File=theme.shared("ScreenMapControllers table"), OnCommand="x,320;y,249"))
 
 
 def build_mini_menu(out):

@@ -55,6 +55,14 @@ bool IsFunctionKey(const DeviceInput& DeviceI)
     return DeviceI.device == DEVICE_KEYBOARD && DeviceI.button >= KEY_F1 && DeviceI.button <= KEY_F12;
 }
 
+// The theme may name the buttons that the game leaves nameless.
+CStdStr GetButtonName(GameButton button)
+{
+    const CStdStr& sName = GAMESTATE->GetCurrentGame()->m_szButtonNames[button];
+    const CStdStr sMetric = FormatString("UnnamedButton%d", button);
+    return sName.empty() && THEME->HasMetric(GROUP, sMetric) ? THEME->GetMetric(GROUP, sMetric) : sName;
+}
+
 CStdStr DescribeSlot(GameButton button, int iSlot)
 {
     DeviceInput DeviceI;
@@ -101,7 +109,7 @@ void ScreenMapControllers::AddLine(GameButton button)
     };
 
     AddText(line.textName, "Common title", CENTER_X, -NAME_OFFSET_Y, TEXT_ZOOM, 2);
-    line.textName.SetText(GAMESTATE->GetCurrentGame()->m_szButtonNames[button]);
+    line.textName.SetText(GetButtonName(button));
     AddText(line.textSecondName, "Common title", CENTER_X, NAME_OFFSET_Y, 0, 2);
     line.textSecondName.SetText(GAMESTATE->GetCurrentGame()->m_szButtonMenuHints[button]);
     for (int iSlot = 0; iSlot < NUM_GAME_TO_DEVICE_SLOTS; ++iSlot)

@@ -1,0 +1,79 @@
+"""The options pages, the profiles and the key map, worked by keys."""
+from harness import read_ini
+from options import go_to_row, leave_page, open_page, start_on_options_menu
+
+
+def change(game, page, line, *keys, save=True):
+    open_page(game, page)
+    go_to_row(game, "Screen" + page, line)
+    game.press(*keys)
+    leave_page(game, save)
+
+
+def test_every_page_opens_and_closes_without_a_warning(game):
+    start_on_options_menu(game)
+    for page in ("Gameplay", "Appearance", "Graphic", "Sound", "Input", "Profile", "Machine"):
+        open_page(game, page + "Options")
+        leave_page(game, save=True)
+    open_page(game, "MapControllers")
+    game.press("Escape")
+    game.wait_for_screen("ScreenTitleMenu")
+    game.choose_on_title_menu("Exit")
+
+    assert game.wait_for_exit() == 0
+    assert game.warnings() == []
+    assert "LEAK" not in game.log()
+    assert "ROW_CONFIG used" not in game.log()
+
+
+def test_changes_outlast_a_restart_unless_left_by_back(game):
+    start_on_options_menu(game, GlobalOffsetSeconds=-0.035)
+    change(game, "SoundOptions", "SoundVolume", "Left")
+    change(game, "GameplayOptions", "DefaultFailType", "Left")
+    change(game, "GraphicOptions", "DisplayResolution", "Right")
+    change(game, "InputOptions", "AutoPlay", "Right", save=False)
+    assert game.screenshot().size == (800, 600)
+    # Killed, so that only what the pages saved is left.
+    game.process.kill()
+
+    start_on_options_menu(game)
+    assert game.screenshot().size == (800, 600)
+    change(game, "SoundOptions", "SoundVolume", "Left")
+    game.quit()
+    assert [float(game.preference(key)) for key in ("SoundVolume", "GlobalOffsetSeconds", "AutoPlay")] == [0.8, -0.035, 0]
+    assert read_ini(game.folder / "Data/GamePrefs.ini")["dance"]["DefaultModifiers"] == "FailOff"
+
+
+def test_a_remapped_key_works_after_a_restart(game):
+    start_on_options_menu(game)
+    open_page(game, "MapControllers")
+    game.press(*["Down"] * 4, "Return", "g", "Escape")
+    game.wait_for_screen("ScreenTitleMenu")
+    game.process.kill()
+
+    game.start()
+    game.wait_for_screen("ScreenLogo")
+    game.press("g")
+    game.wait_for_screen("ScreenTitleMenu")
+
+
+def test_a_profile_is_created_renamed_and_deleted(game):
+    def act(row, question, *answer):
+        game.press(*["Down"] * row, "Right", "Return")
+        game.wait_for_screen(question)
+        game.press(*answer, "Return")
+        game.wait_for_log("Loading screen ScreenProfileOptions")
+        game.wait_for_screen("ScreenProfileOptions")
+        return [read_ini(path)["Editable"]["DisplayName"] for path in game.folder.glob("Data/LocalProfiles/*/Editable.ini")]
+
+    start_on_options_menu(game)
+    open_page(game, "ProfileOptions")
+    assert act(2, "ScreenTextEntry", *"ada") == ["ada"]
+    assert act(4, "ScreenTextEntry", "BackSpace", *"ele") == ["adele"]
+    game.press("Right")
+    leave_page(game, save=True)
+    assert game.preference("DefaultLocalProfileIDP1") == "00000000"
+
+    open_page(game, "ProfileOptions")
+    assert act(3, "ScreenPrompt", "Left") == []
+    assert game.warnings() == []

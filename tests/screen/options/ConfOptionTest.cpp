@@ -1,0 +1,89 @@
+#include "screen/options/ConfOption.h"
+
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
+#include "support/ScreenFixture.h"
+#include "theme/ThemeManager.h"
+
+#include <set>
+
+namespace
+{
+using ConfOptionTest = ScreenFixture;
+
+CStdStr GetShownChoice(const char* szRow)
+{
+    const ConfOption* pRow = ConfOption::Find(szRow);
+    return pRow->MakeOptionsList().at(pRow->Get());
+}
+
+TEST_F(ConfOptionTest, EveryChoiceOfEveryRowReadsBack)
+{
+    for (const ConfOption& row : ConfOption::GetAll())
+    {
+        for (int i = static_cast<int>(row.MakeOptionsList().size()) - 1; i >= 0; --i)
+        {
+            row.Put(i);
+            EXPECT_EQ(row.Get(), i) << row.GetName();
+            EXPECT_EQ(row.Put(i), 0) << row.GetName();
+        }
+    }
+    EXPECT_EQ(ConfOption::Find("soundvolume")->Put(3), EFFECT_SAVE_PREFS | EFFECT_SOUND_VOLUME);
+    EXPECT_FLOAT_EQ(PREFSMAN->m_fSoundVolume, 0.3f);
+    EXPECT_EQ(ConfOption::Find("Sound Volume"), nullptr);
+}
+
+TEST_F(ConfOptionTest, ASettingBetweenTheChoicesShowsAsTheNearestAndSurvivesIfTunedByHand)
+{
+    PREFSMAN->m_fJudgeWindowScale = 1.25f;
+    PREFSMAN->m_iRefreshRate = 65;
+    PREFSMAN->m_fGlobalOffsetSeconds = -0.135f;
+    PREFSMAN->m_iDisplayWidth = 1920;
+    PREFSMAN->m_iDisplayHeight = 1080;
+
+    for (const auto& [szRow, szChoice] : {std::pair("JudgeDifficulty", "2"),
+                                          {"RefreshRate", "70"},
+                                          {"GlobalOffset", "-0.1s"},
+                                          {"DisplayResolution", "1280x1024"}})
+    {
+        EXPECT_EQ(GetShownChoice(szRow), szChoice);
+        ConfOption::Find(szRow)->Put(ConfOption::Find(szRow)->Get());
+    }
+    EXPECT_EQ(PREFSMAN->m_fGlobalOffsetSeconds, -0.135f);
+    EXPECT_EQ(PREFSMAN->m_iDisplayWidth, 1920);
+    EXPECT_EQ(PREFSMAN->m_iRefreshRate, 65);
+}
+
+TEST_F(ConfOptionTest, DefaultModifiersKeepWhatTheRowIsNotAbout)
+{
+    PREFSMAN->m_sDefaultModifiers = "2x";
+    ConfOption::Find("DefaultFailType")->Put(3);
+    EXPECT_EQ(PREFSMAN->m_sDefaultModifiers, "2x, FailOff");
+    ConfOption::Find("DefaultFailType")->Put(0);
+    EXPECT_EQ(PREFSMAN->m_sDefaultModifiers, "2x");
+}
+
+TEST_F(ConfOptionTest, TheLanguageIsStoredAsAPreference)
+{
+    m_Root.WriteFile("Themes/default/Languages/finnish.ini", "[Common]\nWindowTitle=Hei\n");
+    FlushAllDirCaches();
+    ConfOption::Find("Language")->Put(1);
+    EXPECT_EQ(THEME->GetCurLanguage(), "finnish");
+    EXPECT_EQ(PREFSMAN->m_sLanguage, "finnish");
+}
+
+TEST_F(ConfOptionTest, EveryRowIsOnAPageButTheTwoForCabinets)
+{
+    std::set<CStdStr> missing;
+    for (const ConfOption& row : ConfOption::GetAll())
+        missing.insert(row.GetName());
+    for (const char* szPage : {"Machine", "Input", "Graphic", "Gameplay", "Appearance", "Sound"})
+    {
+        const CStdStr sGroup = FormatString("Screen%sOptions", szPage);
+        for (const CStdStr& sLine : SplitString(THEME->GetMetric(sGroup, "LineNames"), ","))
+            missing.erase(ConfOption::Find(SplitString(THEME->GetMetric(sGroup, "Line" + sLine), ",")[1])->GetName());
+    }
+    EXPECT_THAT(missing, testing::ElementsAre("CoinModeNoHome", "DefaultFailTypeNoOff"));
+}
+} // namespace

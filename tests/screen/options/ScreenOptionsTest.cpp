@@ -1,0 +1,229 @@
+#include "core/PrefsManager.h"
+#include "input/InputFilter.h"
+#include "input/InputMapper.h"
+#include "rules/GameState.h"
+#include "rules/Style.h"
+#include "screen/options/ScreenMiniMenu.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "support/ScreenFixture.h"
+#include "support/ThrowsWith.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+class ScreenOptionsTest : public ScreenFixture
+{
+protected:
+    ScreenOptionsTest()
+    {
+        for (const char* szScreen : {"Next", "Prev", "ScreenStage", "ScreenSelectMusic", "ScreenTitleMenu"})
+            StandInFor(szScreen);
+    }
+
+    // Left, Right, Up, Down, Start and Back by their initials.
+    void Play(std::string_view sButtons, PlayerNumber pn = PLAYER_1)
+    {
+        for (char c : sButtons)
+            Press(static_cast<MenuButton>(std::string_view("LRUDSB").find(c)), pn);
+        Run();
+        Settle();
+    }
+
+    void OpenPage(const std::string& sMetrics)
+    {
+        AddMetrics("[Page]\nFallback=ScreenOptionsPage\nNextScreen=Next\nPrevScreen=Prev\n" + sMetrics);
+        Open("Page");
+    }
+
+    void OpenPlayerOptions(const char* szStyle)
+    {
+        if (SONGMAN->GetNumSongs() == 0)
+            AddSongs();
+        TestGame::Start(szStyle);
+        GAMESTATE->m_pCurSong = SONGMAN->GetAllSongs().front();
+        GAMESTATE->m_pCurSteps.fill(
+            GAMESTATE->m_pCurSong->GetStepsByDifficulty(GAMESTATE->m_pCurStyle->m_StepsType, DIFFICULTY_MEDIUM));
+        Open("ScreenPlayerOptions");
+    }
+};
+
+TEST_F(ScreenOptionsTest, EachKindOfNavigationReachesTheSameSetting)
+{
+    const struct
+    {
+        bool bArcade;
+        const char* szFlags;
+        const char* szButtons;
+    } CASES[] = {
+        {false, "", "DRRSS"},
+        {true, "", "SRRSS"},
+        {false, ";toggle;qnnavigation", "DRRS"},
+        {false, ";qnnavigation;toggle", "DRRSRDS"},
+        {true, ";toggle", "SRRRSSS"},
+    };
+    for (const auto& [bArcade, szFlags, szButtons] : CASES)
+    {
+        PREFSMAN->m_bArcadeOptionsNavigation = bArcade;
+        PREFSMAN->m_iCoinsPerCredit = 1;
+        OpenPage("LineNames=1,2\nLine1=conf,Lyrics\nLine2=conf,CoinsPerCredit\n"
+                 "OptionMenuFlags=together;forceallplayers" +
+                 std::string(szFlags));
+        Play(szButtons);
+        EXPECT_EQ(GetTopName(), "Next") << szButtons;
+        EXPECT_EQ(PREFSMAN->m_iCoinsPerCredit, 3) << szButtons;
+        EXPECT_TRUE(PREFSMAN->m_bShowLyrics) << szButtons;
+    }
+}
+
+TEST_F(ScreenOptionsTest, ASettingOutsideItsRowBecomesTheFirstRealChoice)
+{
+    PREFSMAN->m_bArcadeOptionsNavigation = true;
+    PREFSMAN->m_sDefaultModifiers = "FailOff";
+    OpenPage("LineNames=1\nLine1=conf,DefaultFailTypeNoOff\nOptionMenuFlags=together;forceallplayers;toggle");
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("Options menu \"Page\" row 0 has no selection"));
+    Play("SS");
+    EXPECT_EQ(PREFSMAN->m_sDefaultModifiers, "");
+}
+
+TEST_F(ScreenOptionsTest, ARowOfManyChoicesStartsEmptyAndIsSharedWhenAsked)
+{
+    TestGame::Start("versus");
+    OpenPage("LineNames=1\nLine1=list,Hide\n[ScreenOptionsMaster]\nHide=3,together,multiselect\n"
+             "Hide,1=name,Dark;mod,dark\nHide,2=name,Blind;mod,blind\nHide,3=name,Cover;mod,cover");
+    Play("RSRSDS");
+    for (PlayerNumber pn : ALL_PLAYERS)
+        EXPECT_EQ(GAMESTATE->m_PlayerOptions[pn].GetString(), "Blind, Cover");
+}
+
+TEST_F(ScreenOptionsTest, MistakesInTheThemeAreNamed)
+{
+    for (const auto& [szMetrics, szError] :
+         {std::pair("LineNames=", "Page::LineNames is empty."),
+          {"LineNames=A\nLineA=", "Parse error in Page::Line1"},
+          {"LineA=slider", "Unexpected type 'slider'"},
+          {"LineA=conf,Nothing", "Invalid Conf type \"Nothing\""},
+          {"LineA=steps", "menu entry \"Steps\" has no choices"},
+          {"LineA=list,Hide\n[ScreenOptionsMaster]\nHide,1=mod,dark", "List \"Hide\", col 0 has no name"}})
+    {
+        EXPECT_THAT([&] { OpenPage(szMetrics); }, ThrowsWith(szError));
+    }
+}
+
+TEST_F(ScreenOptionsTest, TwoPlayersChooseApartAndLeaveTogether)
+{
+    GAMESTATE->m_PlayerOptions[PLAYER_2].FromString("reverse");
+    OpenPlayerOptions("versus");
+    Play("RRSS");
+    EXPECT_EQ(GetTopName(), "ScreenPlayerOptions");
+    Play("DRSS", PLAYER_2);
+    ASSERT_EQ(GetTopName(), "ScreenSongOptions");
+    Play("DDDDRSS");
+
+    EXPECT_EQ(GetTopName(), "ScreenStage");
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "2x");
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_2].GetString(), "Reverse");
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDifficulty(), DIFFICULTY_MEDIUM);
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_2]->GetDifficulty(), DIFFICULTY_HARD);
+    EXPECT_EQ(GAMESTATE->m_SongOptions.GetString(), "1.1xMusic");
+    EXPECT_FALSE(GAMESTATE->m_bFailTypeChosen);
+    EXPECT_THAT(m_Root.GetWarnings(), Not(HasSubstr("no selection")));
+}
+
+TEST_F(ScreenOptionsTest, TheSongOptionsFollowAsThePreferenceSays)
+{
+    const struct
+    {
+        int iShow;
+        const char* szButtons;
+        const char* szNext;
+    } CASES[] = {{0, "SSUS", "ScreenStage"},
+                 {1, "SS", "ScreenSongOptions"},
+                 {-1, "SS", "ScreenStage"},
+                 {-1, "SSUS", "ScreenSongOptions"},
+                 {1, "RSB", "ScreenSelectMusic"}};
+    for (const auto& [iShow, szButtons, szNext] : CASES)
+    {
+        PREFSMAN->m_iShowSongOptions = iShow;
+        OpenPlayerOptions("single");
+        Play(szButtons);
+        EXPECT_EQ(GetTopName(), szNext) << iShow << szButtons;
+        EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "");
+    }
+}
+
+TEST_F(ScreenOptionsTest, TheCancelCodeResetsEveryRowOfOnePlayer)
+{
+    for (PlayerOptions& options : GAMESTATE->m_PlayerOptions)
+        options.FromString("3x, drunk");
+    OpenPlayerOptions("versus");
+    PREFSMAN->m_sDefaultModifiers = "1.5x";
+    for (int i = 0; i < 8; ++i)
+        PressKey(i % 2 ? KEY_RIGHT : KEY_LEFT);
+    Play("S", PLAYER_2);
+    Play("SS");
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "1.5x");
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_2].GetString(), "3x, Drunk");
+}
+
+TEST_F(ScreenOptionsTest, OverTheEditorThePlayerOptionsPop)
+{
+    TestGame::Start();
+    GAMESTATE->m_bInEditor = true;
+    Open("Next");
+    SCREENMAN->PushScreen("ScreenPlayerOptions");
+    Settle();
+    Play("RSS");
+    EXPECT_EQ(GetTopName(), "Next");
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "1.5x");
+}
+
+TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
+{
+    const DeviceInput panel(DEVICE_JOY1, JOY_BUTTON_1);
+    Open("ScreenMapControllers");
+    for (DeviceButton key : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_RIGHT})
+        PressKey(key);
+    SetKey(KEY_ENTER, true);
+    Run(1);
+    SetKey(KEY_ENTER, false);
+    PressKey(KEY_F9);
+    EXPECT_THAT(GetTexts(), Contains("That key can not be mapped."));
+    INPUTFILTER->ButtonPressed(panel, true);
+    INPUTFILTER->ButtonPressed({DEVICE_JOY1, JOY_LEFT}, true);
+    Run(0.1f);
+
+    DeviceInput mapped;
+    INPUTMAPPER->GameToDevice({GAME_CONTROLLER_1, DANCE_BUTTON_START}, 1, mapped);
+    EXPECT_EQ(mapped, panel);
+    PressKey(KEY_SPACE);
+    EXPECT_FALSE(INPUTMAPPER->IsMapped(panel));
+    EXPECT_TRUE(INPUTMAPPER->IsMapped({DEVICE_KEYBOARD, KEY_ENTER}));
+}
+
+TEST_F(ScreenOptionsTest, TheMiniMenuSkipsDisabledRowsAndAnswersOnlyOnStart)
+{
+    constexpr ScreenMessage OK = 500;
+    constexpr ScreenMessage CANCEL = 501;
+    constexpr MenuRowDef ROWS[] = {
+        {"Cut", false}, {"Turn", true, 9, {"Left", "Right"}}, {"Snap", true, 0, {"4", "8", "12"}}};
+    Menu menu("Area", ROWS);
+    menu.rows[2].SetDefaultChoiceIfPresent("12");
+    TestGame::Start();
+    Open("Next");
+
+    for (const auto& [szButtons, message] : {std::pair("RRULS", OK), {"RDRB", CANCEL}})
+    {
+        SCREENMAN->MiniMenu(menu, OK, CANCEL);
+        Settle();
+        Play(szButtons);
+        EXPECT_THAT(GetTop<ScreenProbe>().received, Contains(message));
+        EXPECT_EQ(ScreenMiniMenu::s_iLastRowCode, 2);
+        EXPECT_THAT(std::span(ScreenMiniMenu::s_iLastAnswers).first(3), testing::ElementsAre(0, 1, 1));
+    }
+}
+} // namespace
