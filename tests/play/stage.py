@@ -95,7 +95,7 @@ def write_course(game, title, songs, **tags):
 def start_stage(game, song, *arguments, style="single", mode="regular", modifiers="", course=None,
                 screen="ScreenGameplay", **preferences):
     """Starts the program on the gameplay screen or the stage card, past all menus. Does not wait."""
-    players = ["--player=1"] + ["--player=2"] * (style in ("versus", "couple"))
+    players = ["--player=1"] + ["--player=2"] * (style not in ("single", "solo"))
     choices = [f"playmode,{mode}", f"style,{style}",
                f"course,{course}" if course else f"song,{GROUP}/{song.title};steps,{song.difficulty}"]
     choices += [f"mod,{modifiers}"] * bool(modifiers)

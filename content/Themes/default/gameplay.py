@@ -123,12 +123,14 @@ def build_bars(out):
     out.graphic("Graphics/ScreenGameplay life frame", 640, BAR_HEIGHT,
                 svg.rect(0, 0, 640, BAR_HEIGHT, INK) + svg.rect(0, BAR_HEIGHT - 2, 640, 2, LINE))
     out.graphic("Graphics/ScreenGameplay score frame", 640, BAR_HEIGHT,
-                svg.rect(0, 0, 640, BAR_HEIGHT, INK, opacity=0.94) + svg.rect(0, 0, 640, 1, LINE))
+                svg.rect(0, 0, 640, BAR_HEIGHT, INK) + svg.rect(0, 0, 640, 1, LINE))
     out.graphic("Graphics/ScreenGameplay song position meter", 640, 2, svg.rect(0, 0, 640, 2, svg.NEON))
     out.graphic("Graphics/ScreenGameplay song position tip", 12, 12, svg.glow(6, 6, 6, TEXT))
-    for name, target in (("oni life frame", "ScreenGameplay life frame"), ("oni score frame", "ScreenGameplay score frame"),
-                         ("Static Background", "_blank")):
+    for name, target in (("oni life frame", "ScreenGameplay life frame"), ("oni score frame", "ScreenGameplay score frame")):
         out.redirect(f"Graphics/ScreenGameplay {name}", target)
+    # A veil that keeps dancers and movies from competing with the notes.
+    out.picture("Graphics/ScreenGameplay Static Background (32bpp) (res 640x480).png", 8, 8,
+                svg.rect(0, 0, 8, 8, INK, opacity=0.45))
 
     for stage, (_, words, colour) in STAGES.items():
         out.graphic(f"Graphics/ScreenGameplay stage {stage}", 104, 16, svg.text(0, 8, words, 13, colour, "start"))
@@ -166,11 +168,11 @@ def build_life_meters(out):
     def cells(colour, count):
         return "".join(svg.rect(3 + i * 20, 2, 18, 12, colour if i < count else LINE, 2.5) for i in range(3))
 
-    # The cells are the lives in reserve. With more than three they are dark, behind the number.
+    # The cells are the lives in reserve. With more than three their number stands over them.
     out.graphic("Graphics/LifeMeterBattery frame", 258, 22, svg.panel(0, 0, 258, 22, 7, opacity=1)
                 + svg.rect(2.5, 2.5, 69, 17, INK, 4, stroke=DIM) + svg.rect(72, 7.5, 3, 7, DIM, 1))
     out.sheet("Graphics/LifeMeterBattery lives", 64, 16,
-              [cells(colour, count) for count, colour in enumerate((RED, RED, ACCENT, mix(GREEN, INK, 0.3)))])
+              [cells(colour, count) for count, colour in enumerate((RED, RED, ACCENT, mix(GREEN, INK, 0.45)))])
     out.sound("Sounds/LifeMeterBattery gain.wav", effects.chime("E5 A5", step=0.07))
     out.sound("Sounds/LifeMeterBattery lose.wav", effects.sweep("E4", "A3", 0.18, peak=0.3))
 

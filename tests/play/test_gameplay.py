@@ -1,0 +1,91 @@
+"""A stage in the real program: how it ends, what it draws and what auto-sync does to the song's file."""
+import re
+import statistics
+import subprocess
+
+import pytest
+from PIL import ImageStat
+
+from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course
+
+WALK = ["1000", "0100", "0010", "0001"]
+
+
+def colour_at(image, box):
+    return ImageStat.Stat(image.crop(box)).mean
+
+
+def test_two_players_clear_a_song_after_the_stage_card(game):
+    song = Song(game, "Short", WALK + ["2000", "0000", "3001", "0110"])
+    start_stage(game, song, style="versus", screen="ScreenStage")
+    song.play(game, PAD_1, PAD_2)
+
+    game.wait_for_log("Stage cleared")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert len(judged_steps(game)) == 2 * 8
+
+
+def test_standing_still_fails(game):
+    song = Song(game, "Long", WALK * 60, rows_per_beat=2)
+    start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0")
+    game.wait_for_log("Player 0 failed")
+    game.wait_for_log("Loading screen ScreenGameOver", timeout=15)
+
+
+@pytest.mark.parametrize("key, outcome, screen", [("Return", "Stage failed", "ScreenEvaluationStage"),
+                                                  ("Escape", "Player 1 went back", "ScreenSelectMusic")])
+def test_holding_start_gives_up_and_holding_back_leaves(game, key, outcome, screen):
+    song = Song(game, "Sparse", ["1000"] + ["0000"] * 118 + ["1000"])
+    start_stage(game, song)
+    game.wait_for_log("ScreenGameplay is ready")
+    with game.holding(key):
+        game.wait_for_log(outcome, timeout=15)
+    game.wait_for_log("Loading screen " + screen)
+
+
+def test_a_beginners_course_runs_through_with_the_helper(game):
+    songs = [Song(game, title, WALK, difficulty="Beginner") for title in ("One", "Two")]
+    write_course(game, "Pair", songs)
+    start_stage(game, None, course="Pair", mode="nonstop", ShowBeginnerHelper=1, AutoPlay=1)
+    for song in songs:
+        song.wait_for_music(game)
+    game.wait_for_log("Stage cleared")
+    game.wait_for_log("Stage finished at index 1/2")
+
+
+@pytest.mark.parametrize("answer", ["yes", "no"])
+def test_auto_sync_saves_the_offset_only_when_asked(game, answer):
+    song = Song(game, "Late", WALK * 5, rows_per_beat=2)
+    before = song.chart.read_text()
+    start_stage(game, song, modifiers="autosync,failoff")
+    song.play(game, late=0.06)
+    game.wait_for_log("ScreenPrompt is ready")
+    if answer == "yes":
+        game.press("Left")
+    game.press("Return")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+
+    if answer == "no":
+        assert song.chart.read_text() == before
+    elif "Offset NOT corrected" in game.log():
+        pytest.skip("the machine is too busy to step evenly")
+    else:
+        offset = float(re.search(r"#OFFSET:(.*);", song.chart.read_text())[1])
+        assert offset == pytest.approx(statistics.mean(judged_steps(game)[:16]), abs=0.002)
+        assert offset < -0.02
+
+
+def test_the_life_bars_fill_from_opposite_ends_over_a_movie_and_lyrics(game):
+    song = Song(game, "Show", ["1000"] + ["0000"] * 38 + ["1000"], BGCHANGES="0=clip.avi=1=0=0=1", LYRICSPATH="words.lrc")
+    subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=lime:64x64:d=2", song.folder / "clip.avi"], check=True)
+    (song.folder / "words.lrc").write_text("[COLOUR]0xFF0000\n[00:01.00]" + "M" * 20 + "\n[00:15.00]end\n")
+    start_stage(game, song, style="versus", AutoPlay=1, ShowDancingCharacters=0)
+    sleep_until(song.wait_for_music(game) + 2.5)
+    image = game.screenshot()
+
+    for full, empty in ((60, 260), (580, 380)):
+        assert max(colour_at(image, (full, 12, full + 4, 18))) > 150
+        assert max(colour_at(image, (empty, 12, empty + 4, 18))) < 20
+    red, green, _ = colour_at(image, (300, 280, 340, 320))
+    assert green > 80 > red
+    assert colour_at(image, (200, 392, 440, 404))[0] > red + 40

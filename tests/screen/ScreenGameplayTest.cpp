@@ -1,0 +1,136 @@
+#include "core/PrefsManager.h"
+#include "course/Course.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "support/LibraryFixture.h"
+#include "support/ScreenFixture.h"
+
+using testing::Contains;
+
+namespace
+{
+// The music keeps real time, so these tests end a song by the screen's own message.
+constexpr ScreenMessage MSG_NotesEnded = 110;
+constexpr float INTRO_SECONDS = 2;
+constexpr float OUTRO_SECONDS = 3;
+
+class ScreenGameplayTest : public ScreenFixture
+{
+protected:
+    ScreenGameplayTest()
+    {
+        m_Root.WriteFile("Songs/A/B/song.vk", "#TITLE:B;#MUSIC:music.wav;#BPMS:0=10;" + TestChart{"Medium"}.ToText() +
+                                                  TestChart{"Hard", 8, 8}.ToText());
+        m_Root.WriteFile("Songs/A/B/music.wav", MakeSilence(1));
+        m_Root.WriteFile("Courses/C.crs", "#COURSE:C;#SONG:A/B:Medium;#SONG:A/B:Hard;");
+        SONGMAN->Reload();
+        PREFSMAN->m_bDelayedEscape = false;
+        for (const char* szScreen : {"ScreenSelectMusic", "ScreenEvaluationStage", "ScreenEvaluationNonstop"})
+            StandInFor(szScreen);
+    }
+
+    static Steps* GetChart(Difficulty dc)
+    {
+        return GAMESTATE->m_pCurSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, dc);
+    }
+
+    static void Choose(PlayMode mode, const char* szStyle = "single")
+    {
+        TestGame::Start(szStyle, mode);
+        GAMESTATE->m_pCurSong = SONGMAN->FindSong("A/B");
+        GAMESTATE->m_pCurSteps.fill(GetChart(DIFFICULTY_MEDIUM));
+        if (GAMESTATE->IsCourseMode())
+            GAMESTATE->m_pCurCourse = SONGMAN->FindCourse("C");
+    }
+
+    void EndSong()
+    {
+        SCREENMAN->SendMessageToTopScreen(MSG_NotesEnded);
+        Run(OUTRO_SECONDS);
+    }
+};
+
+TEST_F(ScreenGameplayTest, TheCardLeavesEachPlayersChartAlone)
+{
+    Choose(PLAY_MODE_REGULAR, "versus");
+    GAMESTATE->JoinPlayer(PLAYER_2);
+    GAMESTATE->m_pCurSteps[PLAYER_2] = GetChart(DIFFICULTY_HARD);
+    Open("ScreenStage");
+    Run(2);
+    ASSERT_EQ(GetTopName(), "ScreenGameplay");
+    EXPECT_THAT(g_CurStageStats.vpSteps[PLAYER_2], testing::ElementsAre(GetChart(DIFFICULTY_HARD)));
+}
+
+TEST_F(ScreenGameplayTest, TheStyleSplashLeavesByItself)
+{
+    Choose(PLAY_MODE_REGULAR);
+    AddMetrics("[ScreenStyleSplash]\nNextScreen=ScreenSelectMusic");
+    Open("ScreenStyleSplash");
+    Run(3);
+    EXPECT_EQ(GetTopName(), "ScreenSelectMusic");
+}
+
+TEST_F(ScreenGameplayTest, BackingOutInTheIntroCountsNoStage)
+{
+    Choose(PLAY_MODE_REGULAR);
+    Open("ScreenGameplay");
+    Run(1.1f);
+    Press(MENU_BUTTON_BACK);
+    Run(1);
+
+    EXPECT_EQ(GetTopName(), "ScreenSelectMusic");
+    EXPECT_FALSE(GAMESTATE->m_bPastIntro);
+    EXPECT_TRUE(g_vPlayedStageStats.empty());
+    EXPECT_EQ(GAMESTATE->m_iNumStagesOfThisSong, 0);
+}
+
+TEST_F(ScreenGameplayTest, APassMarkFailsALifeBarAndPassesTheTug)
+{
+    for (const auto& [mode, bFailed] : {std::pair(PLAY_MODE_REGULAR, true), std::pair(PLAY_MODE_RAVE, false),
+                                        std::pair(PLAY_MODE_BATTLE, false)})
+    {
+        GAMESTATE->Reset();
+        Choose(mode);
+        GAMESTATE->m_PlayerOptions[PLAYER_1].m_fPassmark = 0.7f;
+        Open("ScreenGameplay");
+        Run(INTRO_SECONDS);
+        EndSong();
+
+        EXPECT_EQ(GetTopName(), "ScreenEvaluationStage");
+        ASSERT_EQ(g_vPlayedStageStats.size(), 1u);
+        EXPECT_EQ(g_vPlayedStageStats[0].bFailed[PLAYER_1], bFailed) << mode;
+        GAMESTATE->CancelStage();
+    }
+}
+
+TEST_F(ScreenGameplayTest, GivingUpAnExtraStageInTheIntroShowsNoTime)
+{
+    Choose(PLAY_MODE_REGULAR);
+    GAMESTATE->m_iStageIndex = PREFSMAN->m_iNumArcadeStages;
+    Open("ScreenGameplay");
+    g_CurStageStats.bFailed[PLAYER_1] = true;
+    SCREENMAN->SendMessageToTopScreen(MSG_NotesEnded);
+    Run(INTRO_SECONDS);
+    EXPECT_THAT(GetTexts(), Contains("TIME: 00:00.00"));
+}
+
+TEST_F(ScreenGameplayTest, AFailedCourseCountsTheSongsItDidNotReachEvenAfterTheyAreReadAgain)
+{
+    Choose(PLAY_MODE_NONSTOP);
+    GAMESTATE->m_SongOptions.m_bAutoSync = true;
+    Open("ScreenGameplay");
+    GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds = 0.05f;
+    g_CurStageStats.bFailed[PLAYER_1] = true;
+    EndSong();
+
+    ASSERT_EQ(GetTopName(), "ScreenPrompt");
+    Press(MENU_BUTTON_START);
+    Run(1);
+    EXPECT_EQ(GetTopName(), "ScreenEvaluationNonstop");
+    EXPECT_EQ(GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds, 0);
+    EXPECT_EQ(g_CurStageStats.radarPossible[PLAYER_1][RADAR_NUM_TAPS_AND_HOLDS], 4 + 8);
+}
+} // namespace
