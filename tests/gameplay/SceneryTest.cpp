@@ -103,7 +103,7 @@ TEST_F(SceneryTest, ABrokenCharacterStaysAway)
     dancers.LoadNextSong();
     stage.MoveTo(1, {&dancers});
     dancers.Draw();
-    EXPECT_THAT(stage.root.ReadLog(), HasSubstr("Playing without \"Characters/bad/\""));
+    EXPECT_THAT(stage.root.GetWarnings(), HasSubstr("Playing without \"Characters/bad/\""));
 }
 
 TEST_F(SceneryTest, LyricsAreWipedInTimeAndSqueezedToTheScreen)

@@ -131,6 +131,6 @@ TEST_F(ScreenGameplayTest, AFailedCourseCountsTheSongsItDidNotReachEvenAfterThey
     Run(1);
     EXPECT_EQ(GetTopName(), "ScreenEvaluationNonstop");
     EXPECT_EQ(GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds, 0);
-    EXPECT_EQ(g_CurStageStats.radarPossible[PLAYER_1][RADAR_NUM_TAPS_AND_HOLDS], 4 + 8);
+    EXPECT_EQ(g_CurStageStats.radarPossible[PLAYER_1][RADAR_TAPS], 4 + 8);
 }
 } // namespace
