@@ -82,7 +82,7 @@ TEST_F(LifeMeterTest, RecoveryWaitsAfterAMissAndEndsWithFailure)
 
 TEST_F(LifeMeterTest, ProgressMakesItHarsherButNeverDividesByZero)
 {
-    const std::pair<int, float> cases[] = {{2, 0.6f},  {3, 0.4f},   {4, 0.4f},  {5, 0.3f},
+    const std::pair<int, float> cases[] = {{2, 0.6f},   {3, 0.4f},   {4, 0.4f},  {5, 0.3f},
                                            {10, 0.12f}, {11, 0.08f}, {99, 0.04f}};
     for (const auto& [iLevel, fDifficulty] : cases)
     {

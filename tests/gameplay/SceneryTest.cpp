@@ -1,3 +1,4 @@
+#include "actor/ModelManager.h"
 #include "core/PrefsManager.h"
 #include "gameplay/Background.h"
 #include "gameplay/DancingCharacters.h"
@@ -23,12 +24,15 @@ class SceneryTest : public testing::Test
 protected:
     SceneryTest()
     {
+        MODELMAN = &models;
         song.m_sSongDir = "Songs/A/B/";
         song.m_fFirstBeat = 0;
         song.m_fLastBeat = 50;
         PREFSMAN->m_sMovieDrivers = "Null";
         PREFSMAN->m_iNumBackgrounds = 2;
     }
+
+    ~SceneryTest() override { MODELMAN = nullptr; }
 
     void AddMovies() const
     {
@@ -53,6 +57,7 @@ protected:
     }
 
     TestStage stage;
+    ModelManager models;
     Song& song = stage.song;
 };
 

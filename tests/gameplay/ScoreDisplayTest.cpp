@@ -52,11 +52,15 @@ TEST_F(ScoreDisplayTest, APercentageHasThreeStyles)
         bool bPoints;
         int iPoints;
         const char* szText;
-    } cases[] = {{"0", false, 8765, "87.65%"}, {"1", false, 8765, "87.6%"}, {"1", false, -1, " 0.0%"},
-                 {"1", true, 8765, " 8765"},   {"0", true, -3, "    0"}};
+    } cases[] = {{"0", false, 8765, "87.65%"},
+                 {"1", false, 8765, "87.6%"},
+                 {"1", false, -1, " 0.0%"},
+                 {"1", true, 8765, " 8765"},
+                 {"0", true, -3, "    0"}};
     for (const auto& [szUseRemainder, bPoints, iPoints, szText] : cases)
     {
-        stage.game.theme.AddMetrics(std::string("[ScoreDisplayPercentage Percent]\nPercentUseRemainder=") + szUseRemainder);
+        stage.game.theme.AddMetrics(std::string("[ScoreDisplayPercentage Percent]\nPercentUseRemainder=") +
+                                    szUseRemainder);
         PREFSMAN->m_bDancePointsForOni = bPoints;
         StageStats stats;
         stats.iPossibleDancePoints[PLAYER_1] = 10000;

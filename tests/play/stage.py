@@ -15,6 +15,8 @@ import wave
 
 GROUP = "Tests"
 SAMPLE_RATE = 44100
+# From asking for a sound to its start, on the silent driver that the tests use.
+SOUND_LEAD_SECONDS = 0.08
 
 PAD_1 = ("Left", "Down", "Up", "Right")
 PAD_2 = ("KP_Left", "KP_Down", "KP_Up", "KP_Right")
@@ -54,7 +56,7 @@ class Song:
     def wait_for_music(self, game):
         """Waits for the song to start, and gives the time.monotonic() of its first row, good to a few hundredths."""
         start = float(game.wait_for_log(rf'Playing "{re.escape(self.title)}" from second (\S+)')[1])
-        return time.monotonic() - start
+        return time.monotonic() + SOUND_LEAD_SECONDS - start
 
     def key_events(self, keys):
         """(second, key, down) for a flawless play, in order."""

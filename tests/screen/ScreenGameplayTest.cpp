@@ -76,8 +76,8 @@ TEST_F(ScreenGameplayTest, TheStyleSplashLeavesByItself)
 TEST_F(ScreenGameplayTest, BackingOutInTheIntroCountsNoStage)
 {
     Choose(PLAY_MODE_REGULAR);
-    Open("ScreenGameplay");
-    Run(1.1f);
+    SCREENMAN->SetNewScreen("ScreenGameplay");
+    Run(1.35f); // "ready" ends while the screen is on its way back
     Press(MENU_BUTTON_BACK);
     Run(1);
 
@@ -89,14 +89,13 @@ TEST_F(ScreenGameplayTest, BackingOutInTheIntroCountsNoStage)
 
 TEST_F(ScreenGameplayTest, APassMarkFailsALifeBarAndPassesTheTug)
 {
-    for (const auto& [mode, bFailed] : {std::pair(PLAY_MODE_REGULAR, true), std::pair(PLAY_MODE_RAVE, false),
-                                        std::pair(PLAY_MODE_BATTLE, false)})
+    for (const auto& [mode, bFailed] :
+         {std::pair(PLAY_MODE_REGULAR, true), std::pair(PLAY_MODE_RAVE, false), std::pair(PLAY_MODE_BATTLE, false)})
     {
         GAMESTATE->Reset();
         Choose(mode);
         GAMESTATE->m_PlayerOptions[PLAYER_1].m_fPassmark = 0.7f;
         Open("ScreenGameplay");
-        Run(INTRO_SECONDS);
         EndSong();
 
         EXPECT_EQ(GetTopName(), "ScreenEvaluationStage");
@@ -110,7 +109,8 @@ TEST_F(ScreenGameplayTest, GivingUpAnExtraStageInTheIntroShowsNoTime)
 {
     Choose(PLAY_MODE_REGULAR);
     GAMESTATE->m_iStageIndex = PREFSMAN->m_iNumArcadeStages;
-    Open("ScreenGameplay");
+    SCREENMAN->SetNewScreen("ScreenGameplay");
+    Run();
     g_CurStageStats.bFailed[PLAYER_1] = true;
     SCREENMAN->SendMessageToTopScreen(MSG_NotesEnded);
     Run(INTRO_SECONDS);

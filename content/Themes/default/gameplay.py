@@ -130,7 +130,7 @@ def build_bars(out):
         out.redirect(f"Graphics/ScreenGameplay {name}", target)
     # A veil that keeps dancers and movies from competing with the notes.
     out.picture("Graphics/ScreenGameplay Static Background (32bpp) (res 640x480).png", 8, 8,
-                svg.rect(0, 0, 8, 8, INK, opacity=0.45))
+                svg.rect(0, 0, 8, 8, INK, opacity=0.3))
 
     for stage, (_, words, colour) in STAGES.items():
         out.graphic(f"Graphics/ScreenGameplay stage {stage}", 104, 16, svg.text(0, 8, words, 13, colour, "start"))

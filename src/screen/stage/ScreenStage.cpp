@@ -25,7 +25,9 @@ CStdStr DescribeChart()
     const Steps* pSteps = GAMESTATE->m_pCurSteps[GAMESTATE->GetFirstHumanPlayer()];
     if (!pSteps)
         CoreException::Throw("The stage has a song but no chart for its first player.");
-    return DifficultyToThemedString(pSteps->GetDifficulty()) + " Chart: " + pSteps->GetDescription();
+    const CStdStr& sDescription = pSteps->GetDescription();
+    return DifficultyToThemedString(pSteps->GetDifficulty()) + (sDescription.empty() ? " Chart" : " Chart: ") +
+           sDescription;
 }
 } // namespace
 
