@@ -1,5 +1,5 @@
 """The options pages, the profiles and the key map, worked by keys."""
-from harness import read_ini
+from harness import read_ini, wait_until
 from options import go_to_row, leave_page, open_page, start_on_options_menu
 
 
@@ -47,7 +47,9 @@ def test_changes_outlast_a_restart_unless_left_by_back(game):
 def test_a_remapped_key_works_after_a_restart(game):
     start_on_options_menu(game)
     open_page(game, "MapControllers")
-    game.press(*["Down"] * 4, "Return", "g", "Escape")
+    game.press(*["Down"] * 4, "Return", "g")
+    wait_until(lambda: f"0-6=0-{ord('g')}," in game.read("Data/Keymaps.ini"), "G to be saved as Start")
+    game.press("Escape")
     game.wait_for_screen("ScreenTitleMenu")
     game.process.kill()
 

@@ -88,7 +88,9 @@ def build_mini_menu(out):
     out.graphic("Graphics/ScreenMiniMenu shade", 640, 480,
                 svg.rect(0, 0, 640, 480, svg.across(INK + "A0", *[PANEL + "FA"] * 7, INK + "A0"))
                 + svg.rect(0, 478, 640, 2, svg.across(P1, P2)), scale=1)
-    out.animation("BGAnimations/ScreenMiniMenu background", dict(File=theme.shared("ScreenMiniMenu shade"), OnCommand="x,320;y,240"))
+    out.animation("BGAnimations/ScreenMiniMenu background", dict(File=theme.shared("ScreenMiniMenu shade"), OnCommand="x,320;y,240"),
+                  theme.text_layer("Arrows choose · Enter confirms · Esc closes", f"x,320;y,464;zoom,0.5;diffuse,{DIM}",
+                                   "Common normal"))
     out.animation("BGAnimations/ScreenMiniMenu in", LengthSeconds=0)
     out.animation("BGAnimations/ScreenMiniMenu out", LengthSeconds=0)
 
