@@ -7,6 +7,7 @@
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
 #include "support/GameRoot.h"
+#include "support/ScreenFixture.h"
 #include "support/TestDisplay.h"
 #include "support/TestTheme.h"
 
@@ -21,6 +22,8 @@ protected:
     TestTheme m_Theme{m_Root, "[Common]\nWindowTitle=A title\n"};
     TestDisplay m_Display;
 };
+
+using RunningGraphicsTest = ScreenFixture;
 } // namespace
 
 TEST_F(GraphicsTest, CardDefaultsApplyOnlyWhenTheCardIsNew)
@@ -62,7 +65,7 @@ TEST_F(GraphicsTest, RendererListIsWalkedUntilOneStarts)
     unsetenv("SDL_VIDEODRIVER");
 }
 
-TEST_F(GraphicsTest, TogglingTheWindowAppliesEveryOption)
+TEST_F(RunningGraphicsTest, TogglingTheWindowAppliesEveryOption)
 {
     PREFSMAN->m_bWindowed = true;
     PREFSMAN->m_iDisplayWidth = 800;
@@ -75,7 +78,7 @@ TEST_F(GraphicsTest, TogglingTheWindowAppliesEveryOption)
     EXPECT_THAT(m_Root.GetLog(), HasSubstr("Fullscreen 800x480 16 color 16 texture 0Hz Vsync NoAA"));
 }
 
-TEST_F(GraphicsTest, ScreenshotsTakeTheNextNumber)
+TEST_F(RunningGraphicsTest, ScreenshotsTakeTheNextNumber)
 {
     EXPECT_EQ(SaveScreenshot("Screenshots/", true, false), "screen00000.jpg");
     for (const char* szName : {"screen00007.jpg", "screen00012.bmp", "screen99.jpg", "screenshot.jpg"})
