@@ -3,13 +3,13 @@
 #include "gameplay/ScoreDisplayBattle.h"
 #include "gameplay/ScoreDisplayNormal.h"
 #include "rules/StageStats.h"
-#include "support/TestStage.h"
+#include "support/ScreenFixture.h"
 
 #include <gmock/gmock.h>
 
 namespace
 {
-class ScoreDisplayTest : public testing::Test
+class ScoreDisplayTest : public ScreenFixture
 {
 protected:
     static std::string TextOf(const ActorFrame& frame)
@@ -22,8 +22,6 @@ protected:
         }
         return sText;
     }
-
-    TestStage stage;
 };
 
 TEST_F(ScoreDisplayTest, TheNumberRollsAndLandsExactly)
@@ -59,8 +57,7 @@ TEST_F(ScoreDisplayTest, APercentageHasThreeStyles)
                  {"0", true, -3, "    0"}};
     for (const auto& [szUseRemainder, bPoints, iPoints, szText] : cases)
     {
-        stage.game.theme.AddMetrics(std::string("[ScoreDisplayPercentage Percent]\nPercentUseRemainder=") +
-                                    szUseRemainder);
+        AddMetrics(std::string("[ScoreDisplayPercentage Percent]\nPercentUseRemainder=") + szUseRemainder);
         PREFSMAN->m_bDancePointsForOni = bPoints;
         StageStats stats;
         stats.iPossibleDancePoints[PLAYER_1] = 10000;

@@ -10,7 +10,7 @@
 
 // A song in progress for players to be loaded into, with the theme and the note skins that the build has made.
 // The song runs at 120 beats a minute from second 0, and stands still until it is moved. Player 1 has joined a
-// single game.
+// single game. The theme is linked, not copied: a test that changes metrics needs ScreenFixture.
 class TestStage
 {
 public:
