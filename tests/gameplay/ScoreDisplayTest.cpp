@@ -50,7 +50,7 @@ TEST_F(ScoreDisplayTest, APercentageHasThreeStyles)
         bool bPoints;
         int iPoints;
         const char* szText;
-    } cases[] = {{"0", false, 8765, "87.65%"},
+    } cases[] = {{"0", false, 8765, " 87.65%"},
                  {"1", false, 8765, "87.6%"},
                  {"1", false, -1, " 0.0%"},
                  {"1", true, 8765, " 8765"},
