@@ -5,6 +5,7 @@
     _heading        Play Bold, 24          headings and numbers (also called Common title)
     _large          Play Bold, 48          large headings and numbers; ASCII only
     _figures        Play Bold, 16          numbers that the game shows at zoom 1; ASCII only
+    _label          Inter Bold, 16         names that the game shows at zoom 1
     Common default  what every font falls back on: more Latin letters, kana, symbols and buttons
 """
 from dataclasses import dataclass
@@ -131,6 +132,7 @@ def build(out):
     lettered_font(out, "_heading", Face(PLAY, 24, tracking=1))
     lettered_font(out, "_large", Face(PLAY, 48, cell=64, tracking=2), ASCII)
     lettered_font(out, "_figures", Face(PLAY, 16, cell=24), ASCII)
+    lettered_font(out, "_label", Face(INTER_BOLD, 16, cell=24), WESTERN + EASTERN)
     out.redirect("Fonts/Common title", "_heading")
     out.redirect("Fonts/_missing", "Common normal")
     out.redirect("Numbers/_missing", "_digits")
