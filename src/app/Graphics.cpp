@@ -8,6 +8,7 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "display/CoreDisplay_D3D.h"
 #include "display/CoreDisplay_Null.h"
 #include "display/CoreDisplay_OGL.h"
 #include "display/CoreTextureManager.h"
@@ -30,6 +31,9 @@ constexpr Renderer RENDERERS[] = {
     {"opengl", "OpenGL",
      [](const VideoModeParams& params) -> std::unique_ptr<CoreDisplay>
      { return std::make_unique<CoreDisplay_OGL>(params, PREFSMAN->m_bAllowUnacceleratedRenderer); }},
+    {"d3d", "Direct3D",
+     [](const VideoModeParams& params) -> std::unique_ptr<CoreDisplay>
+     { return std::make_unique<CoreDisplay_D3D>(params); }},
     {"null", "null",
      [](const VideoModeParams& params) -> std::unique_ptr<CoreDisplay>
      { return std::make_unique<CoreDisplay_Null>(params); }},

@@ -1,8 +1,7 @@
 #include "display/CoreCompiledGeometry_OGL.h"
 
 #include "display/GLExtensions.h"
-
-#include <algorithm>
+#include "display/SystemMemoryGeometry.h"
 
 namespace
 {
@@ -21,31 +20,9 @@ void SetVertexArrays(uintptr_t iBase, bool bNormals)
     glNormalPointer(GL_FLOAT, STRIDE, At(offsetof(CoreModelVertex, n)));
 }
 
-class ClientArrayGeometry : public CoreCompiledGeometry
+class ClientArrayGeometry : public SystemMemoryGeometry
 {
 public:
-    void Allocate(const std::vector<ModelMesh>&) override
-    {
-        m_vVertices.resize(GetTotalVertices());
-        m_vTriangles.resize(GetTotalTriangles());
-    }
-
-    void Change(const std::vector<ModelMesh>& vMeshes) override
-    {
-        for (size_t i = 0; i < vMeshes.size(); ++i)
-        {
-            const MeshInfo& info = m_vMeshInfo[i];
-            std::ranges::copy(vMeshes[i].Vertices, m_vVertices.begin() + info.iVertexStart);
-            std::ranges::transform(vMeshes[i].Triangles, m_vTriangles.begin() + info.iTriangleStart,
-                                   [&info](ModelTriangle triangle)
-                                   {
-                                       for (uint16_t& iIndex : triangle)
-                                           iIndex += info.iVertexStart;
-                                       return triangle;
-                                   });
-        }
-    }
-
     void Draw(int iMeshIndex) const override
     {
         const MeshInfo& info = m_vMeshInfo[iMeshIndex];
@@ -54,10 +31,6 @@ public:
         glDrawElements(GL_TRIANGLES, info.iTriangleCount * 3, GL_UNSIGNED_SHORT,
                        m_vTriangles.data() + info.iTriangleStart);
     }
-
-protected:
-    std::vector<CoreModelVertex> m_vVertices;
-    std::vector<ModelTriangle> m_vTriangles;
 };
 
 // Keeps its copy in system memory too, to rebuild from.

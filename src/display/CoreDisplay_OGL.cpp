@@ -19,16 +19,6 @@ namespace
 constexpr double MASK_DEPTH_BIAS = 0.05;
 constexpr float ALPHA_TEST_THRESHOLD = 0.01f;
 
-void SetEnabled(GLenum capability, bool bOn)
-{
-    (bOn ? glEnable : glDisable)(capability);
-}
-
-std::array<float, 4> ToArray(const CoreColor& color)
-{
-    return {color.r, color.g, color.b, color.a};
-}
-
 // Only the renderer that is too slow and too faulty to play on. Others without hardware do well enough.
 bool IsSoftwareRenderer()
 {
@@ -232,14 +222,14 @@ void CoreDisplay_OGL::ClearZBuffer()
 
 void CoreDisplay_OGL::SetCullMode(CullMode mode)
 {
-    SetEnabled(GL_CULL_FACE, mode != CULL_NONE);
+    SetGLEnabled(GL_CULL_FACE, mode != CULL_NONE);
     glCullFace(mode == CULL_FRONT ? GL_FRONT : GL_BACK);
 }
 
 void CoreDisplay_OGL::SetAlphaTest(bool bOn)
 {
     glAlphaFunc(GL_GREATER, ALPHA_TEST_THRESHOLD);
-    SetEnabled(GL_ALPHA_TEST, bOn);
+    SetGLEnabled(GL_ALPHA_TEST, bOn);
 }
 
 void CoreDisplay_OGL::SetPolygonMode(PolygonMode mode)
@@ -257,18 +247,14 @@ void CoreDisplay_OGL::SetMaterial(const CoreColor& emissive, const CoreColor& am
 {
     // OpenGL ignores the material without lighting, and models have no vertex colours.
     if (!glIsEnabled(GL_LIGHTING))
-        return glColor4fv(ToArray(emissive + ambient + diffuse).data());
+        return glColor4fv(ToGLColor(emissive + ambient + diffuse).data());
 
-    glMaterialfv(GL_FRONT, GL_EMISSION, ToArray(emissive).data());
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ToArray(ambient).data());
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, ToArray(diffuse).data());
-    glMaterialfv(GL_FRONT, GL_SPECULAR, ToArray(specular).data());
-    glMaterialf(GL_FRONT, GL_SHININESS, fShininess);
+    SetGLMaterial(emissive, ambient, diffuse, specular, fShininess);
 }
 
 void CoreDisplay_OGL::SetLighting(bool bOn)
 {
-    SetEnabled(GL_LIGHTING, bOn);
+    SetGLEnabled(GL_LIGHTING, bOn);
 }
 
 void CoreDisplay_OGL::SetLightOff(int iIndex)
@@ -286,10 +272,7 @@ void CoreDisplay_OGL::SetLightDirectional(int iIndex, const CoreColor& ambient, 
     const GLenum light = GL_LIGHT0 + iIndex;
     const float position[] = {direction.x, direction.y, direction.z, 0};
     glEnable(light);
-    glLightfv(light, GL_AMBIENT, ToArray(ambient).data());
-    glLightfv(light, GL_DIFFUSE, ToArray(diffuse).data());
-    glLightfv(light, GL_SPECULAR, ToArray(specular).data());
-    glLightfv(light, GL_POSITION, position);
+    SetGLLight(light, ambient, diffuse, specular, position);
 }
 
 void CoreDisplay_OGL::SetSphereEnvironmentMapping(bool bOn)
@@ -299,8 +282,8 @@ void CoreDisplay_OGL::SetSphereEnvironmentMapping(bool bOn)
         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     }
-    SetEnabled(GL_TEXTURE_GEN_S, bOn);
-    SetEnabled(GL_TEXTURE_GEN_T, bOn);
+    SetGLEnabled(GL_TEXTURE_GEN_S, bOn);
+    SetGLEnabled(GL_TEXTURE_GEN_T, bOn);
 }
 
 std::unique_ptr<CoreCompiledGeometry> CoreDisplay_OGL::CreateCompiledGeometry()

@@ -176,3 +176,32 @@ void FlushGLErrors()
         if (glGetError() == GL_NO_ERROR)
             return;
 }
+
+void SetGLEnabled(GLenum capability, bool bOn)
+{
+    (bOn ? glEnable : glDisable)(capability);
+}
+
+std::array<float, 4> ToGLColor(const CoreColor& color)
+{
+    return {color.r, color.g, color.b, color.a};
+}
+
+void SetGLMaterial(const CoreColor& emissive, const CoreColor& ambient, const CoreColor& diffuse,
+                   const CoreColor& specular, float fShininess)
+{
+    glMaterialfv(GL_FRONT, GL_EMISSION, ToGLColor(emissive).data());
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ToGLColor(ambient).data());
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, ToGLColor(diffuse).data());
+    glMaterialfv(GL_FRONT, GL_SPECULAR, ToGLColor(specular).data());
+    glMaterialf(GL_FRONT, GL_SHININESS, fShininess);
+}
+
+void SetGLLight(GLenum light, const CoreColor& ambient, const CoreColor& diffuse, const CoreColor& specular,
+                const float position[4])
+{
+    glLightfv(light, GL_AMBIENT, ToGLColor(ambient).data());
+    glLightfv(light, GL_DIFFUSE, ToGLColor(diffuse).data());
+    glLightfv(light, GL_SPECULAR, ToGLColor(specular).data());
+    glLightfv(light, GL_POSITION, position);
+}

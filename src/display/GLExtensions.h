@@ -2,7 +2,9 @@
 
 #include "core/Assert.h"
 #include "core/CStdStr.h"
+#include "core/CoreColor.h"
 
+#include <array>
 #include <set>
 
 #include <GL/gl.h>
@@ -48,6 +50,13 @@ extern GLExtensions GLExt;
 CStdStr GLToString(GLenum value);
 CStdStr GetGLString(GLenum name);
 int GetGLInteger(GLenum name);
+
+void SetGLEnabled(GLenum capability, bool bOn);
+std::array<float, 4> ToGLColor(const CoreColor& color);
+void SetGLMaterial(const CoreColor& emissive, const CoreColor& ambient, const CoreColor& diffuse,
+                   const CoreColor& specular, float fShininess);
+void SetGLLight(GLenum light, const CoreColor& ambient, const CoreColor& diffuse, const CoreColor& specular,
+                const float position[4]);
 
 // Forgets earlier errors, so that the next check blames the right call.
 void FlushGLErrors();

@@ -1,8 +1,10 @@
 #include "arch/MovieTexture/MovieTexture.h"
+#include "arch/MovieTexture/VideoCodecs.h"
 #include "core/PrefsManager.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
 #include "support/GameRoot.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestDisplay.h"
 
 using testing::HasSubstr;
@@ -85,6 +87,9 @@ protected:
 constexpr Player PLAYERS[] = {
     {"Threaded", "FFMpeg", true, TestDisplay::OPENGL},
     {"Unthreaded", "FFMpeg", false, TestDisplay::OPENGL},
+    {"ThreadedOnDirect3D", "FFMpeg", true, TestDisplay::DIRECT3D},
+    {"Graph", "DShow", true, TestDisplay::OPENGL},
+    {"GraphOnDirect3D", "DShow", true, TestDisplay::DIRECT3D},
 };
 } // namespace
 
@@ -180,4 +185,35 @@ TEST_F(MovieTest, WhatIsNoMovieEndsAtTheNullDriver)
         Load(sName.c_str());
         EXPECT_THAT(m_Root.GetLog(), HasSubstr("\"" + sName + "\" with driver \"Null\""));
     }
+}
+
+TEST_F(MovieTest, GraphThatCannotBeBuiltWarnsAndShowsNothing)
+{
+    PREFSMAN->m_sMovieDrivers = "DShow";
+    m_Root.WriteFile("garbage.avi", std::string(5000, 'x'));
+    m_Root.Run("ffmpeg -v error -f lavfi -i sine=d=0.2 sound.avi");
+    MakeMovie("clip.avi");
+    const std::string sMovie = m_Root.ReadFile("clip.avi");
+    m_Root.WriteFile("header.avi", sMovie.substr(0, sMovie.find("movi") + 4));
+
+    for (const char* szName : {"garbage.avi", "sound.avi", "header.avi"})
+    {
+        Load(szName);
+        m_pMovie->Play();
+        m_pMovie->SetPosition(0);
+        EXPECT_EQ(m_pMovie->GetSourceWidth(), 64);
+        EXPECT_EQ(GetPictureOnScreen(), 0);
+    }
+    EXPECT_THAT(m_Root.GetWarnings(), testing::AllOf(HasSubstr("Could not create source filter to graph!"),
+                                                     HasSubstr("Could not connect pins!")));
+}
+
+TEST(VideoCodecs, OnlyUnstableDivXVersionsAreReported)
+{
+    const GameRoot root;
+    ScriptedDialogs dialogs;
+    for (const char* szDescription : {"DivX 5.0.2 Codec", "DivX 5.0.5", "DivX Pro 5.1.1", "Unheard of"})
+        CheckDivXVersion("divx", szDescription);
+    EXPECT_THAT(dialogs.shown, testing::ElementsAre(HasSubstr("installed, 5.0.2, is out of date")));
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("Couldn't parse DivX version \"Unheard of\""));
 }

@@ -1,5 +1,6 @@
 #include "support/TestDisplay.h"
 
+#include "display/CoreDisplay_D3D.h"
 #include "display/CoreDisplay_Null.h"
 #include "display/CoreDisplay_OGL.h"
 #include "display/CoreTextureManager.h"
@@ -92,10 +93,13 @@ PrivateXServer::~PrivateXServer()
 TestDisplay::TestDisplay(Renderer renderer)
 {
     const VideoModeParams mode{.bpp = 32};
-    if (renderer == OPENGL)
+    if (renderer != NULL_RENDERER)
     {
         m_XServer.emplace();
-        m_pDisplay = std::make_unique<CoreDisplay_OGL>(mode, false);
+        if (renderer == OPENGL)
+            m_pDisplay = std::make_unique<CoreDisplay_OGL>(mode, false);
+        else
+            m_pDisplay = std::make_unique<CoreDisplay_D3D>(mode);
         KeepLibrariesLoaded();
     }
     else
@@ -133,12 +137,16 @@ CoreSurfaceColor TestDisplay::GetPixel(int x, int y) const
 
 void DrawTestRect(const RectF& r, const CoreColor& color, const CoreTexture* pTexture, int iFrame)
 {
-    const RectF t = pTexture ? *pTexture->GetTextureCoordRect(iFrame) : RectF{};
+    DISPLAY->SetTexture(0, pTexture);
+    DrawTestQuad(r, color, pTexture ? *pTexture->GetTextureCoordRect(iFrame) : RectF{});
+}
+
+void DrawTestQuad(const RectF& r, const CoreColor& color, const RectF& t)
+{
     const CoreSpriteVertex v[] = {{{r.left, r.top, 0}, {}, color, {t.left, t.top}},
                                   {{r.left, r.bottom, 0}, {}, color, {t.left, t.bottom}},
                                   {{r.right, r.bottom, 0}, {}, color, {t.right, t.bottom}},
                                   {{r.right, r.top, 0}, {}, color, {t.right, t.top}}};
-    DISPLAY->SetTexture(0, pTexture);
     DISPLAY->DrawQuads(v, 4);
 }
 

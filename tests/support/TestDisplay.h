@@ -37,7 +37,8 @@ public:
     enum Renderer
     {
         NULL_RENDERER, // for tests that look at no pixels: it starts at once
-        OPENGL         // a 640 x 480 window on a private X server; one unit is one pixel
+        OPENGL,        // a 640 x 480 window on a private X server; one unit is one pixel
+        DIRECT3D       // the same, with the other renderer
     };
 
     explicit TestDisplay(Renderer renderer = NULL_RENDERER);
@@ -55,7 +56,8 @@ private:
     std::unique_ptr<CoreSurface> m_pFrame;
 };
 
-// One quad, in a colour, with a frame of a texture or none.
+// One quad in a colour: with these coordinates of whatever texture is set, or with a frame of a texture or none.
+void DrawTestQuad(const RectF& r, const CoreColor& color, const RectF& t);
 void DrawTestRect(const RectF& r, const CoreColor& color, const CoreTexture* pTexture = nullptr, int iFrame = 0);
 
 // Matches a colour whose red, green and blue are each within the tolerance:

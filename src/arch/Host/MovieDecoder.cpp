@@ -246,6 +246,11 @@ int MovieDecoder::GetHeight() const
     return m_pPicture->height;
 }
 
+CStdStr MovieDecoder::GetCodecName() const
+{
+    return m_pCodec->codec->name;
+}
+
 int MovieDecoder::GetBitRate() const
 {
     return static_cast<int>(m_pCodec->bit_rate);

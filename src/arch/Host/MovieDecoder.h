@@ -46,6 +46,7 @@ public:
     int GetWidth() const;
     int GetHeight() const;
 
+    CStdStr GetCodecName() const;
     int GetBitRate() const;
     CStdStr GetPixelFormatName() const;
 

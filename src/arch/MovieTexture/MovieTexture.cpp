@@ -1,6 +1,7 @@
 #include "arch/MovieTexture/MovieTexture.h"
 
 #include "arch/DriverList.h"
+#include "arch/MovieTexture/MovieTexture_DShow.h"
 #include "arch/MovieTexture/MovieTexture_FFMpeg.h"
 #include "arch/MovieTexture/MovieTexture_Null.h"
 #include "core/Assert.h"
@@ -35,6 +36,7 @@ std::unique_ptr<MovieTexture> Make(const CoreTextureID& ID)
 }
 
 constexpr MovieDriver MOVIE_DRIVERS[] = {
+    {"DShow", Make<MovieTexture_DShow>},
     {"FFMpeg", Make<MovieTexture_FFMpeg>},
     {"Null", Make<MovieTexture_Null>},
 };

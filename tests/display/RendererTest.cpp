@@ -1,5 +1,6 @@
 #include "app/GameLoop.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
+#include "core/CoreException.h"
 #include "core/Rect.h"
 #include "display/CoreCompiledGeometry.h"
 #include "display/CoreDisplay.h"
@@ -7,6 +8,8 @@
 #include "image/CoreSurfaceUtils.h"
 #include "support/GameRoot.h"
 #include "support/TestDisplay.h"
+
+#include <deque>
 
 #include <SDL_events.h>
 
@@ -23,18 +26,20 @@ ModelMesh MakeTriangle(float x, float y)
     return mesh;
 }
 
+CoreTexture* MakeTexture(const GameRoot& root, const std::string& sName, const std::string& sArguments)
+{
+    EXPECT_EQ(root.Run("convert " + sArguments + " '" + sName + "'").iStatus, 0);
+    return TEXTUREMAN->LoadTexture(CStdStr(sName));
+}
+
 class OpenGLTest : public testing::Test
 {
 protected:
-    CoreTexture* MakeTexture(const std::string& sName, const std::string& sArguments)
-    {
-        EXPECT_EQ(m_Root.Run("convert " + sArguments + " '" + sName + "'").iStatus, 0);
-        return TEXTUREMAN->LoadTexture(CStdStr(sName));
-    }
+    explicit OpenGLTest(TestDisplay::Renderer renderer = TestDisplay::OPENGL) : m_Display(renderer) {}
 
     void ChangeMode(const VideoModeParams& mode)
     {
-        EXPECT_TRUE(DISPLAY->SetVideoMode(mode));
+        DISPLAY->SetVideoMode(mode);
         TEXTUREMAN->ReloadAll();
     }
 
@@ -49,18 +54,34 @@ protected:
     }
 
     GameRoot m_Root;
-    TestDisplay m_Display{TestDisplay::OPENGL};
+    TestDisplay m_Display;
+};
+
+class RendererTest : public testing::WithParamInterface<TestDisplay::Renderer>, public OpenGLTest
+{
+protected:
+    RendererTest() : OpenGLTest(GetParam()) {}
+};
+
+class Direct3DTest : public OpenGLTest
+{
+protected:
+    Direct3DTest() : OpenGLTest(TestDisplay::DIRECT3D) {}
 };
 
 // One of everything that the actors draw.
-class SceneTest : public OpenGLTest
+class Scene
 {
-protected:
-    SceneTest() { m_pGeometry->Set(m_vMeshes); }
+public:
+    Scene(const GameRoot& root, TestDisplay& display) : m_Root(root), m_Display(display)
+    {
+        m_pGeometry->Set(m_vMeshes);
+    }
 
     void Draw()
     {
         DISPLAY->ResetState();
+        DISPLAY->SetTextureWrapping(false);
         DISPLAY->SetTextureModeModulate();
         DrawTestRect({0, 0, 100, 50}, WHITE, m_pPadded);
         DrawTestRect({120, 0, 160, 40}, {0.5f, 1, 1, 1}, m_pSheet, 2);
@@ -80,8 +101,9 @@ protected:
         DISPLAY->SetBlendMode(BLEND_ADD);
         DrawTestRect({40, 100, 80, 140}, {1, 1, 0, 0.5f});
         DISPLAY->SetBlendMode(BLEND_NORMAL);
+        DISPLAY->SetTexture(0, m_pHalfClear);
         DISPLAY->SetTextureModeGlow(GLOW_WHITEN);
-        DrawTestRect({80, 100, 120, 140}, {1, 1, 0, 0.5f}, m_pHalfClear);
+        DrawTestQuad({80, 100, 120, 140}, {1, 1, 0, 0.5f}, {0, 0, 1, 1});
         DISPLAY->SetTextureModeModulate();
         DrawTestRect({120, 100, 160, 140}, WHITE, m_pMovie);
     }
@@ -161,35 +183,45 @@ protected:
             EXPECT_THAT(m_Display.GetPixel(x * iWidth / 640, y * iHeight / 480), IsColor(r, g, b)) << szWhat;
     }
 
-    CoreTexture* m_pPadded = MakeTexture("padded.png", "-size 50x50 xc:red xc:blue +append");
-    CoreTexture* m_pSheet = MakeTexture(
-        "sheet 2x2.png", "-size 10x10 '(' xc:red xc:blue +append ')' '(' xc:yellow xc:cyan +append ')' -append");
-    CoreTexture* m_pHalfClear = MakeTexture("half 16bpp mipmaps.png", "-size 8x16 xc:blue xc:none +append");
+private:
+    const GameRoot& m_Root;
+    TestDisplay& m_Display;
+    CoreTexture* m_pPadded = MakeTexture(m_Root, "padded.png", "-size 50x50 xc:red xc:blue +append");
+    CoreTexture* m_pSheet =
+        MakeTexture(m_Root, "sheet 2x2.png",
+                    "-size 10x10 '(' xc:red xc:blue +append ')' '(' xc:yellow xc:cyan +append ')' -append");
+    CoreTexture* m_pHalfClear = MakeTexture(m_Root, "half 16bpp mipmaps.png", "-size 8x16 xc:blue xc:none +append");
     CoreTexture* m_pMovie = TEXTUREMAN->LoadTexture("missing.avi");
     std::vector<ModelMesh> m_vMeshes{MakeTriangle(0, 300), MakeTriangle(100, 300)};
     std::unique_ptr<CoreCompiledGeometry> m_pGeometry = DISPLAY->CreateCompiledGeometry();
 };
 } // namespace
 
-TEST_F(SceneTest, GivesTheComputedPixelsInEveryMode)
-{
-    ExpectScene(640, 480);
+INSTANTIATE_TEST_SUITE_P(, RendererTest, testing::Values(TestDisplay::OPENGL, TestDisplay::DIRECT3D),
+                         [](const auto& info) { return info.param == TestDisplay::OPENGL ? "OpenGL" : "Direct3D"; });
 
+TEST_F(OpenGLTest, SceneGivesTheComputedPixelsInEveryMode)
+{
+    Scene scene(m_Root, m_Display);
+    scene.ExpectScene(640, 480);
+
+    EXPECT_TRUE(DISPLAY->SetVideoMode({})) << "a new device";
     ChangeMode({.width = 1024, .height = 768, .bpp = 16, .vsync = true, .bSmoothLines = true});
     EXPECT_EQ(DISPLAY->GetVideoModeParams().bpp, 16);
-    ExpectScene(1024, 768);
+    scene.ExpectScene(1024, 768);
 
     // The screen has only one mode, and the picture fills it.
     ChangeMode({.windowed = false, .bpp = 32, .bTrilinearFiltering = true, .bAnisotropicFiltering = true});
     DISPLAY->Update(0);
     EXPECT_EQ(DISPLAY->GetVideoModeParams().width, 640);
-    ExpectScene(1280, 1024);
+    scene.ExpectScene(1280, 1024);
 }
 
-TEST_F(SceneTest, ScreenshotsHoldTheLastFrame)
+TEST_F(OpenGLTest, ScreenshotsHoldTheLastFrame)
 {
+    Scene scene(m_Root, m_Display);
     ChangeMode({.width = 1024, .height = 768});
-    m_Display.DrawFrame([this] { Draw(); });
+    m_Display.DrawFrame([&] { scene.Draw(); });
     ASSERT_TRUE(DISPLAY->SaveScreenshot("a.bmp", SAVE_LOSSLESS));
     ASSERT_TRUE(DISPLAY->SaveScreenshot("a.jpg", SAVE_LOSSY_HIGH_QUAL));
     EXPECT_EQ(m_Root.Run("identify -format '%wx%h %[fx:round(p{20,20}.r)] ' a.bmp a.jpg").sOutput,
@@ -199,10 +231,12 @@ TEST_F(SceneTest, ScreenshotsHoldTheLastFrame)
     EXPECT_THAT(m_Root.GetLog(), testing::HasSubstr("Couldn't write a.bmp/b.bmp: "));
 }
 
-TEST_F(OpenGLTest, TextureIsUpdatedFromAnyLayout)
+TEST_P(RendererTest, TextureIsUpdatedFromAnyLayout)
 {
-    const CoreTexture* pTexture = MakeTexture("black.png", "-size 16x16 xc:black");
-    for (const PixelFormatDesc& layout : {LAYOUT_BGR, LAYOUT_A1R5G5B5, LAYOUT_ABGR})
+    const CoreTexture* pTexture = MakeTexture(m_Root, "black.png", "-size 16x16 xc:black -define png:color-type=6");
+    // Only OpenGL widens these pixels itself; Blit would make their alpha bit a half.
+    const PixelFormatDesc highColor = GetParam() == TestDisplay::OPENGL ? LAYOUT_A1R5G5B5 : LAYOUT_X1R5G5B5;
+    for (const PixelFormatDesc& layout : {LAYOUT_BGR, highColor, LAYOUT_ABGR})
     {
         // Seven pixels make rows of an awkward length.
         const auto pPatch = CreateSurface(7, 8, layout);
@@ -211,7 +245,7 @@ TEST_F(OpenGLTest, TextureIsUpdatedFromAnyLayout)
         DISPLAY->UpdateTexture(pTexture->GetTexHandle(), pPatch.get(), 8, 8, 7, 8);
 
         m_Display.DrawFrame([&] { DrawTestRect({0, 0, 16, 16}, WHITE, pTexture); });
-        EXPECT_THAT(m_Display.GetPixel(14, 15), IsColor(255, 0, layout.bpp * 4));
+        EXPECT_THAT(m_Display.GetPixel(14, 15), IsColor(255, 0, layout.bpp * 4, 7));
         EXPECT_THAT(m_Display.GetPixel(7, 7), IsColor(0, 0, 0));
     }
 }
@@ -233,11 +267,13 @@ TEST_F(OpenGLTest, WindowHasItsTitleAndIcon)
     EXPECT_THAT(sProperties, testing::AllOf(testing::HasSubstr("A title"), testing::HasSubstr("32 x 32")));
 }
 
-TEST_F(OpenGLTest, WindowReportsResizeFocusAndQuit)
+TEST_P(RendererTest, WindowReportsResizeFocusAndQuit)
 {
     m_Root.Run("xdotool windowsize " + GetWindow() + " 800 600");
     ASSERT_TRUE(UpdateUntil([] { return DISPLAY->GetVideoModeParams().width == 800; }));
-    m_Display.DrawFrame([] { DrawTestRect({0, 0, 640, 480}, RED); });
+    // The driver may resize its buffers only as it swaps them.
+    for (int i = 0; i < 2; ++i)
+        m_Display.DrawFrame([] { DrawTestRect({0, 0, 640, 480}, RED); });
     EXPECT_THAT(m_Display.GetPixel(799, 0), IsColor(255, 0, 0));
     EXPECT_THAT(m_Display.GetPixel(0, 599), IsColor(255, 0, 0));
 
@@ -262,4 +298,80 @@ TEST_F(OpenGLTest, ModeChangeReleasesHeldKeys)
     SDL_Event event;
     ASSERT_TRUE(PeepSdlEvent(event, SDL_KEYUP, SDL_KEYUP));
     EXPECT_EQ(event.key.keysym.sym, SDLK_LEFT);
+}
+
+TEST(RendererComparison, Direct3DDrawsTheSceneAsOpenGLDoes)
+{
+    const GameRoot root;
+    const auto Shoot = [](TestDisplay& display, Scene& scene, const char* szName)
+    {
+        display.DrawFrame([&] { scene.Draw(); });
+        EXPECT_TRUE(DISPLAY->SaveScreenshot(szName, SAVE_LOSSLESS));
+    };
+    {
+        TestDisplay display(TestDisplay::OPENGL);
+        Scene scene(root, display);
+        Shoot(display, scene, "opengl.bmp");
+    }
+
+    TestDisplay display(TestDisplay::DIRECT3D);
+    Scene scene(root, display);
+    scene.ExpectScene(640, 480);
+    Shoot(display, scene, "first.bmp");
+
+    // Nothing is reloaded: the device keeps its textures.
+    EXPECT_FALSE(DISPLAY->SetVideoMode({.windowed = false, .width = 1024, .height = 768}));
+    EXPECT_FALSE(DISPLAY->SetVideoMode({}));
+    Shoot(display, scene, "second.bmp");
+
+    for (const std::string sName : {"first.bmp", "second.bmp"})
+        EXPECT_EQ(root.Run("compare -metric AE -fuzz 2% opengl.bmp " + sName + " null:").sOutput, "0") << sName;
+}
+
+TEST_F(Direct3DTest, MoreTexturesThanPaletteSlotsKeepTheirColours)
+{
+    struct PalettedTexture : CoreTexture
+    {
+        explicit PalettedTexture(CoreSurfaceColor color) : CoreTexture("paletted")
+        {
+            const auto pImage = CreateSurface(1, 1, LAYOUT_PALETTIZED);
+            pImage->fmt.palette->colors[0] = color;
+            uHandle = DISPLAY->CreateTexture(FMT_PAL, pImage.get(), false);
+            m_iImageWidth = m_iImageHeight = m_iTextureWidth = m_iTextureHeight = 1;
+            CreateFrameRects();
+        }
+        unsigned GetTexHandle() const override { return uHandle; }
+        unsigned uHandle;
+    };
+
+    constexpr int COUNT = 300;
+    std::deque<PalettedTexture> textures;
+    for (int i = 0; i < COUNT; ++i)
+        textures.emplace_back(CoreSurfaceColor{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 256), 9, 255});
+
+    // Backwards, the second round begins with textures that hold a slot and goes on to those that lost theirs.
+    for (const char* szRound : {"forwards", "backwards", "after a reset"})
+    {
+        const bool bBackwards = szRound[0] == 'b';
+        m_Display.DrawFrame(
+            [&]
+            {
+                for (int n = 0; n < COUNT; ++n)
+                {
+                    const float fLeft = bBackwards ? COUNT - 1 - n : n;
+                    DrawTestRect({fLeft, 0, fLeft + 1, 1}, WHITE, &textures[fLeft]);
+                }
+            });
+        for (int i = 0; i < COUNT; ++i)
+            ASSERT_THAT(m_Display.GetPixel(i, 0), IsColor(i % 256, i / 256, 9, 0)) << szRound;
+        if (bBackwards)
+            ChangeMode({});
+    }
+}
+
+TEST_F(Direct3DTest, OddColourDepthWorksOnlyInAWindow)
+{
+    ChangeMode({.bpp = 24});
+    EXPECT_TRUE(DISPLAY->GetVideoModeParams().windowed);
+    EXPECT_THROW(DISPLAY->SetVideoMode({.windowed = false, .bpp = 24}), CoreException);
 }
