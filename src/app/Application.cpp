@@ -23,6 +23,7 @@
 #include "input/InputMapper.h"
 #include "input/InputQueue.h"
 #include "input/LightsManager.h"
+#include "network/NetworkSyncManager.h"
 #include "profile/Bookkeeper.h"
 #include "profile/CryptManager.h"
 #include "profile/MemoryCardManager.h"
@@ -123,6 +124,7 @@ void LoadBehindSplash()
     LoadGameAndTheme();
     StartDevices();
     LoadSongsAndProfiles(pWindow.get());
+    NSMAN = new NetworkSyncManager(pWindow.get());
 }
 
 void HandleEarlyArguments()
@@ -135,6 +137,8 @@ void HandleLateArguments()
 {
     if (GetCommandLineArgument("test2"))
         LOG->Info("Test2");
+    if (GetCommandLineArgument("netip"))
+        NSMAN->DisplayStartupStatus();
 }
 
 void OpenGameWindow()
@@ -172,7 +176,7 @@ void DeleteInOrder(Managers*&... pManagers)
 // Start-up may have stopped anywhere, so any of these may be null.
 void ShutDown()
 {
-    DeleteInOrder(SCREENMAN);
+    DeleteInOrder(SCREENMAN, NSMAN);
     DeleteInOrder(INPUTMAN, INPUTQUEUE, INPUTMAPPER, INPUTFILTER);
     DeleteInOrder(MODELMAN, PROFILEMAN, UNLOCKMAN, CRYPTMAN, MEMCARDMAN);
     DeleteInOrder(SONGMAN, BANNERCACHE, SONGINDEX, SOUND);

@@ -10,6 +10,7 @@
 #include "display/CoreTextureManager.h"
 #include "input/InputFilter.h"
 #include "input/LightsManager.h"
+#include "network/NetworkSyncManager.h"
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
@@ -68,6 +69,7 @@ void UpdateFrame(float fDeltaTime)
     GAMESTATE->Update(fDeltaTime);
     SCREENMAN->Update(fDeltaTime);
     MEMCARDMAN->Update(fDeltaTime);
+    NSMAN->Update(fDeltaTime);
     HandleInputEvents(fDeltaTime);
     LIGHTSMAN->Update(fDeltaTime);
     HOOKS->Update(fDeltaTime);

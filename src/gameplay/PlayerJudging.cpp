@@ -10,6 +10,7 @@
 #include "gameplay/NoteField.h"
 #include "gameplay/Player.h"
 #include "gameplay/SongRows.h"
+#include "network/NetworkSyncManager.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
 #include "rules/PlayerAI.h"
@@ -238,6 +239,7 @@ void Player::RecordStep(int iColumn, int iRow, TapNoteScore score, float fEarly)
     if (GetController() == PC_HUMAN && score >= TNS_GREAT)
         AutoSync(fEarly);
 
+    NSMAN->SetLastStepOffset(fEarly, m_PlayerNumber);
     HandleTapScore(score);
     if (m_NoteData.GetTapNote(iColumn, iRow).IsTapOrHoldHead() && m_NoteData.IsRowCompletelyJudged(iRow))
         OnRowJudged(iRow);

@@ -4,6 +4,7 @@
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "network/NetworkSyncManager.h"
 #include "notes/NoteData.h"
 #include "notes/NoteDataUtil.h"
 #include "profile/ProfileManager.h"
@@ -63,6 +64,11 @@ int GetStepValue(TapNoteScore score)
     case TNS_GREAT: return 5;
     default: return 0;
     }
+}
+
+void ReportToServer(PlayerNumber pn, int iStepCode)
+{
+    NSMAN->ReportScore(pn, iStepCode, g_CurStageStats.iScore[pn], g_CurStageStats.iCurCombo[pn]);
 }
 } // namespace
 
@@ -156,6 +162,7 @@ void ScoreKeeperMAX2::HandleTapRowScore(TapNoteScore scoreOfLastTap, int iNumTap
         return;
     }
     CountPerfectRun(scoreOfLastTap, iNumTapsInRow);
+    ReportToServer(m_PlayerNumber, scoreOfLastTap);
 }
 
 void ScoreKeeperMAX2::HandleHoldScore(HoldNoteScore holdScore, TapNoteScore /*headScore*/)
@@ -164,6 +171,7 @@ void ScoreKeeperMAX2::HandleHoldScore(HoldNoteScore holdScore, TapNoteScore /*he
     ++g_CurStageStats.iHoldNoteScores[m_PlayerNumber][holdScore];
     if (holdScore == HNS_OK)
         AddScore(TNS_MARVELOUS);
+    ReportToServer(m_PlayerNumber, NET_HOLD_STEP_BASE + holdScore);
 }
 
 void ScoreKeeperMAX2::AddDancePoints(int iPoints) const

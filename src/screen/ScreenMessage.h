@@ -48,5 +48,10 @@ enum : ScreenMessage
     MSG_BattleTrickLevel3,
     MSG_BattleDamageLevel1,
     MSG_BattleDamageLevel2,
-    MSG_BattleDamageLevel3
+    MSG_BattleDamageLevel3,
+
+    // From the network client, to whichever screen is on top: no screen may use these for itself
+    MSG_NetChatChanged = 1104,
+    MSG_NetSongRequest,
+    MSG_NetResults
 };

@@ -7,6 +7,7 @@
 #include "file/CoreFileManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
+#include "network/NetworkSyncManager.h"
 #include "rules/CodeDetector.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
@@ -99,6 +100,7 @@ void ScreenFixture::Run(float fSeconds)
         TEXTUREMAN->Update(FRAME_SECONDS);
         GAMESTATE->Update(FRAME_SECONDS);
         SCREENMAN->Update(FRAME_SECONDS);
+        NSMAN->Update(FRAME_SECONDS);
         HandleInputEvents(FRAME_SECONDS);
         SCREENMAN->Draw();
     }

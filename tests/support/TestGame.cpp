@@ -4,6 +4,7 @@
 #include "input/InputMapper.h"
 #include "input/InputQueue.h"
 #include "input/LightsManager.h"
+#include "network/NetworkSyncManager.h"
 #include "profile/Bookkeeper.h"
 #include "profile/CryptManager.h"
 #include "profile/MemoryCardManager.h"
@@ -75,6 +76,7 @@ TestGame::TestGame(const GameRoot& root, std::string_view sMetrics)
         Create(PROFILEMAN);
         PROFILEMAN->Init();
         Create(UNLOCKMAN);
+        Create(NSMAN, nullptr);
         GAMESTATE->Reset();
     }
     catch (...)

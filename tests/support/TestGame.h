@@ -12,8 +12,8 @@ class GameRoot;
 
 // Every manager that needs no display or input device, brought up over a game folder in the program's own order:
 // THEME, NOTESKIN, ANNOUNCER, GAMESTATE, GAMEMAN, SOUNDMAN (Null driver), BOOKKEEPER, LIGHTSMAN, INPUTFILTER,
-// INPUTMAPPER, INPUTQUEUE, SONGINDEX, BANNERCACHE, SONGMAN, CRYPTMAN, MEMCARDMAN, PROFILEMAN and UNLOCKMAN. The game is
-// "dance", freshly reset. Declare it right after the GameRoot.
+// INPUTMAPPER, INPUTQUEUE, SONGINDEX, BANNERCACHE, SONGMAN, CRYPTMAN, MEMCARDMAN, PROFILEMAN, UNLOCKMAN and NSMAN. The
+// game is "dance", freshly reset. Declare it right after the GameRoot.
 //
 // Songs and courses that are in the folder by then are loaded; call SONGMAN->Reload() after writing more.
 class TestGame

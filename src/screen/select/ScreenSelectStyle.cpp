@@ -4,6 +4,7 @@
 #include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "network/NetworkSyncManager.h"
 #include "rules/Premium.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
@@ -149,6 +150,7 @@ void ScreenSelectStyle::MenuStart(PlayerNumber)
     for (Actor* pChild : m_SubActors)
         pChild->StopTweening();
 
+    NSMAN->ReportStyle();
     SCREENMAN->PlayStartSound();
     SCREENMAN->SendMessageToTopScreen(MSG_ChoicesMade);
     SOUND->PlayOnceFromAnnouncer(

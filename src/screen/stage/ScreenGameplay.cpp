@@ -10,6 +10,7 @@
 #include "gameplay/CombinedLifeMeter.h"
 #include "gameplay/LifeMeter.h"
 #include "input/LightsManager.h"
+#include "network/NetworkSyncManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/StageStats.h"
 #include "rules/Style.h"
@@ -72,6 +73,7 @@ ScreenGameplay::~ScreenGameplay()
         GAMESTATE->CancelStage();
     LOG->Trace("ScreenGameplay::~ScreenGameplay()");
     StopSounds();
+    NSMAN->ReportSongOver();
 }
 
 void ScreenGameplay::Init()

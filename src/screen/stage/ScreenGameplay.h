@@ -6,6 +6,7 @@
 #include "gameplay/BeginnerHelper.h"
 #include "gameplay/Foreground.h"
 #include "gameplay/LyricDisplay.h"
+#include "network/NetProtocol.h"
 #include "screen/Screen.h"
 #include "screen/stage/AssistTick.h"
 #include "screen/stage/GameplayHint.h"
@@ -93,6 +94,7 @@ private:
     void AddScenery();
     void AddFrames();
     void AddLifeMeters();
+    void AddScoreboard();
     void AddSongStatus();
     void AddStageLabels();
     void AddOptionTexts();
@@ -114,6 +116,7 @@ private:
     void CheckForDefeatedOpponent();
     void CheckForGiveUp();
     void UpdateLights();
+    void UpdateNetworkPlay();
 
     // ScreenGameplayInput.cpp
     bool HandleLeavingInput(const ScreenInput& input);
@@ -165,6 +168,8 @@ private:
     BitmapText m_textPlayerGrade;
     BitmapText m_textSurviveTime;
     GameplayHint m_textDebug;
+    std::array<BitmapText, NUM_NET_COLUMNS> m_textScoreboard;
+    bool m_bShowScoreboard = false;
 
     Transition m_In;
     Transition m_Ready;

@@ -3,6 +3,7 @@
 #include "core/StringUtil.h"
 #include "gameplay/CombinedLifeMeterTug.h"
 #include "gameplay/LifeMeter.h"
+#include "network/NetworkSyncManager.h"
 #include "screen/stage/ScreenGameplay.h"
 #include "theme/ThemeManager.h"
 
@@ -15,7 +16,9 @@ void ScreenGameplay::AddActors()
         m_Layout.Add(*pTransition, DRAW_ORDER_OVERLAY);
 
     AddFrames();
+    NSMAN->StartRequest(NET_START_LOADED);
     AddLifeMeters();
+    AddScoreboard();
     AddSongStatus();
     for (GameplaySide& side : m_Sides)
         side.AddScoreDisplays();
@@ -76,6 +79,24 @@ void ScreenGameplay::AddLifeMeters()
             m_pIdleLifeMeter = GameplaySide::MakeLifeMeter(pn);
             m_Layout.AddTweened(*m_pIdleLifeMeter, FormatString("LifeP%d", pn + 1));
         }
+    }
+}
+
+// The other machines' players are listed on the side where nobody dances.
+void ScreenGameplay::AddScoreboard()
+{
+    const PlayerNumber freeSide = GAMESTATE->IsPlayerEnabled(PLAYER_2) ? PLAYER_1 : PLAYER_2;
+    m_bShowScoreboard = NSMAN->m_bConnected && !GAMESTATE->IsPlayerEnabled(freeSide);
+    if (!m_bShowScoreboard)
+        return;
+
+    for (int i = 0; i < NUM_NET_COLUMNS; ++i)
+    {
+        BitmapText& text = m_textScoreboard[i];
+        m_Layout.LoadFontWithoutShadow(text, "scoreboard");
+        text.SetVertAlign(VALIGN_TOP);
+        text.SetText(NSMAN->m_asScoreboard[i]);
+        m_Layout.AddTweened(text, FormatString("ScoreboardC%iP%i", i + 1, freeSide + 1));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "gameplay/DancingCharacters.h"
+#include "gameplay/LifeMeter.h"
+#include "network/NetworkSyncManager.h"
 #include "rules/StageStats.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
@@ -66,6 +68,19 @@ void ScreenGameplay::Update(float fDeltaTime)
     if (pMaster && GAMESTATE->m_SongOptions.m_bAssistTick && m_soundMusic.IsPlaying())
         m_AssistTick.Update(*GAMESTATE->m_pCurSong, pMaster->GetPlayer().GetNoteData());
     UpdateLights();
+    if (NSMAN->m_bConnected)
+        UpdateNetworkPlay();
+}
+
+void ScreenGameplay::UpdateNetworkPlay()
+{
+    for (GameplaySide& side : m_Sides)
+        if (const LifeMeter* pMeter = side.GetLifeMeter())
+            NSMAN->m_iPlayerLife[side.GetPlayerNumber()] = static_cast<int>(pMeter->GetLife() * NET_FULL_LIFE);
+
+    for (int i = 0; i < NUM_NET_COLUMNS; ++i)
+        if (m_bShowScoreboard && NSMAN->ChangedScoreboard(i))
+            m_textScoreboard[i].SetText(NSMAN->m_asScoreboard[i]);
 }
 
 void ScreenGameplay::StartStage()
@@ -97,6 +112,7 @@ float ScreenGameplay::StartPlayingSong(float MinTimeToNotes, float MinTimeToMusi
     params.m_bAccurateSync = true;
     params.m_StopMode = STOPMODE_CONTINUE;
     params.SetPlaybackRate(GAMESTATE->m_SongOptions.m_fMusicRate);
+    NSMAN->StartRequest(NET_START_MUSIC);
     m_soundMusic.Play(&params);
     LOG->Trace("Playing \"%s\" from second %.3f", song.GetTranslitMainTitle().c_str(), params.m_fStartSecond);
 

@@ -1,0 +1,437 @@
+#include "network/NetworkSyncManager.h"
+
+#include "arch/LoadingWindow/LoadingWindow.h"
+#include "core/CommandLine.h"
+#include "core/CoreLog.h"
+#include "core/CoreTimer.h"
+#include "core/LuaHelpers.h"
+#include "core/ProductInfo.h"
+#include "course/Course.h"
+#include "network/LanServer.h"
+#include "network/NetPacket.h"
+#include "network/NetSocket.h"
+#include "rules/GameManager.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "screen/ScreenManager.h"
+#include "song/Song.h"
+#include "song/Steps.h"
+
+#include <algorithm>
+
+NetworkSyncManager* NSMAN = nullptr;
+
+static_assert(int{NET_STEP_HIT_MINE} == TNS_HIT_MINE && int{NET_STEP_MARVELOUS} == TNS_MARVELOUS);
+static_assert(NET_STEP_HOLD_OK == NET_HOLD_STEP_BASE + HNS_OK);
+
+namespace
+{
+constexpr const char* LISTEN_ADDRESS = "LISTEN";
+constexpr size_t LONGEST_CHAT = 10000;
+constexpr unsigned IDLE_MICROSECONDS = 200;
+constexpr int FAILED_GRADE = 7;
+constexpr double ZERO_OFFSET = 32768;
+
+constexpr const char* COLUMN_HEADINGS[NUM_NET_COLUMNS] = {"Names\n", "Combo\n", "Grade\n"};
+constexpr const char* GRADE_LINES[] = {"AAAA\n", "AAA\n", "AA\n", "A\n", "B\n", "C\n", "D\n", "E\n"};
+
+int LuaIsNetConnected(lua_State* L)
+{
+    LuaHelpers::RequireArgCount(L, "IsNetConnected", 0);
+    LuaHelpers::PushBool(L, NSMAN && NSMAN->m_bConnected);
+    return 1;
+}
+const LuaFunctionList g_IsNetConnected("IsNetConnected", LuaIsNetConnected);
+
+// 0 stands for a judgment that has no timing.
+int EncodeOffset(int iStepCode, float fSeconds)
+{
+    if (iStepCode == NET_STEP_MISS || iStepCode > NET_HOLD_STEP_BASE)
+        return 0;
+    return static_cast<int>(std::clamp<double>(fSeconds * NET_OFFSET_UNITS_PER_SECOND + ZERO_OFFSET, 1, UINT16_MAX));
+}
+
+void WritePlayerOptions(NetPacket& packet)
+{
+    for (const PlayerOptions& options : GAMESTATE->m_PlayerOptions)
+        packet.WriteString(options.GetString());
+}
+
+NetPacket MakeStartRequest(NetStartPosition position)
+{
+    int iMeters = 0;
+    int iDifficulties = 0;
+    for (PlayerNumber pn : ALL_PLAYERS)
+    {
+        const Steps* pSteps = GAMESTATE->IsPlayerEnabled(pn) ? GAMESTATE->m_pCurSteps[pn] : nullptr;
+        iMeters = iMeters * NET_NIBBLE + (pSteps ? pSteps->GetMeter() & UINT8_MAX : 0);
+        iDifficulties = iDifficulties * NET_NIBBLE + (pSteps ? static_cast<int>(pSteps->GetDifficulty()) : 0);
+    }
+
+    NetPacket packet(NET_CMD_START_REQUEST);
+    packet.WriteByte(iMeters);
+    packet.WriteByte(iDifficulties);
+    packet.WriteByte(position * NET_NIBBLE);
+    const Song* pSong = GAMESTATE->m_pCurSong;
+    for (const CStdStr Song::*pText : {&Song::m_sMainTitle, &Song::m_sSubTitle, &Song::m_sArtist})
+        packet.WriteString(pSong ? pSong->*pText : "");
+    packet.WriteString(GAMESTATE->m_pCurCourse ? GAMESTATE->m_pCurCourse->GetDisplayFullTitle() : "");
+    packet.WriteString(GAMESTATE->m_SongOptions.GetString());
+    WritePlayerOptions(packet);
+    return packet;
+}
+
+void ReadGameAndStyle(NetPacket& packet)
+{
+    const Game* pGame = GameManager::StringToGameType(packet.ReadString());
+    const Style* pStyle = pGame ? GameManager::GameAndStringToStyle(pGame, packet.ReadString()) : nullptr;
+    if (!pStyle)
+        return;
+    GAMESTATE->m_pCurGame = pGame;
+    GAMESTATE->m_pCurStyle = pStyle;
+    SCREENMAN->SetNewScreen("ScreenNetSelectMusic");
+}
+} // namespace
+
+NetworkSyncManager::NetworkSyncManager(LoadingWindow* pWindow) : m_pSocket(std::make_unique<NetSocket>())
+{
+    if (CStdStr sName; GetCommandLineArgument("runserver", &sName))
+    {
+        if (pWindow)
+            pWindow->SetText("Initilizing server...");
+        if (!StartServer(sName))
+        {
+            LOG->Warn("Server failed to start.");
+            m_pServer.reset();
+        }
+    }
+
+    if (pWindow)
+        pWindow->SetText("Initilizing Client Network...");
+    m_pSocket->m_bBlocking = false;
+    StartUp();
+}
+
+NetworkSyncManager::~NetworkSyncManager() = default;
+
+void NetworkSyncManager::StartUp()
+{
+    if (CStdStr sAddress; GetCommandLineArgument("netip", &sAddress) && !sAddress.empty())
+        PostStartUp(sAddress);
+    else if (GetCommandLineArgument("listen"))
+        PostStartUp(LISTEN_ADDRESS);
+}
+
+bool NetworkSyncManager::StartServer(const CStdStr& sName)
+{
+    if (!m_pServer)
+        m_pServer = std::make_unique<LanServer>();
+    m_pServer->m_sName = sName;
+    m_bRunServer = m_pServer->ServerStart();
+    return m_bRunServer;
+}
+
+void NetworkSyncManager::StopServer()
+{
+    if (m_pServer)
+        m_pServer->ServerStop();
+    m_bRunServer = false;
+}
+
+void NetworkSyncManager::PostStartUp(const CStdStr& sAddress)
+{
+    CloseConnection();
+    m_bConnected = (sAddress == LISTEN_ADDRESS ? AwaitServer() : Connect(sAddress)) && ExchangeHellos();
+    m_iStatus = m_bConnected ? Status::Connected : Status::Failed;
+    if (m_bConnected)
+        return LOG->Info("Server Version: %d %s", m_iServerVersion, m_sServerName.c_str());
+    m_pSocket->Close();
+    LOG->Warn("Network Sync Manager failed to connect");
+}
+
+bool NetworkSyncManager::Connect(const CStdStr& sHost)
+{
+    LOG->Info("Beginning to connect");
+    return m_pSocket->Create() && m_pSocket->Connect(sHost, NET_PORT);
+}
+
+bool NetworkSyncManager::AwaitServer()
+{
+    LOG->Info("Beginning to Listen");
+    NetSocket listener;
+    return listener.Create() && listener.Bind(NET_PORT) && listener.Listen() && listener.Accept(*m_pSocket);
+}
+
+bool NetworkSyncManager::ExchangeHellos()
+{
+    // Our own server could never answer while we block.
+    m_pSocket->m_bBlocking = !m_bRunServer;
+    NetPacket packet(NET_CMD_HELLO);
+    packet.WriteByte(NET_PROTOCOL_VERSION);
+    packet.WriteString(PRODUCT_NAME_VER);
+    packet.SendTo(*m_pSocket);
+    if (m_bRunServer)
+        m_pServer->ServerUpdate();
+
+    while (packet.ReceiveFrom(*m_pSocket))
+        if (packet.ReadByte() == NET_REPLY_HELLO)
+            break;
+    m_pSocket->m_bBlocking = false;
+    m_iServerVersion = packet.ReadByte();
+    m_sServerName = packet.ReadString();
+    return !m_pSocket->IsError();
+}
+
+void NetworkSyncManager::CloseConnection()
+{
+    if (!m_bConnected)
+        return;
+    m_iServerVersion = 0;
+    m_bConnected = false;
+    m_iStatus = Status::None;
+    m_pSocket->Close();
+}
+
+void NetworkSyncManager::DisplayStartupStatus() const
+{
+    if (m_iStatus == Status::Connected)
+        SCREENMAN->SystemMessage("Connection to " + m_sServerName + " sucessful.");
+    else if (m_iStatus == Status::Failed)
+        SCREENMAN->SystemMessage("Connection failed.");
+}
+
+void NetworkSyncManager::Send(const NetPacket& packet)
+{
+    if (m_bConnected)
+        packet.SendTo(*m_pSocket);
+}
+
+void NetworkSyncManager::ReportStyle()
+{
+    NetPacket packet(NET_CMD_STYLE);
+    packet.WriteByte(GAMESTATE->GetNumPlayersEnabled());
+    for (PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (!GAMESTATE->IsPlayerEnabled(pn))
+            continue;
+        packet.WriteByte(pn);
+        packet.WriteString(GAMESTATE->GetPlayerDisplayName(pn));
+    }
+    Send(packet);
+}
+
+void NetworkSyncManager::ReportSelectionStatus(NetSelectionStatus status)
+{
+    NetPacket packet(NET_CMD_SELECTION_STATUS);
+    packet.WriteByte(status);
+    Send(packet);
+}
+
+void NetworkSyncManager::ReportPlayerOptions()
+{
+    NetPacket packet(NET_CMD_PLAYER_OPTIONS);
+    WritePlayerOptions(packet);
+    Send(packet);
+}
+
+void NetworkSyncManager::SendChat(const CStdStr& sText)
+{
+    NetPacket packet(NET_CMD_CHAT);
+    packet.WriteString(sText);
+    Send(packet);
+}
+
+void NetworkSyncManager::SelectUserSong()
+{
+    NetPacket packet(NET_CMD_SONG_SELECT);
+    packet.WriteByte(m_iSelectCode);
+    packet.WriteString(m_sRequestTitle);
+    packet.WriteString(m_sRequestArtist);
+    packet.WriteString(m_sRequestSubtitle);
+    Send(packet);
+}
+
+void NetworkSyncManager::StartRequest(NetStartPosition position)
+{
+    if (!m_bConnected || GAMESTATE->m_bDemonstration)
+        return;
+    LOG->Trace("Requesting Start from Server.");
+    for (NetPlayerResult& result : m_Results)
+        result = {.sOptions = result.sOptions};
+    m_iNumResults = 0;
+
+    m_pSocket->m_bBlocking = !m_bRunServer;
+    Send(MakeStartRequest(position));
+    LOG->Trace("Waiting for RECV");
+    AwaitStart();
+    m_pSocket->m_bBlocking = false;
+}
+
+void NetworkSyncManager::AwaitStart()
+{
+    NetPacket packet;
+    while (packet.ReadByte() != NET_REPLY_START)
+    {
+        if (m_bRunServer)
+            m_pServer->ServerUpdate();
+
+        if (packet.ReceiveFrom(*m_pSocket))
+            continue;
+        if (!m_bRunServer || m_pSocket->IsError())
+            return;
+        SleepMicroseconds(IDLE_MICROSECONDS);
+    }
+}
+
+void NetworkSyncManager::ReportScore(PlayerNumber pn, int iStepCode, int iScore, int iCombo)
+{
+    if (!m_bConnected)
+        return;
+    const int iGrade = g_CurStageStats.bFailed[pn] ? FAILED_GRADE : static_cast<int>(g_CurStageStats.GetGrade(pn));
+    NetPacket packet(NET_CMD_SCORE_UPDATE);
+    packet.WriteByte(pn * NET_NIBBLE + iStepCode - 1);
+    packet.WriteByte(iGrade * NET_NIBBLE);
+    packet.WriteLong(iScore);
+    packet.WriteShort(iCombo);
+    packet.WriteShort(m_iPlayerLife[pn]);
+    packet.WriteShort(EncodeOffset(iStepCode, m_fLastStepOffset[pn]));
+    Send(packet);
+}
+
+void NetworkSyncManager::ReportSongOver()
+{
+    Send(NetPacket(NET_CMD_SONG_OVER));
+}
+
+bool NetworkSyncManager::ChangedScoreboard(int iColumn)
+{
+    return std::exchange(m_bScoreboardChanged[iColumn], false);
+}
+
+CStdStr NetworkSyncManager::GetUserName(int iPlayerID) const
+{
+    return iPlayerID >= 0 && iPlayerID < std::ssize(m_asUserNames) ? m_asUserNames[iPlayerID] : "";
+}
+
+void NetworkSyncManager::Update(float /*fDeltaTime*/)
+{
+    if (m_bRunServer)
+        m_pServer->ServerUpdate();
+    if (m_bConnected)
+        ProcessInput();
+}
+
+void NetworkSyncManager::ProcessInput()
+{
+    if (m_pSocket->IsError())
+    {
+        SCREENMAN->SystemMessageStatic("Connection to server dropped.");
+        m_bConnected = false;
+        return m_pSocket->Close();
+    }
+
+    m_pSocket->Update();
+    NetPacket packet;
+    while (packet.ReceiveFrom(*m_pSocket))
+    {
+        const int iCode = packet.ReadByte();
+        if (iCode < NET_REPLY_PING)
+            return LOG->Trace("CMD (below 128) Invalid> %d", iCode);
+        HandleReply(iCode, packet);
+    }
+}
+
+void NetworkSyncManager::HandleReply(int iCode, NetPacket& packet)
+{
+    switch (iCode)
+    {
+    case NET_REPLY_PING: return Send(NetPacket(NET_CMD_PING_REPLY));
+    case NET_REPLY_RESULTS: return ReadResults(packet);
+    case NET_REPLY_SCOREBOARD: return ReadScoreboard(packet);
+    case NET_REPLY_SYSTEM_MESSAGE: return SCREENMAN->SystemMessage(packet.ReadString());
+    case NET_REPLY_CHAT: return ReadChat(packet);
+    case NET_REPLY_SONG_REQUEST: return ReadSongRequest(packet);
+    case NET_REPLY_USER_LIST: return ReadUserList(packet);
+    case NET_REPLY_GAME_STYLE: return ReadGameAndStyle(packet);
+    }
+}
+
+void NetworkSyncManager::ReadResults(NetPacket& packet)
+{
+    // Each field comes for all the players before the next, so those that we don't keep must be read too.
+    std::vector<NetPlayerResult> results(packet.ReadByte());
+    for (NetPlayerResult& result : results)
+        result.iPlayerID = packet.ReadByte();
+    for (NetPlayerResult& result : results)
+        result.iScore = packet.ReadLong();
+    for (NetPlayerResult& result : results)
+        result.iGrade = packet.ReadByte();
+    for (NetPlayerResult& result : results)
+        result.iDifficulty = packet.ReadByte();
+    for (size_t i = 0; i < m_Results.front().iCounts.size(); ++i)
+        for (NetPlayerResult& result : results)
+            result.iCounts[i] = packet.ReadShort();
+    for (NetPlayerResult& result : results)
+        result.sOptions = packet.ReadString();
+
+    m_iNumResults = std::min<int>(results.size(), MAX_RESULTS);
+    std::copy_n(results.begin(), m_iNumResults, m_Results.begin());
+    SCREENMAN->SendMessageToTopScreen(MSG_NetResults);
+}
+
+void NetworkSyncManager::ReadScoreboard(NetPacket& packet)
+{
+    const int iColumn = packet.ReadByte();
+    if (iColumn >= NUM_NET_COLUMNS)
+        return;
+
+    CStdStr sText = COLUMN_HEADINGS[iColumn];
+    for (int iLeft = packet.ReadByte(); iLeft > 0; --iLeft)
+    {
+        const size_t iValue = iColumn == NET_COLUMN_COMBO ? packet.ReadShort() : packet.ReadByte();
+        if (iColumn == NET_COLUMN_COMBO)
+            sText += std::to_string(iValue) + "\n";
+        else if (iColumn == NET_COLUMN_NAMES && iValue < m_asUserNames.size())
+            sText += m_asUserNames[iValue] + "\n";
+        else if (iColumn == NET_COLUMN_GRADE && iValue < std::size(GRADE_LINES))
+            sText += GRADE_LINES[iValue];
+    }
+    m_asScoreboard[iColumn] = sText;
+    m_bScoreboardChanged[iColumn] = true;
+}
+
+void NetworkSyncManager::ReadChat(NetPacket& packet)
+{
+    const CStdStr sLine = packet.ReadString();
+    LOG->Trace("Chat: %s", sLine.c_str());
+    m_sChat += sLine + " \n ";
+    if (m_sChat.size() > LONGEST_CHAT)
+        m_sChat.erase(0, m_sChat.size() - LONGEST_CHAT);
+    SCREENMAN->SendMessageToTopScreen(MSG_NetChatChanged);
+}
+
+void NetworkSyncManager::ReadSongRequest(NetPacket& packet)
+{
+    m_iSelectCode = packet.ReadByte();
+    m_sRequestTitle = packet.ReadString();
+    m_sRequestArtist = packet.ReadString();
+    m_sRequestSubtitle = packet.ReadString();
+    SCREENMAN->SendMessageToTopScreen(MSG_NetSongRequest);
+}
+
+void NetworkSyncManager::ReadUserList(NetPacket& packet)
+{
+    packet.ReadByte(); // how many the server has room for
+    const int iCount = packet.ReadByte();
+    m_aUserStatus.clear();
+    m_asUserNames.clear();
+    m_aActiveUserIndex.clear();
+    for (int i = 0; i < iCount; ++i)
+    {
+        m_aUserStatus.push_back(packet.ReadByte());
+        m_asUserNames.push_back(packet.ReadString());
+        if (m_aUserStatus.back() != 0)
+            m_aActiveUserIndex.push_back(i);
+    }
+    m_iActiveUsers = static_cast<int>(m_aActiveUserIndex.size());
+}
