@@ -38,10 +38,11 @@ CStdStr SaveScreenshot(const CStdStr& sFolder, bool bCompress, bool bSign, int i
 {
     // A stale listing could make us overwrite a picture.
     FlushAllDirCaches();
-    if (iIndex == NEXT_FREE_SCREENSHOT)
+    const auto NameOf = [&](int i) { return FormatString("screen%05d.%s", i, bCompress ? "jpg" : "bmp"); };
+    if (iIndex == NEXT_FREE_SCREENSHOT || PathExists(sFolder + NameOf(iIndex)))
         iIndex = FindNextFreeIndex(sFolder);
 
-    const CStdStr sName = FormatString("screen%05d.%s", iIndex, bCompress ? "jpg" : "bmp");
+    const CStdStr sName = NameOf(iIndex);
     if (!DISPLAY->SaveScreenshot(sFolder + sName, ChooseFormat(sFolder, bCompress)))
     {
         SCREENMAN->PlayInvalidSound();

@@ -33,7 +33,7 @@ public:
     void TweenOn() const;
     void TweenOff() const;
 
-private:
+protected:
     ActorFrame& m_Screen;
     std::vector<Actor*> m_vpTweened;
 };
