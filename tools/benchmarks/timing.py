@@ -69,7 +69,8 @@ def measure_timing(what, game, song, env):
         first_beep = wait_until(ear.beeps, "the first beep")[0]
         presses = song.play(game, first_row=first_beep)
         time.sleep(BEAT_SECONDS)
-        truly_late = np.array(presses) - ear.beeps()[COUNT_IN:COUNT_IN + STEPS]
+        beeps = np.array(ear.beeps())
+        truly_late = np.array([min(press - beeps, key=abs) for press in presses])
         game.stop()
 
     judged_late = -np.array(judged_steps(game))
