@@ -77,6 +77,8 @@ def measure_timing(what, game, song, env):
     assert len(judged_late) == STEPS, f"only {len(judged_late)} of {STEPS} steps were judged"
     report(f"{what}: judged minus true", judged_late - truly_late)
     report("    baseline: press minus beep", truly_late)
+    if gaps := np.count_nonzero(abs(np.diff(beeps) - BEAT_SECONDS) > 0.002):
+        print(f"    the sound broke off {gaps} times: the machine is too busy for these figures to count")
 
 
 def frame_rate(game):
