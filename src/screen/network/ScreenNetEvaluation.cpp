@@ -1,0 +1,106 @@
+#include "screen/network/ScreenNetEvaluation.h"
+
+#include "actor/ActorUtil.h"
+#include "core/CoreLog.h"
+#include "core/StringUtil.h"
+#include "rules/GameState.h"
+#include "screen/network/NetChatBox.h"
+#include "theme/ThemeManager.h"
+
+REGISTER_SCREEN(ScreenNetEvaluation);
+
+namespace
+{
+constexpr int NUM_RAINBOW_GRADES = 2;
+}
+
+ScreenNetEvaluation::ScreenNetEvaluation(const CStdStr& sName)
+    : ScreenEvaluation(sName), m_Side(GAMESTATE->IsPlayerEnabled(PLAYER_2) ? PLAYER_2 : PLAYER_1),
+      m_iNumUsers(std::min(NSMAN->m_iActiveUsers, NetworkSyncManager::MAX_RESULTS))
+{
+    AddUserList();
+    SortByDrawOrder();
+    // So that the host can't start the next song without us.
+    NSMAN->ReportSelectionStatus(NET_SELECTION_ENTERED);
+}
+
+void ScreenNetEvaluation::AddUserList()
+{
+    const int iListSide = m_Side == PLAYER_1 ? 2 : 1;
+    const auto GetPlace = [&](const char* szName, char cAxis)
+    { return THEME->GetMetricF(m_sName, FormatString("%s%d%c", szName, iListSide, cAxis)); };
+
+    m_rectUsers.SetName("UsersBG");
+    ShapeQuad(m_rectUsers, m_sName, "UsersBG");
+    ActorUtil::OnCommand(m_rectUsers, m_sName);
+    m_rectUsers.SetXY(GetPlace("UsersBG", 'X'), GetPlace("UsersBG", 'Y'));
+    AddChild(&m_rectUsers);
+
+    for (int i = 0; i < m_iNumUsers; ++i)
+    {
+        BitmapText& text = m_textUsers[i];
+        m_Layout.LoadFont(text, "names");
+        text.SetName("User");
+        text.SetShadowLength(1);
+        text.SetXY(GetPlace("User", 'X') + i * THEME->GetMetricF(m_sName, "UserDX"),
+                   GetPlace("User", 'Y') + i * THEME->GetMetricF(m_sName, "UserDY"));
+        AddChild(&text);
+    }
+}
+
+void ScreenNetEvaluation::HandleScreenMessage(ScreenMessage message)
+{
+    if (message == MSG_NetResults)
+        return ShowRanking();
+    if (message == MSG_GoToNextScreen)
+        NSMAN->ReportSelectionStatus(NET_SELECTION_LEFT);
+    ScreenEvaluation::HandleScreenMessage(message);
+}
+
+void ScreenNetEvaluation::ShowRanking()
+{
+    m_iNumRanked = std::min(m_iNumUsers, NSMAN->m_iNumResults);
+    for (int i = 0; i < m_iNumRanked; ++i)
+    {
+        const NetPlayerResult& result = NSMAN->m_Results[i];
+        BitmapText& text = m_textUsers[i];
+        text.SetText(NSMAN->GetUserName(result.iPlayerID));
+        text.SetRainbow(result.iGrade < NUM_RAINBOW_GRADES);
+        ActorUtil::OnCommand(text, m_sName);
+        LOG->Trace("Rank %d: %s with %d", i + 1, text.GetText().c_str(), result.iScore);
+    }
+}
+
+void ScreenNetEvaluation::Browse(int iDirection)
+{
+    if (m_iNumRanked == 0)
+        return;
+    ActorUtil::RunCommand(m_textUsers[m_iSelectedUser], m_sName, "DeSel");
+    m_iSelectedUser = (m_iSelectedUser + iDirection + m_iNumRanked) % m_iNumRanked;
+    ActorUtil::RunCommand(m_textUsers[m_iSelectedUser], m_sName, "Sel");
+    ShowResult(NSMAN->m_Results[m_iSelectedUser]);
+}
+
+void ScreenNetEvaluation::ShowResult(const NetPlayerResult& result)
+{
+    if (GradeDisplay& grade = m_Grades[m_Side]; grade.GetTexture())
+    {
+        grade.SetGrade(m_Side, static_cast<Grade>(result.iGrade));
+        grade.Spin();
+        grade.SettleImmediately();
+    }
+    SetScoreNumber(m_Side, result.iScore);
+    m_DifficultyIcon[m_Side].SetFromDifficulty(m_Side, static_cast<Difficulty>(result.iDifficulty));
+    for (int iLine = JUDGE_MARVELOUS; iLine <= JUDGE_MAX_COMBO; ++iLine)
+        SetJudgeNumber(static_cast<JudgeLine>(iLine), m_Side, result.iCounts[iLine]);
+    if (BitmapText& options = m_textPlayerOptions[m_Side]; options.GetFont())
+        options.SetText(result.sOptions);
+}
+
+void ScreenNetEvaluation::TweenOffScreen()
+{
+    for (int i = 0; i < m_iNumUsers; ++i)
+        ActorUtil::OffCommand(m_textUsers[i], m_sName);
+    ActorUtil::OffCommand(m_rectUsers, m_sName);
+    ScreenEvaluation::TweenOffScreen();
+}
