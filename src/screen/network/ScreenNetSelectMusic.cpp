@@ -223,16 +223,10 @@ void ScreenNetSelectMusic::ChangeInArea(PlayerNumber pn, int iDirection)
     m_soundChangeOption.Play();
     switch (m_iArea)
     {
-    case AREA_GROUP:
-        ListGroup(m_iGroup + iDirection);
-        return ShowSong();
-    case AREA_SONG:
-        m_iSong = WrapIndex(m_iSong + iDirection, m_vpSongs.size());
-        return ShowSong();
-    case AREA_DIFFICULTY:
-        return ChangeChart(pn, iDirection);
-    case AREA_OPTIONS:
-        return OpenOptions();
+    case AREA_GROUP: ListGroup(m_iGroup + iDirection); return ShowSong();
+    case AREA_SONG: m_iSong = WrapIndex(m_iSong + iDirection, m_vpSongs.size()); return ShowSong();
+    case AREA_DIFFICULTY: return ChangeChart(pn, iDirection);
+    case AREA_OPTIONS: return OpenOptions();
     }
 }
 
@@ -288,19 +282,12 @@ void ScreenNetSelectMusic::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_GoToNextScreen:
-        SOUND->StopMusic();
-        return SCREENMAN->SetNewScreen("ScreenStage");
-    case MSG_GoToPrevScreen:
-        return SCREENMAN->SetNewScreen("ScreenTitleMenu");
-    case MSG_NetChatChanged:
-        return m_Chat.ShowHistory();
-    case MSG_NetSongRequest:
-        return HandleSongRequest();
-    case MSG_OptionsClosed:
-        return OnOptionsClosed();
-    default:
-        return ScreenWithMenuElements::HandleScreenMessage(message);
+    case MSG_GoToNextScreen: SOUND->StopMusic(); return SCREENMAN->SetNewScreen("ScreenStage");
+    case MSG_GoToPrevScreen: return SCREENMAN->SetNewScreen("ScreenTitleMenu");
+    case MSG_NetChatChanged: return m_Chat.ShowHistory();
+    case MSG_NetSongRequest: return HandleSongRequest();
+    case MSG_OptionsClosed: return OnOptionsClosed();
+    default: return ScreenWithMenuElements::HandleScreenMessage(message);
     }
 }
 

@@ -30,7 +30,8 @@ enum : ScreenMessage
 void SwitchConnection(bool bOn)
 {
     if (bOn)
-        return SCREENMAN->TextEntry(MSG_AddressEntered, "Enter a Network Address\n127.0.0.1 to connect to yourself", "");
+        return SCREENMAN->TextEntry(MSG_AddressEntered, "Enter a Network Address\n127.0.0.1 to connect to yourself",
+                                    "");
     NSMAN->CloseConnection();
     SCREENMAN->SystemMessage("Disconnected from server.");
 }
