@@ -194,6 +194,13 @@ bool Course::IsFixed() const
     return std::ranges::all_of(m_entries, [](const CourseEntry& e) { return e.type == COURSE_ENTRY_FIXED; });
 }
 
+const CourseEntry* Course::FindFixedSong(const Song* pSong) const
+{
+    const auto it = std::ranges::find_if(m_entries, [&](const CourseEntry& entry)
+                                         { return entry.type == COURSE_ENTRY_FIXED && entry.pSong == pSong; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
 bool Course::HasMods() const
 {
     return std::ranges::any_of(m_entries,

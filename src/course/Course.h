@@ -59,6 +59,8 @@ public:
     bool HasBanner() const;
     // Every entry names its song.
     bool IsFixed() const;
+    // The first entry that names this song, or null.
+    const CourseEntry* FindFixedSong(const Song* pSong) const;
     bool HasMods() const;
     bool HasBestOrWorst() const;
     // The theme lists this course on the ranking screen.

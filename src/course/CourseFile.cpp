@@ -293,6 +293,8 @@ CStdStr FindUnwritableEntry(const Course& course)
     {
         if (entry.type == COURSE_ENTRY_FIXED && !entry.pSong)
             return "a fixed entry has no song";
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && entry.sGroupName.empty())
+            return "a random_within_group entry has no group";
         const CStdStr sSong = FormatSong(entry);
         if (sSong.find_first_of(":;") != CStdStr::npos)
             return "the name \"" + sSong + "\" holds ':' or ';'";

@@ -1,0 +1,260 @@
+#include "screen/editor/ChartEditing.h"
+
+#include "core/Assert.h"
+#include "core/MathUtil.h"
+#include "core/StringUtil.h"
+#include "song/Song.h"
+#include "song/Steps.h"
+#include "song/StepsUtil.h"
+
+#include <algorithm>
+
+namespace
+{
+// Files hold three decimals, so anything smaller would be read back as zero.
+constexpr float SMALLEST_STORED_NUMBER = 0.001f;
+// Later than a beat, and still on its row.
+constexpr float JUST_AFTER = 0.003f;
+constexpr float SECONDS_PER_MINUTE = 60;
+
+// Exact for whole beats, which NoteRowToBeat does not promise.
+float RowToBeat(int iRow)
+{
+    return static_cast<float>(iRow) / ROWS_PER_BEAT;
+}
+
+auto FindAtBeat(auto& items, float fBeat)
+{
+    return std::ranges::find(items, BeatToNoteRow(fBeat),
+                             [](const auto& item) { return BeatToNoteRow(item.m_fStartBeat); });
+}
+
+void StartSegmentAt(TimingData& timing, float fBeat)
+{
+    const BPMSegment current = timing.GetBPMSegmentAtBeat(fBeat);
+    if (current.m_fStartBeat != fBeat)
+        timing.AddBPMSegment({fBeat, current.m_fBPM});
+}
+
+void DropSegmentThatChangesNothing(TimingData& timing, float fBeat)
+{
+    const auto it = FindAtBeat(timing.m_BPMSegments, fBeat);
+    if (it != timing.m_BPMSegments.end())
+        timing.SetBPMAtBeat(it->m_fStartBeat, it->m_fBPM);
+}
+
+void MultiplyTempos(TimingData& timing, const Selection& area, float fFactor)
+{
+    StartSegmentAt(timing, area.fBegin);
+    StartSegmentAt(timing, area.fEnd);
+    for (BPMSegment& segment : timing.m_BPMSegments)
+    {
+        if (area.fBegin <= segment.m_fStartBeat && segment.m_fStartBeat < area.fEnd)
+            segment.m_fBPM *= fFactor;
+    }
+    DropSegmentThatChangesNothing(timing, area.fBegin);
+    DropSegmentThatChangesNothing(timing, area.fEnd);
+}
+
+std::pair<CStdStr, CStdStr> ToText(const NoteData& notes)
+{
+    std::pair<CStdStr, CStdStr> text;
+    NoteDataUtil::GetQNNoteDataString(notes, text.first, text.second);
+    return text;
+}
+} // namespace
+
+float ChartEditing::SnapBeat(float fBeat, NoteType snap)
+{
+    return RowToBeat(BeatToNoteRow(Quantize(std::max(fBeat, 0.f), NoteTypeToBeat(snap))));
+}
+
+float ChartEditing::SnapBeatBack(float fBeat, NoteType snap)
+{
+    const int iRow = BeatToNoteRow(std::max(fBeat, 0.f));
+    return RowToBeat(iRow - iRow % NoteTypeToRows(snap));
+}
+
+bool ChartEditing::RemoveNote(NoteData& notes, int iTrack, int iRow)
+{
+    for (int i = 0; i < notes.GetNumHoldNotes(); ++i)
+    {
+        if (notes.GetHoldNote(i).iTrack == iTrack && notes.GetHoldNote(i).RowIsInRange(iRow))
+        {
+            notes.RemoveHoldNote(i);
+            return true;
+        }
+    }
+    if (notes.GetTapNote(iTrack, iRow).type == TapNote::empty)
+        return false;
+    notes.SetTapNote(iTrack, iRow, TAP_EMPTY);
+    return true;
+}
+
+void ChartEditing::LayTap(NoteData& notes, int iTrack, int iRow)
+{
+    if (!notes.GetHeldTracks(iRow)[iTrack])
+        notes.SetTapNote(iTrack, iRow, TAP_TAP);
+}
+
+void ChartEditing::LayHold(NoteData& notes, int iTrack, float fBeat, float fOtherBeat)
+{
+    const int iStartRow = std::max(BeatToNoteRow(std::min(fBeat, fOtherBeat)), 0);
+    const int iEndRow = BeatToNoteRow(std::max(fBeat, fOtherBeat));
+    if (iStartRow < iEndRow)
+        notes.AddHoldNote({iStartRow, iEndRow, iTrack});
+}
+
+bool ChartEditing::HasNotes(const NoteData& notes)
+{
+    return !notes.AreRowsEmpty(0, notes.GetLastRow());
+}
+
+NoteData ChartEditing::Copy(const NoteData& notes, const Selection& area)
+{
+    ASSERT(area.IsSet());
+    NoteData copy(notes.GetNumTracks());
+    copy.CopyRange(notes, area.GetFirstRow(), area.GetLastRow());
+    return copy;
+}
+
+bool ChartEditing::Paste(NoteData& notes, const NoteData& clipboard, float fBeat)
+{
+    return notes.CopyRange(clipboard, 0, clipboard.GetLastRow(), BeatToNoteRow(fBeat));
+}
+
+void ChartEditing::EditArea(NoteData& notes, const Selection& area, const std::function<void(NoteData&)>& operation)
+{
+    NoteData copy = Copy(notes, area);
+    operation(copy);
+    notes.CopyRange(copy, 0, area.GetLastRow() - area.GetFirstRow(), area.GetFirstRow());
+}
+
+void ChartEditing::AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM)
+{
+    if (const auto it = FindAtBeat(timing.m_BPMSegments, fBeat); it != timing.m_BPMSegments.end())
+        fBeat = it->m_fStartBeat;
+    const float fBPM = timing.GetBPMAtBeat(fBeat) + fDeltaBPM;
+    if (fBPM >= SMALLEST_STORED_NUMBER)
+        timing.SetBPMAtBeat(fBeat, fBPM);
+}
+
+void ChartEditing::AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds)
+{
+    const auto it = FindAtBeat(timing.m_StopSegments, fBeat);
+    if (it == timing.m_StopSegments.end())
+    {
+        if (fDeltaSeconds > 0)
+            timing.AddStopSegment({fBeat, fDeltaSeconds});
+        return;
+    }
+    it->m_fStopSeconds += fDeltaSeconds;
+    if (it->m_fStopSeconds < SMALLEST_STORED_NUMBER)
+        timing.m_StopSegments.erase(it);
+}
+
+void ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor)
+{
+    if (!area.HasLength())
+        return;
+
+    NoteDataUtil::ScaleRegion(notes, fFactor, area.fBegin, area.fEnd);
+    for (Steps* pSteps : song.GetAllSteps())
+    {
+        // A generated chart follows its parent, once it has forgotten its notes.
+        if (pSteps->IsAutogen())
+            pSteps->Compress();
+        if (pSteps->IsAutogen() || pSteps == pEdited || !pSteps->FetchNoteText())
+            continue;
+        NoteData other;
+        pSteps->GetNoteData(other);
+        NoteDataUtil::ScaleRegion(other, fFactor, area.fBegin, area.fEnd);
+        pSteps->SetNoteData(other);
+    }
+
+    MultiplyTempos(song.m_Timing, area, fFactor);
+    song.m_Timing.ScaleRegion(fFactor, area.fBegin, area.fEnd);
+    area.fEnd = area.fBegin + (area.fEnd - area.fBegin) * fFactor;
+}
+
+void ChartEditing::ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area)
+{
+    if (!area.HasLength())
+        return;
+
+    // The pause includes the stops inside the area, so it takes their place.
+    const float fPause = timing.GetElapsedTimeFromBeat(area.fEnd) - timing.GetElapsedTimeFromBeat(area.fBegin);
+    std::erase_if(timing.m_StopSegments, [&](const StopSegment& stop)
+                  { return area.fBegin <= stop.m_fStartBeat && stop.m_fStartBeat < area.fEnd; });
+
+    NoteDataUtil::ShiftRows(notes, area.fBegin, area.fBegin - area.fEnd);
+    timing.ShiftBeats(area.fBegin + JUST_AFTER, area.fBegin - area.fEnd);
+    timing.AddStopSegment({area.fBegin, fPause});
+    area.fEnd = Selection::NOT_SET;
+}
+
+void ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat)
+{
+    const auto it = FindAtBeat(timing.m_StopSegments, fBeat);
+    if (it == timing.m_StopSegments.end())
+        return;
+    const float fBeats = it->m_fStopSeconds * timing.GetBPMAtBeat(fBeat) / SECONDS_PER_MINUTE;
+    timing.m_StopSegments.erase(it);
+
+    // The notes on the stop's own row are played before it, and stay. Holds stretch over the new beats.
+    notes.ConvertHoldNotesTo2sAnd3s();
+    NoteDataUtil::ShiftRows(notes, RowToBeat(BeatToNoteRow(fBeat) + 1), fBeats);
+    notes.Convert2sAnd3sToHoldNotes();
+    timing.ShiftBeats(fBeat + JUST_AFTER, fBeats);
+}
+
+const BackgroundChange* ChartEditing::FindBackgroundChange(const Song& song, float fBeat)
+{
+    const auto it = FindAtBeat(song.m_BackgroundChanges, fBeat);
+    return it == song.m_BackgroundChanges.end() ? nullptr : &*it;
+}
+
+void ChartEditing::SetBackgroundChange(Song& song, const BackgroundChange& change)
+{
+    const auto it = FindAtBeat(song.m_BackgroundChanges, change.m_fStartBeat);
+    if (it != song.m_BackgroundChanges.end())
+        song.m_BackgroundChanges.erase(it);
+    if (!change.m_sBGName.empty())
+        song.AddBackgroundChange(change);
+}
+
+void ChartEditing::StoreNotes(Steps& steps, const NoteData& notes)
+{
+    NoteData stored;
+    steps.GetNoteData(stored);
+    if (ToText(stored) != ToText(notes))
+        steps.SetNoteData(notes);
+}
+
+Steps* ChartEditing::FindNeighbour(const Song& song, const Steps& steps, int iDirection)
+{
+    std::vector<Steps*> vpCharts = song.GetStepsByStepsType(steps.m_StepsType);
+    StepsUtil::SortStepsByTypeAndDifficulty(vpCharts);
+    const auto it = std::ranges::find(vpCharts, &steps);
+    ASSERT(it != vpCharts.end());
+    const auto iIndex = it - vpCharts.begin() + iDirection;
+    return iIndex >= 0 && iIndex < std::ssize(vpCharts) ? vpCharts[iIndex] : nullptr;
+}
+
+bool ChartEditing::CanStoreText(const CStdStr& sText)
+{
+    return sText.find_first_of(":;") == CStdStr::npos && sText.find("//") == CStdStr::npos;
+}
+
+// It has a line of its own in the file, where a leading '#' starts a new tag.
+bool ChartEditing::CanStoreDescription(const CStdStr& sDescription)
+{
+    CStdStr sTrimmed = sDescription;
+    TrimLeftChars(sTrimmed);
+    return CanStoreText(sDescription) && !sTrimmed.starts_with('#');
+}
+
+bool ChartEditing::CanStoreBackgroundName(const CStdStr& sName)
+{
+    return CanStoreText(sName) && sName.find_first_of(",=") == CStdStr::npos;
+}

@@ -1,0 +1,28 @@
+#include "screen/editor/EditorSession.h"
+
+#include "rules/GameState.h"
+#include "screen/ScreenManager.h"
+#include "song/Song.h"
+
+void EditorSession::JoinBothSides()
+{
+    GAMESTATE->m_bSideJoined.fill(true);
+    GAMESTATE->m_MasterPlayer = PLAYER_1;
+    SCREENMAN->RefreshCreditsText();
+}
+
+bool EditorSession::SaveSong(Song& song, const CStdStr& sMessageWhenSaved)
+{
+    const bool bSaved = song.SaveToSongFile();
+    if (!bSaved)
+        ReportFailedSave();
+    else if (!sMessageWhenSaved.empty())
+        SCREENMAN->SystemMessage(sMessageWhenSaved);
+    return bSaved;
+}
+
+void EditorSession::ReportFailedSave()
+{
+    SCREENMAN->PlayInvalidSound();
+    SCREENMAN->SystemMessage("The save failed. The reason is in log.txt.");
+}

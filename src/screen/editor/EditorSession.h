@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+class Song;
+
+// What the editors' screens all do.
+namespace EditorSession
+{
+// The editors need no credits, and what they play is player 1's.
+void JoinBothSides();
+// Writes the song's files and shows the message, if there is one, or else that the save failed.
+bool SaveSong(Song& song, const CStdStr& sMessageWhenSaved);
+void ReportFailedSave();
+} // namespace EditorSession

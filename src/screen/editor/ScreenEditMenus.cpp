@@ -1,0 +1,248 @@
+// What the step editor does with the answers of its menus.
+#include "screen/editor/ScreenEdit.h"
+
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "course/Course.h"
+#include "rules/GameManager.h"
+#include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
+#include "screen/ScreenPrompt.h"
+#include "screen/editor/ChartEditing.h"
+#include "screen/editor/EditorSession.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "song/StepsUtil.h"
+#include "theme/ThemeManager.h"
+
+namespace
+{
+void Refuse(const CStdStr& sReason)
+{
+    SCREENMAN->PlayInvalidSound();
+    SCREENMAN->SystemMessage(sReason);
+}
+
+void RefuseAttack()
+{
+    Refuse(FormatString("A chart can hold only %u different attacks.", MAX_NOTE_ATTACKS));
+}
+
+void AskForText(const CStdStr& sWhat, const CStdStr& sOldText, std::function<void(const CStdStr&)> OnOK)
+{
+    SCREENMAN->TextEntry(MSG_None, "Edit " + sWhat + ".\nPress Enter to confirm,\nEscape to cancel.", sOldText,
+                         std::move(OnOK));
+}
+} // namespace
+
+void ScreenEdit::OpenMenu(Menu menu, ScreenMessage msgOnOK)
+{
+    m_LastMenu = std::move(menu);
+    SCREENMAN->MiniMenu(*m_LastMenu, msgOnOK);
+}
+
+void ScreenEdit::HandleMenuMessage(ScreenMessage message)
+{
+    if (!m_LastMenu)
+        return;
+
+    const MenuAnswer answer(*m_LastMenu);
+    const int iChoice = answer.aiChoices[answer.iRow];
+    switch (message)
+    {
+    case MSG_EditMainMenu: return HandleMainMenuChoice(static_cast<MainMenuChoice>(answer.iRow));
+    case MSG_EditAreaMenu: return HandleAreaMenuChoice(static_cast<AreaMenuChoice>(answer.iRow), iChoice);
+    case MSG_EditStepsStatistics: return HandleStepsStatisticsChoice(answer);
+    case MSG_EditSongInfo: return HandleEditSongInfoChoice(answer);
+    case MSG_EditBGChange: return HandleBGChangeChoice(answer);
+    case MSG_EditBackFromOptions: GAMESTATE->StoreSelectedOptions(); return SOUND->StopMusic();
+    case MSG_EditInsertAttack:
+        m_fAttackSeconds = StringToFloat(answer.GetText(0));
+        GAMESTATE->StoreSelectedOptions();
+        return SCREENMAN->PushScreen("ScreenPlayerOptions", MSG_EditInsertAttackModifiers);
+    case MSG_EditInsertAttackModifiers: return InsertAttack();
+    case MSG_EditPreferences: PREFSMAN->m_bShowBGChangesPlay = iChoice != 0; return PREFSMAN->SaveGlobalPrefsToDisk();
+    case MSG_EditCourseDisplay:
+        m_pAttacksFromCourse = iChoice == 0 ? nullptr : GetCoursesWithSong()[iChoice - 1];
+        return;
+    case MSG_EditReloadPrompt:
+        if (ScreenPrompt::s_LastAnswer == ANSWER_YES)
+            Reload();
+        return;
+    }
+}
+
+void ScreenEdit::HandleMainMenuChoice(MainMenuChoice row)
+{
+    const float fBeat = GAMESTATE->m_fSongBeat;
+    switch (row)
+    {
+    case MAIN_STATISTICS:
+        return OpenMenu(EditorPopUps::MakeStatistics(*m_pSong, *m_pSteps, Notes()), MSG_EditStepsStatistics);
+    case MAIN_PLAY_WHOLE_SONG:
+    case MAIN_PLAY_TO_END:
+        m_Selection = {row == MAIN_PLAY_WHOLE_SONG ? 0 : fBeat, Notes().GetLastBeat()};
+        return StartPlaying();
+    case MAIN_SAVE: return Save();
+    case MAIN_RELOAD:
+        return SCREENMAN->Prompt(MSG_EditReloadPrompt,
+                                 "Do you want to reload from disk?\n\nThis will destroy all changes.", PROMPT_YES_NO);
+    case MAIN_PLAYER_OPTIONS: return SCREENMAN->PushScreen("ScreenPlayerOptions", MSG_EditBackFromOptions);
+    case MAIN_SONG_OPTIONS: return SCREENMAN->PushScreen("ScreenSongOptions", MSG_EditBackFromOptions);
+    case MAIN_SONG_INFO: return OpenMenu(EditorPopUps::MakeSongInfo(*m_pSong), MSG_EditSongInfo);
+    case MAIN_BG_CHANGE: return OpenMenu(EditorPopUps::MakeBackgroundChange(*m_pSong, fBeat), MSG_EditBGChange);
+    case MAIN_PLAY_PREVIEW: return PlayPreviewMusic();
+    case MAIN_PREFERENCES:
+        return OpenMenu(EditorPopUps::MakePreferences(PREFSMAN->m_bShowBGChangesPlay), MSG_EditPreferences);
+    case MAIN_EXIT: return m_Out.StartTransitioning(MSG_GoToNextScreen);
+    }
+}
+
+void ScreenEdit::HandleAreaMenuChoice(AreaMenuChoice row, int iChoice)
+{
+    TimingData& timing = m_pSong->m_Timing;
+    const float fBeat = GAMESTATE->m_fSongBeat;
+    switch (row)
+    {
+    case AREA_CUT: HandleAreaMenuChoice(AREA_COPY); return HandleAreaMenuChoice(AREA_CLEAR);
+    case AREA_COPY: m_Clipboard = ChartEditing::Copy(Notes(), m_Selection); return;
+    case AREA_PASTE_AT_BEAT: return Paste(fBeat);
+    case AREA_PASTE_AT_MARKER: return Paste(m_Selection.fBegin);
+    case AREA_CLEAR: return Notes().ClearRange(m_Selection.GetFirstRow(), m_Selection.GetLastRow());
+    case AREA_QUANTIZE:
+    case AREA_TURN:
+    case AREA_TRANSFORM:
+    case AREA_ALTER: return EditorPopUps::ApplyToArea(row, iChoice, Notes(), m_Selection, *m_pSteps);
+    case AREA_TEMPO:
+        return ChartEditing::ScaleTempo(*m_pSong, m_pSteps, Notes(), m_Selection,
+                                        EditorPopUps::GetTempoFactor(iChoice));
+    case AREA_PLAY: return StartPlaying();
+    case AREA_RECORD: return StartRecording();
+    case AREA_INSERT_BEAT: return NoteDataUtil::ShiftRows(Notes(), fBeat, +1);
+    case AREA_DELETE_BEAT: return NoteDataUtil::ShiftRows(Notes(), fBeat, -1);
+    case AREA_SHIFT_TIMING_DOWN: return timing.ShiftBeats(fBeat, +1);
+    case AREA_SHIFT_TIMING_UP: return timing.ShiftBeats(fBeat, -1);
+    case AREA_BEATS_TO_PAUSE: return ChartEditing::ConvertBeatsToPause(timing, Notes(), m_Selection);
+    case AREA_PAUSE_TO_BEATS: return ChartEditing::ConvertPauseToBeats(timing, Notes(), fBeat);
+    }
+}
+
+void ScreenEdit::HandleStepsStatisticsChoice(const MenuAnswer& answer)
+{
+    m_pSteps->SetDifficulty(static_cast<Difficulty>(answer.aiChoices[STATISTICS_DIFFICULTY]));
+    m_pSteps->SetMeter(StringToInt(answer.GetText(STATISTICS_METER)));
+    if (answer.iRow != STATISTICS_DESCRIPTION)
+        return;
+
+    AskForText("notes description", m_pSteps->GetDescription(),
+               [this](const CStdStr& sText)
+               {
+                   if (!ChartEditing::CanStoreDescription(sText))
+                       return Refuse("Not changed: a description can't hold : ; or // or begin with #");
+                   m_pSteps->SetDescription(sText);
+               });
+}
+
+void ScreenEdit::HandleEditSongInfoChoice(const MenuAnswer& answer)
+{
+    const EditorPopUps::SongInfoField& field = EditorPopUps::GetSongInfoField(answer.iRow);
+    AskForText(ToLowerCopy(field.szName), m_pSong->*field.pText,
+               [this, pText = field.pText](const CStdStr& sText)
+               {
+                   if (!ChartEditing::CanStoreText(sText))
+                       return Refuse("Not changed: a song's texts can't hold : ; or //");
+                   m_pSong->*pText = sText;
+               });
+}
+
+void ScreenEdit::HandleBGChangeChoice(const MenuAnswer& answer)
+{
+    const BackgroundChange change = EditorPopUps::ReadBackgroundChange(answer, *m_pSong, GAMESTATE->m_fSongBeat);
+    if (!ChartEditing::CanStoreBackgroundName(change.m_sBGName))
+        return Refuse("Not changed: a background's name can't hold : ; = or a comma");
+    ChartEditing::SetBackgroundChange(*m_pSong, change);
+}
+
+void ScreenEdit::Paste(float fBeat)
+{
+    if (!ChartEditing::Paste(Notes(), m_Clipboard, fBeat))
+        RefuseAttack();
+}
+
+void ScreenEdit::InsertAttack()
+{
+    Attack attack;
+    attack.fSecsRemaining = m_fAttackSeconds;
+    attack.sModifiers = GAMESTATE->m_PlayerOptions[PLAYER_1].GetString();
+    if (!Notes().SetTapAttackNote(m_iAttackTrack, BeatToNoteRow(GAMESTATE->m_fSongBeat), attack))
+        RefuseAttack();
+    GAMESTATE->RestoreSelectedOptions();
+    SOUND->StopMusic();
+}
+
+std::vector<Course*> ScreenEdit::GetCoursesWithSong() const
+{
+    std::vector<Course*> vpCourses;
+    SONGMAN->GetAllCourses(vpCourses, false);
+    std::erase_if(vpCourses, [&](const Course* pCourse) { return !pCourse->FindFixedSong(m_pSong); });
+    return vpCourses;
+}
+
+void ScreenEdit::EditSteps(Steps* pSteps)
+{
+    GAMESTATE->m_pCurSteps[PLAYER_1] = m_pSteps = pSteps;
+    pSteps->GetNoteData(Notes());
+}
+
+void ScreenEdit::SwitchSteps(int iDirection)
+{
+    ChartEditing::StoreNotes(*m_pSteps, Notes());
+    Steps* pNext = ChartEditing::FindNeighbour(*m_pSong, *m_pSteps, iDirection);
+    if (!pNext)
+        return SCREENMAN->PlayInvalidSound();
+
+    EditSteps(pNext);
+    SCREENMAN->SystemMessage(
+        FormatString("Switched to %s %s '%s'", GameManager::StepsTypeToString(pNext->m_StepsType).c_str(),
+                     DifficultyToString(pNext->GetDifficulty()).c_str(), pNext->GetDescription().c_str()));
+    SOUND->PlayOnce(THEME->GetPathS("ScreenEdit switch"));
+}
+
+void ScreenEdit::Save()
+{
+    if (m_pSteps->WasLoadedFromProfile())
+        return Refuse("The save failed: this chart belongs to a profile, not to the song.");
+
+    m_pSteps->SetNoteData(Notes());
+    const bool bFitsDWI = m_pSteps->m_StepsType != STEPS_TYPE_LIGHTS_CABINET;
+    if (EditorSession::SaveSong(*m_pSong, bFitsDWI ? "Saved as QN and DWI." : "Saved as QN."))
+        SOUND->PlayOnce(THEME->GetPathS("ScreenEdit save"));
+}
+
+// The song's charts and all courses are made anew. The current chart may be gone, after a change of its difficulty.
+void ScreenEdit::RevertSong()
+{
+    m_pAttacksFromCourse = nullptr;
+    SONGMAN->RevertFromDisk(m_pSong, true);
+    m_pSteps = GAMESTATE->m_pCurSteps[PLAYER_1];
+}
+
+void ScreenEdit::Reload()
+{
+    const StepsType st = m_pSteps->m_StepsType;
+    RevertSong();
+    if (m_pSteps && !m_pSteps->IsAutogen())
+    {
+        EditSteps(m_pSteps);
+        return SCREENMAN->SystemMessage("Reloaded from disk.");
+    }
+
+    m_pSteps = m_pSong->GetStepsByDifficulty(st, DIFFICULTY_INVALID, false);
+    if (!m_pSteps)
+        return SCREENMAN->SetNewScreen("ScreenEditMenu");
+    EditSteps(m_pSteps);
+    SCREENMAN->SystemMessage(
+        FormatString("old steps not found; changed to %s.", DifficultyToString(m_pSteps->GetDifficulty()).c_str()));
+}
