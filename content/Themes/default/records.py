@@ -1,6 +1,6 @@
 """Name entry, the ending and the ranking pages. metrics.ini.d/61-records.ini lays them out."""
 from kit import effects, svg, theme
-from kit.palette import ACCENT, DIFFICULTIES, DIM, GREEN, ICE, INK, LINE, ORANGE, PLAYERS, RED, TEXT, mix
+from kit.palette import ACCENT, DIFFICULTIES, DIM, GREEN, ICE, INK, LINE, ORANGE, PANEL, PLAYERS, RED, TEXT, mix
 
 NAMES = "ScreenNameEntryTraditional"
 COLUMN_WIDTH = 292
@@ -47,13 +47,27 @@ def column(out, name, height, y, number, shapes):
                 OnCommand=f"x,{COLUMN_XS[number - 1]};y,{y}")
 
 
+def aside(out, name, height, title, lines):
+    """Draws a note, and gives the layers that show it on a side where nobody is playing."""
+    top = height / 2 - 12 * len(lines)
+    out.graphic(f"Graphics/{name} aside", COLUMN_WIDTH, height,
+                svg.panel(0, 0, COLUMN_WIDTH, height, opacity=0.45) + svg.text(146, top - 24, title, 22, svg.NEON)
+                + "".join(svg.label(146, top + 18 + 24 * i, words, 14, DIM) for i, words in enumerate(lines)))
+    return [dict(File=theme.shared(f"{name} aside"), Condition=f"not IsHumanPlayer({number})", OnCommand=f"x,{x};y,248")
+            for number, x in enumerate(COLUMN_XS, 1)]
+
+
 def build_name_entry(out):
     theme.header(out, NAMES, "ENTER YOUR NAME")
     out.sound(f"Sounds/{NAMES} key.wav", effects.chime("E5 A5", step=0.03, ring=0.2))
 
     drum = svg.rect(10, 196, 272, 182, svg.down(INK + "C0", INK + "30", INK + "C0"), 6)
-    panels = [column(out, f"{NAMES} column", 388, 248, number, svg.line([(10, 116), (282, 116)], LINE) + drum)
+    # A song's banner covers this one.
+    banner = svg.rect(12, 129, 176, 54, svg.diagonal(PANEL, LINE)) + svg.text(100, 156, "TORVELL 2", 18, DIM)
+    panels = [column(out, f"{NAMES} column", 388, 248, number, svg.line([(10, 116), (282, 116)], LINE) + banner + drum)
               for number in (1, 2)]
+    panels += aside(out, NAMES, 388, "MAKE YOUR MARK", ("A record carries a name", "of up to four letters.",
+                                                        "The arrow takes one back;", "the tick finishes."))
     out.animation(f"BGAnimations/{NAMES} background", theme.STAGE, *panels)
 
     for number, colour in enumerate(PLAYERS, 1):
@@ -74,7 +88,7 @@ def build_dancing_name_entry(out):
 
 def build_ending(out):
     rules = svg.rect(16, 52, 260, 2, svg.NEON) + "".join(svg.line([(16, y), (276, y)], LINE) for y in range(96, 300, 38))
-    layers = []
+    layers = aside(out, "ScreenEnding", 376, "SEE YOU AGAIN", ("Bring a friend next time:", "two can dance side by side."))
     for number, (colour, x) in enumerate(zip(PLAYERS, COLUMN_XS), 1):
         human, has_profile = f"IsHumanPlayer({number})", f"IsPlayerUsingProfile({number})"
         advice = (svg.rect(16, 52, 260, 2, svg.NEON) + svg.star(146, 140, 34, ACCENT) + svg.text(146, 206, "WELL DANCED", 24, TEXT)

@@ -22,6 +22,7 @@ constexpr int RECORDS_PER_STAGE = 5;
 
 Song* PickSong()
 {
+    SONGMAN->UpdateShuffled();
     Song* pSong = SONGMAN->GetRandomSong();
     if (pSong && !pSong->GetAllSteps().empty())
         return pSong;

@@ -1,0 +1,27 @@
+"""Steps through what follows a stage, and the records that it leaves."""
+import shutil
+from xml.etree import ElementTree
+
+# Timing so lenient that a busy machine still earns the best grades.
+LENIENT = dict(JudgeWindowScale=4)
+
+
+def empty_library(game):
+    for folder in ("Songs", "Courses"):
+        shutil.rmtree(game.folder / folder)
+
+
+def pass_through(game, *screens):
+    """Presses Start on each of the screens, as they come."""
+    for screen in screens:
+        game.wait_for_screen(screen)
+        game.press("Return")
+
+
+def read_stats(game, profile="Data/MachineProfile"):
+    return ElementTree.parse(game.folder / profile / "Stats.xml").getroot()
+
+
+def names_in(stats, section):
+    """Of all the records in "SongScores", "CourseScores" or "CategoryScores"."""
+    return [record.findtext("Name") for record in stats.find(section).iter("HighScore")]

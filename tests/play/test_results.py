@@ -1,0 +1,148 @@
+"""Whole games in the real program: the way from a stage's results to the end, and the records that are kept."""
+import re
+import time
+
+import pytest
+
+from harness import wait_until
+from results import LENIENT, empty_library, names_in, pass_through, read_stats
+from stage import PAD_1, PAD_2, STEP, Song, start_stage, write_course
+
+WALK = ["1000", "0100", "0010", "0001"]
+ONE_MISS_FAILS = dict(LifeDeltaPercentChangeMiss=-2)
+START_2 = "KP_Enter"
+# Of the selected song, on the wheel.
+GRADE_BOX = (520, 232, 625, 256)
+
+
+def go_to_wheel(game):
+    game.start_on_title_menu(NumArcadeStages=1, **LENIENT)
+    game.press("Return")
+    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode")
+    game.wait_for_screen("ScreenSelectMusic")
+
+
+def count_grade_pixels(game):
+    """The grade is in player 1's colour, and far brighter than the row behind it."""
+    return sum(green > 170 > red for red, green, _ in game.screenshot().crop(GRADE_BOX).getdata())
+
+
+def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(game):
+    empty_library(game)
+    song = Song(game, "Short", WALK * 2)
+    go_to_wheel(game)
+    time.sleep(1)  # the wheel slides in
+    without_grade = count_grade_pixels(game)
+    game.press("Return")
+    song.play(game)
+    pass_through(game, "ScreenEvaluationStage", "ScreenEvaluationSummary")
+
+    # A, a B that is taken back, then B, C and D. A full name moves the cursor to OK.
+    game.wait_for_screen("ScreenNameEntryTraditional")
+    game.press("Return", "Right", "Return", *["Left"] * 3, "Return", *["Right"] * 3, "Return")
+    game.press("Right", "Return", "Right", "Return", "Return")
+    game.wait_for_screen("ScreenEnding")
+
+    stats = read_stats(game)
+    (played,) = stats.find("SongScores")
+    (chart,) = played
+    record = chart.find("HighScoreList/HighScore")
+    assert played.get("Dir") == "Songs/Tests/Short/"
+    assert (chart.get("StepsType"), chart.get("Difficulty")) == ("dance-single", "Medium")
+    assert names_in(stats, "SongScores") == names_in(stats, "CategoryScores") == ["ABCD"]
+    judgments = [step[1] for step in STEP.finditer(game.log())]
+    assert len(judgments) == 8
+    for number, name in enumerate(("Miss", "Boo", "Good", "Great", "Perfect", "Marvelous"), 2):
+        assert int(record.findtext("TapNoteScores/" + name)) == judgments.count(str(number))
+    game.quit()
+
+    go_to_wheel(game)
+    wait_until(lambda: count_grade_pixels(game) > without_grade + 40, "the grade on the wheel", timeout=10)
+
+
+def test_a_fine_hard_stage_earns_an_extra_one_and_a_card_keeps_score_and_picture(game, tmp_path):
+    empty_library(game)
+    song = Song(game, "Short", WALK, difficulty="Hard")
+    card = tmp_path / "drives/stick/Torvell 2"
+    (card / "Screenshots").mkdir(parents=True)
+    (card / "Screenshots/screen00000.jpg").write_text("older")
+    game.start_on_title_menu(env=dict(TORVELL_DRIVES=str(tmp_path / "drives")), MemoryCards=1, NumArcadeStages=1,
+                             **LENIENT, **ONE_MISS_FAILS)
+    wait_until(lambda: "Memory card of Player 1: ready" in game.log(), "the card")
+    game.press("Return")
+    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
+    song.play(game)
+
+    game.wait_for_screen("ScreenEvaluationStage")
+    with game.holding("Left", "Right"):
+        wait_until((card / "Screenshots/screen00001.jpg").exists, "the picture")
+    game.press("Return")
+
+    # Failing the extra stage still leads to the summary.
+    pass_through(game, "ScreenSelectMusic", "ScreenEvaluationStage", "ScreenEvaluationSummary", "ScreenNameEntryTraditional")
+    game.press("Left", "Return")
+    game.wait_for_screen("ScreenEnding")
+
+    stats = read_stats(game, card)
+    assert names_in(stats, "SongScores") == ["A"]
+    assert stats.findtext("GeneralData/NumExtraStagesFailed") == "1"
+    assert stats.findtext("ScreenshotData/Screenshot/FileName") == "screen00001.jpg"
+    assert (card / "Screenshots/screen00000.jpg").read_text() == "older"
+
+
+@pytest.mark.parametrize("mode, tags", [("Nonstop", {}), ("Oni", dict(LIVES=4)), ("Endless", dict(REPEAT="YES"))])
+def test_a_course_is_recorded_when_it_ends_or_is_failed(game, mode, tags):
+    song = Song(game, "Short", WALK)
+    write_course(game, "Once", [song], **tags)
+    start_stage(game, None, course="Once", mode=mode, **LENIENT, **ONE_MISS_FAILS)
+    song.play(game)
+    pass_through(game, "ScreenEvaluation" + mode, "ScreenNameEntryTraditional")
+    game.press("Left", "Return")
+    game.wait_for_screen("ScreenEnding")
+    assert names_in(read_stats(game), "CourseScores") == ["A"]
+
+
+@pytest.mark.parametrize("mode", ["battle", "rave"])
+def test_a_contest_ends_without_records(game, mode):
+    song = Song(game, "Short", WALK)
+    start_stage(game, song, mode=mode, NumArcadeStages=1, **LENIENT)
+    song.play(game)
+    pass_through(game, "ScreenEvaluationContest")
+    game.wait_for_screen("ScreenEnding")
+    game.press("Right")
+    pass_through(game, "ScreenGameOver")
+    game.wait_for_screen("ScreenLogo")
+    assert names_in(read_stats(game), "SongScores") == []
+
+
+def test_two_players_dance_their_names(game):
+    song = Song(game, "Short", WALK)
+    start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntry",
+                "--metric=ScreenNameEntry::FakeBeatsPerSec=1", style="versus", NumArcadeStages=1, **LENIENT)
+    song.play(game, PAD_1, PAD_2)
+    pass_through(game, "ScreenEvaluationStage")
+
+    game.wait_for_screen("ScreenNameEntry")
+    time.sleep(5)  # the alphabet begins with four spaces
+    game.press("Left", "Up", PAD_2[3], "Return", START_2)
+    game.wait_for_screen("ScreenEnding")
+    short, long = sorted(names_in(read_stats(game), "SongScores"), key=len)
+    assert re.fullmatch("[A-Z]", short) and re.fullmatch("[A-Z] [A-Z]", long)
+
+
+@pytest.mark.parametrize("screen", ["ScreenEvaluationStage", "ScreenNameEntryTraditional", "ScreenEnding"])
+def test_test_mode_without_songs_makes_up_nothing(game, screen):
+    empty_library(game)
+    game.start_on(screen, ScreenTestMode=1)
+    assert any("no song to make up" in warning for warning in game.warnings())
+
+
+def test_the_ranking_pages_come_by_kind_and_then_the_loop_goes_on(game):
+    quickly = dict(SecondsPerPage=0, PageFadeSeconds=0.05, SongScoreSecondsPerRow=0.01, NextScreen="ScreenLogo",
+                   StepsTypesToHide="dance-couple,Dance-Solo,nonsense", DifficultiesToShow="hard,nonsense",
+                   CoursesToShow="Courses/Missing.crs,Courses/Four Lives.crs")
+    game.start_on("ScreenRanking", *(f"--metric=ScreenRanking::{key}={value}" for key, value in quickly.items()))
+    game.wait_for_screen("ScreenLogo")
+    expected = [(kind, style) for kind, pages in dict(Category=4, Course=1, AllSteps=1, AllCourses=1).items()
+                for style in ("single", "double") for _ in range(pages)]
+    assert re.findall(r"Ranking page: (\w+), dance-(\w+)", game.log()) == expected
