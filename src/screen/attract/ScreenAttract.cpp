@@ -70,6 +70,13 @@ float ScreenAttract::GetSecondsToShow() const
     return 0;
 }
 
+void ScreenAttract::ShowFor(float fSeconds)
+{
+    ClearMessageQueue(MSG_BeginFadingOut);
+    PostScreenMessage(MSG_BeginFadingOut, std::max(fSeconds, 0.0f));
+    SortByDrawOrder();
+}
+
 void ScreenAttract::Update(float fDeltaTime)
 {
     if (IsFirstUpdate() && GAMESTATE->IsTimeForAttractSounds())

@@ -22,6 +22,9 @@ public:
     static void AttractInput(const ScreenInput& input, bool bTransitioning);
 
 protected:
+    // For the end of a constructor: replaces the time that the page lasts, and puts the transitions back on top.
+    void ShowFor(float fSeconds);
+
     BGAnimation m_Background;
     Transition m_In;
     Transition m_Out;

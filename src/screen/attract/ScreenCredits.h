@@ -1,0 +1,22 @@
+#pragma once
+
+#include "screen/attract/ScreenAttract.h"
+
+// The credits, rolling beside a column of framed song backgrounds. The page lasts until both have passed.
+class ScreenCredits : public ScreenAttract
+{
+public:
+    explicit ScreenCredits(const CStdStr& sName);
+
+private:
+    void AddPictures();
+    void AddLines();
+    // Sets the scroller gliding from iMargin items before its first child to as many after its last.
+    // Returns the seconds that this takes.
+    float StartScroller(ActorScroller& scroller, const CStdStr& sID, int iItemsToDraw, int iMargin);
+
+    ActorScroller m_ScrollerBackgrounds;
+    ActorScroller m_ScrollerFrames;
+    ActorScroller m_ScrollerTexts;
+    BGAnimation m_Overlay;
+};
