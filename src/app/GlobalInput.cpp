@@ -75,7 +75,7 @@ void ReloadTheme()
 void ToggleMute()
 {
     g_bMuteFlag = !g_bMuteFlag;
-    SOUNDMAN->SetPrefs(g_bMuteFlag ? 0 : PREFSMAN->m_fSoundVolume);
+    RestoreVolume();
     SCREENMAN->SystemMessage(g_bMuteFlag ? "Mute on" : "Mute off");
 }
 
@@ -154,6 +154,11 @@ void HandleInputEvents(float fDeltaTime)
         if (AppHasFocus())
             DispatchEvent(event);
     }
+}
+
+void RestoreVolume()
+{
+    SOUNDMAN->SetPrefs(g_bMuteFlag ? 0 : PREFSMAN->m_fSoundVolume);
 }
 
 float DebugSpeedKeys(float fDeltaTime)

@@ -7,5 +7,8 @@
 // statistics), Alt+F4 (quit), Print Screen or Meta+F12 (screenshot), Alt+Enter (full screen) and Pause (mute).
 void HandleInputEvents(float fDeltaTime);
 
+// Sets the volume to the preferred one, unless Pause has muted the game.
+void RestoreVolume();
+
 // The frame's time, sped up while Tab is held, slowed while the backquote is, and stopped while both are.
 float DebugSpeedKeys(float fDeltaTime);
