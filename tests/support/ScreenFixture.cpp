@@ -4,6 +4,7 @@
 #include "actor/ModelManager.h"
 #include "app/GlobalInput.h"
 #include "display/CoreTextureManager.h"
+#include "core/PrefsManager.h"
 #include "file/CoreFileManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
@@ -63,6 +64,8 @@ ScreenFixture::RootWithContent::RootWithContent()
 
 ScreenFixture::ScreenFixture()
 {
+    // As in Data/Defaults.ini, which was copied too late to be read.
+    PREFSMAN->m_bCaution = PREFSMAN->m_bHowToPlay = false;
     SOUND = new GameSoundManager;
     MODELMAN = new ModelManager;
     FONT = new FontManager;

@@ -9,7 +9,6 @@ OPERATOR_HEADERS = dict(ScreenBookkeeping="BOOKKEEPING", ScreenSetTime="SET THE 
 REDIRECTS = {
     "BGAnimations/ScreenDemonstration in": "_fade in",
     "BGAnimations/ScreenDemonstration out": "_fade out",
-    "Fonts/ScreenUnlock text": "_bold",
     "Fonts/ScreenMusicScroll titles": "_bold",
     "Fonts/ScreenCredits titles": "Common normal",
     "Sounds/JukeboxMenu row": "_move",
@@ -19,6 +18,7 @@ REDIRECTS = {
     # For the developers' sound and font tests.
     "Sounds/_common menu music": "_music menu",
     "Fonts/_shared2": "_bold",
+    "Fonts/ScreenRanking letters": "_heading",
 }
 
 # From and until which second each is shown, to suit "Other/ScreenHowToPlay steps.vk".
@@ -26,13 +26,16 @@ CAPTIONS = ((0.3, 8, "STEP", "on the panel as its arrow", "meets the outline."),
             (8.3, 13.3, "JUMP", "when two arrows", "arrive together."),
             (13.6, 20, "KEEP UP", "Good steps fill the life bar,", "and misses drain it."))
 NUM_UNLOCK_ICONS = 8
+# These pages time themselves, but a background must outlast the fade out.
+BACKGROUND_SECONDS = 10
 TOP_BAR = dict(File=theme.shared("_bar top"), OnCommand="x,320;y,23")
 
 
 def page(out, screen, drawing, *layers):
     """A screen's background: a drawing of the whole screen over the stage, and further layers over that."""
     out.graphic(f"Graphics/{screen} page", 640, 480, drawing)
-    out.animation(f"BGAnimations/{screen} background", theme.STAGE, dict(File=theme.shared(f"{screen} page")), *layers)
+    out.animation(f"BGAnimations/{screen} background", theme.STAGE, dict(File=theme.shared(f"{screen} page")), *layers,
+                  LengthSeconds=BACKGROUND_SECONDS)
 
 
 def bars(title, title_place="horizalign,left;x,20"):
@@ -44,7 +47,7 @@ def bars(title, title_place="horizalign,left;x,20"):
 
 def build_how_to_play(out):
     out.animation("BGAnimations/ScreenHowToPlay background", theme.STAGE,
-                  theme.quad_layer(24, 46, 296, 448, f"diffuse,{INK}A0"), TOP_BAR)
+                  theme.quad_layer(24, 46, 296, 448, f"diffuse,{INK}A0"), TOP_BAR, LengthSeconds=BACKGROUND_SECONDS)
     captions = []
     for number, (start, end, word, *lines) in enumerate(CAPTIONS, 1):
         name = f"ScreenHowToPlay caption {number}"
