@@ -28,7 +28,6 @@ CAPTIONS = ((0.3, 8, "STEP", "on the panel as its arrow", "meets the outline."),
 NUM_UNLOCK_ICONS = 8
 # These pages time themselves, but a background must outlast the fade out.
 BACKGROUND_SECONDS = 10
-TOP_BAR = dict(File=theme.shared("_bar top"), OnCommand="x,320;y,23")
 
 
 def page(out, screen, drawing, *layers):
@@ -39,15 +38,16 @@ def page(out, screen, drawing, *layers):
 
 
 def bars(title, title_place="horizalign,left;x,20"):
-    """The header and footer, as layers."""
-    return (TOP_BAR, theme.text_layer(title, f"{title_place};y,22;zoom,0.85;diffuse,{TEXT}"),
-            dict(File=theme.shared("_bar bottom"), OnCommand="x,320;y,464"),
+    """The header and footer, as layers that hide what scrolls under them."""
+    return (theme.quad_layer(0, 0, 640, 44, f"diffuse,{INK}"), theme.quad_layer(0, 448, 640, 480, f"diffuse,{INK}"),
+            dict(File=theme.shared("_bar top"), OnCommand="x,320;y,23"),
+            theme.text_layer(title, f"{title_place};y,22;zoom,0.85;diffuse,{TEXT}"),
             theme.text_layer("Press Start to play · Left or Right: next page", f"x,320;y,464;zoom,0.5;diffuse,{DIM}", "Common normal"))
 
 
 def build_how_to_play(out):
     out.animation("BGAnimations/ScreenHowToPlay background", theme.STAGE,
-                  theme.quad_layer(24, 46, 296, 448, f"diffuse,{INK}A0"), TOP_BAR, LengthSeconds=BACKGROUND_SECONDS)
+                  theme.quad_layer(24, 46, 296, 448, f"diffuse,{INK}A0"), LengthSeconds=BACKGROUND_SECONDS)
     captions = []
     for number, (start, end, word, *lines) in enumerate(CAPTIONS, 1):
         name = f"ScreenHowToPlay caption {number}"
@@ -57,8 +57,7 @@ def build_how_to_play(out):
         captions.append(dict(File=theme.shared(name), OnCommand=(
             f"x,470;y,120;diffusealpha,0;sleep,{start};decelerate,0.25;diffusealpha,1;y,110;"
             f"sleep,{end - start:.1f};linear,0.2;diffusealpha,0")))
-    # The life bar lies in the header, so the bar itself is part of the background.
-    out.animation("BGAnimations/ScreenHowToPlay overlay", *captions, *bars("HOW TO PLAY", "horizalign,right;x,620")[1:])
+    out.animation("BGAnimations/ScreenHowToPlay overlay", *captions, *bars("HOW TO PLAY", "horizalign,right;x,620"))
 
 
 def build_demonstration(out):
@@ -95,8 +94,7 @@ def build_credits(out):
     page(out, "ScreenCredits", svg.rect(264, 0, 352, 480, PANEL, opacity=0.85, stroke=LINE))
     out.graphic("Graphics/ScreenCredits background frame", 216, 164,
                 svg.rect(3, 3, 210, 158, "none", 5, stroke=svg.diagonal(P1, P2), stroke_width=3))
-    out.animation("BGAnimations/ScreenCredits overlay", theme.quad_layer(0, 0, 640, 44, f"diffuse,{INK}"),
-                  theme.quad_layer(0, 448, 640, 480, f"diffuse,{INK}"), *bars("CREDITS"))
+    out.animation("BGAnimations/ScreenCredits overlay", *bars("CREDITS"))
 
 
 def build_jukebox(out):

@@ -84,7 +84,8 @@ void ScreenCredits::AddLines()
 float ScreenCredits::StartScroller(ActorScroller& scroller, const CStdStr& sID, int iItemsToDraw, int iMargin)
 {
     const float fSecondsPerItem = THEME->GetMetricF(GROUP, sID + "ScrollSecondsPerItem");
-    const CoreVector3 vSpacing{THEME->GetMetricF(GROUP, sID + "SpacingX"), THEME->GetMetricF(GROUP, sID + "SpacingY"), 0};
+    const CoreVector3 vSpacing{THEME->GetMetricF(GROUP, sID + "SpacingX"), THEME->GetMetricF(GROUP, sID + "SpacingY"),
+                               0};
     const CoreVector3 vNone{0, 0, 0};
     const int iNumItems = scroller.GetChildren().size();
 

@@ -20,7 +20,7 @@ constexpr const char* GROUP = "ScreenSetTime";
 struct Row
 {
     const char* szName;
-    int std::tm::* pField;
+    int std::tm::*pField;
     int iCountedFrom;
 };
 

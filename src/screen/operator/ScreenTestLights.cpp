@@ -31,6 +31,7 @@ void ScreenTestLights::Update(float fDeltaTime)
 
     CStdStr sText = FormatString("cabinet light %d: %s\n", light, CabinetLightToString(light).c_str());
     for (int iController = 1; iController <= NUM_GAME_CONTROLLERS; ++iController)
-        sText += FormatString("controller %d light %d: %s\n", iController, button, game.m_szButtonNames[button].c_str());
+        sText +=
+            FormatString("controller %d light %d: %s\n", iController, button, game.m_szButtonNames[button].c_str());
     m_textLights.SetText(sText);
 }

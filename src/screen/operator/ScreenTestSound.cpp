@@ -9,9 +9,9 @@ REGISTER_SCREEN(ScreenTestSound);
 
 namespace
 {
-constexpr const char* SOUNDS[ScreenTestSound::NUM_SLOTS] = {
-    "_common menu music", "ScreenTitleMenu change", "ScreenEvaluation try extra1", "ScreenGameplay oni die",
-    "Common back"};
+constexpr const char* SOUNDS[ScreenTestSound::NUM_SLOTS] = {"_common menu music", "ScreenTitleMenu change",
+                                                            "ScreenEvaluation try extra1", "ScreenGameplay oni die",
+                                                            "Common back"};
 
 const char* DescribeStopMode(StopMode mode)
 {

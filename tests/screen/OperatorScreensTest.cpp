@@ -1,0 +1,175 @@
+#include "arch/PlatformHooks.h"
+#include "core/PrefsManager.h"
+#include "input/LightsManager.h"
+#include "profile/Bookkeeper.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+#include "support/ScreenFixture.h"
+
+#include <utility>
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+
+namespace
+{
+// Stands in for the system's clock, which no test may set.
+struct RecordingHooks : PlatformHooks
+{
+    void SetTime(tm time) override { timesSet.push_back(std::mktime(&time)); }
+    std::vector<std::time_t> timesSet;
+};
+
+std::time_t LocalTime(int iYear, int iMonth, int iDay, int iHour)
+{
+    std::tm time{};
+    time.tm_year = iYear - 1900;
+    time.tm_mon = iMonth - 1;
+    time.tm_mday = iDay;
+    time.tm_hour = iHour;
+    time.tm_isdst = -1;
+    return std::mktime(&time);
+}
+
+class OperatorScreensTest : public ScreenFixture
+{
+protected:
+    OperatorScreensTest()
+    {
+        StandInFor("ScreenOptionsMenu");
+        GAMESTATE->JoinPlayer(PLAYER_1);
+    }
+
+    ~OperatorScreensTest() override
+    {
+        HOOKS = m_pOldHooks;
+        WallClock::Release();
+    }
+
+    void PressAll(std::initializer_list<MenuButton> buttons)
+    {
+        for (const MenuButton button : buttons)
+            Press(button);
+        Settle();
+    }
+
+    RecordingHooks m_Hooks;
+    PlatformHooks* m_pOldHooks = std::exchange(HOOKS, &m_Hooks);
+};
+} // namespace
+
+TEST_F(OperatorScreensTest, BookkeepingShowsCoinsInEveryViewUntilTheyAreCleared)
+{
+    WallClock::Freeze(LocalTime(2031, 3, 3, 13)); // a Monday
+    for (int i = 0; i < 3; ++i)
+        BOOKKEEPER->CoinInserted();
+    WallClock::Freeze(LocalTime(2031, 3, 4, 1));
+    BOOKKEEPER->CoinInserted();
+
+    Open("ScreenBookkeeping");
+    Press(MENU_BUTTON_LEFT);
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"Coin Data of Last 7 days", "1\n3\n0\n0\n0\n0\n0\n\n0.6\n"}));
+    Press(MENU_BUTTON_RIGHT);
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("ThisWeek: 4\nWeek04Ago: 0\n")));
+    Press(MENU_BUTTON_RIGHT);
+    EXPECT_THAT(GetTexts(), Contains("0\n3\n1\n0\n0\n0\n0\n"));
+    PressAll({MENU_BUTTON_RIGHT, MENU_BUTTON_RIGHT});
+    EXPECT_THAT(GetTexts(),
+                IsSupersetOf({"0\n1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", "0\n3\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"}));
+    PressAll({MENU_BUTTON_START});
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+
+    Open("ScreenClearBookkeepingData");
+    BOOKKEEPER->ReadFromDisk();
+    Open("ScreenBookkeeping");
+    EXPECT_THAT(GetTexts(), Contains("0\n0\n0\n0\n0\n0\n0\n\n0.0\n"));
+}
+
+TEST_F(OperatorScreensTest, TheClockCarriesOverAndIsSetOnlyFromTheLastRow)
+{
+    WallClock::Freeze(LocalTime(2031, 12, 1, 0));
+    Open("ScreenSetTime");
+    PressAll({MENU_BUTTON_RIGHT, MENU_BUTTON_BACK});
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+
+    Open("ScreenSetTime");
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"2031", "12", "01", "12 am"}));
+    PressAll({MENU_BUTTON_UP, MENU_BUTTON_DOWN, MENU_BUTTON_RIGHT});
+    EXPECT_THAT(GetTexts(), Contains("2032"));
+    PressAll({MENU_BUTTON_START, MENU_BUTTON_LEFT, MENU_BUTTON_START, MENU_BUTTON_LEFT});
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"2031", "12", "30", "11 pm"}));
+    PressAll({MENU_BUTTON_START, MENU_BUTTON_START});
+    EXPECT_THAT(m_Hooks.timesSet, testing::IsEmpty());
+
+    PressAll({MENU_BUTTON_START, MENU_BUTTON_START});
+    EXPECT_THAT(m_Hooks.timesSet, testing::ElementsAre(LocalTime(2031, 12, 30, 23)));
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+}
+
+TEST_F(OperatorScreensTest, ScoresAreClearedOnlyByYesAndTheMachineKeepsItsIdentity)
+{
+    Profile& machine = *PROFILEMAN->GetMachineProfile();
+    const CStdStr sGuid = machine.m_sGuid;
+    machine.m_iTotalPlays = 7;
+
+    // "No", Back, and the row that ends the page.
+    for (const auto& buttons : {std::initializer_list<MenuButton>{MENU_BUTTON_START},
+                                {MENU_BUTTON_DOWN, MENU_BUTTON_BACK},
+                                {MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_START}})
+    {
+        Open("ScreenConfirmClearScores");
+        PressAll(buttons);
+        EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+        EXPECT_EQ(machine.m_iTotalPlays, 7);
+    }
+
+    PROFILEMAN->SaveMachineProfile();
+    Open("ScreenConfirmClearScores");
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_START});
+    PROFILEMAN->LoadMachineProfile();
+    EXPECT_EQ(machine.m_iTotalPlays, 0);
+    EXPECT_EQ(machine.m_sGuid, sGuid);
+}
+
+TEST_F(OperatorScreensTest, ResettingOptionsRestoresTheMachinesDefaults)
+{
+    PREFSMAN->m_iCoinsPerCredit = 5;
+    PREFSMAN->m_bCaution = true;
+    Open("ScreenConfirmResetOptions");
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_START});
+    EXPECT_EQ(PREFSMAN->m_iCoinsPerCredit, 1);
+    EXPECT_FALSE(PREFSMAN->m_bCaution);
+}
+
+TEST_F(OperatorScreensTest, TheInputAndLightsTestsNameWhatTheySee)
+{
+    Open("ScreenTestInput");
+    SetKey('x', true);
+    SetKey(KEY_LEFT, true);
+    EXPECT_THAT(GetTexts(), Contains("Key x  (not mapped)\n Key left  (Controller 1 Left)  (MenuLeft)"));
+
+    Open("ScreenTestLights");
+    EXPECT_EQ(LIGHTSMAN->GetLightsMode(), LIGHTSMODE_TEST);
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("\ncontroller 2 light ")));
+}
+
+TEST_F(OperatorScreensTest, TheDevelopersScreensFindTheirSoundsAndFonts)
+{
+    Open("ScreenTestSound");
+    for (const char key : {'2', 'l', 'p', 'p', 's'})
+        PressKey(key);
+    Run();
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("\nStopped\nLoop\n(none playing)\n^^^^^^")));
+
+    Open("ScreenTestFonts");
+    for (const char key : std::string_view("qertw4/]z"))
+        PressKey(key);
+    EXPECT_THAT(GetTexts(), Contains("WAAI\nWAAI"));
+
+    StandInFor("ScreenTitleMenu");
+    Open("ScreenTest");
+    for (const DeviceButton key : {KEY_F10, KEY_F11, KEY_F12, KEY_ESC})
+        PressKey(key);
+    EXPECT_EQ(GetTopName(), "ScreenTitleMenu");
+}
