@@ -73,12 +73,17 @@ TapNote Land(TapNote moved, TapNote there)
 
 void NoteDataUtil::Backwards(NoteData& nd)
 {
-    nd.ConvertHoldNotesTo4s();
+    // Holds are turned round whole: as bodies, which stop one row short, they would land off the grid.
     const int iLastRow = nd.GetLastRow();
+    const std::vector<HoldNote> holds = nd.GetHoldNotes();
+    while (nd.GetNumHoldNotes() > 0)
+        nd.RemoveHoldNote(nd.GetNumHoldNotes() - 1);
+
     for (int t = 0; t < nd.GetNumTracks(); ++t)
         for (int r = 0; r <= iLastRow / 2; ++r)
             nd.SwapTapNotes(t, r, t, iLastRow - r);
-    nd.Convert4sToHoldNotes();
+    for (const HoldNote& hn : holds)
+        nd.AddHoldNote({iLastRow - hn.iEndRow, iLastRow - hn.iStartRow, hn.iTrack});
 }
 
 void NoteDataUtil::SwapSides(NoteData& nd)

@@ -76,6 +76,7 @@ TEST(NoteEditingTest, RearrangesNotesAndHolds)
         const char *szBefore, *szAfter;
     } cases[] = {
         {Backwards, "0:0 24:1 96:2", "0:2 72:1 96:0"},
+        {Backwards, "0:0 24-48:1 96:2", "0:2 48-72:1 96:0"},
         {SwapSides, "0-48:0 0:2 0:4", "0:1 0:2 0-48:3"},
         {MirrorLeftToRight, "0:0 0:3", "0:0 0:4"},
         {MirrorRightToLeft, "0:0 0:3", "0:1 0:3"},
