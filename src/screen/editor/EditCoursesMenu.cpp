@@ -2,6 +2,7 @@
 
 #include "core/StringUtil.h"
 #include "course/Course.h"
+#include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "screen/editor/EditorSession.h"
@@ -246,6 +247,8 @@ void EditCoursesMenu::OpenCourseOptions()
 void EditCoursesMenu::OpenEntryOptions(const CStdStr& sScreen)
 {
     SCREENMAN->PlayStartSound();
+    // Without a style for one player, the options screen would wait for a second cursor to reach its exit.
+    GAMESTATE->m_pCurStyle = GameManager::GetStylesForGame(GAMESTATE->GetCurrentGame(), true).front();
     GAMESTATE->m_PlayerOptions[PLAYER_1].Init();
     GAMESTATE->m_SongOptions.Init();
     GAMESTATE->ApplyModifiers(PLAYER_1, GetSelectedEntry().sModifiers);

@@ -176,7 +176,9 @@ void ScreenEdit::InsertAttack()
     Attack attack;
     attack.fSecsRemaining = m_fAttackSeconds;
     attack.sModifiers = GAMESTATE->m_PlayerOptions[PLAYER_1].GetString();
-    if (!Notes().SetTapAttackNote(m_iAttackTrack, BeatToNoteRow(GAMESTATE->m_fSongBeat), attack))
+    if (attack.sModifiers.empty())
+        Refuse("An attack needs at least one modifier.");
+    else if (!Notes().SetTapAttackNote(m_iAttackTrack, BeatToNoteRow(GAMESTATE->m_fSongBeat), attack))
         RefuseAttack();
     GAMESTATE->RestoreSelectedOptions();
     SOUND->StopMusic();
