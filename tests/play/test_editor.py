@@ -1,0 +1,85 @@
+"""A chart is made by keys in the step editor, and then played."""
+import re
+import time
+
+import stage
+
+SAVE = 3
+SLOWEST_FRAME = 0.7
+
+
+def open_editor(game):
+    game.press("Return")
+    game.wait_for_screen("ScreenEdit")
+
+
+def choose_in_main_menu(game, row):
+    game.press("Escape")
+    game.wait_for_screen("ScreenMiniMenu")
+    game.press(*["Down"] * row, "Return")
+
+
+def press_while_holding(game, held, *keys):
+    """The editor asks what is held when a frame gets round to a key, so slow frames need time on both sides."""
+    time.sleep(SLOWEST_FRAME)
+    with game.holding(held):
+        game.press(*keys)
+        time.sleep(SLOWEST_FRAME)
+
+
+def only_song(game, rows, **options):
+    """It is the first song of the first group, so the editor's menu opens on it."""
+    for group in (game.folder / "Songs").iterdir():
+        group.rename(game.folder / f"Unused {group.name}")
+    return stage.Song(game, "Draft", rows, difficulty="Easy", **options)
+
+
+def rows_of(song, difficulty):
+    chart, = (text for text in song.chart.read_text().split("#NOTES:")[1:] if f"{difficulty}:" in text)
+    return re.findall(r"^[0-3M]{4}(?=;?$)", chart, re.MULTILINE)
+
+
+def test_a_new_chart_is_saved_and_can_be_played_after_a_restart(game):
+    song = only_song(game, ["1000"] + ["0000"] * 7)
+    game.start_on_title_menu()
+    game.choose_on_title_menu("EditSteps")
+    game.wait_for_screen("ScreenEditMenu")
+    game.press("Down", "Down", "Down", "Right", "Down", "Down", "Down", "Right", "Right", "Return")
+    game.wait_for_log("Blank Steps created")
+    open_editor(game)
+
+    game.press("1", "Down", "4", "Down")
+    press_while_holding(game, "2", "Down", "Down")
+    game.press("F8", "Down", "F10")
+    press_while_holding(game, "Shift_L", "3")
+    choose_in_main_menu(game, SAVE)
+    game.wait_for_log("Saved as QN and DWI")
+    game.quit()
+
+    assert rows_of(song, "Medium") == ["1000", "0001", "0200", "0000", "0300", "00M0", "0000", "0000"]
+    text = "".join(song.chart.read_text().split())
+    assert "#BPMS:0.000=120.000,4.000=120.020;#STOPS:5.000=0.020;" in text
+    dwi = "".join(song.chart.with_suffix(".dwi").read_text().split())
+    assert re.search(r"#SINGLE:ANOTHER:1:40602!2000200*;", dwi), dwi
+    assert "#CHANGEBPM:16.000=120.020;" in dwi and "#FREEZE:20.000=20.000;" in dwi
+
+    song.difficulty = "Medium"
+    stage.start_stage(game, song, AutoPlay=1)
+    game.wait_for_log("Stage cleared")
+
+
+def test_recording_puts_presses_on_the_snap(game):
+    song = only_song(game, ["0000"] * 8, bpm=90)
+    game.start_on("ScreenEditMenu")
+    open_editor(game)
+    game.press("space", "Next", "Next", "space")
+    time.sleep(SLOWEST_FRAME)
+    with game.holding("Control_L", "r"):
+        first_row = -float(game.wait_for_log(r"Starting playback at (\S+)")[1]) + time.monotonic()
+
+    song.rows = ["1000", "0100", "0011", "0000", "2000", "0000", "3000", "0001"]
+    song.play(game, first_row=first_row, late=-0.04)
+    game.wait_for_log("Playback stopped")
+    choose_in_main_menu(game, SAVE)
+    game.wait_for_log("Saved as")
+    assert rows_of(song, "Easy") == song.rows

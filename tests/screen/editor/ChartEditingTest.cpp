@@ -1,0 +1,184 @@
+#include "screen/editor/ChartEditing.h"
+
+#include "screen/editor/EditorPopUps.h"
+#include "song/Song.h"
+#include "song/Steps.h"
+#include "support/ChartNotation.h"
+#include "support/LibraryFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace ChartEditing;
+using testing::ElementsAre;
+
+namespace
+{
+class ChartEditingTest : public LibraryFixture
+{
+protected:
+    ChartEditingTest()
+    {
+        AddSong("Group/Song", {{"Edit", 3, 24}, {"Edit", 4, 20}});
+        Start();
+        pSong = GetSong("Group/Song");
+    }
+
+    TimingData& Timing() const { return pSong->m_Timing; }
+    Steps& Chart(int i) const { return *pSong->GetStepsByStepsType(STEPS_TYPE_DANCE_SINGLE)[i]; }
+
+    static NoteData NotesOf(const Steps& steps)
+    {
+        NoteData notes;
+        steps.GetNoteData(notes);
+        return notes;
+    }
+
+    // When each note and each hold's end is played, in whole milliseconds.
+    std::vector<long> TimesOf(NoteData notes) const
+    {
+        notes.ConvertHoldNotesTo2sAnd3s();
+        std::vector<long> times;
+        for (int iRow = 0; iRow <= notes.GetLastRow(); ++iRow)
+        {
+            if (!notes.IsRowEmpty(iRow))
+                times.push_back(std::lround(1000 * pSong->GetElapsedTimeFromBeat(iRow / 48.f)));
+        }
+        return times;
+    }
+
+    Song* pSong;
+};
+
+TEST(Selection, MarksInEitherOrderAndStartsOver)
+{
+    Selection area;
+    const std::pair<float, Selection> presses[] = {{4, {4, -1}}, {4, {}}, {4, {4, -1}}, {2, {2, 4}}, {9, {9, -1}}};
+    for (const auto& [fBeat, expected] : presses)
+    {
+        area.Mark(fBeat);
+        EXPECT_EQ(area, expected) << fBeat;
+    }
+}
+
+TEST(ChartEditing, NeverLaysWhatAFileCannotHold)
+{
+    NoteData notes = MakeChart("48-144:1");
+    LayHold(notes, 0, 0, -1);
+    LayTap(notes, 1, 96);
+    LayHold(notes, 1, 4, 3);
+    EXPECT_EQ(Describe(notes), "48-192:1");
+
+    EXPECT_TRUE(RemoveNote(notes, 1, 192));
+    EXPECT_FALSE(RemoveNote(notes, 1, 192));
+    EXPECT_FALSE(HasNotes(notes));
+}
+
+TEST(ChartEditing, NotesOnTheFirstRowAloneCanBePasted)
+{
+    NoteData notes = MakeChart("48:0 48:3 192:1");
+    const NoteData clipboard = Copy(notes, {1, 2});
+    EXPECT_TRUE(HasNotes(clipboard));
+    EXPECT_TRUE(Paste(notes, clipboard, 3));
+    EXPECT_EQ(Describe(notes), "48:0 48:3 144:0 144:3 192:1");
+}
+
+TEST(ChartEditing, RefusesTextsThatWouldBreakTheFile)
+{
+    for (const char* szText : {"a:b", "a;b", "a//b", " #a"})
+        EXPECT_FALSE(CanStoreDescription(szText)) << szText;
+    EXPECT_TRUE(CanStoreDescription("a/b #1"));
+    EXPECT_TRUE(CanStoreText("#1"));
+    EXPECT_FALSE(CanStoreBackgroundName("a,b.png"));
+}
+
+TEST_F(ChartEditingTest, NoAreaOperationReachesOutsideTheArea)
+{
+    const Selection area{4, 8};
+    const Menu menu = EditorPopUps::MakeAreaMenu(area, false);
+    for (const AreaMenuChoice row : {AREA_QUANTIZE, AREA_TURN, AREA_TRANSFORM, AREA_ALTER})
+    {
+        for (int i = 0; i < std::ssize(menu.rows[row].choices); ++i)
+        {
+            NoteData notes = MakeChart("0-48:0 M96:1 192:0 240-288:1 300:2 336:0 336:3 384:2 480:1 528-576:3");
+            EditorPopUps::ApplyToArea(row, i, notes, area, Chart(0));
+            // A hold that starts on the area's last row needs room after it.
+            notes.ClearRange(192, 479);
+            EXPECT_EQ(Describe(notes), "0-48:0 M96:1 480:1 528-576:3") << menu.rows[row].choices[i];
+        }
+    }
+}
+
+TEST_F(ChartEditingTest, ScalingTheTempoKeepsEveryChartOnTheMusic)
+{
+    const TimingData timing{"", {{0, 120}, {10, 150}, {12, 100}}, {{9, 0.5f}, {14, 0.25f}}, 0};
+    for (int iChoice = 0; iChoice < 6; ++iChoice)
+    {
+        Timing() = timing;
+        NoteData notes = MakeChart("0:0 384:1 432-528:2 576:3 720:0");
+        Chart(1).SetNoteData(MakeChart("48:0 480:0 528-624:1 960:2"));
+        const auto times = TimesOf(notes), otherTimes = TimesOf(NotesOf(Chart(1)));
+
+        Selection area{8, 12};
+        const float fFactor = EditorPopUps::GetTempoFactor(iChoice);
+        ScaleTempo(*pSong, &Chart(0), notes, area, fFactor);
+        EXPECT_FLOAT_EQ(area.fEnd, 8 + 4 * fFactor);
+        EXPECT_EQ(TimesOf(notes), times) << fFactor;
+        EXPECT_EQ(TimesOf(NotesOf(Chart(1))), otherTimes) << fFactor;
+    }
+    EXPECT_THAT(Timing().m_BPMSegments,
+                ElementsAre(BPMSegment{0, 120}, BPMSegment{8, 240}, BPMSegment{12, 300}, BPMSegment{16, 100}));
+}
+
+TEST_F(ChartEditingTest, AnAreaWithoutLengthIsNeitherScaledNorPaused)
+{
+    NoteData notes = MakeChart("192:0");
+    Selection area{8, 4};
+    ScaleTempo(*pSong, &Chart(0), notes, area, 2);
+    ConvertBeatsToPause(Timing(), notes, area);
+    EXPECT_EQ(Describe(notes), "192:0");
+    EXPECT_FALSE(Timing().HasBpmChangesOrStops());
+}
+
+TEST_F(ChartEditingTest, PausesAndBeatsConvertWithoutMovingNotesInTime)
+{
+    Timing().m_StopSegments = {{9, 0.5f}, {14, 0.25f}};
+    NoteData notes = MakeChart("0:0 624:1 720:2");
+    auto times = TimesOf(notes);
+    Selection area{8, 12};
+    ConvertBeatsToPause(Timing(), notes, area);
+    EXPECT_THAT(Timing().m_StopSegments, ElementsAre(StopSegment{8, 2.5f}, StopSegment{10, 0.25f}));
+    EXPECT_EQ(TimesOf(notes), times);
+    EXPECT_FALSE(area.IsSet());
+
+    LayTap(notes, 0, 384);
+    LayHold(notes, 3, 7, 9);
+    times = TimesOf(notes);
+    ConvertPauseToBeats(Timing(), notes, 8);
+    EXPECT_THAT(Timing().m_StopSegments, ElementsAre(StopSegment{15, 0.25f}));
+    EXPECT_EQ(TimesOf(notes), times);
+}
+
+TEST_F(ChartEditingTest, FindsTimingThatAFileHasRoundedAndKeepsItPositive)
+{
+    Timing() = {"", {{0, 120}, {0.333f, 0.5f}}, {{0.333f, 0.02f}}, 0};
+    AdjustStop(Timing(), 1.f / 3, -0.02f);
+    AdjustStop(Timing(), 2, -0.02f);
+    AdjustTempo(Timing(), 1.f / 3, -0.8f);
+    AdjustTempo(Timing(), 1.f / 3, 0.5f);
+    EXPECT_THAT(Timing().m_StopSegments, testing::IsEmpty());
+    EXPECT_THAT(Timing().m_BPMSegments, ElementsAre(BPMSegment{0, 120}, BPMSegment{0.333f, 1}));
+}
+
+TEST_F(ChartEditingTest, LookingAtAGeneratedChartLeavesItGenerated)
+{
+    Steps generated;
+    generated.AutogenFrom(&Chart(0), STEPS_TYPE_DANCE_SOLO);
+    NoteData notes = NotesOf(generated);
+    StoreNotes(generated, notes);
+    EXPECT_TRUE(generated.IsAutogen());
+
+    LayTap(notes, 5, 12);
+    StoreNotes(generated, notes);
+    EXPECT_EQ(Describe(NotesOf(generated)), Describe(notes));
+}
+} // namespace

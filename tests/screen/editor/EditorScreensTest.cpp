@@ -1,0 +1,292 @@
+#include "core/PrefsManager.h"
+#include "core/StringUtil.h"
+#include "course/Course.h"
+#include "rules/GameState.h"
+#include "screen/editor/ScreenEdit.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "support/ChartNotation.h"
+#include "support/LibraryFixture.h"
+#include "support/ScreenFixture.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+const std::string SONG_FILE = "Songs/Group/Song/song.vk";
+const std::string COURSE_FILE = "Courses/Set.crs";
+
+class EditorScreens : public ScreenFixture
+{
+protected:
+    EditorScreens()
+    {
+        m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(1));
+        m_Root.WriteFile(SONG_FILE, "#TITLE:Song;#MUSIC:music.wav;#BPMS:0=120;\n"
+                                    "#NOTES:dance-single::Easy:2::1000\n0000\n0000\n0000;\n"
+                                    "#NOTES:dance-single::Hard:18::0001\n0000\n0000\n0000;\n");
+        m_Root.WriteFile(COURSE_FILE, "#COURSE:Set;#LIVES:20;#MODS:TIME=0:LEN=9:MODS=drunk;#SONG:Group/Song:easy:1.5x,1.2xmusic;");
+        SONGMAN->Reload();
+    }
+
+    void Keys(std::initializer_list<DeviceButton> keys, int iTimes = 1)
+    {
+        for (int i = 0; i < iTimes; ++i)
+            for (const DeviceButton key : keys)
+                PressKey(key);
+    }
+
+    void KeysWith(DeviceButton held, std::initializer_list<DeviceButton> keys)
+    {
+        SetKey(held, true);
+        Keys(keys);
+        SetKey(held, false);
+    }
+
+    // Presses Enter, and waits for whatever that closes and opens.
+    void Confirm()
+    {
+        PressKey(KEY_ENTER);
+        Settle();
+        Settle();
+    }
+
+    // The rows are counted among the enabled ones.
+    void Choose(DeviceButton opener, int iRow, int iChoice = 0)
+    {
+        PressKey(opener);
+        Settle();
+        Keys({KEY_DOWN}, iRow);
+        Keys({KEY_RIGHT}, iChoice);
+        Confirm();
+    }
+
+    // By the exit row, which is the one before the first.
+    void LeaveOptions()
+    {
+        PressKey(KEY_UP);
+        Confirm();
+        Settle();
+    }
+
+    void OpenEditor()
+    {
+        Open("ScreenEditMenu");
+        Confirm();
+    }
+
+    static std::string Notes() { return Describe(GetTop<ScreenEdit>().GetNotes()); }
+    static Song& GetSong() { return *SONGMAN->FindSong("Group/Song"); }
+};
+
+TEST_F(EditorScreens, EditsSurviveSwitchingChartsAndTheOptions)
+{
+    OpenEditor();
+    Keys({KEY_DOWN, '2', KEY_F6, '3'});
+    Choose(KEY_ESC, MAIN_PLAYER_OPTIONS);
+    ASSERT_EQ(GetTopName(), "ScreenPlayerOptions");
+    LeaveOptions();
+    Choose(KEY_ESC, MAIN_SONG_OPTIONS);
+    LeaveOptions();
+    Choose(KEY_ESC, MAIN_STATISTICS);
+    EXPECT_EQ(GAMESTATE->m_fSongBeat, 1);
+
+    Choose(KEY_ESC, MAIN_SAVE);
+    Keys({'4'});
+    Choose(KEY_ESC, MAIN_RELOAD);
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_EQ(Notes(), "0:3 48:2");
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetMeter(), 18);
+    Keys({KEY_F5});
+    EXPECT_EQ(Notes(), "0:0 48:1");
+}
+
+TEST_F(EditorScreens, ExitAfterAChangeOfDifficultyLeavesTheFolderAlone)
+{
+    const std::string sBefore = m_Root.Run("cksum Songs/Group/Song/*").sOutput;
+    OpenEditor();
+    Keys({'2', KEY_F8, KEY_F10, KEY_F12, ']'});
+    Choose(KEY_ESC, MAIN_STATISTICS);
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDifficulty(), DIFFICULTY_MEDIUM);
+
+    Choose(KEY_ESC, MAIN_EXIT);
+    EXPECT_EQ(GetTopName(), "ScreenEditMenu");
+    EXPECT_EQ(m_Root.Run("cksum Songs/Group/Song/*").sOutput, sBefore);
+    EXPECT_FALSE(GetSong().m_Timing.HasBpmChangesOrStops());
+}
+
+TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
+{
+    const std::string sBefore = m_Root.ReadFile(SONG_FILE);
+    OpenEditor();
+    Keys({'2'});
+    GetSong().m_bIsIncluded = true;
+    Choose(KEY_ESC, MAIN_SAVE);
+    EXPECT_THAT(m_Root.GetLog(), AllOf(HasSubstr("The save failed"), Not(HasSubstr("Saved as"))));
+
+    GetSong().m_bIsIncluded = false;
+    {
+        const FullDisk full(sBefore.size());
+        Choose(KEY_ESC, MAIN_SAVE);
+    }
+    EXPECT_EQ(m_Root.ReadFile(SONG_FILE), sBefore);
+    EXPECT_EQ(Notes(), "0:0 0:1");
+}
+
+TEST_F(EditorScreens, SelectsCutsPastesAndShifts)
+{
+    OpenEditor();
+    Keys({KEY_DOWN});
+    KeysWith(KEY_LSHIFT, {KEY_PGUP});
+    Choose(KEY_ENTER, AREA_CUT);
+    EXPECT_EQ(Notes(), "");
+    Keys({KEY_PGDN, KEY_RIGHT, KEY_DOWN});
+    Choose(KEY_ENTER, AREA_PASTE_AT_BEAT);
+    Choose(KEY_ENTER, AREA_PASTE_AT_MARKER);
+    EXPECT_EQ(Notes(), "0:0 216:0");
+
+    Keys({KEY_LEFT, KEY_INSERT, KEY_INSERT, KEY_DEL, KEY_END});
+    KeysWith(KEY_LALT, {'2', '3'});
+    Choose(KEY_ENTER, AREA_TURN, 2);
+    EXPECT_EQ(Notes(), "0:3 264:0 264:3");
+
+    Keys({KEY_HOME, KEY_F10});
+    KeysWith(KEY_LCTRL, {KEY_INSERT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP});
+    EXPECT_EQ(GetSong().m_Timing.m_StopSegments.at(0).m_fStartBeat, 1);
+    EXPECT_EQ(GetSong().m_Timing.m_BPMSegments.at(0).m_fStartBeat, 0);
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].m_fScrollSpeed, 2);
+}
+
+TEST_F(EditorScreens, InsertsAnAttackAndPutsTheOptionsBack)
+{
+    OpenEditor();
+    KeysWith(KEY_RSHIFT, {'3'});
+    Settle();
+    Confirm();
+    ASSERT_EQ(GetTopName(), "ScreenPlayerOptions");
+    Keys({KEY_RIGHT});
+    LeaveOptions();
+
+    ASSERT_EQ(Notes(), "0:0 A0:2");
+    EXPECT_EQ(GetTop<ScreenEdit>().GetNotes().GetAttackAt(2, 0).fSecsRemaining, 20);
+    EXPECT_THAT(GetTop<ScreenEdit>().GetNotes().GetAttackAt(2, 0).sModifiers, HasSubstr("x"));
+    EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "");
+}
+
+TEST_F(EditorScreens, PlaysWithACoursesAttacksAndTheSongsBackgrounds)
+{
+    OpenEditor();
+    Choose('c', 0, 1);
+    Choose('b', 4);
+    EXPECT_EQ(GetSong().GetBackgroundAtBeat(0), "-random-");
+    Choose(KEY_ESC, MAIN_PREFERENCES);
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_TRUE(PREFSMAN->m_bShowBGChangesPlay);
+
+    Choose(KEY_ESC, MAIN_PLAY_WHOLE_SONG);
+    EXPECT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_PLAYING);
+    EXPECT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_1].size(), 1u);
+    Keys({KEY_ESC});
+    EXPECT_TRUE(GAMESTATE->m_ActiveAttacks[PLAYER_1].empty());
+
+    // Reloading makes the courses anew.
+    Choose(KEY_ESC, MAIN_RELOAD);
+    Keys({KEY_RIGHT});
+    Confirm();
+    KeysWith(KEY_LSHIFT, {'p'});
+    EXPECT_TRUE(GAMESTATE->m_ActiveAttacks[PLAYER_1].empty());
+}
+
+TEST_F(EditorScreens, RefusesATitleThatWouldBreakTheFile)
+{
+    OpenEditor();
+    for (const DeviceButton key : {'s', ';'})
+    {
+        Choose(KEY_ESC, MAIN_SONG_INFO);
+        Confirm();
+        Keys({key});
+        Confirm();
+        EXPECT_EQ(GetSong().m_sMainTitle, "Songs");
+    }
+}
+
+TEST_F(EditorScreens, CreatesAndDeletesCharts)
+{
+    Open("ScreenEditMenu");
+    Keys({KEY_DOWN, KEY_DOWN, KEY_RIGHT});
+    Keys({KEY_DOWN}, 4);
+    Confirm();
+    EXPECT_THAT(m_Root.ReadFile(SONG_FILE), AllOf(HasSubstr("dance-double"), HasSubstr("10000000")));
+    EXPECT_THAT(GetTexts(), Contains("Edit Existing"));
+
+    Keys({KEY_RIGHT});
+    Confirm();
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_THAT(m_Root.ReadFile(SONG_FILE), Not(HasSubstr("dance-double")));
+
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Steps created from AutoGen."));
+    Confirm();
+    EXPECT_EQ(GetTop<ScreenEdit>().GetNotes().GetNumTracks(), 8);
+}
+
+TEST_F(EditorScreens, ACourseIsEditedSavedAndReadBack)
+{
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN});
+    Choose(KEY_ENTER, 0, 1);
+    Keys({KEY_DOWN, KEY_RIGHT, KEY_ENTER});
+
+    // The first copy becomes the second best song; the other passes through the player options.
+    Keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN});
+    Keys({KEY_RIGHT}, 3);
+    Keys({KEY_DOWN, KEY_RIGHT, KEY_ENTER, KEY_UP, KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN});
+    Confirm();
+    ASSERT_EQ(GetTopName(), "ScreenPlayerOptions");
+    LeaveOptions();
+    Keys({KEY_UP}, 4);
+    Keys({KEY_LEFT, KEY_ENTER});
+
+    SONGMAN->RefreshCourses();
+    const Course& course = *SONGMAN->FindCourse("Set");
+    EXPECT_TRUE(course.m_bRepeat);
+    EXPECT_EQ(course.m_iLives, 10);
+    ASSERT_EQ(course.m_entries.size(), 2u);
+    EXPECT_EQ(course.m_entries[0].type, COURSE_ENTRY_BEST);
+    EXPECT_EQ(course.m_entries[0].iPlayersIndex, 1);
+    EXPECT_EQ(course.m_entries[1].pSong, &GetSong());
+    EXPECT_EQ(course.m_entries[1].attacks.size(), 1u);
+    EXPECT_THAT(ToLowerCopy(course.m_entries[1].sModifiers), AllOf(HasSubstr("1.5x"), HasSubstr("1.2xmusic")));
+}
+
+TEST_F(EditorScreens, ACourseEntryWithoutItsGroupIsNotSaved)
+{
+    const std::string sBefore = m_Root.ReadFile(COURSE_FILE);
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN}, 4);
+    Keys({KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_UP, KEY_ENTER});
+    EXPECT_EQ(m_Root.ReadFile(COURSE_FILE), sBefore);
+    EXPECT_THAT(m_Root.GetLog(), AllOf(HasSubstr("The save failed"), Not(HasSubstr("Course saved."))));
+}
+
+TEST_F(EditorScreens, AnEmptyLibraryIsHarmless)
+{
+    m_Root.Run("rm -r Songs/Group Courses/Set.crs");
+    SONGMAN->Reload();
+    for (const char* szScreen : {"ScreenEditMenu", "ScreenEditCoursesMenu"})
+    {
+        Open(szScreen);
+        Keys({KEY_RIGHT, KEY_ENTER, KEY_DOWN}, 8);
+        EXPECT_EQ(GetTopName(), szScreen);
+    }
+}
+} // namespace
