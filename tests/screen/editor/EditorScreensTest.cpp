@@ -28,7 +28,8 @@ protected:
         m_Root.WriteFile(SONG_FILE, "#TITLE:Song;#MUSIC:music.wav;#BPMS:0=120;\n"
                                     "#NOTES:dance-single::Easy:2::1000\n0000\n0000\n0000;\n"
                                     "#NOTES:dance-single::Hard:18::0001\n0000\n0000\n0000;\n");
-        m_Root.WriteFile(COURSE_FILE, "#COURSE:Set;#LIVES:20;#MODS:TIME=0:LEN=9:MODS=drunk;#SONG:Group/Song:easy:1.5x,1.2xmusic;");
+        m_Root.WriteFile(COURSE_FILE,
+                         "#COURSE:Set;#LIVES:20;#MODS:TIME=0:LEN=9:MODS=drunk;#SONG:Group/Song:easy:1.5x,1.2xmusic;");
         SONGMAN->Reload();
     }
 
