@@ -51,6 +51,14 @@ int EncodeOffset(int iStepCode, float fSeconds)
     return static_cast<int>(std::clamp<double>(fSeconds * NET_OFFSET_UNITS_PER_SECOND + ZERO_OFFSET, 1, UINT16_MAX));
 }
 
+std::vector<CStdStr> GetPlayerNames()
+{
+    std::vector<CStdStr> asNames;
+    for (PlayerNumber pn : EnabledPlayers())
+        asNames.push_back(GAMESTATE->GetPlayerDisplayName(pn));
+    return asNames;
+}
+
 void WritePlayerOptions(NetPacket& packet)
 {
     for (const PlayerOptions& options : GAMESTATE->m_PlayerOptions)
@@ -210,14 +218,19 @@ void NetworkSyncManager::ReportStyle()
 {
     NetPacket packet(NET_CMD_STYLE);
     packet.WriteByte(GAMESTATE->GetNumPlayersEnabled());
-    for (PlayerNumber pn : ALL_PLAYERS)
+    for (PlayerNumber pn : EnabledPlayers())
     {
-        if (!GAMESTATE->IsPlayerEnabled(pn))
-            continue;
         packet.WriteByte(pn);
         packet.WriteString(GAMESTATE->GetPlayerDisplayName(pn));
     }
     Send(packet);
+    m_asReportedNames = GetPlayerNames();
+}
+
+void NetworkSyncManager::RefreshReportedNames()
+{
+    if (!m_asReportedNames.empty() && m_asReportedNames != GetPlayerNames())
+        ReportStyle();
 }
 
 void NetworkSyncManager::ReportSelectionStatus(NetSelectionStatus status)

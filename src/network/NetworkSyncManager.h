@@ -51,6 +51,8 @@ public:
 
     // In the menus
     void ReportStyle();
+    // The style is reported before the profiles are loaded. This reports it again if they have brought other names.
+    void RefreshReportedNames();
     void ReportSelectionStatus(NetSelectionStatus status);
     void ReportPlayerOptions();
     void SendChat(const CStdStr& sText);
@@ -115,6 +117,7 @@ private:
     void ReadUserList(NetPacket& packet);
 
     PerPlayer<float> m_fLastStepOffset{};
+    std::vector<CStdStr> m_asReportedNames;
     Status m_iStatus = Status::None;
     std::array<bool, NUM_NET_COLUMNS> m_bScoreboardChanged{};
     CStdStr m_sServerName;

@@ -86,6 +86,7 @@ ScreenNetSelectMusic::ScreenNetSelectMusic(const CStdStr& sName) : ScreenWithMen
 
     m_soundChangeOption.Load(THEME->GetPathS(m_sName, "change opt"));
     m_soundChangeArea.Load(THEME->GetPathS(m_sName, "change sel"));
+    NSMAN->RefreshReportedNames();
     NSMAN->ReportSelectionStatus(NET_SELECTION_ENTERED);
     NSMAN->ReportPlayerOptions();
 }
@@ -255,6 +256,7 @@ void ScreenNetSelectMusic::OnOptionsClosed()
     NSMAN->ReportSelectionStatus(NET_SELECTION_BACK_FROM_OPTIONS);
     GAMESTATE->m_bInEditor = false;
     NSMAN->ReportPlayerOptions();
+    m_Chat.ShowHistory();
     PlaySample();
 }
 

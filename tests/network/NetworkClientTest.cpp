@@ -1,0 +1,294 @@
+#include "network/NetworkSyncManager.h"
+
+#include "core/CoreTimer.h"
+#include "core/LuaHelpers.h"
+#include "network/LanServer.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "rules/Style.h"
+#include "song/Song.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "support/LibraryFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/WirePeer.h"
+
+#include <future>
+#include <random>
+
+using namespace std::string_literals;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+namespace
+{
+// The game, connected to a server that the test plays by hand. It has the songs Alpha, Beta and Mute; the last has no
+// chart for the style.
+class NetworkClientTest : public ScreenFixture
+{
+protected:
+    NetworkClientTest()
+    {
+        AddSong("Alpha", TestChart{"Easy", 3}.ToText() + TestChart{"Hard", 17}.ToText());
+        AddSong("Beta", TestChart{"Medium"}.ToText());
+        AddSong("Mute", TestChart{"Medium"}.ToText());
+        SONGMAN->Reload();
+        SONGMAN->FindSong("Group", "Mute")->RemoveAllSteps();
+        StandInFor("ScreenStage");
+        StandInFor("ScreenElsewhere");
+        Open("ScreenElsewhere");
+    }
+
+    void AddSong(const std::string& sTitle, const std::string& sCharts)
+    {
+        const std::string sDir = "Songs/Group/" + sTitle;
+        m_Root.WriteFile(sDir + "/music.wav", MakeSilence(1));
+        m_Root.WriteFile(sDir + "/song.vk", "#TITLE:" + sTitle + ";#ARTIST:Us;#MUSIC:music.wav;#BPMS:0=120;" + sCharts);
+    }
+
+    static WirePeer Connect()
+    {
+        const WirePeer listener = WirePeer::Listen();
+        auto server = std::async(std::launch::async,
+                                 [&]
+                                 {
+                                     WirePeer peer = listener.Accept();
+                                     EXPECT_EQ(peer.Receive(10000), "\2\1Torvell 2 1.0\0"s);
+                                     peer.Send("\x82\1Hall\0"s);
+                                     return peer;
+                                 });
+        NSMAN->PostStartUp("127.0.0.1");
+        return server.get();
+    }
+
+    void Hear(const std::string& sPayload)
+    {
+        m_Server.Send(sPayload);
+        SleepMicroseconds(2000);
+        Run();
+    }
+
+    std::vector<std::string> Sent() const
+    {
+        std::vector<std::string> sent;
+        while (const auto payload = m_Server.Receive(5))
+            sent.push_back(*payload);
+        return sent;
+    }
+
+    static Song* ChooseAlpha(PlayerNumber pn, Difficulty dc)
+    {
+        Song* pSong = GAMESTATE->m_pCurSong = SONGMAN->FindSong("Group", "Alpha");
+        GAMESTATE->m_pCurSteps[pn] = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, dc);
+        return pSong;
+    }
+
+    void OpenSelection()
+    {
+        TestGame::Start();
+        Hear("\x8a"
+             "dance\0single\0"s);
+        Settle();
+        ASSERT_EQ(GetTopName(), "ScreenNetSelectMusic");
+        EXPECT_THAT(Sent(), ElementsAre("\x0a\1", StartsWith("\x0b")));
+    }
+
+    static CStdStr GetTitle() { return GAMESTATE->m_pCurSong->m_sMainTitle; }
+
+    PortLock m_Lock;
+    WirePeer m_Server = Connect();
+};
+} // namespace
+
+TEST_F(NetworkClientTest, ReportsAStage)
+{
+    TestGame::Start("versus");
+    ChooseAlpha(PLAYER_1, DIFFICULTY_EASY);
+    ChooseAlpha(PLAYER_2, DIFFICULTY_HARD);
+    GAMESTATE->m_PlayerOptions = {};
+    GAMESTATE->m_SongOptions = {};
+    GAMESTATE->ApplyModifiers(PLAYER_2, "Dark");
+
+    NSMAN->ReportStyle();
+    m_Server.Send("\x87lost\0"s);
+    m_Server.Send("\x83");
+    NSMAN->StartRequest(NET_START_MUSIC);
+    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s, "\3\x41\x13\x10"
+                                                                     "Alpha\0\0Us\0\0\0\0Dark\0"s));
+
+    g_CurStageStats.bFailed[PLAYER_2] = true;
+    NSMAN->m_iPlayerLife[PLAYER_2] = 10000;
+    const std::tuple<int, float, std::string> cases[] = {{7, 0, "\x80\0"s}, {6, -0.01f, "\x7f\xec"},
+                                                         {3, -20, "\0\1"s}, {1, 20, "\xff\xff"},
+                                                         {2, 1, "\0\0"s},   {9, 1, "\0\0"s}};
+    for (const auto& [iStep, fOffset, sOffset] : cases)
+    {
+        NSMAN->SetLastStepOffset(fOffset, PLAYER_2);
+        NSMAN->ReportScore(PLAYER_2, iStep, 0x01020304, 0x10005);
+        EXPECT_THAT(Sent(), ElementsAre("\5"s + char(15 + iStep) + "\x70\1\2\3\4\0\5\x27\x10"s + sOffset));
+    }
+
+    NSMAN->ReportSongOver();
+    Hear("\x80");
+    EXPECT_THAT(Sent(), ElementsAre("\4", "\1"));
+}
+
+TEST_F(NetworkClientTest, KeepsWhatTheServerSaysWithinBounds)
+{
+    Hear("\x89\4\4\0\0\1Ann\0\0\0\2Bob\0"s);
+    EXPECT_THAT(NSMAN->m_aActiveUserIndex, ElementsAre(1, 3));
+    for (const std::string& sColumn : {"\0\3\3\4\1"s, "\1\2\1\0\0\2"s, "\2\3\0\x09\7"s, "\3\1\1"s})
+        Hear("\x85" + sColumn);
+    EXPECT_THAT(NSMAN->m_asScoreboard, ElementsAre("Names\nBob\nAnn\n", "Combo\n256\n2\n", "Grade\nAAAA\nE\n"));
+    EXPECT_TRUE(NSMAN->ChangedScoreboard(1));
+    EXPECT_FALSE(NSMAN->ChangedScoreboard(1));
+
+    Hear("\x84\x21" + std::string(33, '\1') + std::string(33 * 4, '\0') + std::string(33 * 18, '\2') + "first\0"s);
+    EXPECT_EQ(NSMAN->m_iNumResults, 32);
+    EXPECT_EQ(NSMAN->m_Results[0].sOptions, "first");
+
+    NSMAN->m_sChat.assign(9990, 'x');
+    Hear("\x87twenty characters...\0"s);
+    EXPECT_EQ(NSMAN->m_sChat, std::string(9977, 'x') + "twenty characters... \n ");
+
+    Hear("\x8a"
+         "dance\0waltz\0"s);
+    Hear("\x8a"
+         "chess\0single\0"s);
+    EXPECT_EQ(GetTopName(), "ScreenElsewhere");
+}
+
+TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
+{
+    EXPECT_TRUE(LuaHelpers::RunExpression("IsNetConnected()"));
+    m_Server.Close();
+    NSMAN->StartRequest(NET_START_LOADED);
+    Run();
+    EXPECT_FALSE(LuaHelpers::RunExpression("IsNetConnected()"));
+
+    const WirePeer listener = WirePeer::Listen();
+    const auto hangUp = std::async(std::launch::async, [&] { listener.Accept(); });
+    for (const char* szAddress : {"127.0.0.1", "LISTEN"})
+    {
+        NSMAN->PostStartUp(szAddress);
+        EXPECT_FALSE(NSMAN->m_bConnected) << szAddress;
+    }
+}
+
+TEST_F(NetworkClientTest, StopsWaitingForItsOwnServerWhenThatHangsUp)
+{
+    ASSERT_TRUE(NSMAN->StartServer("Mine"));
+    NSMAN->PostStartUp("127.0.0.1");
+    ASSERT_TRUE(NSMAN->m_bConnected);
+    NSMAN->m_pServer->ServerStop();
+    NSMAN->StartRequest(NET_START_LOADED);
+    Run();
+    EXPECT_FALSE(NSMAN->m_bConnected);
+}
+
+TEST_F(NetworkClientTest, TheSelectionBrowsesChatsAndProposes)
+{
+    OpenSelection();
+    Press(MENU_BUTTON_DOWN);
+    Press(MENU_BUTTON_LEFT);
+    EXPECT_THAT(GetTexts(), Contains("Beta\nMute\nAlpha\nBeta\nMute\nAlpha\nBeta\nMute\nAlpha"));
+
+    for (const DeviceButton key : {DeviceButton(KEY_ENTER), DeviceButton('a'), DeviceButton(KEY_ENTER)})
+        PressKey(key);
+    SetKey(KEY_LCTRL, true);
+    PressKey('b');
+    PressKey(KEY_ENTER);
+    SetKey(KEY_LCTRL, false);
+    EXPECT_THAT(Sent(), ElementsAre("\7a\0"s, "\x08\2Beta\0Us\0\0"s));
+
+    Press(MENU_BUTTON_UP);
+    Press(MENU_BUTTON_UP);
+    Press(MENU_BUTTON_RIGHT);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenPlayerOptions");
+    Hear("\x87said meanwhile\0"s);
+    PressKey(KEY_ESC);
+    Settle();
+    EXPECT_THAT(Sent(), ElementsAre("\x0a\2", "\x0a\3", StartsWith("\x0b")));
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("said meanwhile")));
+}
+
+TEST_F(NetworkClientTest, TheSelectionStartsOnlySongsThatItCanPlay)
+{
+    OpenSelection();
+    for (const std::string& sSong : {"Gone\0Us\0\0"s, "Mute\0Us\0\0"s})
+    {
+        Hear("\x88\1" + sSong);
+        Hear("\x88\2" + sSong);
+        EXPECT_THAT(Sent(), ElementsAre("\x08\1" + sSong));
+        EXPECT_EQ(GetTitle(), "Alpha");
+    }
+    Press(MENU_BUTTON_DOWN);
+    Press(MENU_BUTTON_LEFT);
+    Hear("\x88\3");
+    EXPECT_THAT(Sent(), IsEmpty());
+
+    Hear("\x88\1"
+         "Alpha\0Us\0\0"s);
+    Press(MENU_BUTTON_DOWN);
+    Press(MENU_BUTTON_LEFT);
+    Press(MENU_BUTTON_LEFT);
+    Hear("\x88\2"
+         "Alpha\0Us\0\0"s);
+    Hear("\x88\2"
+         "Alpha\0Us\0\0"s);
+    Settle();
+    EXPECT_THAT(Sent(), ElementsAre("\x08\0Alpha\0Us\0\0"s, "\x0a\0"s));
+    EXPECT_EQ(GetTopName(), "ScreenStage");
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetMeter(), 3);
+}
+
+TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
+{
+    TestGame::Start();
+    g_CurStageStats.vpSongs = {ChooseAlpha(PLAYER_1, DIFFICULTY_EASY)};
+    g_CurStageStats.vpSteps[PLAYER_1] = {GAMESTATE->m_pCurSteps[PLAYER_1]};
+    g_CurStageStats.pStyle = GAMESTATE->m_pCurStyle;
+    g_CurStageStats.playMode = PLAY_MODE_REGULAR;
+    Hear("\x89\3\3\1Idle\0\1Ann\0\1Bob\0"s);
+    Open("ScreenBranchEvaluation");
+    Press(MENU_BUTTON_UP);
+
+    // The second has an unknown id, grade and difficulty.
+    Hear("\x84\2\2\x63\0\0\x30\x39\0\0\x10\xe1\1\xff\1\xff"s + std::string(28, '\0') +
+         "\0\x4d\0\x58"
+         "Dark\0Mini\0"s);
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Not(Contains("Idle"))));
+    Press(MENU_BUTTON_UP);
+    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"     4321", "  88", "Mini"}));
+    Press(MENU_BUTTON_RIGHT);
+    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"    12345", "  77", "Dark"}));
+
+    Press(MENU_BUTTON_START);
+    Settle();
+    EXPECT_THAT(Sent(), ElementsAre("\x0a\1", "\x0a\0"s, "\x0a\1", StartsWith("\x0b")));
+}
+
+TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
+{
+    OpenSelection();
+    std::mt19937 random(1);
+    for (int i = 0; i < 200; ++i)
+    {
+        std::string sPayload(i % 20 == 0 ? 3000 : random() % 60, '\0');
+        std::ranges::generate(sPayload, [&] { return static_cast<char>(random()); });
+        const std::string sBytes = WirePeer::Frame(static_cast<char>(126 + random() % 14) + sPayload);
+        const size_t iSplit = random() % sBytes.size();
+        m_Server.SendRaw(sBytes.substr(0, iSplit));
+        Run();
+        m_Server.SendRaw(sBytes.substr(iSplit));
+    }
+    Run(0.2f);
+    Sent();
+    Hear("\x80");
+    EXPECT_THAT(Sent(), ElementsAre("\1"));
+}

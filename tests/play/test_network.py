@@ -1,0 +1,109 @@
+import re
+import shutil
+import socket
+
+import pytest
+
+import network
+from harness import Desktop, Game, update_ini
+from stage import Song
+
+ROWS = ["1000", "0100", "0010", "0001"] * 2
+SCOREBOARD = (465, 135, 640, 190)
+
+
+@pytest.fixture(autouse=True)
+def port():
+    with network.port_to_ourselves():
+        yield
+
+
+@pytest.fixture
+def guest(tmp_path):
+    with Desktop() as desktop, Game(tmp_path / "guest", desktop) as game:
+        yield game
+
+
+def only_song(game):
+    shutil.rmtree(game.folder / "Songs")
+    return Song(game, "Quick", ROWS)
+
+
+def start_as(game, name, *arguments):
+    update_ini(game.folder / "Data/LocalProfiles/00000001/Editable.ini", {"Editable": {"DisplayName": name}})
+    game.start_on("ScreenSelectStyle", "--player=1", "--netip=127.0.0.1", *arguments,
+                  DefaultLocalProfileIDP1="00000001", MenuTimer=0, BackgroundMode=0, ShowDancingCharacters=0)
+
+
+def press_start(game):
+    with game.holding("Control_L"):
+        game.press("Return")
+
+
+def bright_pixels(game, box):
+    return sum(game.screenshot().crop(box).convert("L").histogram()[170:])
+
+
+def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
+    host = game
+    song, _ = (only_song(machine) for machine in (host, guest))
+    start_as(host, "Ann", "--runserver=Hall")
+    start_as(guest, "Bob")
+    for machine in host, guest:
+        assert "Connection to Hall sucessful." in machine.log()
+        machine.press("Return")
+        machine.wait_for_screen("ScreenNetSelectMusic")
+
+    guest.press("h", "i", "x", "BackSpace")
+    with guest.holding("Shift_L"):
+        guest.press("1")
+    guest.press("Return")
+    host.wait_for_log("Chat: Bob: hi!\n")
+
+    press_start(host)
+    guest.wait_for_log(re.escape('Chat: Hall: Play "Quick "?'))
+    press_start(host)
+
+    first_row = song.wait_for_music(host)
+    assert song.wait_for_music(guest) == pytest.approx(first_row, abs=0.5)
+    song.play(host, first_row=first_row)
+    assert bright_pixels(guest, SCOREBOARD) > 100
+
+    for machine in host, guest:
+        assert int(machine.wait_for_log(r"Rank 1: Ann with (\d+)")[1]) > 0
+        machine.wait_for_log("Rank 2: Bob with 0")
+
+    host.stop()
+    guest.press("Return")
+    guest.wait_for_screen("ScreenSelectMusic")
+
+
+def test_the_options_page_runs_a_server_and_connects_to_another(game):
+    def answer(*keys):
+        game.press("Return")
+        game.wait_for_screen("ScreenTextEntry")
+        game.press(*keys, "Return")
+
+    only_song(game)
+    game.start_on("ScreenNetworkOptions", "--player=1")
+    with network.listen() as listener:
+        game.press("Right")
+        answer(*"localhost")
+        with network.accept_game(listener) as server:
+            assert server.receive() == b"\2\1Torvell 2 1.0\0"
+            server.send(b"\x82\1Elsewhere\0")
+            game.wait_for_log("Connection to Elsewhere sucessful.")
+            game.wait_for_screen("ScreenNetworkOptions")
+            game.press("Down", "Right")
+            answer("a")
+            game.wait_for_log("Server failed: Failed to bind socket Code:-1")
+
+    game.wait_for_screen("ScreenNetworkOptions")
+    answer("b")
+    game.wait_for_log("Server Started.")
+    with network.Peer(socket.create_connection(network.ADDRESS)) as client:
+        client.send(b"\2\1Script\0")
+        assert client.receive() == b"\x82\1b\0"
+        game.wait_for_screen("ScreenNetworkOptions")
+        game.press("Left", "Return")
+        assert client.connection.recv(1) == b""
