@@ -15,8 +15,8 @@ START_2 = "KP_Enter"
 GRADE_BOX = (520, 232, 625, 256)
 
 
-def go_to_wheel(game):
-    game.start_on_title_menu(NumArcadeStages=1, **LENIENT)
+def go_to_wheel(game, *arguments):
+    game.start_on_title_menu(*arguments, NumArcadeStages=1, **LENIENT)
     game.press("Return")
     pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode")
     game.wait_for_screen("ScreenSelectMusic")
@@ -51,9 +51,10 @@ def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(ga
     assert (chart.get("StepsType"), chart.get("Difficulty")) == ("dance-single", "Medium")
     assert names_in(stats, "SongScores") == names_in(stats, "CategoryScores") == ["ABCD"]
     judgments = [step[1] for step in STEP.finditer(game.log())]
-    assert len(judgments) == 8
-    for number, name in enumerate(("Miss", "Boo", "Good", "Great", "Perfect", "Marvelous"), 2):
-        assert int(record.findtext("TapNoteScores/" + name)) == judgments.count(str(number))
+    hits = {name: judgments.count(str(number))
+            for number, name in enumerate(("Boo", "Good", "Great", "Perfect", "Marvelous"), 3)}
+    for name, count in (hits | dict(Miss=len(song.rows) - sum(hits.values()))).items():
+        assert int(record.findtext("TapNoteScores/" + name)) == count
     game.quit()
 
     go_to_wheel(game)
@@ -113,6 +114,24 @@ def test_a_contest_ends_without_records(game, mode):
     pass_through(game, "ScreenGameOver")
     game.wait_for_screen("ScreenLogo")
     assert names_in(read_stats(game), "SongScores") == []
+
+
+def test_two_players_join_after_a_game_of_one_and_the_timer_ends_their_name_entry(game):
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    go_to_wheel(game, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
+                "--metric=ScreenNameEntryTraditional::TimerSeconds=6")
+    game.press("Return")
+    pass_through(game, "ScreenEvaluationStage", "ScreenNameEntryTraditional", "ScreenEnding", "ScreenTitleMenu")
+
+    game.wait_for_screen("ScreenSelectStyle")
+    game.press(START_2, "Return")
+    pass_through(game, "ScreenSelectPlayMode", "ScreenSelectMusic")
+    song.play(game, PAD_1, PAD_2)
+    pass_through(game, "ScreenEvaluationStage", "ScreenNameEntryTraditional")
+    game.press(PAD_2[3], START_2)
+    game.wait_for_screen("ScreenEnding")
+    assert sorted(names_in(read_stats(game), "SongScores")) == ["A", "B"]
 
 
 def test_two_players_dance_their_names(game):
