@@ -345,7 +345,8 @@ void MusicWheel::ShowNewSort()
     const SortOrder so = GAMESTATE->m_SortOrder;
     SCREENMAN->PostMessageToTopScreen(MSG_WheelSortChanged);
 
-    OpenSection(SongUtil::GetSectionNameFromSongAndSort(GetSelectedItem().m_pSong, so));
+    const Song* pSong = IsCourseSort(so) || so == SORT_ROULETTE ? nullptr : GetSelectedItem().m_pSong;
+    OpenSection(SongUtil::GetSectionNameFromSongAndSort(pSong, so));
     if (IsMenuSort(so))
         SelectSortItem(m_PrevSortOrder);
     else

@@ -1,11 +1,10 @@
 // How long the game takes to start on a large library, beside the time that `cat` needs to read its cache.
 
+#include "LargeLibrary.h"
 #include "course/Course.h"
-#include "file/CoreFileManager.h"
 #include "song/SongManager.h"
 #include "support/LibraryFixture.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,54 +13,8 @@
 
 namespace
 {
-constexpr int NUM_GROUPS = 300;
-constexpr int SONGS_PER_ARTIST = 5;
-// Two minutes at 140 beats a minute.
-constexpr int MEASURES = 70;
 constexpr int RUNS = 3;
 constexpr const char* METRICS = "[CatalogXml]\nShowStepsTypeDance-single=1\nShowStepsTypeDance-double=1\n";
-
-double Time(auto work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string MakeCharts()
-{
-    constexpr std::pair<const char*, int> ROWS_PER_MEASURE[] = {
-        {"Beginner", 4}, {"Easy", 4}, {"Medium", 8}, {"Hard", 16}, {"Challenge", 16}};
-    std::string sText;
-    for (const auto& [szDifficulty, iRows] : ROWS_PER_MEASURE)
-    {
-        sText += std::string("#NOTES:dance-single::") + szDifficulty + ":" + std::to_string(iRows / 2) + "::\n";
-        for (int iRow = 0; iRow < MEASURES * iRows; ++iRow)
-        {
-            std::string sRow = "0000\n";
-            sRow[iRow * 7 / 3 % 4] = '1';
-            sText += (iRow > 0 && iRow % iRows == 0 ? ",\n" : "") + sRow;
-        }
-        sText += ";\n";
-    }
-    return sText;
-}
-
-void WriteLibrary(const GameRoot& root, int iNumSongs)
-{
-    const std::string sCharts = MakeCharts();
-    root.WriteFile("music.wav", MakeSilence(120));
-    root.WriteFile("banner.bmp", MakePicture(256, 80));
-    for (int i = 0; i < iNumSongs; ++i)
-    {
-        const std::string sDir = "Songs/Group " + std::to_string(i % NUM_GROUPS) + "/Song " + std::to_string(i) + "/";
-        root.WriteFile(sDir + "song.vk", "#TITLE:Song " + std::to_string(i) + ";\n#ARTIST:Artist " +
-                                             std::to_string(i / SONGS_PER_ARTIST) + ";\n#BPMS:0=140;\n" + sCharts);
-        for (const char* szShared : {"music.wav", "banner.bmp"})
-            std::filesystem::create_hard_link(root.GetPath(szShared), root.GetPath(sDir + szShared));
-    }
-    FlushAllDirCaches();
-}
 
 double GetPeakMegabytes()
 {

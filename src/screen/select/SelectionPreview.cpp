@@ -6,8 +6,6 @@
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
 
-#include <utility>
-
 namespace
 {
 const ThemeMetric<float> BANNER_FADE_SECONDS("FadingBanner", "FadeSeconds");
@@ -33,12 +31,15 @@ void SelectionPreview::Show(Request request, bool bChangeMusic)
     if (m_Request.sCDTitle)
     {
         LOG->Trace("CD title: \"%s\"", m_Request.sCDTitle->c_str());
+        m_Loader.RequestFile(*m_Request.sCDTitle);
         m_bCDTitleWaiting = true;
     }
     if (m_Request.sBanner)
     {
         LOG->Trace("LoadFromCachedBanner(%s)", m_Request.sBanner->c_str());
         m_bBannerWaiting = m_Banner.LoadFromCachedBanner(*m_Request.sBanner);
+        if (m_bBannerWaiting)
+            m_Loader.RequestFile(*m_Request.sBanner);
     }
     if (bChangeMusic && SOUND->GetMusicPath() != m_Request.sample.sPath)
     {
@@ -49,15 +50,20 @@ void SelectionPreview::Show(Request request, bool bChangeMusic)
 
 void SelectionPreview::DropWaitingPictures()
 {
+    m_Loader.AbortAll();
     m_bCDTitleWaiting = m_bBannerWaiting = false;
 }
 
 void SelectionPreview::ServeRequests(bool bWheelAtRest)
 {
-    if (std::exchange(m_bCDTitleWaiting, false))
+    CStdStr sPath;
+    if (m_bCDTitleWaiting)
     {
-        const CStdStr& sPath = *m_Request.sCDTitle;
+        if (!m_Loader.IsRequestDone(*m_Request.sCDTitle, sPath))
+            return;
+        m_bCDTitleWaiting = false;
         LoadCDTitle(!sPath.empty() && IsRegularFile(sPath) ? sPath : m_sFallbackCDTitlePath);
+        m_Loader.ReleaseFile(*m_Request.sCDTitle);
     }
     if (!bWheelAtRest)
         return;
@@ -65,10 +71,11 @@ void SelectionPreview::ServeRequests(bool bWheelAtRest)
     if (m_bBannerWaiting)
     {
         // Loading it now would cut the small copy's fade short.
-        if (m_RequestTime.SecondsSince() < BANNER_FADE_SECONDS)
+        if (m_RequestTime.SecondsSince() < BANNER_FADE_SECONDS || !m_Loader.IsRequestDone(*m_Request.sBanner, sPath))
             return;
         m_bBannerWaiting = false;
-        m_Banner.Load(*m_Request.sBanner);
+        m_Banner.Load(sPath);
+        m_Loader.ReleaseFile(*m_Request.sBanner);
     }
 
     if (m_bSampleWaiting && m_RequestTime.SecondsSince() >= m_fSampleDelay)

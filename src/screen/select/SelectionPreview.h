@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/FadingBanner.h"
+#include "core/BackgroundLoader.h"
 #include "core/CoreTimer.h"
 
 #include <optional>
@@ -48,6 +49,7 @@ private:
     const float m_fSampleDelay;
     const bool m_bAlignBeat;
 
+    BackgroundLoader m_Loader;
     Request m_Request;
     CoreTimer m_RequestTime;
     bool m_bCDTitleWaiting = false;

@@ -1,0 +1,54 @@
+// A made-up library of any size, and a stopwatch.
+#pragma once
+
+#include "file/CoreFileManager.h"
+#include "support/LibraryFixture.h"
+
+#include <chrono>
+
+constexpr int NUM_GROUPS = 300;
+constexpr int SONGS_PER_ARTIST = 5;
+// Two minutes at 140 beats a minute.
+constexpr int MEASURES = 70;
+
+inline double Time(auto work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline std::string MakeCharts()
+{
+    constexpr std::pair<const char*, int> ROWS_PER_MEASURE[] = {
+        {"Beginner", 4}, {"Easy", 4}, {"Medium", 8}, {"Hard", 16}, {"Challenge", 16}};
+    std::string sText;
+    for (const auto& [szDifficulty, iRows] : ROWS_PER_MEASURE)
+    {
+        sText += std::string("#NOTES:dance-single::") + szDifficulty + ":" + std::to_string(iRows / 2) + "::\n";
+        for (int iRow = 0; iRow < MEASURES * iRows; ++iRow)
+        {
+            std::string sRow = "0000\n";
+            sRow[iRow * 7 / 3 % 4] = '1';
+            sText += (iRow > 0 && iRow % iRows == 0 ? ",\n" : "") + sRow;
+        }
+        sText += ";\n";
+    }
+    return sText;
+}
+
+inline void WriteLibrary(const GameRoot& root, int iNumSongs)
+{
+    const std::string sCharts = MakeCharts();
+    root.WriteFile("music.wav", MakeSilence(120));
+    root.WriteFile("banner.bmp", MakePicture(256, 80));
+    for (int i = 0; i < iNumSongs; ++i)
+    {
+        const std::string sDir = "Songs/Group " + std::to_string(i % NUM_GROUPS) + "/Song " + std::to_string(i) + "/";
+        root.WriteFile(sDir + "song.vk", "#TITLE:Song " + std::to_string(i) + ";\n#ARTIST:Artist " +
+                                             std::to_string(i / SONGS_PER_ARTIST) + ";\n#BPMS:0=140;\n" + sCharts);
+        for (const char* szShared : {"music.wav", "banner.bmp"})
+            std::filesystem::create_hard_link(root.GetPath(szShared), root.GetPath(sDir + szShared));
+    }
+    FlushAllDirCaches();
+}
