@@ -30,7 +30,6 @@ constexpr float DEBUG_SPEED_FACTOR = 4;
 // As of the event being handled. The filter may be further on: in a long frame Alt can be up again by the time its
 // F4 is looked at.
 std::bitset<NUM_KEYBOARD_BUTTONS> g_HeldKeys;
-bool g_bMuteFlag = false;
 
 void TrackHeldKeys(const InputEvent& event)
 {
@@ -74,9 +73,8 @@ void ReloadTheme()
 
 void ToggleMute()
 {
-    g_bMuteFlag = !g_bMuteFlag;
-    RestoreVolume();
-    SCREENMAN->SystemMessage(g_bMuteFlag ? "Mute on" : "Mute off");
+    SOUNDMAN->SetMuted(!SOUNDMAN->IsMuted());
+    SCREENMAN->SystemMessage(SOUNDMAN->IsMuted() ? "Mute on" : "Mute off");
 }
 
 bool HandleGlobalKey(DeviceButton key)
@@ -158,7 +156,7 @@ void HandleInputEvents(float fDeltaTime)
 
 void RestoreVolume()
 {
-    SOUNDMAN->SetPrefs(g_bMuteFlag ? 0 : PREFSMAN->m_fSoundVolume);
+    SOUNDMAN->SetPrefs(PREFSMAN->m_fSoundVolume);
 }
 
 float DebugSpeedKeys(float fDeltaTime)

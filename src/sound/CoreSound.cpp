@@ -179,6 +179,8 @@ CStdStr CoreSound::GetLoadedFilePath() const
 
 float CoreSound::GetVolume() const
 {
+    if (SOUNDMAN->IsMuted())
+        return 0;
     const float fVolume = GetParams().m_fVolume;
     return fVolume == CoreSoundParams::MIX_VOLUME ? m_fMixVolumeAtStart.load() : fVolume;
 }

@@ -35,6 +35,10 @@ public:
     void SetPrefs(float fMixVolume) { m_fMixVolume = fMixVolume; }
     float GetMixVolume() const { return m_fMixVolume; }
 
+    // Silences every sound, playing or yet to start, whatever its volume.
+    void SetMuted(bool bMuted) { m_bMuted = bMuted; }
+    bool IsMuted() const { return m_bMuted; }
+
     // Seconds between starting a sound and hearing it.
     float GetPlayLatency() const;
 
@@ -94,6 +98,7 @@ private:
     std::set<CoreSound*> m_Registry;
 
     std::atomic<float> m_fMixVolume = 1;
+    std::atomic<bool> m_bMuted = false;
     std::atomic<int> m_iLastID = 0;
     CircularBuffer<QueuedPosition> m_PositionQueue;
     std::unique_ptr<CoreSoundDriver> m_pDriver;

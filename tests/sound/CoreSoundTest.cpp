@@ -168,6 +168,18 @@ TEST_F(Sound, TakesTheMixVolumeAnewAtEachStart)
     }
 }
 
+TEST_F(Sound, MutingReachesASoundThatIsPlayingAndOutlastsANewMixVolume)
+{
+    CoreSound sound;
+    sound.Load("level.wav");
+    sound.Play();
+    SOUNDMAN->SetMuted(true);
+    SOUNDMAN->SetPrefs(0.5f);
+    EXPECT_EQ(sound.GetVolume(), 0);
+    SOUNDMAN->SetMuted(false);
+    EXPECT_EQ(sound.GetVolume(), 1);
+}
+
 TEST_F(Sound, RandomSampleLoadsPartOfAFolderAndSeldomRepeats)
 {
     for (const char* szName : {"a.wav", "b.wav", "c.wav", "d.txt"})
