@@ -360,7 +360,11 @@ unsigned GetDirectoryHash(const CStdStr& sDir)
 void ProbeDirectoryWrite(const CStdStr& sDir)
 {
     const CStdStr sProbe = sDir + "temp";
-    CoreFile(sProbe, CoreFile::WRITE).Close();
+    // The folder is there then, and what has that name is the player's own.
     FILEMAN->FlushDirCache(sDir);
+    if (PathExists(sProbe))
+        return;
+
+    CoreFile(sProbe, CoreFile::WRITE).Close();
     FILEMAN->Remove(sProbe);
 }

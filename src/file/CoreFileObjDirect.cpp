@@ -69,10 +69,12 @@ int CoreFileObjDirect::OpenForWriting()
     const CStdStr sPath = IsStaged() ? GetTempWritePath(m_sPath) : m_sPath;
     const bool bPrivate = m_iMode & CoreFile::WRITE_PRIVATE;
 
-    // Permissions apply only to a new file, so one left by an earlier attempt has to go.
-    if (bPrivate)
+    // What already has the temporary name has to go: it would keep its permissions, and on a memory card it may be
+    // a link to a file of the machine.
+    const bool bFresh = bPrivate || IsStaged();
+    if (bFresh)
         unlink(sPath.c_str());
-    m_iDescriptor = open(sPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (bPrivate ? O_EXCL : O_TRUNC),
+    m_iDescriptor = open(sPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (bFresh ? O_EXCL : O_TRUNC),
                          bPrivate ? PRIVATE_PERMISSIONS : SHARED_PERMISSIONS);
     if (m_iDescriptor == -1)
         return errno;

@@ -129,6 +129,13 @@ TEST_F(CoreFileManagerTest, MountsAndUnmountsACard)
     EXPECT_TRUE(m_Root.Exists("card/late"));
 }
 
+TEST_F(CoreFileManagerTest, ProbingAFolderSparesThePlayersOwnFile)
+{
+    m_Root.WriteFile("Edits/temp", "mine");
+    ProbeDirectoryWrite("Edits/");
+    EXPECT_EQ(m_Root.ReadFile("Edits/temp"), "mine");
+}
+
 TEST_F(CoreFileManagerTest, APathThatLeavesTheTreeDoesNotExist)
 {
     m_Root.WriteFile("secret", "intact");

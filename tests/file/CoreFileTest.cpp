@@ -171,6 +171,17 @@ TEST_F(CoreFileTest, ReportsAFailedRename)
     EXPECT_THAT(file.GetError(), StartsWith("Error renaming"));
 }
 
+TEST_F(CoreFileTest, ALinkUnderTheTemporaryNameIsNotFollowed)
+{
+    m_Root.WriteFile("Data/victim", "precious");
+    m_Root.Link("Card/new.Stats.xml.new", m_Root.GetPath("Data/victim"));
+    CoreFile file("Card/Stats.xml", CoreFile::WRITE);
+    file.Write("scores");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(m_Root.ReadFile("Card/Stats.xml"), "scores");
+    EXPECT_EQ(m_Root.ReadFile("Data/victim"), "precious");
+}
+
 TEST_F(CoreFileTest, APrivateFileIsNeverReadableByOthers)
 {
     m_Root.WriteFile("Data/key", "old");
