@@ -45,6 +45,20 @@ int CallRegisteredFunction(lua_State* L)
     }
 }
 
+// Lua does not check precompiled code, and a forged chunk can run anything as the game.
+int LoadSourceText(lua_State* L)
+{
+    size_t iLength = 0;
+    const char* szText = luaL_checklstring(L, 1, &iLength);
+    if (szText[0] == LUA_SIGNATURE[0])
+        LuaHelpers::PushString(L, "precompiled code is not allowed");
+    else if (luaL_loadbuffer(L, szText, iLength, luaL_optstring(L, 2, szText)) == 0)
+        return 1;
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
 LuaState OpenState()
 {
     LuaState pState(luaL_newstate(), lua_close);
@@ -58,13 +72,14 @@ LuaState OpenState()
         lua_call(L, 0, 0);
     }
 
-    // Conditions also come with downloaded songs, and these two would reach any file of the machine.
-    for (const char* szName : {"dofile", "loadfile"})
+    // Conditions also come with downloaded songs, and these would load code from any file, or unchecked.
+    for (const char* szName : {"dofile", "loadfile", "load"})
     {
         lua_pushnil(L);
         lua_setglobal(L, szName);
     }
 
+    lua_register(L, "loadstring", LoadSourceText);
     LuaHelpers::RegisterFunctions(L);
     return pState;
 }
