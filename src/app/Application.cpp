@@ -144,11 +144,11 @@ void HandleLateArguments()
 void OpenGameWindow()
 {
     StartGraphics();
+    MODELMAN = new ModelManager;
+    MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     SONGMAN->PreloadSongImages();
     INPUTMAN = new CoreInput;
     FONT = new FontManager;
-    MODELMAN = new ModelManager;
-    MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     SCREENMAN = new ScreenManager;
 }
 

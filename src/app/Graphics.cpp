@@ -47,6 +47,20 @@ const Renderer& FindRenderer(const CStdStr& sName)
     CoreException::Throw("Unknown video renderer value: %s", sName.c_str());
 }
 
+// The preference files may have been edited by hand, and 24 is an easy mistake to make.
+void RepairColorDepths()
+{
+    constexpr int SHALLOW = 16;
+    constexpr int DEEP = 32;
+    for (int* pDepth : {&PREFSMAN->m_iDisplayColorDepth, &PREFSMAN->m_iTextureColorDepth, &PREFSMAN->m_iMovieColorDepth})
+    {
+        const int iUsable = *pDepth > SHALLOW ? DEEP : SHALLOW;
+        if (*pDepth != iUsable)
+            LOG->Warn("Invalid color depth: %d bits; using %d.", *pDepth, iUsable);
+        *pDepth = iUsable;
+    }
+}
+
 VideoModeParams BuildVideoModeParams()
 {
     return {
@@ -84,6 +98,7 @@ std::unique_ptr<CoreDisplay> StartDisplay()
 {
     const CStdStr sDriverName = GetPrimaryVideoDriverName();
     ApplyVideoCardDefaults(sDriverName);
+    RepairColorDepths();
     const VideoModeParams params = BuildVideoModeParams();
 
     const std::vector<CStdStr> asNames = SplitString(PREFSMAN->m_sVideoRenderers, ",");
@@ -119,6 +134,7 @@ void StartGraphics()
 
 void ApplyGraphicOptions()
 {
+    RepairColorDepths();
     DISPLAY->SetVideoMode(BuildVideoModeParams());
     ApplyCenteringAndTexturePrefs();
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;

@@ -70,12 +70,13 @@ TEST_F(RunningGraphicsTest, TogglingTheWindowAppliesEveryOption)
     PREFSMAN->m_bWindowed = true;
     PREFSMAN->m_iDisplayWidth = 800;
     PREFSMAN->m_iMaxTextureResolution = 256;
+    PREFSMAN->m_iTextureColorDepth = 24;
     ToggleWindowed();
     EXPECT_FALSE(DISPLAY->GetVideoModeParams().windowed);
     EXPECT_EQ(TEXTUREMAN->m_Prefs.m_iMaxTextureResolution, 256);
 
     ReportVideoMode(true);
-    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Fullscreen 800x480 16 color 16 texture 0Hz Vsync NoAA"));
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Fullscreen 800x480 16 color 32 texture 0Hz Vsync NoAA"));
 }
 
 TEST_F(RunningGraphicsTest, ScreenshotsTakeTheNextNumber)

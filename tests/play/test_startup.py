@@ -20,6 +20,13 @@ def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
     assert list(game.folder.rglob("new.*.new")) == []
 
 
+def test_being_told_to_end_while_loading_is_not_forgotten(game):
+    game.start()
+    game.wait_for_log("Loading window: sdl")
+    game.process.terminate()
+    game.wait_for_exit()
+
+
 def test_a_fatal_error_is_shown_and_gives_a_failing_status(game):
     shutil.rmtree(game.folder / "NoteSkins/dance")
     game.start()

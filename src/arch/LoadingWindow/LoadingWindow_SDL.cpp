@@ -1,5 +1,6 @@
 #include "arch/LoadingWindow/LoadingWindow_SDL.h"
 
+#include "app/GameLoop.h"
 #include "arch/Host/MessageBox.h"
 #include "core/CoreException.h"
 #include "core/ProductInfo.h"
@@ -53,6 +54,10 @@ LoadingWindow_SDL::LoadingWindow_SDL() : m_pSplash(LoadSplash())
 
 LoadingWindow_SDL::~LoadingWindow_SDL()
 {
+    // SDL turns Ctrl+C and SIGTERM into an event, and its queue goes with this window.
+    if (SDL_QuitRequested())
+        ExitGame();
+
     SDL_DestroyWindow(m_pWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -1,5 +1,6 @@
 #include "arch/Sound/DSoundHelpers.h"
 
+#include "arch/Host/SystemUtil.h"
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
@@ -12,6 +13,7 @@
 
 namespace
 {
+constexpr const char* DRIVER_LIBRARY = "libasound.so";
 constexpr int MIN_BUFFER_FRAMES = 65536 / BYTES_PER_FRAME;
 
 constexpr float QUIETEST_VOLUME = 0.001f;
@@ -32,7 +34,10 @@ DSoundDevice::DSoundDevice()
     static bool s_bDescribed = false;
     if (!std::exchange(s_bDescribed, true))
     {
-        LOG->Info("DirectSound Driver: %s", ("ALSA " + m_pCard->GetOutput().GetName()).c_str());
+        CStdStr sVersion;
+        GetFileVersion(FindSystemFile(DRIVER_LIBRARY), sVersion);
+        LOG->Info("DirectSound Driver: ALSA %s %s %s", m_pCard->GetOutput().GetName().c_str(), DRIVER_LIBRARY,
+                  sVersion.c_str());
         LOG->Info("DirectSound sample rates: %i..%i %s", SoundVoice::MIN_SAMPLE_RATE, SoundVoice::MAX_SAMPLE_RATE,
                   "(continuous)");
     }
