@@ -52,7 +52,8 @@ void RepairColorDepths()
 {
     constexpr int SHALLOW = 16;
     constexpr int DEEP = 32;
-    for (int* pDepth : {&PREFSMAN->m_iDisplayColorDepth, &PREFSMAN->m_iTextureColorDepth, &PREFSMAN->m_iMovieColorDepth})
+    for (int* pDepth :
+         {&PREFSMAN->m_iDisplayColorDepth, &PREFSMAN->m_iTextureColorDepth, &PREFSMAN->m_iMovieColorDepth})
     {
         const int iUsable = *pDepth > SHALLOW ? DEEP : SHALLOW;
         if (*pDepth != iUsable)

@@ -27,11 +27,12 @@ const LuaFunctionList FUNCTIONS[] = {
 
 TEST(LuaHelpers, GivesTheLuaTruthOfAnExpression)
 {
-    for (const char* szTrue :
-         {"0", "''", "math.floor(1.5) == string.len('a')", "Repeat('ab', 2.9) == 'abab'", "rawset(_G, 'leftover', 1)", "loadstring('return 7')() == 7"})
+    for (const char* szTrue : {"0", "''", "math.floor(1.5) == string.len('a')", "Repeat('ab', 2.9) == 'abab'",
+                               "rawset(_G, 'leftover', 1)", "loadstring('return 7')() == 7"})
         EXPECT_TRUE(RunExpression(szTrue)) << szTrue;
 
-    for (const char* szFalse : {"nil", "false", "", "leftover", "dofile or loadfile or load or io or os or require", "loadstring(string.dump(function() end))"})
+    for (const char* szFalse : {"nil", "false", "", "leftover", "dofile or loadfile or load or io or os or require",
+                                "loadstring(string.dump(function() end))"})
         EXPECT_FALSE(RunExpression(szFalse)) << szFalse;
 }
 

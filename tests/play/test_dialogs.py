@@ -1,0 +1,70 @@
+"""What a theme author is asked when an element is missing."""
+from Xlib import X
+from Xlib.ext import xtest
+
+from harness import wait_until
+
+QUESTION = 'Dialog: The theme element "Graphics/ScreenTitleMenu cursor" is missing.'
+NOT_FOUND = "Theme element 'Graphics/ScreenTitleMenu cursor' could not be found"
+
+
+def open_title_menu_without_its_cursor(game, **preferences):
+    """Gives a function that puts the picture back."""
+    path, = game.folder.glob("Themes/default/Graphics/ScreenTitleMenu cursor*")
+    hidden = path.rename(game.folder / "hidden")
+    game.start(**preferences)
+    game.wait_for_screen("ScreenLogo")
+    game.press("Return")
+    return lambda: hidden.rename(path)
+
+
+def wait_for_box(game):
+    """Hands the focus to the box, as a window manager would. It has the title of the game's window."""
+    game.wait_for_log(QUESTION)
+    box, = wait_until(lambda: game.desktop.windows_titled("Torvell 2")[1:], "the box")
+    game.desktop.focus(box)
+    return box
+
+
+def click_abort(game, box):
+    """The first of three buttons, which stand centred along the bottom."""
+    place = box.get_geometry()
+    xtest.fake_input(game.desktop.x, X.MotionNotify, x=place.x + place.width // 2 - 90, y=place.y + place.height - 28)
+    xtest.fake_input(game.desktop.x, X.ButtonPress, 1)
+    xtest.fake_input(game.desktop.x, X.ButtonRelease, 1)
+    game.desktop.x.sync()
+
+
+def test_retry_asks_again_until_the_file_is_back(game):
+    put_back = open_title_menu_without_its_cursor(game)
+    wait_for_box(game)
+    game.press("Return")
+    wait_for_box(game)
+    put_back()
+    game.press("Return")
+    game.wait_for_screen("ScreenTitleMenu")
+    assert game.warnings() == []
+
+
+def test_ignore_goes_on_with_a_placeholder(game):
+    open_title_menu_without_its_cursor(game)
+    wait_for_box(game)
+    game.press("Escape")
+    game.wait_for_screen("ScreenTitleMenu")
+    assert NOT_FOUND in game.warnings()[0]
+
+    game.desktop.focus(game.desktop.windows()[-1])
+    game.wait_for_log("App has focus")
+    game.quit()
+
+
+def test_abort_ends_the_game_with_the_reason(game):
+    open_title_menu_without_its_cursor(game)
+    click_abort(game, wait_for_box(game))
+    wait_until(lambda: f"Error: {NOT_FOUND}" in game.read("output.txt"), "the error")
+
+
+def test_full_screen_is_never_held_up_by_a_box(game):
+    open_title_menu_without_its_cursor(game, Windowed=0)
+    game.wait_for_screen("ScreenTitleMenu")
+    assert NOT_FOUND in game.warnings()[0]
