@@ -35,7 +35,8 @@ ScreenPopUp::ScreenPopUp(const CStdStr& sName, const CStdStr& sQuestion) : Scree
 
 void ScreenPopUp::HandleScreenMessage(ScreenMessage message)
 {
-    if (message == MSG_DoneClosing)
+    // Its owner's time-out may fall into the frame in which it closes by itself.
+    if (message == MSG_DoneClosing && SCREENMAN->GetTopScreen() == this)
         SCREENMAN->PopScreen();
 }
 

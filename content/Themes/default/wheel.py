@@ -11,7 +11,7 @@ STAGES = ({str(number): f"STAGE {number}" for number in range(1, 10)}
           | dict(final="FINAL STAGE", extra1="EXTRA STAGE", extra2="ENCORE", event="EVENT", demo="DEMO",
                  nonstop="NONSTOP", oni="ONI", endless="ENDLESS"))
 
-BLANKS = ("wheel under", "banner mask", "fallback cdtitle", "difficulty frame p1", "difficulty frame p2",
+BLANKS = ("wheel under", "fallback cdtitle", "difficulty frame p1", "difficulty frame p2",
           "score frame p1", "score frame p2", "nonpresence p1", "nonpresence p2")
 FONTS = {"MusicWheelItem section": "_label", "MusicWheelItem course": "_label", "MusicWheelItem sort": "_label",
          "MusicWheelItem roulette": "_heading", f"{SCREEN} num songs": "_heading", f"{SCREEN} total time": "_heading",

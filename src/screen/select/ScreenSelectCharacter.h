@@ -1,8 +1,8 @@
 #pragma once
 
 #include "actor/Banner.h"
-#include "rules/Character.h"
 #include "screen/ScreenWithMenuElements.h"
+#include "song/Character.h"
 #include "sound/RandomSample.h"
 #include "widget/OptionIcon.h"
 

@@ -6,10 +6,10 @@
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
-#include "rules/Character.h"
 #include "rules/GameState.h"
 #include "rules/Premium.h"
 #include "screen/ScreenManager.h"
+#include "song/Character.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
 

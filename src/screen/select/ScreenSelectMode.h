@@ -38,7 +38,7 @@ private:
     void ShowCharacter(PlayerNumber pn);
     void ApplyCharacters() const;
 
-    std::vector<int> m_aiListedChoices;      // for each place of the carousel; never empty
+    std::vector<int> m_aiListedChoices;              // for each place of the carousel; never empty
     std::vector<Character*> m_vpCharacters{nullptr}; // null stands for none, and comes first
     PerPlayer<int> m_iCharacter{};
     bool m_bConfirmPending = false;
