@@ -178,7 +178,7 @@ TEST_F(AttractLoopTest, ACabinetsNoticesStandBetweenTheTitleAndTheSongs)
                                "ScreenSelectCourse"})
     {
         if (GetTopName() == "ScreenSelectPlayMode")
-            Press(MENU_BUTTON_DOWN);
+            Press(MENU_BUTTON_UP); // Endless
         Press(MENU_BUTTON_START);
         Run(2.5f);
         ASSERT_EQ(GetTopName(), szNext);

@@ -119,6 +119,7 @@ TEST_F(MenuFlowTest, ATitleMenuCodeSwitchesTheGame)
 
 TEST_F(MenuFlowTest, PagesMoveOnByThemselves)
 {
+    PREFSMAN->m_bCaution = true;
     for (const char* szScreen : {"ScreenLogo", "ScreenCaution", "ScreenGameOver", "ScreenInsertCredit"})
     {
         m_Game.theme.SetMetric(szScreen, "NextScreen", "Next");
@@ -131,6 +132,7 @@ TEST_F(MenuFlowTest, PagesMoveOnByThemselves)
 
 TEST_F(MenuFlowTest, InstructionsSkipExperiencedPlayersOfTheRegularMode)
 {
+    PREFSMAN->m_bHowToPlay = true;
     AddMetrics("[ScreenInstructions]\nNextScreen=Next");
     TestGame::Start();
     for (const auto& [mode, difficulty, szTop] : {std::tuple{PLAY_MODE_REGULAR, DIFFICULTY_EASY, "ScreenInstructions"},
