@@ -14,6 +14,8 @@
 namespace
 {
 constexpr int READ_TO_STRING_BLOCK = 4096;
+// The size of a file in a package is only what the package claims.
+constexpr int MOST_BYTES_RESERVED = 1 << 20;
 
 int AddOffset(int iPosition, int iOffset)
 {
@@ -172,7 +174,7 @@ int CoreFile::ReadToString(CStdStr& sOut, int iBytes)
 
     int iLeft = iBytes == -1 ? INT_MAX : iBytes;
     sOut.clear();
-    sOut.reserve(std::max(0, std::min(iLeft, GetFileSize() - m_iFilePos)));
+    sOut.reserve(std::clamp(std::min(iLeft, GetFileSize() - m_iFilePos), 0, MOST_BYTES_RESERVED));
 
     char block[READ_TO_STRING_BLOCK];
     while (iLeft > 0)

@@ -146,6 +146,14 @@ TEST_F(ZipTest, ADamagedEntryFailsAlone)
     EXPECT_EQ(file.GetError(), "Data error");
 }
 
+TEST_F(ZipTest, AnEntryThatClaimsGigabytesDoesNotGetThem)
+{
+    MountPatched(CENTRAL_HEADER, 24, "\xFF\xFF\xFF\x7F");
+    CStdStr sText;
+    CoreFile("@zip/aaaa").ReadToString(sText);
+    EXPECT_LT(sText.capacity(), 10'000'000u);
+}
+
 TEST_F(ZipTest, ADamagedDirectoryIsFatal)
 {
     const std::tuple<std::string_view, size_t, const char*, const char*> CASES[] = {
