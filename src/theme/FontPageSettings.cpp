@@ -73,17 +73,23 @@ public:
 private:
     const char* GetIniPath() const { return m_Ini.GetPath().c_str(); }
 
+    void ReadPixels(const CStdStr& sSection, const CStdStr& sKey, int& iOut) const
+    {
+        m_Ini.GetValue(sSection, sKey, iOut);
+        iOut = FontPageSettings::LimitPixels(iOut);
+    }
+
     void ReadMeasures(const CStdStr& sSection)
     {
-        m_Ini.GetValue(sSection, "DrawExtraPixelsLeft", m_Settings.m_iDrawExtraPixelsLeft);
-        m_Ini.GetValue(sSection, "DrawExtraPixelsRight", m_Settings.m_iDrawExtraPixelsRight);
-        m_Ini.GetValue(sSection, "AddToAllWidths", m_Settings.m_iAddToAllWidths);
+        ReadPixels(sSection, "DrawExtraPixelsLeft", m_Settings.m_iDrawExtraPixelsLeft);
+        ReadPixels(sSection, "DrawExtraPixelsRight", m_Settings.m_iDrawExtraPixelsRight);
+        ReadPixels(sSection, "AddToAllWidths", m_Settings.m_iAddToAllWidths);
         m_Ini.GetValue(sSection, "ScaleAllWidthsBy", m_Settings.m_fScaleAllWidthsBy);
-        m_Ini.GetValue(sSection, "LineSpacing", m_Settings.m_iLineSpacing);
-        m_Ini.GetValue(sSection, "Top", m_Settings.m_iTop);
-        m_Ini.GetValue(sSection, "Baseline", m_Settings.m_iBaseline);
-        m_Ini.GetValue(sSection, "DefaultWidth", m_Settings.m_iDefaultWidth);
-        m_Ini.GetValue(sSection, "AdvanceExtraPixels", m_Settings.m_iAdvanceExtraPixels);
+        ReadPixels(sSection, "LineSpacing", m_Settings.m_iLineSpacing);
+        ReadPixels(sSection, "Top", m_Settings.m_iTop);
+        ReadPixels(sSection, "Baseline", m_Settings.m_iBaseline);
+        ReadPixels(sSection, "DefaultWidth", m_Settings.m_iDefaultWidth);
+        ReadPixels(sSection, "AdvanceExtraPixels", m_Settings.m_iAdvanceExtraPixels);
         m_Ini.GetValue(sSection, "TextureHints", m_Settings.m_sTextureHints);
     }
 
@@ -176,6 +182,12 @@ private:
     int m_iFramesHigh = 1;
 };
 } // namespace
+
+int FontPageSettings::LimitPixels(int iPixels)
+{
+    constexpr int MOST_PIXELS = 4096;
+    return std::clamp(iPixels, -MOST_PIXELS, MOST_PIXELS);
+}
 
 longchar MakeGameGlyph(char16_t c, const Game* pGame)
 {

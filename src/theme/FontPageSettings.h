@@ -19,6 +19,9 @@ struct FontPageSettings
     static constexpr int DERIVED = -1; // from the size of a frame
     static constexpr int ALL = -1;
 
+    // Far beyond any real glyph, yet small enough to add up a text of them.
+    static int LimitPixels(int iPixels);
+
     // Maps iCount characters of a character set, or of "Unicode", from its position iFirst on to consecutive
     // frames. Returns the reason when it cannot, else the empty text.
     CStdStr MapRange(const CStdStr& sSet, int iFirst, int iFirstFrame, int iCount);

@@ -105,6 +105,14 @@ TEST_F(FontTest, MeasuresGlyphsInSourcePixels)
     EXPECT_EQ(narrow.m_pPage->m_fVshift, -14);
 }
 
+TEST_F(FontTest, AbsurdMeasuresDoNotOverflow)
+{
+    WritePage("X 2x1.bmp", 16, 8);
+    Load("[main]\nLine 0=ab\nScaleAllWidthsBy=1e30\nAdvanceExtraPixels=2147483647\nBaseline=1\nTop=-2147483648");
+    EXPECT_GT(font.GetLineWidthInSourcePixels(u"abab"), 0);
+    EXPECT_GT(font.GetHeight(), 0);
+}
+
 TEST_F(FontTest, RejectsBrokenDefinitions)
 {
     WritePage("X 3x3.bmp", 24, 24);
