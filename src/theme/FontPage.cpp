@@ -19,7 +19,8 @@ int GetGlyphWidth(const FontPageSettings& settings, int iFrame, int iFrameWidth)
 {
     const auto it = settings.m_GlyphWidths.find(iFrame);
     const int iWidth = it != settings.m_GlyphWidths.end() ? it->second : ValueOr(settings.m_iDefaultWidth, iFrameWidth);
-    return FontPageSettings::LimitPixels(RoundToInt((iWidth + settings.m_iAddToAllWidths) * settings.m_fScaleAllWidthsBy));
+    return FontPageSettings::LimitPixels(
+        RoundToInt((iWidth + settings.m_iAddToAllWidths) * settings.m_fScaleAllWidthsBy));
 }
 
 // A glyph stands in the middle of its frame. It is cut out on whole pixels, with as much of the extra pixels

@@ -1,0 +1,374 @@
+// The game's side of `tools/trouble readers`. It prints the path of a game folder, and then answers each line "use
+// path" of its input by putting that file of the folder to the use that the game would. A fatal error that the game
+// could explain counts as a refusal.
+
+#include "actor/ActorFactory.h"
+#include "actor/BGAnimation.h"
+#include "actor/BitmapText.h"
+#include "actor/ModelManager.h"
+#include "arch/Host/MovieDecoder.h"
+#include "core/CoreException.h"
+#include "core/CoreLog.h"
+#include "core/PathUtil.h"
+#include "core/PrefsManager.h"
+#include "course/Course.h"
+#include "display/CoreTextureManager.h"
+#include "file/CoreFileManager.h"
+#include "file/IniFile.h"
+#include "file/Scramble.h"
+#include "file/XmlNode.h"
+#include "input/InputMapper.h"
+#include "network/LanServer.h"
+#include "network/NetworkSyncManager.h"
+#include "profile/Bookkeeper.h"
+#include "profile/Profile.h"
+#include "rules/GameState.h"
+#include "screen/GameSoundManager.h"
+#include "screen/ScreenManager.h"
+#include "song/LyricsLoader.h"
+#include "song/QNLoader.h"
+#include "song/SongManager.h"
+#include "song/Steps.h"
+#include "song/TitleSubst.h"
+#include "song/UnlockSystem.h"
+#include "sound/CoreSoundReader_FileReader.h"
+#include "sound/CoreSoundReader_Resample.h"
+#include "support/LibraryFixture.h"
+#include "support/TestStage.h"
+
+#include <cstdio>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+constexpr int FRAMES_SHOWN = 4;
+constexpr int MOST_SOUND_BLOCKS = 50;
+constexpr int MOST_MOVIE_FRAMES = 20;
+
+TestStage* g_pStage = nullptr;
+
+void RefuseUnless(bool bAccepted)
+{
+    if (!bAccepted)
+        CoreException::ThrowSilently("Refused");
+}
+
+void Show(Actor& actor)
+{
+    for (int i = 0; i < FRAMES_SHOWN; ++i)
+    {
+        actor.Update(0.3f * i);
+        actor.Draw();
+    }
+}
+
+void Play(const Song& song, const Steps& steps)
+{
+    NoteData notes;
+    steps.GetNoteData(notes);
+    if (steps.m_StepsType != STEPS_TYPE_DANCE_SINGLE)
+        return;
+
+    g_pStage->song.m_Timing = song.m_Timing;
+    GAMESTATE->RemoveAllActiveAttacks();
+    g_pStage->MoveTo(-1, {});
+    // Kept, because its graphics take far longer to load than a chart.
+    static PlayerWithNoteField player;
+    player.Load(PLAYER_1, notes);
+    for (int i = 0; i < FRAMES_SHOWN; ++i)
+    {
+        g_pStage->MoveTo(i, {&player});
+        player.Step(i % notes.GetNumTracks(), TestStage::GetTimeOf(i));
+        player.Draw();
+    }
+}
+
+void ReadSong(const CStdStr& sPath)
+{
+    Song song;
+    song.m_sSongDir = GetPathDirName(sPath);
+    FILEMAN->Remove(song.GetCacheFilePath());
+    RefuseUnless(song.LoadFromSongDir(song.m_sSongDir));
+
+    Song cached;
+    cached.LoadFromSongDir(song.m_sSongDir);
+    if (!cached.GetAllSteps().empty())
+        Play(cached, *cached.GetAllSteps().front());
+    song.m_sSongFileName = "Saved/song.vk";
+    song.SaveToSongFile();
+}
+
+void ReadEdit(const CStdStr& sPath)
+{
+    SONGMAN->FreeAllLoadedFromProfiles();
+    RefuseUnless(QNLoader::LoadEdit(sPath, PROFILE_SLOT_MACHINE));
+    for (const Song* pSong : SONGMAN->GetAllSongs())
+        for (const Steps* pSteps : pSong->GetAllSteps())
+            if (pSteps->WasLoadedFromProfile())
+                Play(*pSong, *pSteps);
+}
+
+void ReadCourse(const CStdStr& sPath)
+{
+    Course course;
+    course.LoadFromCRSFile(sPath);
+    course.UpdateCourseStats(STEPS_TYPE_DANCE_SINGLE);
+    for (const Difficulty dc : {DIFFICULTY_EASY, DIFFICULTY_MEDIUM, DIFFICULTY_HARD})
+    {
+        const Trail* pTrail = course.GetTrail(STEPS_TYPE_DANCE_SINGLE, dc);
+        if (!pTrail)
+            continue;
+        RadarValues radar;
+        pTrail->GetRadarValues(radar);
+        pTrail->GetMeter();
+    }
+    course.Save();
+}
+
+void ReadLyrics(const CStdStr& sPath)
+{
+    Song song;
+    RefuseUnless(LyricsLoader::LoadFromLRCFile(sPath, song));
+}
+
+void ReadPreferences(const CStdStr& sPath)
+{
+    PREFSMAN->ReadPrefsFromFile(sPath);
+    IniFile ini;
+    RefuseUnless(ini.ReadFile(sPath) && ini.WriteFile(sPath));
+}
+
+void ReadDataFolder(const CStdStr&)
+{
+    INPUTMAPPER->ReadMappingsFromDisk();
+    BOOKKEEPER->ReadFromDisk();
+    BOOKKEEPER->CoinInserted();
+    UnlockSystem().PointsUntilNextUnlock(UNLOCK_CLEARED);
+    TitleFields fields;
+    fields.Artist = "unknown";
+    TitleSubst("songs").Subst(fields);
+}
+
+void ReadProfile(const CStdStr& sPath)
+{
+    const Song* pSong = SONGMAN->GetAllSongs().front();
+    Profile profile;
+    profile.LoadAllFromDir(GetPathDirName(sPath), false);
+    int iGrades[NUM_GRADES];
+    profile.GetGrades(pSong, STEPS_TYPE_DANCE_SINGLE, iGrades);
+    profile.GetSongNumTimesPlayed(pSong);
+    profile.GetSongsPercentComplete(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_MEDIUM);
+    UnlockSystem::GetPoints(profile);
+    profile.GetTotalNumSongsPlayed();
+    profile.GetTotalNumSongsPassed();
+    profile.SaveStatsXmlCreateNode()->SaveToFile("Saved/Stats.xml");
+}
+
+void ReadFolder(const CStdStr& sDir)
+{
+    std::vector<CStdStr> asPaths;
+    ListDirectory(sDir + "*", asPaths, false, true);
+    for (const CStdStr& sPath : asPaths)
+    {
+        CStdStr sContents;
+        if (IsDirectory(sPath) && sPath.size() > sDir.size())
+            ReadFolder(sPath + "/");
+        else if (CoreFile file(sPath); file.IsOpen())
+        {
+            file.ReadToString(sContents);
+            file.Seek(file.Tell() / 2);
+            CoreFile(file).GetLine(sContents);
+        }
+    }
+}
+
+void ReadPackage(const CStdStr& sPath)
+{
+    constexpr const char* PACKAGE = "TVL/package.zip";
+    constexpr const char* MOUNT_POINT = "Package/";
+    std::string sBytes = g_pStage->root.ReadFile(sPath);
+    Scramble(sBytes, 0);
+    g_pStage->root.WriteFile(PACKAGE, sBytes);
+    FILEMAN->Mount("zip", PACKAGE, MOUNT_POINT);
+    ReadFolder(MOUNT_POINT);
+    FILEMAN->Unmount("zip", PACKAGE, MOUNT_POINT);
+}
+
+void ReadActor(const CStdStr& sPath)
+{
+    Show(*ActorUtil::MakeActor(sPath));
+}
+
+void ReadAnimation(const CStdStr& sPath)
+{
+    BGAnimation animation;
+    animation.LoadFromAniDir(GetPathDirName(sPath));
+    animation.GainFocus(1, true, true);
+    Show(animation);
+}
+
+void ReadFont(const CStdStr& sPath)
+{
+    BitmapText text;
+    RefuseUnless(text.LoadFromFont(sPath));
+    text.SetText("ABC abc 012\n\u00e9\u3042 &START; \xff", "", 40);
+    text.CropToWidth(30);
+    Show(text);
+}
+
+void Listen(CoreSoundReader& sound)
+{
+    alignas(int16_t) char block[4096];
+    const int iLength = std::max(sound.GetLength(), sound.GetLength_Fast());
+    for (int i = 0; i < MOST_SOUND_BLOCKS && sound.Read(block, sizeof block) > 0; ++i)
+        continue;
+    sound.SetPosition_Fast(std::max(iLength / 2, 0));
+    sound.Read(block, sizeof block);
+    sound.SetPosition_Accurate(100);
+    sound.Read(block, sizeof block);
+}
+
+void ReadSound(const CStdStr& sPath)
+{
+    CStdStr sError;
+    const std::unique_ptr<CoreSoundReader> pSound = CoreSoundReader_FileReader::OpenFile(sPath, sError);
+    RefuseUnless(pSound != nullptr);
+    Listen(*pSound);
+    for (const int iQuality : {CoreSoundReader_Resample::QUALITY_FAST, CoreSoundReader_Resample::QUALITY_GOOD})
+    {
+        const auto pResampler = CoreSoundReader_Resample::Create(iQuality);
+        pResampler->Open(pSound->Copy());
+        pResampler->SetSampleRate(48000);
+        Listen(*pResampler);
+    }
+}
+
+void ReadMovie(const CStdStr& sPath)
+{
+    constexpr int SIZE = 32;
+    MovieDecoder movie(sPath);
+    movie.OpenCodec();
+    const auto pPicture = MovieDecoder::CreatePictureSurface(SIZE, SIZE, LAYOUT_BGRA);
+    for (int i = 0; i < MOST_MOVIE_FRAMES; ++i)
+        if (movie.GetFrame() == MovieDecoder::PICTURE)
+            movie.ConvertPicture(*pPicture, SIZE, SIZE);
+    ReadActor(sPath);
+}
+
+// A packet to a line. One that begins with a code of the server's goes to the game's client, and any other to the
+// server, from the peer that the line's first byte picks.
+void ReadPackets(const CStdStr& sPath)
+{
+    constexpr const char* LOOPBACK = "127.0.0.1";
+
+    NetSocket listener, toClient;
+    RefuseUnless(listener.Create() && listener.Bind(NET_PORT) && listener.Listen());
+    std::jthread greeter(
+        [&]
+        {
+            const uint8_t hello[] = {NET_REPLY_HELLO, NET_PROTOCOL_VERSION};
+            if (listener.Accept(toClient))
+                toClient.SendPacket(hello, sizeof hello);
+        });
+    NSMAN->PostStartUp(LOOPBACK);
+    greeter.join();
+    listener.Close();
+
+    LanServer server;
+    RefuseUnless(server.ServerStart());
+    NetSocket peers[3];
+    for (NetSocket& peer : peers)
+    {
+        RefuseUnless(peer.Create() && peer.Connect(LOOPBACK, NET_PORT));
+        server.ServerUpdate();
+    }
+
+    CoreFile file(sPath);
+    for (CStdStr sLine; file.GetLine(sLine) > 0;)
+    {
+        if (sLine.size() < 2)
+            continue;
+        const bool bFromServer = static_cast<uint8_t>(sLine[1]) >= NET_REPLY_PING;
+        NetSocket& sender = bFromServer ? toClient : peers[static_cast<uint8_t>(sLine[0]) % std::size(peers)];
+        sender.SendPacket(sLine.data() + 1, sLine.size() - 1);
+        server.ServerUpdate();
+        NSMAN->Update(0);
+    }
+}
+
+const std::map<std::string, void (*)(const CStdStr&)> USES = {
+    {"song", ReadSong},       {"edit", ReadEdit},       {"course", ReadCourse},
+    {"lyrics", ReadLyrics},   {"data", ReadDataFolder}, {"preferences", ReadPreferences},
+    {"profile", ReadProfile}, {"package", ReadPackage}, {"actor", ReadActor},
+    {"font", ReadFont},       {"sound", ReadSound},     {"animation", ReadAnimation},
+    {"movie", ReadMovie},     {"packets", ReadPackets},
+};
+
+// Leaves a song for edits, courses and profiles to name, and the game's own files as samples to start from.
+void Furnish(const GameRoot& root)
+{
+    root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(10));
+    root.WriteFile("Songs/Group/Song/song.vk",
+                   "#TITLE:Song;#BPMS:0=120;" + TestChart{"Easy", 2, 8}.ToText() + TestChart{"Medium", 5, 16}.ToText());
+    root.WriteFile("Courses/Course.crs", "#COURSE:Course;#SONG:Group/Song:Medium;");
+    SONGMAN->Reload();
+
+    const Song* pSong = SONGMAN->GetAllSongs().front();
+    const Steps* pSteps = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_MEDIUM);
+    const Course* pCourse = SONGMAN->FindCourse("Course");
+    const Trail* pTrail = pCourse->GetTrail(STEPS_TYPE_DANCE_SINGLE);
+    HighScore score;
+    score.grade = GRADE_FAILED;
+    score.fPercentDP = 0.5f;
+    int iPlace = 0;
+    Profile profile;
+    profile.AddStepsHighScore(pSong, pSteps, score, iPlace);
+    profile.AddCourseHighScore(pCourse, pTrail, score, iPlace);
+    profile.AddCategoryHighScore(STEPS_TYPE_DANCE_SINGLE, RankingCategory{}, score, iPlace);
+    profile.AddStepsRecentScore(pSong, pSteps, score);
+    profile.AddScreenshot({"screen.jpg", "00", score});
+    profile.SaveAllToDir("Profile/", false);
+    PREFSMAN->SaveGlobalPrefsToDisk();
+    BOOKKEEPER->WriteToDisk();
+}
+
+const char* Answer(const std::string& sUse, const CStdStr& sPath)
+{
+    FlushAllDirCaches();
+    TEXTUREMAN->GarbageCollect(true);
+    try
+    {
+        USES.at(sUse)(sPath);
+        return "accepted";
+    }
+    catch (const CoreException&)
+    {
+        return "refused";
+    }
+}
+} // namespace
+
+int main()
+{
+    // The log prints too, so the answers take the standard output for themselves.
+    FILE* pAnswers = fdopen(dup(STDOUT_FILENO), "w");
+    setlinebuf(pAnswers);
+    if (!std::freopen("/dev/null", "w", stdout))
+        return EXIT_FAILURE;
+
+    TestStage stage;
+    g_pStage = &stage;
+    ModelManager models;
+    MODELMAN = &models;
+    SOUND = new GameSoundManager;
+    SCREENMAN = new ScreenManager;
+    Furnish(stage.root);
+    LOG->SetLogToDisk(false);
+
+    std::fprintf(pAnswers, "%s\n", stage.root.GetPath().c_str());
+    for (std::string sUse, sPath; std::cin >> sUse >> std::ws && std::getline(std::cin, sPath);)
+        std::fprintf(pAnswers, "%s\n", Answer(sUse, sPath));
+    std::_Exit(EXIT_SUCCESS);
+}

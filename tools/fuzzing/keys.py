@@ -1,0 +1,225 @@
+"""Plays the real program on random keys, weighted by the screen that the log says it is on.
+
+The seed fixes the dice, but the game runs in real time, so a second run takes a similar path and not the same one. A
+finding therefore comes with the keys that led to it."""
+import collections
+import random
+import re
+import signal
+import tempfile
+import time
+from pathlib import Path
+
+from findings import HEADLINE, SANITIZERS, Findings, processor_seconds
+from harness import TEST_PREFERENCES, Desktop, Game, read_ini
+from stage import PAD_1, PAD_2
+
+COIN_MODES = {"home": 0, "pay": 1}
+CAP_SYS_TIME = 25
+# Random keys remap the controls and change the coin mode, so every so often the program starts afresh.
+SESSION_SECONDS = 150
+# After so long on one screen, the keys that leave it get their turn.
+BORED_SECONDS = 25
+HANG_PROCESSOR_SECONDS = 30
+HANG_SECONDS = 120
+MEASURES_KEPT = 4
+
+START, BACK, COIN, OPERATOR = ["Return"], ["Escape"], ["KP_Add"], ["Scroll_Lock"]
+ARROWS = list(PAD_1)
+PLAYER_2 = [*PAD_2, "KP_Enter", "KP_End", "KP_Next"]
+FUNCTION_KEYS = [f"F{number}" for number in range(1, 13)]
+DIGITS = list("1234567890")
+TYPING = [*"abcdefghijklmnopqrstuvwxyz", *DIGITS, "space", "period", "comma", "slash", "semicolon", "minus", "equal",
+          "bracketleft", "bracketright", "backslash", "apostrophe", "BackSpace"]
+PAGING = ["Insert", "Delete", "Home", "End", "Prior", "Next"]
+ANY_KEY = [*ARROWS, *PLAYER_2, *FUNCTION_KEYS, *TYPING, *PAGING, *START, *COIN, "KP_Insert", "Tab", "grave", "Pause",
+           "Print"]
+MODIFIERS = ["Shift_L", "Shift_R", "Control_L", "Alt_L", "Alt_R", *ARROWS]
+
+# The first pattern that is found in the screen's name gives the keys and their weights.
+HABITS = [
+    ("^ScreenGameplay", [(ARROWS, 70), (PLAYER_2, 20), (FUNCTION_KEYS, 4), (START, 1), (BACK, 0.3), (ANY_KEY, 3)]),
+    ("^ScreenEdit$", [(ARROWS, 25), (DIGITS, 20), (["space"], 8), (START, 8), (BACK, 6), (FUNCTION_KEYS, 10),
+                      (PAGING, 8), (["p", "r", "b"], 5), (ANY_KEY, 10)]),
+    ("EditMenu|JukeboxMenu", [(ARROWS, 75), (START, 20), (BACK, 1), (ANY_KEY, 4)]),
+    ("TextEntry", [(TYPING, 75), (START, 15), (BACK, 3), (ANY_KEY, 7)]),
+    ("PlayerOptions|SongOptions", [(["Left", "Right"], 25), (["Down"], 10), (START, 35), (PLAYER_2, 5), (["KP_Enter"], 22),
+                                   (ANY_KEY, 3)]),
+    ("Select|Evaluation", [(ARROWS, 55), (START, 20), (PLAYER_2, 8), (["KP_Enter"], 6), (COIN, 2), (BACK, 0.3),
+                           (ANY_KEY, 8)]),
+    ("Options", [(ARROWS, 40), (["Down"], 15), (START, 28), (PLAYER_2, 6), (["KP_Enter"], 5), (BACK, 1), (ANY_KEY, 5)]),
+    ("HowToPlay|Demonstration|Ranking|Unlock|MusicScroll|Credits", [(["Right"], 2), (["space"], 90), (ARROWS, 3)]),
+    ("", [(ARROWS, 45), (START, 25), (PLAYER_2, 8), (["KP_Enter"], 6), (COIN, 15), (BACK, 1.5), (OPERATOR, 0.3),
+          (ANY_KEY, 8)]),
+]
+WHEN_BORED = [(BACK, 30), (START, 20), (["KP_Enter"], 10), (ARROWS, 30), (COIN, 5), (OPERATOR, 5)]
+TITLE_CHOICES = dict(Play=5, EditSteps=5, EditCourses=2, Jukebox=1, Options=6, Exit=0.3)
+# On these a row is picked at once, so that the last rows get as many turns as the first.
+LIST_ROWS = {"ScreenOptionsMenu": 21, "ScreenMiniMenu": 14}
+# The arguments that lead through screens which the theme's own flow leaves out or reaches slowly, and their chances.
+DETOURS = [
+    (0.2, "--metric=ScreenCaution::NextScreen=ScreenEz2SelectPlayer"),
+    (0.2, "--metric=ScreenEz2SelectPlayer::NextScreen=ScreenSelectStyle5th",
+     "--metric=ScreenCaution::NextScreen=ScreenEz2SelectPlayer"),
+    (0.2, "--metric=ScreenBranchPlayMode::NextScreenLocal=screen,ScreenSelectMode"),
+    (0.2, "--metric=ScreenBranchPlayMode::NextScreenLocal=screen,ScreenSelectDifficulty"),
+    *((0.15, f"--metric=ScreenSelectPlayMode::ChoiceRegular=playmode,regular;screen,{screen}")
+      for screen in ("ScreenSelectCharacter", "ScreenSelectGroup", "ScreenStyleSplash", "ScreenEz2SelectMusic")),
+    (0.4, "--metric=ScreenBranchNameEntry::NextScreenRecords=screen,ScreenNameEntry"),
+    (0.15, "--runserver=Trouble", "--netip=127.0.0.1"),
+    *((0.1, f"--metric=Common::InitialScreen={screen}") for screen in ("ScreenDemonstration", "ScreenRanking")),
+]
+# Each session turns these on or off.
+SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
+            "SoloSingle", "PickExtraStage", "PercentageScoring"]
+
+
+class Trouble(Exception):
+    pass
+
+
+def require_confinement(pid):
+    status = Path(f"/proc/{pid}/status").read_text()
+    if any(int(mask, 16) >> CAP_SYS_TIME & 1 for mask in re.findall(r"^Cap\w+:\s*(\w+)", status, re.M)):
+        raise SystemExit("The game would have the right to set the clock. Start this through tools/trouble.")
+    routes = Path(f"/proc/{pid}/net/route").read_text().splitlines()[1:] + \
+        Path(f"/proc/{pid}/net/if_inet6").read_text().splitlines()
+    if any("lo" not in route.split() for route in routes):
+        raise SystemExit("The game could reach the network. Start this through tools/trouble.")
+
+
+def shorten_songs(game):
+    """Stages of a few seconds leave time for the screens after them."""
+    for chart in game.folder.glob("Songs/*/*/*.vk"):
+        chart.write_text(re.sub(r"(#NOTES:(?:[^:]*:){5})([^:;]*)",
+                                lambda tag: tag[1] + ",".join(tag[2].split(",")[:MEASURES_KEPT]), chart.read_text()))
+
+
+class Session:
+    """One run of the program, from its start to its exit."""
+
+    def __init__(self, game, dice, visits):
+        self.game, self.dice, self.visits = game, dice, visits
+        self.history = []
+        self.screen = ""
+        self.is_new = False
+        self.at_home = False
+        self.log_size = 0
+        self.entered = self.last_heard = time.monotonic()
+        self.work_when_heard = 0
+
+    def run(self, coin_mode, deadline):
+        self.at_home = coin_mode == COIN_MODES["home"]
+        switches = {name: self.dice.randrange(2) for name in SWITCHES} | dict(NumArcadeStages=self.dice.choice([1, 1, 2]))
+        arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
+        self.history.append(f"{arguments} {switches}")
+        self.game.start(*arguments, env=SANITIZERS, CoinMode=coin_mode, LogFPS=1, **TEST_PREFERENCES, **switches)
+        require_confinement(self.game.process.pid)
+        while self.watch() and time.monotonic() < deadline:
+            self.act()
+        while self.watch():
+            self.press("F4", "Alt_L")
+            time.sleep(0.5)
+
+    def read_news(self):
+        try:
+            with open(self.game.folder / "log.txt", "rb") as log:
+                log.seek(self.log_size)
+                lines = b"".join(log.read().rpartition(b"\n")[:2])
+        except FileNotFoundError:
+            return ""
+        self.log_size += len(lines)
+        return lines.decode(errors="replace")
+
+    def watch(self):
+        """Follows the log. False once the program has ended cleanly; any other end raises Trouble."""
+        status = self.game.process.poll()
+        news = self.read_news()
+        for screen in re.findall(r"Screen (\w+) is ready", news):
+            self.history.append(f"\n{screen}:")
+            self.visits[screen] += 1
+            self.screen, self.entered, self.is_new = screen, time.monotonic(), True
+
+        if status or ": Dialog: " in news or self.game.read("crashinfo.txt") or \
+                HEADLINE.search(self.game.read("output.txt")):
+            time.sleep(3)  # for the report to be finished
+            raise Trouble(f"stopped on {self.screen} with status {status}")
+        if status is None:
+            self.check_pulse(bool(news))
+        return status is None
+
+    def check_pulse(self, heard):
+        """The frame rate is logged every second, so a silent program is stuck."""
+        work = processor_seconds(self.game.process)
+        if heard:
+            self.last_heard, self.work_when_heard = time.monotonic(), work
+        elif work - self.work_when_heard > HANG_PROCESSOR_SECONDS or time.monotonic() - self.last_heard > HANG_SECONDS:
+            self.game.process.send_signal(signal.SIGABRT)
+            time.sleep(5)
+            raise Trouble(f"hangs on {self.screen}")
+
+    def act(self):
+        waited = time.monotonic() - self.entered
+        if not self.screen:
+            return time.sleep(0.2)
+        is_new, self.is_new = self.is_new, False
+        if is_new and self.screen == "ScreenTitleMenu" and self.at_home:
+            return self.choose_on_title_menu()
+        if is_new and self.screen in LIST_ROWS:
+            return self.choose_row(self.dice.randrange(LIST_ROWS[self.screen]))
+
+        habit = next(habit for pattern, habit in HABITS if re.search(pattern, self.screen))
+        groups, weights = zip(*(WHEN_BORED if waited > BORED_SECONDS else habit))
+        key = self.dice.choice(self.dice.choices(groups, weights)[0])
+        modifier = self.dice.choice(MODIFIERS) if self.dice.random() < 0.08 else None
+        if not (key == "F4" and modifier in ("Alt_L", "Alt_R")):
+            self.press(key, modifier, seconds=self.dice.choices([0.01, 0.05, 0.6, 2], [30, 67, 2.5, 0.5])[0])
+
+    def choose_on_title_menu(self):
+        choices = read_ini(self.game.folder / "Themes/default/metrics.ini")["ScreenTitleMenu"]["ChoiceNames"].split(",")
+        choice = self.dice.choices(choices, [TITLE_CHOICES.get(choice, 1) for choice in choices])[0]
+        self.choose_row(choices.index(choice))
+
+    def choose_row(self, row):
+        for key in ["Down"] * row + START:
+            self.press(key)
+
+    def press(self, key, modifier=None, seconds=0.05):
+        keys = [modifier, key] if modifier else [key]
+        self.history.append("+".join(keys) + (f"({seconds} s)" if seconds > 0.1 else ""))
+        with self.game.holding(*keys):
+            time.sleep(seconds)
+        time.sleep(0.05)
+
+
+def keep_finding(findings, case, trouble, session):
+    game = session.game
+    dialogs = "\n".join(re.findall(r"Dialog: .*", game.log()))
+    report = "\n".join([game.read("output.txt"), game.read("crashinfo.txt"), dialogs])
+    texts = {"log.txt": game.log(), "keys.txt": " ".join(session.history), "Torvell.ini": game.read("Data/Torvell.ini")}
+    findings.add(case, str(trouble), report, {name: text.encode() for name, text in texts.items()})
+    (game.folder / "crashinfo.txt").unlink(missing_ok=True)
+
+
+def play(mode, seed, seconds):
+    """Gives the number of findings. Profiles and edited songs are kept from one session to the next."""
+    require_confinement("self")
+    dice = random.Random(f"{mode} {seed}")
+    findings, visits = Findings(mode), collections.Counter()
+    sessions = 0
+    with tempfile.TemporaryDirectory() as folder, Desktop() as desktop, Game(folder, desktop) as game:
+        shorten_songs(game)
+        settings = {path: path.read_bytes() for path in game.folder.glob("Data/*.ini")}
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            for path, contents in settings.items():
+                path.write_bytes(contents)
+            sessions += 1
+            session = Session(game, dice, visits)
+            try:
+                session.run(COIN_MODES[mode], min(deadline, time.monotonic() + SESSION_SECONDS))
+            except Trouble as trouble:
+                keep_finding(findings, f"{seed}-{sessions}", trouble, session)
+    print(f"{mode}: {sessions} starts, {len(findings)} findings, {len(visits)} screens: "
+          + ", ".join(f"{screen} {count}" for screen, count in sorted(visits.items())))
+    return len(findings)

@@ -1,0 +1,36 @@
+"""The command line of tools/trouble."""
+import argparse
+import random
+import sys
+from concurrent.futures import ProcessPoolExecutor
+
+import keys
+import readers
+
+# What each activity can work on, how, and for how many minutes each unless told otherwise.
+ACTIVITIES = {"readers": (readers.READERS, readers.feed, 2), "keys": (keys.COIN_MODES, keys.play, 15)}
+
+
+def main():
+    parser = argparse.ArgumentParser(prog="tools/trouble")
+    parser.add_argument("activity", choices=ACTIVITIES)
+    parser.add_argument("names", nargs="*", help="the readers or coin modes; all unless given")
+    parser.add_argument("--minutes", type=float, help="for each reader or coin mode")
+    parser.add_argument("--seed", type=int, default=random.randrange(10 ** 6))
+    parser.add_argument("--jobs", type=int, default=2)
+    options = parser.parse_intermixed_args()
+
+    known, run, minutes = ACTIVITIES[options.activity]
+    if not set(options.names) <= set(known):
+        parser.error("choose from " + ", ".join(known))
+    print(f"Seed {options.seed}")
+    with ProcessPoolExecutor(options.jobs) as pool:
+        runs = [pool.submit(run, name, options.seed, 60 * (options.minutes or minutes))
+                for name in options.names or known]
+        findings = sum(run.result() for run in runs)
+    print(f"{findings} findings")
+    return bool(findings)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
