@@ -1,5 +1,6 @@
 #include "support/TestStage.h"
 
+#include "file/CoreFileManager.h"
 #include "rules/GameState.h"
 #include "support/BuildPaths.h"
 
@@ -9,8 +10,11 @@ TestStage::TestStage(TestDisplay::Renderer renderer) : display(renderer)
     for (const char* szPath : {"Themes", "NoteSkins", "Data/AI.ini"})
     {
         std::filesystem::remove_all(root.GetPath(szPath));
-        root.Link(szPath, GetBuildDir() / "content/game" / szPath);
+        std::filesystem::create_directories(root.GetPath(szPath).parent_path());
+        std::filesystem::copy(GetBuildDir() / "content/game" / szPath, root.GetPath(szPath),
+                              std::filesystem::copy_options::recursive);
     }
+    FlushAllDirCaches();
     THEME->ReloadMetrics();
     NOTESKIN->RefreshNoteSkinData(GAMESTATE->m_pCurGame);
 
