@@ -189,7 +189,7 @@ void LanServer::HandleChat(LanClient& sender, const CStdStr& sLine)
         return SendToAll(MakeChat(sender.GetNames() + ": " + sLine));
 
     const size_t iBlank = sLine.find(' ');
-    const CStdStr sCommand = sLine.substr(0, iBlank).substr(1);
+    const std::string_view sCommand = std::string_view(sLine).substr(0, iBlank).substr(1);
     if (sCommand == "list")
         MakeChat(ListPlayersInSelection()).SendTo(sender.socket);
     else if (sCommand == "have")

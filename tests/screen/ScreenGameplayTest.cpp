@@ -98,7 +98,7 @@ TEST_F(ScreenGameplayTest, APassMarkFailsALifeBarAndPassesTheTug)
         Open("ScreenGameplay");
         EndSong();
 
-        EXPECT_EQ(GetTopName(), "ScreenEvaluationStage");
+        EXPECT_EQ(GetTopName(), mode == PLAY_MODE_REGULAR ? "ScreenEvaluationStage" : "ScreenEvaluationContest");
         ASSERT_EQ(g_vPlayedStageStats.size(), 1u);
         EXPECT_EQ(g_vPlayedStageStats[0].bFailed[PLAYER_1], bFailed) << mode;
         GAMESTATE->CancelStage();

@@ -62,7 +62,7 @@ ScreenFixture::RootWithContent::RootWithContent()
     FlushAllDirCaches();
 }
 
-ScreenFixture::ScreenFixture()
+ScreenFixture::ScreenFixture(TestDisplay::Renderer renderer) : m_Display(renderer)
 {
     // As in Data/Defaults.ini, which was copied too late to be read.
     PREFSMAN->m_bCaution = PREFSMAN->m_bHowToPlay = false;

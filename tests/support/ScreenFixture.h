@@ -20,7 +20,7 @@ public:
 };
 
 // The whole game but its window and input devices, over a copy of the built theme, note skins and characters, with
-// the null renderer and no songs. Time passes only in Run, in frames of 1/60 s.
+// no songs and, unless asked otherwise, the null renderer. Time passes only in Run, in frames of 1/60 s.
 //
 // A test fails if it ends with a dialog that nobody took out of m_Dialogs, as for a missing metric or element.
 class ScreenFixture : public testing::Test
@@ -28,7 +28,7 @@ class ScreenFixture : public testing::Test
 protected:
     static constexpr float FRAME_SECONDS = 1.0f / 60;
 
-    ScreenFixture();
+    explicit ScreenFixture(TestDisplay::Renderer renderer = TestDisplay::NULL_RENDERER);
     ~ScreenFixture() override;
 
     // Adds the built songs and courses to the library.

@@ -84,6 +84,8 @@ def build_prompt(out):
 
 def build_title(out):
     out.graphic("Graphics/ScreenLogo dance", logo.WIDTH, logo.HEIGHT, logo.logo())
+    out.animation("BGAnimations/ScreenAttract background", theme.STAGE, FOOTER, invitation("PRESS START", 240),
+                  LengthSeconds=8)
     out.animation("BGAnimations/ScreenLogo background", theme.STAGE, FOOTER, invitation("PRESS START", 350),
                   hint("Enter is Start on the keyboard"), LengthSeconds=12)
 
