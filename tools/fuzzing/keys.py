@@ -17,7 +17,7 @@ from stage import PAD_1, PAD_2
 COIN_MODES = {"home": 0, "pay": 1}
 CAP_SYS_TIME = 25
 # Random keys remap the controls and change the coin mode, so every so often the program starts afresh.
-SESSION_SECONDS = 150
+SESSION_SECONDS = 100
 # After so long on one screen, the keys that leave it get their turn.
 BORED_SECONDS = 25
 HANG_PROCESSOR_SECONDS = 30
@@ -25,6 +25,7 @@ HANG_SECONDS = 120
 MEASURES_KEPT = 4
 
 START, BACK, COIN, OPERATOR = ["Return"], ["Escape"], ["KP_Add"], ["Scroll_Lock"]
+FAST_FORWARD = ["Tab"]
 ARROWS = list(PAD_1)
 PLAYER_2 = [*PAD_2, "KP_Enter", "KP_End", "KP_Next"]
 FUNCTION_KEYS = [f"F{number}" for number in range(1, 13)]
@@ -32,8 +33,7 @@ DIGITS = list("1234567890")
 TYPING = [*"abcdefghijklmnopqrstuvwxyz", *DIGITS, "space", "period", "comma", "slash", "semicolon", "minus", "equal",
           "bracketleft", "bracketright", "backslash", "apostrophe", "BackSpace"]
 PAGING = ["Insert", "Delete", "Home", "End", "Prior", "Next"]
-ANY_KEY = [*ARROWS, *PLAYER_2, *FUNCTION_KEYS, *TYPING, *PAGING, *START, *COIN, "KP_Insert", "Tab", "grave", "Pause",
-           "Print"]
+ANY_KEY = [*ARROWS, *PLAYER_2, *FUNCTION_KEYS, *TYPING, *PAGING, *START, *COIN, "KP_Insert", "grave", "Pause", "Print"]
 MODIFIERS = ["Shift_L", "Shift_R", "Control_L", "Alt_L", "Alt_R", *ARROWS]
 
 # The first pattern that is found in the screen's name gives the keys and their weights.
@@ -66,7 +66,7 @@ DETOURS = [
     *((0.15, f"--metric=ScreenSelectPlayMode::ChoiceRegular=playmode,regular;screen,{screen}")
       for screen in ("ScreenSelectCharacter", "ScreenSelectGroup", "ScreenStyleSplash", "ScreenEz2SelectMusic")),
     (0.4, "--metric=ScreenBranchNameEntry::NextScreenRecords=screen,ScreenNameEntry"),
-    (0.15, "--runserver=Trouble", "--netip=127.0.0.1"),
+    (0.25, "--runserver=Trouble", "--netip=127.0.0.1"),
     *((0.1, f"--metric=Common::InitialScreen={screen}") for screen in ("ScreenDemonstration", "ScreenRanking")),
 ]
 # Each session turns these on or off.
@@ -115,8 +115,11 @@ class Session:
         self.history.append(f"{arguments} {switches}")
         self.game.start(*arguments, env=SANITIZERS, CoinMode=coin_mode, LogFPS=1, **TEST_PREFERENCES, **switches)
         require_confinement(self.game.process.pid)
-        while self.watch() and time.monotonic() < deadline:
-            self.act()
+        while self.watch() and not self.screen:
+            time.sleep(0.2)
+        with self.game.holding(*self.dice.choice([[], FAST_FORWARD, FAST_FORWARD])):
+            while self.watch() and time.monotonic() < deadline:
+                self.act()
         while self.watch():
             self.press("F4", "Alt_L")
             time.sleep(0.5)
@@ -160,8 +163,6 @@ class Session:
 
     def act(self):
         waited = time.monotonic() - self.entered
-        if not self.screen:
-            return time.sleep(0.2)
         is_new, self.is_new = self.is_new, False
         if is_new and self.screen == "ScreenTitleMenu" and self.at_home:
             return self.choose_on_title_menu()
