@@ -47,13 +47,14 @@ HABITS = [
                                    (ANY_KEY, 3)]),
     ("Select|Evaluation", [(ARROWS, 55), (START, 20), (PLAYER_2, 8), (["KP_Enter"], 6), (COIN, 2), (BACK, 0.3),
                            (ANY_KEY, 8)]),
-    ("Options", [(ARROWS, 40), (["Down"], 15), (START, 28), (PLAYER_2, 6), (["KP_Enter"], 5), (BACK, 1), (ANY_KEY, 5)]),
+    ("Options", [(ARROWS, 40), (["Down"], 15), (START, 28), (PLAYER_2, 6), (["KP_Enter"], 5), (BACK, 2), (ANY_KEY, 5)]),
+    ("Map|Center|Test|Bookkeeping|SetTime", [(ARROWS, 60), (START, 15), (BACK, 5), (ANY_KEY, 20)]),
     ("HowToPlay|Demonstration|Ranking|Unlock|MusicScroll|Credits", [(["Right"], 2), (["space"], 90), (ARROWS, 3)]),
     ("", [(ARROWS, 45), (START, 25), (PLAYER_2, 8), (["KP_Enter"], 6), (COIN, 15), (BACK, 1.5), (OPERATOR, 0.3),
           (ANY_KEY, 8)]),
 ]
 WHEN_BORED = [(BACK, 30), (START, 20), (["KP_Enter"], 10), (ARROWS, 30), (COIN, 5), (OPERATOR, 5)]
-TITLE_CHOICES = dict(Play=5, EditSteps=5, EditCourses=2, Jukebox=1, Options=6, Exit=0.3)
+TITLE_CHOICES = dict(Play=5, EditSteps=5, EditCourses=2, Jukebox=2, Options=9, Exit=0.3)
 # On these a row is picked at once, so that the last rows get as many turns as the first.
 LIST_ROWS = {"ScreenOptionsMenu": 21, "ScreenMiniMenu": 14}
 # The arguments that lead through screens which the theme's own flow leaves out or reaches slowly, and their chances.
@@ -68,6 +69,7 @@ DETOURS = [
     (0.4, "--metric=ScreenBranchNameEntry::NextScreenRecords=screen,ScreenNameEntry"),
     (0.25, "--runserver=Trouble", "--netip=127.0.0.1"),
     *((0.1, f"--metric=Common::InitialScreen={screen}") for screen in ("ScreenDemonstration", "ScreenRanking")),
+    (0.2, "--metric=Common::InitialScreen=ScreenOptionsMenu"),
 ]
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
