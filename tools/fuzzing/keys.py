@@ -43,8 +43,8 @@ HABITS = [
                       (PAGING, 8), (["p", "r", "b"], 5), (ANY_KEY, 10)]),
     ("EditMenu|JukeboxMenu", [(ARROWS, 75), (START, 20), (BACK, 1), (ANY_KEY, 4)]),
     ("TextEntry", [(TYPING, 75), (START, 15), (BACK, 3), (ANY_KEY, 7)]),
-    ("PlayerOptions|SongOptions", [(["Left", "Right"], 25), (["Down"], 10), (START, 35), (PLAYER_2, 5), (["KP_Enter"], 22),
-                                   (ANY_KEY, 3)]),
+    ("PlayerOptions|SongOptions", [(["Left", "Right"], 25), (["Down"], 10), (START, 35), (PLAYER_2, 5),
+                                   (["KP_Enter"], 22), (ANY_KEY, 3)]),
     ("Select|Evaluation", [(ARROWS, 55), (START, 20), (PLAYER_2, 8), (["KP_Enter"], 6), (COIN, 2), (BACK, 0.3),
                            (ANY_KEY, 8)]),
     ("Options", [(ARROWS, 40), (["Down"], 15), (START, 28), (PLAYER_2, 6), (["KP_Enter"], 5), (BACK, 2), (ANY_KEY, 5)]),
@@ -112,7 +112,8 @@ class Session:
 
     def run(self, coin_mode, deadline):
         self.at_home = coin_mode == COIN_MODES["home"]
-        switches = {name: self.dice.randrange(2) for name in SWITCHES} | dict(NumArcadeStages=self.dice.choice([1, 1, 2]))
+        switches = {name: self.dice.randrange(2) for name in SWITCHES}
+        switches["NumArcadeStages"] = self.dice.choice([1, 1, 2])
         arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
         self.history.append(f"{arguments} {switches}")
         self.game.start(*arguments, env=SANITIZERS, CoinMode=coin_mode, LogFPS=1, **TEST_PREFERENCES, **switches)

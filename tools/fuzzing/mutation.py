@@ -66,7 +66,8 @@ def truncate(dice, data):
     return data[:place(dice, data)]
 
 
-TEXT = {change_number: 12, change_word: 4, insert_text: 2, move_line: 3, change_byte: 1, repeat_or_drop: 1, truncate: 0.3}
+TEXT = {change_number: 12, change_word: 4, insert_text: 2, move_line: 3, change_byte: 1, repeat_or_drop: 1,
+        truncate: 0.3}
 BINARY = {change_byte: 6, change_integer: 8, repeat_or_drop: 1, truncate: 0.5}
 
 

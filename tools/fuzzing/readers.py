@@ -56,11 +56,12 @@ class ReaderProgram(Service):
         return self.output.read_text(errors="replace")[-20000:]
 
     def ask(self, use, path):
-        """ "accepted", "refused", or how the program ended."""
+        """Gives "accepted", "refused", or how the program ended."""
         work, asked = processor_seconds(self.process), time.monotonic()
         self.process.stdin.write(f"{use} {path.relative_to(self.folder)}\n".encode())
         while not select.select([self.process.stdout], [], [], 1)[0]:
-            if processor_seconds(self.process) - work > HANG_PROCESSOR_SECONDS or time.monotonic() - asked > HANG_SECONDS:
+            worked = processor_seconds(self.process) - work
+            if worked > HANG_PROCESSOR_SECONDS or time.monotonic() - asked > HANG_SECONDS:
                 self.process.send_signal(signal.SIGABRT)
                 self.process.wait()
                 return "hangs"

@@ -1,4 +1,4 @@
-"""Small, sound files that use as much of each format as they can. Each function writes some into a game folder that
+"""Small, valid files that use as much of each format as they can. Each function writes some into a game folder that
 Reader.cpp has furnished, and gives the paths of those to be damaged."""
 import shutil
 import subprocess
@@ -79,7 +79,8 @@ def preferences(folder):
 
 
 def data_files(folder):
-    shipped = {f"Data/{name}": (CONTENT / "Data" / name).read_text("latin-1") for name in ("Keymaps.ini", "Translation.dat")}
+    shipped = {f"Data/{name}": (CONTENT / "Data" / name).read_text("latin-1")
+               for name in ("Keymaps.ini", "Translation.dat")}
     unlocks = "#ROULETTE:3;\n#UNLOCK:Group/Song:CS=6,AP=10,DP=2.5,CODE=3;\n#UNLOCK:Course:SP=4,RO=1;\n"
     return write(folder, shipped | {"Data/Unlocks.dat": unlocks}) + [folder / "Data/Coins.dat"]
 
@@ -109,14 +110,16 @@ def images(folder):
 
 def sounds(folder):
     return encode(folder, "sine=duration=0.3:sample_rate=22050", {
-        "16.wav": "-ac 2", "8.wav": "-c:a pcm_u8", "adpcm.wav": "-c:a adpcm_ms -ac 2", "mono-adpcm.wav": "-c:a adpcm_ms",
+        "16.wav": "-ac 2", "8.wav": "-c:a pcm_u8", "adpcm.wav": "-c:a adpcm_ms -ac 2",
+        "mono-adpcm.wav": "-c:a adpcm_ms",
         "constant.mp3": "-b:a 32k", "variable.mp3": "-q:a 9 -ac 2", "bare.mp3": "-write_xing 0 -id3v2_version 0",
         "sound.ogg": "-ac 2"})
 
 
 def movies(folder):
     return encode(folder, "testsrc=duration=0.4:size=48x32:rate=25", {
-        "mpeg4.avi": "-c:v mpeg4 -bf 2", "mjpeg.avi": "-c:v mjpeg", "raw.avi": "-c:v rawvideo -pix_fmt bgr24 -frames:v 2",
+        "mpeg4.avi": "-c:v mpeg4 -bf 2", "mjpeg.avi": "-c:v mjpeg",
+        "raw.avi": "-c:v rawvideo -pix_fmt bgr24 -frames:v 2",
         "movie.mpg": ""})
 
 
@@ -137,14 +140,16 @@ def animations(folder):
         picture(folder / name / "frames 2x2.png")
         write(folder / name, {"frames.sprite": "[Sprite]\nTexture=frames 2x2.png\nFrame0000=1\nDelay0000=0.1\n"})
     return write(folder, {"Layers/BGAnimation.ini": """[BGAnimation]\nLengthSeconds=2\nCondition=1 < 2
-[Layer1]\nFile=frames 2x2.png\nType=sprite\nStretch=1\nTexCoordVelocityX=0.5\nCommandRepeatSeconds=0.5\nFOV=45\nLighting=1
+[Layer1]\nFile=frames 2x2.png\nType=sprite\nStretch=1\nTexCoordVelocityX=0.5\nCommandRepeatSeconds=0.5
+FOV=45\nLighting=1
 Command=x,10;zoom,2;linear,0.2;diffuse,1,0,0,1;sleep,0.1;setstate,1;cropleft,0.2;fadetop,0.1;bob;effectperiod,2
 [Layer2]\nFile=frames 2x2.png\nType=particles\nNumParticles=5\nZoomMin=1\nZoomMax=2\nVelocityXMin=-9\nVelocityXMax=9
 ParticlesBounce=1\nOverrideSpeed=3\nStartOnRandomFrame=1
 [Layer3]\nFile=frames 2x2.png\nType=tiles\nTilesStartX=5\nTilesStartY=5\nTilesSpacingX=300\nTilesSpacingY=300
 TileVelocityX=20\nTileVelocityY=-20
 """, "Scroller/BGAnimation.ini": """[BGAnimation]\nUseScroller=1\nInitCommand=spring,0.3;addx,4
-[Scroller]\nSecondsPerItem=1\nNumItemsToDraw=3\nRotationDegreesX=10\nTranslateTerm0Y=20\nItemPaddingStart=1\nItemPaddingEnd=1
+[Scroller]\nSecondsPerItem=1\nNumItemsToDraw=3\nRotationDegreesX=10\nTranslateTerm0Y=20
+ItemPaddingStart=1\nItemPaddingEnd=1
 [Layer1]\nFile=frames.sprite\nOnCommand=diffuseshift;effectperiod,0.5;position,0.4;rate,2;customtexturerect,0,0,2,2
 [Layer2]\nFile=Common normal\nText=Some text\nOnCommand=wrapwidthpixels,40;maxwidth,30;fadeleft,0.3;shadowlength,2
 [Layer3]\nImport=../Layers
@@ -154,7 +159,8 @@ TileVelocityX=20\nTileVelocityY=-20
 def fonts(folder):
     picture(folder / "Fonts/Face [main] 16x16.png", size=(64, 64))
     picture(folder / "Fonts/Face [more] 4x2.png")
-    return write(folder, {"Fonts/Face.ini": """[common]\nDrawExtraPixelsLeft=1\nDrawExtraPixelsRight=2\nAdvanceExtraPixels=1
+    return write(folder, {"Fonts/Face.ini": """[common]\nDrawExtraPixelsLeft=1\nDrawExtraPixelsRight=2
+AdvanceExtraPixels=1
 [main]\nimport=Common normal\nCapitalsOnly=1\nBaseline=3\nTop=1\nLineSpacing=5\nDefaultWidth=3\nAddToAllWidths=1
 ScaleAllWidthsBy=1.5\n65=4\n66=2\nRANGE cp1252=0\nRANGE Unicode #100-10F=32
 [more]\nMAP U+3042=0\nMAP START=1\nMAP x=2\nLINE 1=wxyz\n0=5
@@ -166,7 +172,8 @@ def conversation(with_start):
     title = "Song\0Artist\0Subtitle\0"
     lines = ["0\2\1Game\0", "0\6\2\0One\0\1Two\0", "1\6\1\0Three\0", "2\6\1\1Four\0", "0\x0a\1", "1\x0b2x\0C300\0",
              "0\7hello\0", "0\7/list\0", "0\x08\2" + title, "1\x08\0" + title, "2\x08\1" + title, "0\x08\2" + title,
-             *["0\3\x55\x22\0" + title + "Course\0\0\0\0", "1\3\x55\x22\0" + title] * with_start, "0\5\7\x20\0\0\1\0\0\5\x27\x10\x80\0",
+             *["0\3\x55\x22\0" + title + "Course\0\0\0\0", "1\3\x55\x22\0" + title] * with_start,
+             "0\5\7\x20\0\0\1\0\0\5\x27\x10\x80\0",
              "1\5\x19\x20\0\0\1\0\0\5\0\1\0\0", "0\4", "1\4", "2\4", "0\7/kick Four\0", "0\7/ban Three\0", "0\0",
              "0\x80", "0\x84\2\0\1" + "\0\0\1\0" * 2 + "\1\2\3\4" + "\0\7" * 16 + "2x\0C300\0", "0\x85\0\2\0\1",
              "0\x85\1\2\0\5\0\6", "0\x85\2\2\1\7", "0\x86Notice\0", "0\x87Chat\0", "0\x88\1" + title,
