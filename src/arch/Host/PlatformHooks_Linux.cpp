@@ -6,6 +6,7 @@
 #include "core/StringUtil.h"
 
 #include <alsa/asoundlib.h>
+#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
@@ -18,6 +19,8 @@ PlatformHooks* HOOKS = nullptr;
 namespace
 {
 namespace fs = std::filesystem;
+
+constexpr int LARGE_BLOCK_BYTES = 256 * 1024;
 
 std::string ReadFirstLine(const fs::path& path)
 {
@@ -105,6 +108,9 @@ PlatformHooks_Linux::PlatformHooks_Linux()
     InstallCrashHandler();
     // The log prints as well as writes; a terminal or pipe that goes away must not take the game with it.
     signal(SIGPIPE, SIG_IGN);
+    // Left to itself the allocator raises this limit to the size of a background picture, and then keeps the holes
+    // that such pictures leave: the process would grow from song to song.
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
 }
 
 void PlatformHooks_Linux::DumpDebugInfo()
