@@ -1,5 +1,7 @@
 """Steps through what follows a stage, and the records that it leaves."""
+import re
 import shutil
+import subprocess
 from xml.etree import ElementTree
 
 # Timing so lenient that a busy machine still earns the best grades.
@@ -25,3 +27,9 @@ def read_stats(game, profile="Data/MachineProfile"):
 def names_in(stats, section):
     """Of all the records in "SongScores", "CourseScores" or "CategoryScores"."""
     return [record.findtext("Name") for record in stats.find(section).iter("HighScore")]
+
+
+def text_of_page(game, name):
+    """What a browser shows for the machine profile's "Stats" or "Catalog", through the style sheet that it names."""
+    page = subprocess.check_output(["xsltproc", game.folder / f"Data/MachineProfile/{name}.xml"], text=True)
+    return " ".join(re.sub(r"<[^>]*>", " ", page).split())

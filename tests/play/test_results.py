@@ -5,7 +5,7 @@ import time
 import pytest
 
 from harness import wait_until
-from results import LENIENT, empty_library, names_in, pass_through, read_stats
+from results import LENIENT, empty_library, names_in, pass_through, read_stats, text_of_page
 from stage import PAD_1, PAD_2, STEP, Song, start_stage, write_course
 
 WALK = ["1000", "0100", "0010", "0001"]
@@ -55,6 +55,8 @@ def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(ga
             for number, name in enumerate(("Boo", "Good", "Great", "Perfect", "Marvelous"), 3)}
     for name, count in (hits | dict(Miss=len(song.rows) - sum(hits.values()))).items():
         assert int(record.findtext("TapNoteScores/" + name)) == count
+    assert re.search(r"Song records .* Short single Medium ABCD", text_of_page(game, "Stats"))
+    assert re.search(r"Songs \(1\) .* Short single Medium", text_of_page(game, "Catalog"))
     game.quit()
 
     go_to_wheel(game)
