@@ -58,6 +58,13 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libdbus-1.so\n";
 }
 
+// The sanitizer guesses the extent of a loaded library's thread-local storage from its address. For the graphics
+// driver's it now and then guesses wrong, and the leak check crashes after a test has passed.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 PrivateXServer::PrivateXServer()
 {
     int ends[2];
