@@ -115,6 +115,31 @@ TEST_F(ActorTest, CommandsShapeWhatIsDrawn)
     EXPECT_THAT(dialogs.shown, IsEmpty());
 }
 
+TEST_F(ActorTest, AStoppedTweenStaysWhereItWas)
+{
+    Actor actor;
+    actor.RunCommands("z,10;linear,2;addz,20;zoomz,3");
+    actor.Update(1);
+    actor.RunCommands("stoptweening");
+    actor.Update(5);
+    EXPECT_EQ(actor.GetCurrentState().pos, CoreVector3(0, 0, 20));
+    EXPECT_EQ(actor.GetCurrentState().scale, CoreVector3(1, 1, 2));
+}
+
+TEST_F(ActorTest, VibrationStaysWithinItsMagnitude)
+{
+    Quad quad;
+    quad.RunCommands("stretchto,0,0,10,10;vibrate;effectmagnitude,4,0,0");
+    std::set<float> lefts;
+    for (int i = 0; i < 20; ++i)
+    {
+        quad.Update(0.1f);
+        lefts.insert(display.Record(quad).at(0).GetBox().left);
+    }
+    EXPECT_GT(lefts.size(), 1u);
+    EXPECT_THAT(lefts, Each(FloatNear(0, 4 * quad.GetZoomX())));
+}
+
 TEST_F(ActorTest, CommandsColourWhatIsDrawn)
 {
     // The top left corner of the last pass, a quarter of a second in.

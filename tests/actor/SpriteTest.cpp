@@ -1,6 +1,7 @@
 #include "actor/Sprite.h"
 
 #include "actor/ActorFixture.h"
+#include "display/CoreTextureManager.h"
 #include "support/ThrowsWith.h"
 
 using namespace testing;
@@ -84,6 +85,45 @@ TEST_F(SpriteTest, CropCutsThePictureAndScrollingMovesIt)
     sprite.Update(2);
     EXPECT_THAT(display.Record(sprite).at(0).GetBox(), IsRect(0, -16, 32, 16));
     EXPECT_THAT(display.Record(sprite).at(0).GetTexBox(), IsRect(1.5, 0.5, 2, 1.5));
+}
+
+TEST_F(SpriteTest, ACustomRectanglePicksThePartAndAFadeItsColour)
+{
+    LoadImage("a.bmp", 64, 32);
+    sprite.RunCommands("customtexturerect,0.25,0,0.5,2");
+    EXPECT_THAT(display.Record(sprite).at(0).GetTexBox(), IsRect(0.25, 0, 0.5, 2));
+
+    sprite.RunCommands("fadetop,0.25;fadecolor,1,0,0,1");
+    const DrawnQuad fade = display.Record(sprite).at(1);
+    EXPECT_THAT(fade.GetBox(), IsRect(-32, -16, 32, -8));
+    EXPECT_EQ(fade.v[0].c.r, 255);
+    EXPECT_EQ(fade.v[0].c.g, 0);
+    EXPECT_EQ(fade.v[1].c.g, 255);
+}
+
+TEST_F(SpriteTest, MovieCommandsReachTheTexture)
+{
+    struct Movie : CoreTexture
+    {
+        explicit Movie(const CoreTextureID& ID) : CoreTexture(ID) { Movie::CreateFrameRects(); }
+        unsigned GetTexHandle() const override { return 0; }
+        MOCK_METHOD(void, Play, (), (override));
+        MOCK_METHOD(void, Pause, (), (override));
+        MOCK_METHOD(void, SetPosition, (float), (override));
+        MOCK_METHOD(void, SetPlaybackRate, (float), (override));
+    };
+    const CoreTextureID ID("clip.avi");
+    auto* pMovie = static_cast<Movie*>(TEXTUREMAN->RegisterTexture(ID, std::make_unique<NiceMock<Movie>>(ID)));
+    sprite.Load(ID);
+    TEXTUREMAN->UnloadTexture(pMovie);
+
+    InSequence inOrder;
+    EXPECT_CALL(*pMovie, Pause());
+    EXPECT_CALL(*pMovie, SetPosition(2.5f));
+    EXPECT_CALL(*pMovie, SetPlaybackRate(1.5f));
+    EXPECT_CALL(*pMovie, Play());
+    sprite.RunCommands("pause;position,2.5;rate,1.5;loop,0;play");
+    EXPECT_THAT(dialogs.shown, IsEmpty());
 }
 
 TEST_F(SpriteTest, FadesShrinkToFitWhatTheCropLeaves)
