@@ -205,6 +205,65 @@ TEST_F(EditorScreens, PlaysWithACoursesAttacksAndTheSongsBackgrounds)
     EXPECT_TRUE(GAMESTATE->m_ActiveAttacks[PLAYER_1].empty());
 }
 
+TEST_F(EditorScreens, TheLoweringKeysAndTheDescription)
+{
+    OpenEditor();
+    Keys({KEY_F4, KEY_F7, KEY_F11, KEY_DOWN, KEY_F10, KEY_F10, KEY_F9});
+    const TimingData& timing = GetSong().m_Timing;
+    EXPECT_TRUE(GAMESTATE->m_SongOptions.m_bAssistTick);
+    EXPECT_NEAR(timing.GetBPMAtBeat(0), 119.98f, 1e-3f);
+    EXPECT_NEAR(timing.m_fBeat0OffsetInSeconds, -0.02f, 1e-5f);
+    EXPECT_NEAR(timing.m_StopSegments.at(0).m_fStopSeconds, 0.02f, 1e-5f);
+
+    Choose(KEY_ESC, MAIN_STATISTICS);
+    Keys({KEY_DOWN}, STATISTICS_DESCRIPTION);
+    Confirm();
+    Keys({'h', 'i'});
+    Confirm();
+    EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDescription(), "hi");
+}
+
+TEST_F(EditorScreens, OffersTheFilesThatCanBeBackgrounds)
+{
+    // In the order of the menu's rows, which follow the one for a random background.
+    constexpr int FIRST_ROW = 5;
+    const std::pair<const char*, const char*> FILES[] = {
+        {"Songs/Group/Song/Waves/BGAnimation.ini", "Waves"}, {"Songs/Group/Song/own.avi", "own.avi"},
+        {"Songs/Group/Song/still.png", "still.png"},         {"RandomMovies/any.mpg", "any.mpg"},
+        {"BGAnimations/Stars/BGAnimation.ini", "Stars"},     {"Visualizations/bars.avi", "bars.avi"},
+    };
+    for (const auto& [szPath, szName] : FILES)
+        m_Root.WriteFile(szPath, "");
+    OpenEditor();
+
+    int iRow = FIRST_ROW;
+    for (const auto& [szPath, szName] : FILES)
+    {
+        Choose('b', iRow++);
+        EXPECT_EQ(GetSong().GetBackgroundAtBeat(GAMESTATE->m_fSongBeat), szName);
+        Keys({KEY_DOWN});
+    }
+}
+
+TEST_F(EditorScreens, JudgesAndTakesItsKeysWhilePlaying)
+{
+    PREFSMAN->m_fJudgeWindowScale = 40;
+    OpenEditor();
+    Choose(KEY_ESC, MAIN_PLAY_WHOLE_SONG);
+    Keys({KEY_F4, KEY_F11});
+    EXPECT_TRUE(GAMESTATE->m_SongOptions.m_bAssistTick);
+    EXPECT_NEAR(GetSong().m_Timing.m_fBeat0OffsetInSeconds, -0.02f, 1e-5f);
+    Keys({KEY_F8});
+    EXPECT_TRUE(PREFSMAN->m_bAutoPlay);
+    Keys({KEY_F8});
+
+    // The music keeps real time.
+    for (const CoreTimer started; GAMESTATE->m_fSongBeat < -1 && started.SecondsSince() < 30;)
+        Run();
+    Keys({KEY_LEFT});
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("XXX: 7 col 0"));
+}
+
 TEST_F(EditorScreens, RefusesATitleThatWouldBreakTheFile)
 {
     OpenEditor();
