@@ -5,7 +5,7 @@ import socket
 import pytest
 
 import network
-from harness import Desktop, Game, update_ini
+from harness import Desktop, Game, update_ini, wait_until
 from stage import Song
 
 ROWS = ["1000", "0100", "0010", "0001"] * 2
@@ -73,6 +73,8 @@ def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
         assert int(machine.wait_for_log(r"Rank 1: Ann with (\d+)")[1]) > 0
         machine.wait_for_log("Rank 2: Bob with 0")
 
+    # The ranking may come before or after the screen takes keys.
+    wait_until(lambda: "Screen ScreenNetEvaluation is ready" in guest.log(), "the guest's results")
     host.stop()
     guest.press("Return")
     guest.wait_for_screen("ScreenSelectMusic")
