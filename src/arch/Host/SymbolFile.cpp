@@ -1,6 +1,5 @@
 #include "arch/Host/SymbolFile.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <fcntl.h>
@@ -88,13 +87,16 @@ bool SymbolFile::IsInSegment(uintptr_t iAddress) const
 
 const char* SymbolFile::GetName(int iIndex) const
 {
-    for (auto name = m_Names.begin();; --iIndex)
+    // memchr keeps a report of a deep call stack quick even in a build without optimisation.
+    const auto* pName = m_Names.data();
+    const auto* pEnd = pName + m_Names.size();
+    for (;; --iIndex)
     {
-        const auto end = std::find(name, m_Names.end(), 0);
-        if (end == m_Names.end())
+        const auto* pNul = static_cast<const uint8_t*>(memchr(pName, 0, pEnd - pName));
+        if (!pNul)
             return nullptr;
         if (iIndex == 0)
-            return name == end ? "(special)" : reinterpret_cast<const char*>(&*name);
-        name = end + 1;
+            return pName == pNul ? "(special)" : reinterpret_cast<const char*>(pName);
+        pName = pNul + 1;
     }
 }
