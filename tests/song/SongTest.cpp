@@ -209,3 +209,33 @@ TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
     EXPECT_EQ(id.ToSteps(pSong, true), nullptr);
     EXPECT_THROW(id.ToSteps(pSong, false, false), CoreException);
 }
+
+TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
+{
+    AddSong("G/S", {{"Edit", 5, 8}});
+    const auto editID = []
+    { return StepsID(GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT)); };
+    const auto restartFromFolder = [&]
+    {
+        FILEMAN->Remove("Cache/index.cache");
+        Start();
+    };
+
+    Start();
+    const StepsID fromFolder = editID();
+    Start();
+    EXPECT_EQ(editID().ToString(), fromFolder.ToString()) << "from the cache";
+
+    Steps* pEdit = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT);
+    pEdit->SetNoteData(MakeChart("0:0 48:1 100:2"));
+    const StepsID edited = editID();
+    ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    for (int iSave = 0; iSave < 2; ++iSave)
+    {
+        Start();
+        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the cache after save " << iSave;
+        restartFromFolder();
+        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the folder after save " << iSave;
+        ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    }
+}
