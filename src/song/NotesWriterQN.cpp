@@ -212,14 +212,20 @@ bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCa
     WriteSongTags(song, lines);
     if (bSavingCache)
         WriteCacheTags(song, lines);
+    int iCharts = 0;
     for (const Steps* pSteps : song.GetAllSteps())
     {
-        if (BelongsInSongFile(*pSteps) && !WriteChart(*pSteps, bSavingCache, lines))
+        if (!BelongsInSongFile(*pSteps))
+            continue;
+        if (!WriteChart(*pSteps, bSavingCache, lines))
         {
             LOG->Warn("The song file '%s' was not written, because some of its notes can't be read.", sPath.c_str());
             return false;
         }
+        ++iCharts;
     }
+    if (bSavingCache)
+        lines.AddTag(QNLoader::CACHED_CHARTS, FormatString("%d", iCharts));
 
     if (!bSavingCache || !SONGINDEX->IsBatching())
         FILEMAN->FlushDirCache(GetPathDirName(sPath));

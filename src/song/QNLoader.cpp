@@ -156,6 +156,8 @@ bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
         return take(song.m_bHasMusic, StringToInt(tag[1]) != 0);
     if (tag.Is("HASBANNER"))
         return take(song.m_bHasBanner, StringToInt(tag[1]) != 0);
+    if (tag.Is(QNLoader::CACHED_CHARTS))
+        return true;
     if (!tag.Is("LASTBEAT"))
         return false;
     if (!bFromCache)
@@ -194,6 +196,16 @@ bool ReadOrWarn(const CStdStr& sPath, MsdFile& msd)
     if (msd.ReadFile(sPath))
         return true;
     LOG->Warn("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
+    return false;
+}
+
+bool IsWholeCacheFile(const MsdFile& msd, const CStdStr& sPath)
+{
+    const std::vector<MsdFile::Param>& tags = msd.GetParams();
+    const auto iCharts = std::ranges::count_if(tags, [](const Tag tag) { return IsCompleteChart(tag); });
+    if (!tags.empty() && Tag(tags.back()).Is(QNLoader::CACHED_CHARTS) && StringToInt(Tag(tags.back())[1]) == iCharts)
+        return true;
+    LOG->Warn("The cache file \"%s\" is incomplete.", sPath.c_str());
     return false;
 }
 
@@ -244,7 +256,7 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
     MsdFile msd;
     if (!bFromCache)
         msd = ChartTags::ReadSongFile(sPath);
-    else if (!ReadOrWarn(sPath, msd))
+    else if (!ReadOrWarn(sPath, msd) || !IsWholeCacheFile(msd, sPath))
         return false;
 
     ReadTiming(msd, sPath, out.m_Timing);
@@ -351,7 +363,7 @@ bool QNLoader::LoadTimingFromFile(const CStdStr& sPath, TimingData& out)
 QNLoader::ChartLookup QNLoader::LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out)
 {
     MsdFile msd;
-    if (!msd.ReadFile(sPath))
+    if (!msd.ReadFile(sPath) || !IsWholeCacheFile(msd, sPath))
         return ChartLookup::NoFile;
     for (const Tag tag : msd.GetParams())
     {
