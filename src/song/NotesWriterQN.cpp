@@ -121,6 +121,14 @@ void WriteCacheTags(const Song& song, Lines& out)
     out.AddLine("// end cache tags");
 }
 
+// Reading a file leaves blanks where a comment stood, and the comment takes its line's carriage return with it.
+// Such a line is written as it stands, so that a text read from a file is written back unchanged.
+bool IsBlankedComment(const CStdStr& sLine)
+{
+    const size_t iFirstBlank = sLine.starts_with(',') ? 1 : 0;
+    return sLine.size() > iFirstBlank && sLine.find_first_not_of(' ', iFirstBlank) == CStdStr::npos;
+}
+
 void WriteNoteText(const CStdStr& sText, Lines& out)
 {
     std::vector<CStdStr> asLines = SplitString(sText, "\n", false);
@@ -129,10 +137,12 @@ void WriteNoteText(const CStdStr& sText, Lines& out)
         // The reader skips an empty line, but would count it as a row once it ended in a carriage return.
         if (asLines[i].empty() && i > 0)
             continue;
-        TrimRightChars(asLines[i]);
+        const bool bAsItStands = IsBlankedComment(asLines[i]);
+        if (!bAsItStands)
+            TrimRightChars(asLines[i]);
         out.Add(asLines[i]);
         if (i + 1 < asLines.size())
-            out.AddLine();
+            out.Add(bAsItStands ? "\n" : "\r\n");
     }
 }
 
@@ -172,6 +182,17 @@ bool WriteChart(const Steps& steps, bool bSavingCache, Lines& out)
 }
 } // namespace
 
+CStdStr NotesWriterQN::GetNoteTextAsRead(const CStdStr& sNotes)
+{
+    Lines chart;
+    chart.Add("#NOTES:");
+    WriteNoteText(sNotes, chart);
+    chart.AddLine(";");
+    MsdFile msd;
+    msd.ParseText(chart.GetText());
+    return msd.GetParam(0, 1);
+}
+
 bool NotesWriterQN::BelongsInSongFile(const Steps& steps)
 {
     return !steps.IsAutogen() && !steps.WasLoadedFromProfile();
@@ -191,14 +212,20 @@ bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCa
     WriteSongTags(song, lines);
     if (bSavingCache)
         WriteCacheTags(song, lines);
+    int iCharts = 0;
     for (const Steps* pSteps : song.GetAllSteps())
     {
-        if (BelongsInSongFile(*pSteps) && !WriteChart(*pSteps, bSavingCache, lines))
+        if (!BelongsInSongFile(*pSteps))
+            continue;
+        if (!WriteChart(*pSteps, bSavingCache, lines))
         {
             LOG->Warn("The song file '%s' was not written, because some of its notes can't be read.", sPath.c_str());
             return false;
         }
+        ++iCharts;
     }
+    if (bSavingCache)
+        lines.AddTag(QNLoader::CACHED_CHARTS, FormatString("%d", iCharts));
 
     if (!bSavingCache || !SONGINDEX->IsBatching())
         FILEMAN->FlushDirCache(GetPathDirName(sPath));

@@ -6,6 +6,7 @@
 #include "file/CoreFileManager.h"
 #include "rules/GameManager.h"
 #include "song/ChartTags.h"
+#include "song/NotesWriterQN.h"
 #include "song/QNTextTags.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
@@ -38,8 +39,9 @@ bool IsCompleteChart(const Tag& tag)
     return tag.Is("NOTES") && tag.CountValues() >= MIN_CHART_VALUES;
 }
 
-// Null for a tag with too few values.
-std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath)
+// Null for a tag with too few values. The notes of a song file are kept as its cache file will give them back, so
+// that the chart's hash is the same whichever of the two it was read from.
+std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath, bool bFromSongFile)
 {
     if (!IsCompleteChart(tag))
     {
@@ -48,8 +50,10 @@ std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath)
         return nullptr;
     }
     auto pSteps = std::make_unique<Steps>();
+    const CStdStr& sNotes = tag[CHART_NOTES];
     QNLoader::LoadFromQNTokens(tag[CHART_STEPS_TYPE], tag[CHART_DESCRIPTION], tag[CHART_DIFFICULTY], tag[CHART_METER],
-                               tag[CHART_RADAR], tag[CHART_NOTES], tag[CHART_ATTACKS], *pSteps);
+                               tag[CHART_RADAR], bFromSongFile ? NotesWriterQN::GetNoteTextAsRead(sNotes) : sNotes,
+                               tag[CHART_ATTACKS], *pSteps);
     return pSteps;
 }
 
@@ -152,6 +156,8 @@ bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
         return take(song.m_bHasMusic, StringToInt(tag[1]) != 0);
     if (tag.Is("HASBANNER"))
         return take(song.m_bHasBanner, StringToInt(tag[1]) != 0);
+    if (tag.Is(QNLoader::CACHED_CHARTS))
+        return true;
     if (!tag.Is("LASTBEAT"))
         return false;
     if (!bFromCache)
@@ -159,11 +165,11 @@ bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
     return take(song.m_fLastBeat, StringToFloat(tag[1]));
 }
 
-bool ReadSongTag(const Tag& tag, const CStdStr& sPath, Song& song)
+bool ReadSongTag(const Tag& tag, const CStdStr& sPath, bool bFromCache, Song& song)
 {
     if (tag.Is("NOTES"))
     {
-        if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath))
+        if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath, !bFromCache))
             song.AddSteps(std::move(pSteps));
     }
     else if (tag.Is("GENRE"))
@@ -190,6 +196,16 @@ bool ReadOrWarn(const CStdStr& sPath, MsdFile& msd)
     if (msd.ReadFile(sPath))
         return true;
     LOG->Warn("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
+    return false;
+}
+
+bool IsWholeCacheFile(const MsdFile& msd, const CStdStr& sPath)
+{
+    const std::vector<MsdFile::Param>& tags = msd.GetParams();
+    const auto iCharts = std::ranges::count_if(tags, [](const Tag tag) { return IsCompleteChart(tag); });
+    if (!tags.empty() && Tag(tags.back()).Is(QNLoader::CACHED_CHARTS) && StringToInt(Tag(tags.back())[1]) == iCharts)
+        return true;
+    LOG->Warn("The cache file \"%s\" is incomplete.", sPath.c_str());
     return false;
 }
 
@@ -240,12 +256,12 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
     MsdFile msd;
     if (!bFromCache)
         msd = ChartTags::ReadSongFile(sPath);
-    else if (!ReadOrWarn(sPath, msd))
+    else if (!ReadOrWarn(sPath, msd) || !IsWholeCacheFile(msd, sPath))
         return false;
 
     ReadTiming(msd, sPath, out.m_Timing);
     for (const Tag tag : msd.GetParams())
-        if (!ReadTextTag(tag, out) && !ReadSongTag(tag, sPath, out) && !ReadCacheTag(tag, bFromCache, out))
+        if (!ReadTextTag(tag, out) && !ReadSongTag(tag, sPath, bFromCache, out) && !ReadCacheTag(tag, bFromCache, out))
             TraceUnknownTag(tag);
     return true;
 }
@@ -326,7 +342,7 @@ bool QNLoader::LoadEdit(const CStdStr& sPath, ProfileSlot slot)
             TraceUnknownTag(tag);
         else if (!pSong)
             return RefuseEdit(sPath, "has doesn't have a #SONG tag preceeding the first #NOTES tag.");
-        else if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath))
+        else if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath, false))
             return AddEdit(*pSong, std::move(pSteps), sPath, slot);
     }
     return true;
@@ -347,7 +363,7 @@ bool QNLoader::LoadTimingFromFile(const CStdStr& sPath, TimingData& out)
 QNLoader::ChartLookup QNLoader::LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out)
 {
     MsdFile msd;
-    if (!msd.ReadFile(sPath))
+    if (!msd.ReadFile(sPath) || !IsWholeCacheFile(msd, sPath))
         return ChartLookup::NoFile;
     for (const Tag tag : msd.GetParams())
     {

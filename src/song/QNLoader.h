@@ -14,12 +14,15 @@ class QNLoader : public NotesLoader
 public:
     // As the name of a background change: don't end on the song's background image.
     static constexpr const char* NO_SONG_BACKGROUND = "-nosongbg-";
+    // The last tag of a cache file counts its charts, so that a file cut short anywhere is noticed.
+    static constexpr const char* CACHED_CHARTS = "CACHEDCHARTS";
 
     void GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& out) const override;
     bool LoadFromDir(const CStdStr& sDir, Song& out) override;
     void TidyUpData(Song& song, bool bFromCache) override;
 
-    // An unreadable song file is a fatal error; an unreadable cache file gives a warning and false.
+    // An unreadable song file is a fatal error; an unreadable cache file gives a warning and false, and so does one
+    // that was cut short, whose song would lack charts.
     static bool LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache = false);
     // Adds the file's chart to the song that it names. False, with a warning, when it is refused.
     static bool LoadEdit(const CStdStr& sPath, ProfileSlot slot);
@@ -32,7 +35,7 @@ public:
         NoFile,
         NoChart,
     };
-    // The notes of the file's iChartIndex-th chart.
+    // The notes of the cache file's iChartIndex-th chart.
     static ChartLookup LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out);
 
     static void LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,

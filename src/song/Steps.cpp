@@ -7,6 +7,7 @@
 #include "notes/NoteData.h"
 #include "notes/NoteDataUtil.h"
 #include "rules/GameManager.h"
+#include "song/NotesWriterQN.h"
 #include "song/QNLoader.h"
 #include "song/StepsUtil.h"
 
@@ -77,6 +78,7 @@ void Steps::DeAutogen()
     m_RadarValues = GetRadarValues();
     m_pAutogenParent = nullptr;
     BuildNoteText();
+    HashBuiltNoteText();
     Compress();
 }
 
@@ -119,7 +121,7 @@ void Steps::SetNoteData(const NoteData& newNoteData)
     DeAutogen();
     m_pNoteData = std::make_unique<NoteData>(newNoteData);
     BuildNoteText();
-    m_uHash = GetStringHash(m_pCompressedNoteData->notes);
+    HashBuiltNoteText();
     m_sFilename.clear();
 }
 
@@ -150,6 +152,12 @@ void Steps::BuildNoteText() const
 {
     m_pCompressedNoteData = std::make_unique<CompressedNoteData>();
     NoteDataUtil::GetQNNoteDataString(*m_pNoteData, m_pCompressedNoteData->notes, m_pCompressedNoteData->attacks);
+}
+
+// Of the text as the song's files will give it back, so that saving and reading the chart keeps its hash.
+void Steps::HashBuiltNoteText()
+{
+    m_uHash = GetStringHash(NotesWriterQN::GetNoteTextAsRead(m_pCompressedNoteData->notes));
 }
 
 bool Steps::FetchNoteText() const

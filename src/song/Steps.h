@@ -44,7 +44,9 @@ public:
     Difficulty GetDifficulty() const { return GetSourceSteps()->m_Difficulty; }
     int GetMeter() const { return GetSourceSteps()->m_iMeter; }
     const RadarValues& GetRadarValues() const { return GetSourceSteps()->m_RadarValues; }
-    // Of the note text.
+    // Of the note text as the song's files give it back, so that it is the same whether the chart was read from its
+    // folder or from the cache, and after a save; profiles key scores of edits by it. An edit of a profile, which
+    // nothing rewrites, keeps the hash of its file's text.
     unsigned GetHash() const { return GetSourceSteps()->m_uHash; }
 
     void SetDescription(const CStdStr& sDescription);
@@ -82,6 +84,7 @@ private:
     int GetNumTracks() const;
     void GenerateNotes() const;
     void BuildNoteText() const;
+    void HashBuiltNoteText();
 
     const Steps* m_pAutogenParent = nullptr;
     mutable std::unique_ptr<NoteData> m_pNoteData;

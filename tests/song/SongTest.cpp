@@ -209,3 +209,64 @@ TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
     EXPECT_EQ(id.ToSteps(pSong, true), nullptr);
     EXPECT_THROW(id.ToSteps(pSong, false, false), CoreException);
 }
+
+TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
+{
+    AddSong("G/S", {{"Edit", 5, 8}});
+    const auto editID = []
+    { return StepsID(GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT)); };
+    const auto restartFromFolder = [&]
+    {
+        FILEMAN->Remove("Cache/index.cache");
+        Start();
+    };
+
+    Start();
+    const StepsID fromFolder = editID();
+    Start();
+    EXPECT_EQ(editID().ToString(), fromFolder.ToString()) << "from the cache";
+
+    Steps* pEdit = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT);
+    pEdit->SetNoteData(MakeChart("0:0 48:1 100:2"));
+    const StepsID edited = editID();
+    ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    for (int iSave = 0; iSave < 2; ++iSave)
+    {
+        Start();
+        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the cache after save " << iSave;
+        restartFromFolder();
+        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the folder after save " << iSave;
+        ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    }
+}
+
+TEST_F(SongTest, ACacheFileCutShortIsReadFromTheFolderAndASaveKeepsEveryChart)
+{
+    AddSong("G/S", {{"Easy", 2, 4}, {"Medium", 5, 8}, {"Hard", 8, 12}});
+    Start();
+    const std::string sCacheFile = GetSong("G/S")->GetCacheFilePath();
+    const std::string sWhole = root.ReadFile(sCacheFile);
+    const std::string sSecondChart = "dance-single - ----------------\r\n#NOTES:";
+    const size_t iAfterHeader = sWhole.find("// end cache tags");
+    const size_t iInSecondChart = sWhole.find("1000", sWhole.find(sSecondChart, sWhole.find(sSecondChart) + 1));
+    ASSERT_NE(iInSecondChart, std::string::npos);
+
+    for (const size_t iLength : {iAfterHeader, iInSecondChart, sWhole.rfind(";\r\n") + 1})
+    {
+        SCOPED_TRACE(iLength);
+        root.WriteFile(sCacheFile, sWhole.substr(0, iLength));
+        Start();
+        Song* pSong = GetSong("G/S");
+        EXPECT_THAT(CountTaps(pSong), ElementsAre(4, 8, 12));
+        ASSERT_TRUE(pSong->SaveToSongFile());
+        Start();
+        EXPECT_THAT(CountTaps(GetSong("G/S")), ElementsAre(4, 8, 12));
+    }
+
+    const std::string sSongFile = root.ReadFile("Songs/G/S/song.vk");
+    const std::string sCached = root.ReadFile(sCacheFile);
+    root.WriteFile(sCacheFile, sCached.substr(0, sCached.find("0001", sCached.rfind("#NOTES:")) + 4));
+    SONGMAN->CompressNoteData();
+    EXPECT_FALSE(GetSong("G/S")->SaveToSongFile()) << "its notes are no longer all there";
+    EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sSongFile);
+}
