@@ -4,8 +4,10 @@
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
 #include "file/XmlParser.h"
+#include "file/XmlStreamWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace
@@ -36,13 +38,6 @@ const char* GetTextOf(const XmlNamedValue* pItem)
 CStdStr EncodeValue(const XmlNamedValue& item, const XmlWriteOptions& options)
 {
     return options.bEncodeEntities ? options.entities.Encode(item.m_sValue) : item.m_sValue;
-}
-
-std::string MakeLineBreak(const XmlWriteOptions& options, int iDepth)
-{
-    if (!options.bNewlines)
-        return {};
-    return "\r\n" + std::string(options.bTabs ? iDepth : 0, '\t');
 }
 } // namespace
 
@@ -75,19 +70,27 @@ void XmlNamedValue::GetValue(bool& bOut) const
     bOut = StringToInt(m_sValue) != 0;
 }
 
+// Large files hold hundreds of thousands of numbers; these give printf's "%d", "%u" and "%f" without its cost.
 void XmlNamedValue::SetValue(int iValue)
 {
-    m_sValue = FormatString("%d", iValue);
+    SetNumber(iValue);
 }
 
 void XmlNamedValue::SetValue(unsigned iValue)
 {
-    m_sValue = FormatString("%u", iValue);
+    SetNumber(iValue);
 }
 
 void XmlNamedValue::SetValue(float fValue)
 {
-    m_sValue = FormatString("%f", fValue);
+    SetNumber(fValue, std::chars_format::fixed, 6);
+}
+
+void XmlNamedValue::SetNumber(auto value, auto... format)
+{
+    char acText[64];
+    const std::to_chars_result result = std::to_chars(std::begin(acText), std::end(acText), value, format...);
+    m_sValue.assign(acText, result.ptr);
 }
 
 void XmlNamedValue::SetValue(bool bValue)
@@ -220,29 +223,23 @@ std::optional<size_t> XmlNode::Load(std::string_view sText, XmlParseOptions* pOp
     return parser.GetPosition();
 }
 
+std::string XmlWriteOptions::LineBreak(int iDepth) const
+{
+    if (!bNewlines)
+        return {};
+    return "\r\n" + std::string(bTabs ? iDepth : 0, '\t');
+}
+
 bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) const
 {
-    CoreFile file;
-    if (!file.Open(sPath, CoreFile::WRITE))
-    {
-        LOG->Warn("Couldn't open %s for writing: %s", sPath.c_str(), file.GetError().c_str());
-        return false;
-    }
-
-    std::string sProlog = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
-    if (!options.sStyleSheet.empty())
-        sProlog += "<?xml-stylesheet type=\"text/xsl\" href=\"" + options.sStyleSheet + "\"?>\r\n";
-    return file.Write(sProlog) != -1 && GetXML(file, options) && file.Close();
+    XmlStreamWriter writer(sPath, options);
+    writer.Write(*this);
+    return writer.Close();
 }
 
-bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options) const
+bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
-    return WriteElement(file, options, 0);
-}
-
-bool XmlNode::WriteElement(CoreFile& file, const XmlWriteOptions& options, int iDepth) const
-{
-    std::string sHead = MakeLineBreak(options, iDepth) + "<" + m_sName + (m_Attributes.empty() ? "" : " ");
+    std::string sHead = options.LineBreak(iDepth) + "<" + m_sName + (m_Attributes.empty() ? "" : " ");
     for (const auto& pAttr : m_Attributes)
         sHead += pAttr->m_sName + "='" + EncodeValue(*pAttr, options) + "' ";
     if (m_Children.empty() && m_sValue.empty())
@@ -252,13 +249,13 @@ bool XmlNode::WriteElement(CoreFile& file, const XmlWriteOptions& options, int i
 
     for (const auto& pChild : m_Children)
     {
-        if (!pChild->WriteElement(file, options, iDepth + 1))
+        if (!pChild->GetXML(file, options, iDepth + 1))
             return false;
     }
 
     // A leaf stays on one line.
     std::string sTail = EncodeValue(*this, options);
     if (!m_Children.empty())
-        sTail = (sTail.empty() ? "" : MakeLineBreak(options, iDepth + 1) + sTail) + MakeLineBreak(options, iDepth);
+        sTail = (sTail.empty() ? "" : options.LineBreak(iDepth + 1) + sTail) + options.LineBreak(iDepth);
     return file.Write(sTail + "</" + m_sName + ">") != -1;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct XmlWriteOptions
     XmlEntityTable entities;
     CStdStr sStyleSheet;
     bool bTabs = true;
+
+    // What goes in front of an element at that depth.
+    std::string LineBreak(int iDepth) const;
 };
 
 // A type with a text form of its own, such as DateTime.
@@ -82,6 +86,8 @@ public:
 
 private:
     friend class XmlNode;
+    void SetNumber(auto value, auto... format);
+
     XmlNode* m_pParent = nullptr;
 };
 
@@ -147,8 +153,8 @@ public:
 
     // True only once the whole file is in place; otherwise the old one is intact.
     bool SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options = {}) const;
-    // Writes this element and everything in it.
-    bool GetXML(CoreFile& file, const XmlWriteOptions& options = {}) const;
+    // Writes this element and everything in it, indented for that depth.
+    bool GetXML(CoreFile& file, const XmlWriteOptions& options = {}, int iDepth = 0) const;
 
 private:
     static bool GetValueOf(const XmlNamedValue* pItem, auto& out)
@@ -157,8 +163,6 @@ private:
             pItem->GetValue(out);
         return pItem != nullptr;
     }
-
-    bool WriteElement(CoreFile& file, const XmlWriteOptions& options, int iDepth) const;
 
     std::vector<std::unique_ptr<XmlNode>> m_Children;
     std::vector<std::unique_ptr<XmlAttribute>> m_Attributes;

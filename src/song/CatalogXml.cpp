@@ -7,6 +7,7 @@
 #include "course/CourseID.h"
 #include "course/TrailID.h"
 #include "file/XmlNode.h"
+#include "file/XmlStreamWriter.h"
 #include "profile/Profile.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
@@ -66,11 +67,12 @@ void AppendRating(XmlNode& parent, std::unique_ptr<XmlNode> pIdentifier, int iMe
     parent.AppendChild(std::move(pIdentifier));
 }
 
-void AppendSong(XmlNode& parent, const Song& song, const Shown& shown)
+std::unique_ptr<XmlNode> MakeSongNode(const Song& song, const Shown& shown)
 {
     SongID songID;
     songID.FromSong(&song);
-    XmlNode& node = *parent.AppendChild(songID.CreateNode());
+    std::unique_ptr<XmlNode> pNode = songID.CreateNode();
+    XmlNode& node = *pNode;
     node.AppendChild("MainTitle", song.GetDisplayMainTitle());
     node.AppendChild("SubTitle", song.GetDisplaySubTitle());
 
@@ -86,13 +88,15 @@ void AppendSong(XmlNode& parent, const Song& song, const Shown& shown)
             AppendRating(node, stepsID.CreateNode(), pSteps->GetMeter(), pSteps->GetRadarValues());
         }
     }
+    return pNode;
 }
 
-void AppendCourse(XmlNode& parent, const Course& course, const Shown& shown)
+std::unique_ptr<XmlNode> MakeCourseNode(const Course& course, const Shown& shown)
 {
     CourseID courseID;
     courseID.FromCourse(&course);
-    XmlNode& node = *parent.AppendChild(courseID.CreateNode());
+    std::unique_ptr<XmlNode> pNode = courseID.CreateNode();
+    XmlNode& node = *pNode;
     node.AppendChild("MainTitle", course.GetDisplayMainTitle());
     node.AppendChild("SubTitle", course.GetDisplaySubTitle());
     node.AppendChild("HasMods", course.HasMods());
@@ -111,6 +115,7 @@ void AppendCourse(XmlNode& parent, const Course& course, const Shown& shown)
             AppendRating(node, trailID.CreateNode(), pTrail->GetMeter(), radar);
         }
     }
+    return pNode;
 }
 
 void AppendType(XmlNode& types, const char* szElement, const CStdStr& sName, const CStdStr& sDisplayAs)
@@ -169,32 +174,42 @@ void AppendTypes(XmlNode& types, const Shown& shown)
 }
 } // namespace
 
+// Each song's part is written as soon as it is made: a large library's catalog would not fit in memory as a whole.
 void CatalogXml::Save()
 {
     LOG->Trace("Writing %s ...", PATH);
     const Shown shown;
-    XmlNode catalog("Catalog");
-
-    XmlNode& songs = *catalog.AppendChild("Songs");
-    for (const Song* pSong : SONGMAN->GetAllSongs())
-    {
-        if (!pSong->AllStepsAreBeginner())
-            AppendSong(songs, *pSong, shown);
-    }
-
-    XmlNode& courses = *catalog.AppendChild("Courses");
-    std::vector<Course*> vpCourses;
-    SONGMAN->GetAllCourses(vpCourses, false);
-    for (const Course* pCourse : vpCourses)
-        AppendCourse(courses, *pCourse, shown);
-
-    AppendTypes(*catalog.AppendChild("Types"), shown);
-    for (const char* szText : THEME_TEXTS)
-        catalog.AppendChild(szText, THEME->GetMetric(METRIC_GROUP, szText));
-
     XmlWriteOptions options;
     options.sStyleSheet = STYLE_SHEET;
     options.bTabs = false;
-    catalog.SaveToFile(PATH, options);
+    XmlStreamWriter writer(PATH, options);
+    writer.OpenElement("Catalog");
+
+    writer.OpenElement("Songs");
+    for (const Song* pSong : SONGMAN->GetAllSongs())
+    {
+        if (!pSong->AllStepsAreBeginner())
+            writer.Write(*MakeSongNode(*pSong, shown));
+    }
+    writer.CloseElement();
+
+    writer.OpenElement("Courses");
+    std::vector<Course*> vpCourses;
+    SONGMAN->GetAllCourses(vpCourses, false);
+    for (const Course* pCourse : vpCourses)
+        writer.Write(*MakeCourseNode(*pCourse, shown));
+    writer.CloseElement();
+
+    XmlNode types("Types");
+    AppendTypes(types, shown);
+    writer.Write(types);
+    for (const char* szText : THEME_TEXTS)
+    {
+        XmlNode text(szText);
+        text.SetValue(THEME->GetMetric(METRIC_GROUP, szText));
+        writer.Write(text);
+    }
+
+    writer.Close();
     LOG->Trace("Done.");
 }
