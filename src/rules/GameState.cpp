@@ -226,6 +226,9 @@ void GameState::PlayersFinalized()
         PROFILEMAN->LoadFirstAvailableProfile(pn);
         if (const Profile* pProfile = PROFILEMAN->GetProfile(pn))
             AdoptProfileSettings(pn, *pProfile);
+        // Left without one, the music wheel would offer a newcomer the hardest chart.
+        if (m_ChosenDifficulty[pn] == DIFFICULTY_INVALID)
+            m_ChosenDifficulty[pn] = StringToDifficulty(THEME->GetMetric("Common", "NewcomerDifficulty"));
     }
     SONGMAN->LoadAllEdits();
 

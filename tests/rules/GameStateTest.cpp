@@ -162,6 +162,32 @@ TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
     }
 }
 
+TEST_F(GameStateTest, ANewcomerStartsEasyWhileAProfileKeepsItsDifficulty)
+{
+    game.theme.SetMetric("Common", "NewcomerDifficulty", "easy");
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Bea"));
+    std::vector<CStdStr> asIDs;
+    PROFILEMAN->GetLocalProfileIDs(asIDs);
+    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_2] = asIDs.at(0);
+    ASSERT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
+    PROFILEMAN->GetProfile(PLAYER_2)->m_LastDifficulty = DIFFICULTY_HARD;
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_2));
+    PROFILEMAN->UnloadProfile(PLAYER_2);
+
+    // Player 2 is brought in by the style, after player 1's profile would have been looked up.
+    for (const auto& [szChoice, expected] :
+         {std::pair{"style,versus", PerPlayer<Difficulty>{DIFFICULTY_EASY, DIFFICULTY_HARD}},
+          std::pair{"style,versus;difficulty,medium", PerPlayer<Difficulty>{DIFFICULTY_MEDIUM, DIFFICULTY_MEDIUM}}})
+    {
+        state.Reset();
+        state.JoinPlayer(PLAYER_1);
+        Choice(szChoice).ApplyToAllPlayers();
+        EXPECT_EQ(state.m_ChosenDifficulty, expected) << szChoice;
+        Choice("playmode,regular").ApplyToAllPlayers();
+        EXPECT_EQ(state.m_ChosenDifficulty, expected) << szChoice;
+    }
+}
+
 TEST_F(GameStateTest, TheFinalResultIsTheLastThreePassedStages)
 {
     PREFSMAN->m_bEventMode = true;
