@@ -237,6 +237,8 @@ TEST_F(GameStateTest, AChoiceSaysWhyItCannotBePlayed)
     EXPECT_EQ(WhyNot("style,solo;playmode,battle"), "mode Battle is incompatible with style solo");
     EXPECT_EQ(WhyNot("course,A, B"), "Course \"A, B\" not found");
     EXPECT_EQ(WhyNot("screen,screeneditmenu"), "No songs are installed");
+    EXPECT_EQ(WhyNot("setenv,Key"), "setenv needs a key and a value, not \"Key\"");
+    EXPECT_EQ(WhyNot("setenv,Key,1,2"), "setenv needs a key and a value, not \"Key,1,2\"");
     EXPECT_THROW(Choice("steps,hard"), CoreException);
 
     const Steps* pSteps = ChooseSong(1);
