@@ -66,7 +66,8 @@ private:
     std::set<Difficulty> ParseList(const CStdStr& sText) const
     {
         const std::vector<CStdStr> asDiff = SplitString(sText, ",");
-        ASSERT(asDiff.size() > 0);
+        if (asDiff.empty())
+            CoreException::Throw("%s names no difficulty", m_szName);
 
         std::set<Difficulty> difficulties;
         for (const CStdStr& sName : asDiff)

@@ -127,8 +127,12 @@ TEST_F(GameStateTest, SteppingTheDifficultySkipsHiddenOnesAndStopsAtTheEnds)
     EXPECT_FALSE(state.StepPreferredDifficulty(PLAYER_1, +1));
     EXPECT_THAT(state.m_ChosenDifficulty, ElementsAre(DIFFICULTY_HARD, DIFFICULTY_HARD));
 
-    game.theme.SetMetric("Common", "DifficultiesToShow", "easy,brutal");
-    EXPECT_THAT([&] { state.GetDifficultiesToShow(); }, ThrowsMessage<CoreException>(HasSubstr("brutal")));
+    for (const char* szList : {"easy,brutal", ""})
+    {
+        game.theme.SetMetric("Common", "DifficultiesToShow", szList);
+        EXPECT_THAT([&] { state.GetDifficultiesToShow(); },
+                    ThrowsMessage<CoreException>(HasSubstr("DifficultiesToShow")));
+    }
 }
 
 TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
