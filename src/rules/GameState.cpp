@@ -66,7 +66,8 @@ private:
     std::set<Difficulty> ParseList(const CStdStr& sText) const
     {
         const std::vector<CStdStr> asDiff = SplitString(sText, ",");
-        ASSERT(asDiff.size() > 0);
+        if (asDiff.empty())
+            CoreException::Throw("%s names no difficulty", m_szName);
 
         std::set<Difficulty> difficulties;
         for (const CStdStr& sName : asDiff)
@@ -226,6 +227,9 @@ void GameState::PlayersFinalized()
         PROFILEMAN->LoadFirstAvailableProfile(pn);
         if (const Profile* pProfile = PROFILEMAN->GetProfile(pn))
             AdoptProfileSettings(pn, *pProfile);
+        // Left without one, the music wheel would offer a newcomer the hardest chart.
+        if (m_ChosenDifficulty[pn] == DIFFICULTY_INVALID)
+            m_ChosenDifficulty[pn] = StringToDifficulty(THEME->GetMetric("Common", "NewcomerDifficulty"));
     }
     SONGMAN->LoadAllEdits();
 

@@ -92,7 +92,8 @@ public:
     const Style* GetCurrentStyle() const { return m_pCurStyle; } // null until one is chosen
     void JoinPlayer(PlayerNumber pn);
     void BeginGame();
-    // Locks the memory cards and loads the players' profiles, once a game.
+    // Locks the memory cards and loads the players' profiles, once a game. A player whose profile brings no
+    // difficulty, and who has not chosen one, starts on the theme's newcomer difficulty.
     void PlayersFinalized();
     // Finishes a pending stage and saves the profiles and the bookkeeping, if a stage was played.
     void EndGame();

@@ -1,6 +1,7 @@
 #include "rules/Inventory.h"
 
 #include "core/Assert.h"
+#include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
 #include "core/StringUtil.h"
@@ -39,11 +40,23 @@ void Inventory::Load(PlayerNumber pn)
     m_ItemTypes.clear();
     for (int n = 1; n <= NUM_ITEM_TYPES; ++n)
     {
-        m_ItemTypes.push_back({THEME->GetMetricI(GROUP, FormatString("Item%dLevel", n)) - 1,
-                               THEME->GetMetricI(GROUP, FormatString("Item%dCombo", n)),
+        m_ItemTypes.push_back({ReadItemLevel(n), THEME->GetMetricI(GROUP, FormatString("Item%dCombo", n)),
                                THEME->GetMetric(GROUP, FormatString("Item%dEffect", n))});
     }
     LoadSounds();
+}
+
+// Counted from 1 in the theme. An item of no level would do no damage, and one above the top would be taken for every
+// level when attacks are removed.
+int Inventory::ReadItemLevel(int iItem)
+{
+    const CStdStr sName = FormatString("Item%dLevel", iItem);
+    const int iLevel = THEME->GetMetricI(GROUP, sName);
+    const int iClamped = std::clamp(iLevel, 1, NUM_ATTACK_LEVELS);
+    if (iClamped != iLevel)
+        LOG->Warn("%s::%s is %d; item levels run from 1 to %d, so it is taken as %d", GROUP, sName.c_str(), iLevel,
+                  NUM_ATTACK_LEVELS, iClamped);
+    return iClamped - 1;
 }
 
 void Inventory::LoadSounds()

@@ -30,6 +30,7 @@ private:
         CStdStr effect;
     };
 
+    static int ReadItemLevel(int iItem);
     void LoadSounds();
     void AwardItemForCombo(int iOldCombo, int iNewCombo);
     void UseItemsAtRandom(float fDeltaTime);

@@ -1,6 +1,5 @@
 #include "rules/ModeChoice.h"
 
-#include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
@@ -124,8 +123,10 @@ void ModeChoice::LoadCommand(const CStdStr& sKeyword, const std::vector<CStdStr>
     }
     else if (sKeyword == "setenv")
     {
-        ASSERT(asBits.size() == 2);
-        m_SetEnv[asBits[0]] = asBits[1];
+        if (asBits.size() == 2)
+            m_SetEnv[asBits[0]] = asBits[1];
+        else
+            Invalidate(FormatString("setenv needs a key and a value, not \"%s\"", sValue.c_str()));
     }
     else if (sKeyword == "mod")
         m_sModifiers += m_sModifiers.empty() ? sValue : "," + sValue;

@@ -7,6 +7,7 @@
 
 using testing::ElementsAre;
 using testing::Field;
+using testing::HasSubstr;
 
 class AttackTest : public RulesFixture
 {
@@ -142,4 +143,27 @@ TEST_F(AttackTest, CombosEarnItemsThatDamageTheOpponent)
     PREFSMAN->m_bBreakComboToGetItem = true;
     EXPECT_EQ(SlotsAfter({150}), "|dark|dark");
     EXPECT_EQ(SlotsAfter({0}), "dark|dark|dark");
+}
+
+TEST_F(AttackTest, AnItemLevelOutsideTheRangeIsTakenAsTheNearestOne)
+{
+    game.Start("single", PLAY_MODE_BATTLE);
+    game.theme.AddMetrics("[Inventory]\nNumItemTypes=2\nItemDurationSeconds=10\nItem1Level=0\nItem1Combo=10\n"
+                          "Item1Effect=dark\nItem2Level=9\nItem2Combo=20\nItem2Effect=mini");
+    Inventory inventory;
+    inventory.Load(PLAYER_1);
+    for (int iCombo : {10, 20})
+    {
+        stats.iCurCombo[PLAYER_1] = iCombo;
+        inventory.Update(0);
+    }
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("Inventory::Item1Level is 0"));
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("Inventory::Item2Level is 9"));
+
+    inventory.UseItem(1);
+    EXPECT_FLOAT_EQ(state.m_fOpponentLife, 0.9f);
+    inventory.UseItem(0);
+    EXPECT_FLOAT_EQ(state.m_fOpponentLife, 0.6f);
+    state.RemoveActiveAttacksForPlayer(PLAYER_2, NUM_ATTACK_LEVELS - 1);
+    EXPECT_EQ(OptionsAt(1), "Dark");
 }

@@ -127,8 +127,12 @@ TEST_F(GameStateTest, SteppingTheDifficultySkipsHiddenOnesAndStopsAtTheEnds)
     EXPECT_FALSE(state.StepPreferredDifficulty(PLAYER_1, +1));
     EXPECT_THAT(state.m_ChosenDifficulty, ElementsAre(DIFFICULTY_HARD, DIFFICULTY_HARD));
 
-    game.theme.SetMetric("Common", "DifficultiesToShow", "easy,brutal");
-    EXPECT_THAT([&] { state.GetDifficultiesToShow(); }, ThrowsMessage<CoreException>(HasSubstr("brutal")));
+    for (const char* szList : {"easy,brutal", ""})
+    {
+        game.theme.SetMetric("Common", "DifficultiesToShow", szList);
+        EXPECT_THAT([&] { state.GetDifficultiesToShow(); },
+                    ThrowsMessage<CoreException>(HasSubstr("DifficultiesToShow")));
+    }
 }
 
 TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
@@ -159,6 +163,32 @@ TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
         EXPECT_EQ(pProfile->m_iTotalTapsAndHolds, 10);
         EXPECT_EQ(pProfile->m_iNumSongsPlayedByMeter.back(), 1);
         EXPECT_EQ(pProfile->m_iNumStagesPassedByGrade[GRADE_TIER02], 1);
+    }
+}
+
+TEST_F(GameStateTest, ANewcomerStartsEasyWhileAProfileKeepsItsDifficulty)
+{
+    game.theme.SetMetric("Common", "NewcomerDifficulty", "easy");
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Bea"));
+    std::vector<CStdStr> asIDs;
+    PROFILEMAN->GetLocalProfileIDs(asIDs);
+    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_2] = asIDs.at(0);
+    ASSERT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
+    PROFILEMAN->GetProfile(PLAYER_2)->m_LastDifficulty = DIFFICULTY_HARD;
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_2));
+    PROFILEMAN->UnloadProfile(PLAYER_2);
+
+    // Player 2 is brought in by the style, after player 1's profile would have been looked up.
+    for (const auto& [szChoice, expected] :
+         {std::pair{"style,versus", PerPlayer<Difficulty>{DIFFICULTY_EASY, DIFFICULTY_HARD}},
+          std::pair{"style,versus;difficulty,medium", PerPlayer<Difficulty>{DIFFICULTY_MEDIUM, DIFFICULTY_MEDIUM}}})
+    {
+        state.Reset();
+        state.JoinPlayer(PLAYER_1);
+        Choice(szChoice).ApplyToAllPlayers();
+        EXPECT_EQ(state.m_ChosenDifficulty, expected) << szChoice;
+        Choice("playmode,regular").ApplyToAllPlayers();
+        EXPECT_EQ(state.m_ChosenDifficulty, expected) << szChoice;
     }
 }
 
@@ -211,6 +241,8 @@ TEST_F(GameStateTest, AChoiceSaysWhyItCannotBePlayed)
     EXPECT_EQ(WhyNot("style,solo;playmode,battle"), "mode Battle is incompatible with style solo");
     EXPECT_EQ(WhyNot("course,A, B"), "Course \"A, B\" not found");
     EXPECT_EQ(WhyNot("screen,screeneditmenu"), "No songs are installed");
+    EXPECT_EQ(WhyNot("setenv,Key"), "setenv needs a key and a value, not \"Key\"");
+    EXPECT_EQ(WhyNot("setenv,Key,1,2"), "setenv needs a key and a value, not \"Key,1,2\"");
     EXPECT_THROW(Choice("steps,hard"), CoreException);
 
     const Steps* pSteps = ChooseSong(1);

@@ -1,3 +1,5 @@
+#include "core/PrefsManager.h"
+#include "profile/ProfileManager.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "rules/Style.h"
@@ -66,6 +68,25 @@ TEST_F(ChoiceScreensTest, BothStyleScreensOfferWhatThePlayersCanPlay)
         Confirm(PLAYER_2);
         EXPECT_EQ(GetStyle(), "versus");
     }
+}
+
+TEST_F(ChoiceScreensTest, ANewcomerStartsOnAnEasyChartAndAProfileKeepsItsDifficulty)
+{
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Bea"));
+    std::vector<CStdStr> asIDs;
+    PROFILEMAN->GetLocalProfileIDs(asIDs);
+    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_2] = asIDs.at(0);
+    ASSERT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
+    PROFILEMAN->GetProfile(PLAYER_2)->m_LastDifficulty = DIFFICULTY_HARD;
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_2));
+    PROFILEMAN->UnloadProfile(PLAYER_2);
+
+    Start("ScreenSelectStyle", {PLAYER_1});
+    Press(MENU_BUTTON_START, PLAYER_2);
+    Press(MENU_BUTTON_LEFT);
+    Confirm(PLAYER_2);
+    ASSERT_EQ(GetStyle(), "versus");
+    EXPECT_EQ(GAMESTATE->m_ChosenDifficulty, (PerPlayer<Difficulty>{DIFFICULTY_EASY, DIFFICULTY_HARD}));
 }
 
 TEST_F(ChoiceScreensTest, WithNothingToPlayNoChoiceIsApplied)
