@@ -59,6 +59,41 @@ int LoadSourceText(lua_State* L)
     return 2;
 }
 
+// A condition is one expression: a million steps is thousands of times what any needs, and a few hundredths of a
+// second, so one that never ends fails like any other broken condition instead of stopping the game.
+constexpr lua_Number MAX_INSTRUCTIONS = 1'000'000;
+constexpr int INSTRUCTIONS_PER_CHECK = 1000;
+constinit const char BUDGET_KEY = 0; // its address names the remaining steps in the registry
+
+lua_Number TakeFromBudget(lua_State* L, lua_Number fSteps)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&BUDGET_KEY));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const lua_Number fLeft = lua_tonumber(L, -1) - fSteps;
+    lua_pop(L, 1);
+
+    lua_pushlightuserdata(L, const_cast<char*>(&BUDGET_KEY));
+    lua_pushnumber(L, fLeft);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return fLeft;
+}
+
+// The budget is shared by every coroutine of the state. Once it is spent, every further step fails, so that no
+// pcall can catch the error and carry on.
+void CountInstructions(lua_State* L, lua_Debug*)
+{
+    if (TakeFromBudget(L, INSTRUCTIONS_PER_CHECK) > 0)
+        return;
+    lua_sethook(L, CountInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(L, "gave up after %d steps: does it loop for ever?", static_cast<int>(MAX_INSTRUCTIONS));
+}
+
+void LimitInstructions(lua_State* L)
+{
+    TakeFromBudget(L, -MAX_INSTRUCTIONS);
+    lua_sethook(L, CountInstructions, LUA_MASKCOUNT, INSTRUCTIONS_PER_CHECK);
+}
+
 LuaState OpenState()
 {
     LuaState pState(luaL_newstate(), lua_close);
@@ -81,6 +116,7 @@ LuaState OpenState()
 
     lua_register(L, "loadstring", LoadSourceText);
     LuaHelpers::RegisterFunctions(L);
+    LimitInstructions(L);
     return pState;
 }
 

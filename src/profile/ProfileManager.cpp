@@ -136,6 +136,14 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     ASSERT(!sProfileDir.empty());
     ASSERT(sProfileDir.back() == '/');
 
+    // Each would save over what the other played.
+    if (const PlayerNumber other = OpponentOf(pn); m_Players[other].sDir.EqualsNoCase(sProfileDir))
+    {
+        LOG->Warn("Player %d's profile '%s' is in use by Player %d.", pn + 1, sProfileDir.c_str(), other + 1);
+        m_Players[pn] = {};
+        return false;
+    }
+
     PlayerProfile& player = m_Players[pn];
     player.sDir = sProfileDir;
     player.bFromMemoryCard = bIsMemCard;

@@ -41,7 +41,8 @@ public:
     HighScore GetHighScoreForDifficulty(const Song* pSong, const Style* pStyle, ProfileSlot slot, Difficulty dc) const;
 
     void LoadMachineProfile();
-    // A folder without a profile gives a fresh one, which the next save writes there.
+    // A folder without a profile gives a fresh one, which the next save writes there. False for a folder that the
+    // other player's profile came from.
     bool LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bool bIsMemCard);
     bool LoadProfileFromMemoryCard(PlayerNumber pn);
     bool LoadDefaultProfileFromMachine(PlayerNumber pn);

@@ -52,6 +52,23 @@ TEST(LuaHelpers, ExplainsEveryFailure)
         EXPECT_THAT([sz = szExpression] { RunExpression(sz); }, ThrowsMessage<CoreException>(HasSubstr(szMessage)));
 }
 
+TEST(LuaHelpers, GivesUpOnAConditionThatNeverEnds)
+{
+    // Catching the error, or running into it in a coroutine, must not let the loop go on.
+    for (const char* szEndless : {"(function() while true do end end)()",
+                                  "(function() while true do pcall(function() while true do end end) end end)()",
+                                  "(function() while true do coroutine.resume(coroutine.create(function() while "
+                                  "true do end end)) end end)()",
+                                  "(function() local function f() return f() end return f() end)()"})
+        EXPECT_THAT([=] { RunExpression(szEndless); }, ThrowsMessage<CoreException>(HasSubstr("loop for ever")))
+            << szEndless;
+
+    // Each evaluation has a budget of its own.
+    const char* szLong = "(function() local n = 0 for i = 1, 100000 do n = n + i end return n > 0 end)()";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(RunExpression(szLong));
+}
+
 TEST(LuaHelpers, KnowsTheDate)
 {
     const auto IsToday = []

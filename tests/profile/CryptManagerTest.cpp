@@ -39,9 +39,20 @@ TEST_F(CryptManagerTest, MakesKeysOnlyWhenSigningNeedsThem)
     EXPECT_EQ(root.ReadFile("Data/public.rsa"), sPublicKey);
 }
 
-TEST_F(CryptManagerTest, SignaturesAreThoseOfOpenSsl)
+TEST_F(CryptManagerTest, KeysAndSignaturesAreThoseOfOpenSsl)
 {
     TurnSigningOn();
+    // PKCS #8 and X.509 both name the algorithm, which a bare PKCS #1 key does not.
+    EXPECT_EQ(root.Run("openssl pkey -inform DER -in Data/private.rsa -noout -text | head -1").sOutput,
+              "Private-Key: (1024 bit, 2 primes)\n");
+    EXPECT_EQ(root.Run("openssl pkey -pubin -inform DER -in Data/public.rsa -noout -text | head -1").sOutput,
+              "Public-Key: (1024 bit)\n");
+    for (const char* szKey : {"Data/private.rsa", "Data/public.rsa"})
+        EXPECT_EQ(
+            root.Run(std::string("openssl asn1parse -inform DER -in ") + szKey + " | grep -c rsaEncryption").sOutput,
+            "1\n")
+            << szKey;
+
     ASSERT_TRUE(CryptManager::SignFileToFile("scores"));
     EXPECT_EQ(root.Run("openssl dgst -sha1 -keyform DER -verify Data/public.rsa -signature scores.sig scores").sOutput,
               "Verified OK\n");

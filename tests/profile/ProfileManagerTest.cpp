@@ -56,6 +56,20 @@ TEST_F(ProfileManagerTest, LocalProfilesAreCreatedRenamedAndDeleted)
     EXPECT_THAT(GetNames(), ElementsAre("Cy"));
 }
 
+TEST_F(ProfileManagerTest, TwoPlayersNeverShareAProfile)
+{
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Ann"));
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        PREFSMAN->m_sDefaultLocalProfileID[pn] = "00000000";
+    EXPECT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_1));
+    EXPECT_FALSE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_2), nullptr);
+    EXPECT_THAT(root.GetWarnings(), testing::HasSubstr("is in use by Player 1"));
+
+    PROFILEMAN->UnloadProfile(PLAYER_1);
+    EXPECT_TRUE(PROFILEMAN->LoadDefaultProfileFromMachine(PLAYER_2));
+}
+
 TEST_F(ProfileManagerTest, NoProfileIsOverwrittenWhenAllNumbersAreTaken)
 {
     for (int i = 0; i < 1000; ++i)
