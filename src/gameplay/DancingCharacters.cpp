@@ -114,8 +114,10 @@ void DancingCharacters::Change2DAnimState(PlayerNumber pn, DancerState state)
 {
     ASSERT(pn < NUM_PLAYERS);
     ASSERT(state <= DANCER_UNCHANGED);
-    if (state != DANCER_UNCHANGED)
-        m_Dancers[pn].state = state;
+    if (state == DANCER_UNCHANGED)
+        return;
+    m_Dancers[pn].state = state;
+    m_Dancers[pn].fReactionSeconds = 0;
 }
 
 void DancingCharacters::PlayOnModels(const char* szAnimation)
@@ -167,15 +169,9 @@ void DancingCharacters::Dancer::Update2D(float fDeltaTime)
     if (!IsReaction(state))
         return;
 
-    if (reactionStart.IsZero())
-    {
-        reactionStart.SetNow();
-    }
-    else if (reactionStart.SecondsSince() > REACTION_SECONDS)
-    {
-        reactionStart.SetZero();
+    fReactionSeconds += fDeltaTime;
+    if (fReactionSeconds > REACTION_SECONDS)
         state = DANCER_IDLE;
-    }
 }
 
 void DancingCharacters::DrawPrimitives()

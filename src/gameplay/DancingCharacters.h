@@ -1,7 +1,6 @@
 #pragma once
 
 #include "actor/ActorFrame.h"
-#include "core/CoreTimer.h"
 #include "gameplay/DancerCamera.h"
 #include "gameplay/DancerState.h"
 #include "rules/PlayerNumber.h"
@@ -21,7 +20,7 @@ public:
     ~DancingCharacters() override;
 
     void LoadNextSong();
-    // The reactions to single steps pass after a second.
+    // The reaction to a step passes a second after the last step.
     void Change2DAnimState(PlayerNumber pn, DancerState state);
 
     void Update(float fDeltaTime) override;
@@ -35,7 +34,7 @@ private:
         std::unique_ptr<Model> pModel;
         std::array<std::unique_ptr<BGAnimation>, NUM_DANCER_STATES> animations;
         DancerState state = DANCER_IDLE;
-        CoreTimer reactionStart = CoreZeroTimer;
+        float fReactionSeconds = 0; // how long the current reaction has shown
 
         void Load2D(const Character& character, PlayerNumber pn);
         void LoadModel(const Character& character, PlayerNumber pn);

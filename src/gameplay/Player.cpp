@@ -220,11 +220,12 @@ void Player::Update(float fDeltaTime)
     FollowModifiers();
     ShowPressedPanels();
 
+    // The computer steps on what this frame crossed before anything is missed: a frame may outlast the miss window.
+    CrossRows();
     // A hold that ended before the last frame's misses has its result, or will never get one.
     const int iFirstOpenRow = m_iNextRowToMiss.value_or(0);
     UpdateTapNotesMissedOlderThan(GetMissWindowSeconds());
     UpdateHolds(iFirstOpenRow, fDeltaTime);
-    CrossRows();
 
     ApplyPendingTransforms();
     ActorFrame::Update(fDeltaTime);

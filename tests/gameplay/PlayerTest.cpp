@@ -209,11 +209,17 @@ TEST_F(PlayerTest, AutoplayHitsEveryNoteAndIsScoredOnlyInDemonstrations)
     for (bool bDemonstration : {false, true})
     {
         GAMESTATE->m_bDemonstration = bDemonstration;
-        Load("96:0 102:0 108:0 M114:0 144-192:1");
-        PlayTo(3, 0.15f);
-        EXPECT_EQ(player.GetNoteData().GetNumTapNotesWithScore(TNS_MARVELOUS), 4);
-        EXPECT_EQ(player.GetNoteData().GetNumHoldNotesWithScore(HNS_OK), 1);
-        EXPECT_EQ(keeper.rows.size() + keeper.holds.size(), bDemonstration ? 5u : 0u);
+        // Frames longer than the miss window too: the computer steps on what it crossed before anything is missed.
+        for (float fFrameSeconds : {0.15f, 0.37f, 1.1f})
+        {
+            SCOPED_TRACE(testing::Message() << fFrameSeconds << " s frames");
+            Load("96:0 102:0 108:0 M114:0 144-192:1 240:2 240:3");
+            PlayTo(0.01f);
+            PlayTo(4, fFrameSeconds);
+            EXPECT_EQ(player.GetNoteData().GetNumTapNotesWithScore(TNS_MARVELOUS), 6) << "every tap";
+            EXPECT_EQ(player.GetNoteData().GetNumHoldNotesWithScore(HNS_OK), 1);
+            EXPECT_EQ(keeper.rows.size() + keeper.holds.size(), bDemonstration ? 6u : 0u);
+        }
     }
     EXPECT_EQ(keeper.iMinesHit, 0);
 }
