@@ -207,9 +207,13 @@ bool Screen::HandleJoinInput(const ScreenInput& input)
     if (!input.IsFirstPress() || !input.MenuI.IsValid() || input.MenuI.button != MENU_BUTTON_START)
         return false;
 
-    const PlayerNumber pn = input.MenuI.player;
+    return GAMESTATE->PlayersCanJoin() && JoinSide(input.MenuI.player);
+}
+
+bool Screen::JoinSide(PlayerNumber pn)
+{
     const int iCoins = GetCoinsToJoin();
-    if (!GAMESTATE->PlayersCanJoin() || GAMESTATE->m_bSideJoined[pn] || GAMESTATE->m_iCoinCount < iCoins)
+    if (GAMESTATE->m_bSideJoined[pn] || GAMESTATE->m_iCoinCount < iCoins)
         return false;
 
     GAMESTATE->m_iCoinCount -= iCoins;

@@ -41,6 +41,9 @@ public:
 
     // Joins the player who pressed Start, if that is allowed and paid for. True when it did.
     static bool HandleJoinInput(const ScreenInput& input);
+    // Takes what joining costs and joins the side with the machine's default profile. False, and nothing taken,
+    // when the side has joined already or the coins aren't there.
+    static bool JoinSide(PlayerNumber pn);
     // Shows a notice for F3. Always false: the event is still the caller's.
     static bool HandleBlockedKey(const ScreenInput& input);
 

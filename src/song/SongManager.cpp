@@ -101,7 +101,7 @@ std::vector<Song*> WithoutHiddenAndLocked(std::vector<Song*> vpSongs)
 {
     for (size_t i = 0; i < vpSongs.size();)
     {
-        if (vpSongs[i]->NormallyDisplayed() && !(UNLOCKMAN && UNLOCKMAN->SongIsLocked(vpSongs[i])))
+        if (UNLOCKMAN ? UNLOCKMAN->SongIsOnOffer(vpSongs[i]) : vpSongs[i]->NormallyDisplayed())
         {
             ++i;
             continue;

@@ -6,6 +6,7 @@
 #include "file/CoreFileManager.h"
 #include "file/MsdFile.h"
 #include "profile/ProfileManager.h"
+#include "song/Song.h"
 #include "song/SongManager.h"
 
 #include <algorithm>
@@ -163,6 +164,11 @@ bool UnlockSystem::SongIsRoulette(const Song* pSong) const
 {
     const UnlockEntry* pEntry = FindLocked(m_SongEntries, &UnlockEntry::m_pSong, pSong);
     return pEntry && pEntry->m_iCode != UnlockEntry::NO_CODE && m_RouletteCodes.contains(pEntry->m_iCode);
+}
+
+bool UnlockSystem::SongIsOnOffer(const Song* pSong) const
+{
+    return pSong->NormallyDisplayed() && !SongIsLocked(pSong);
 }
 
 const UnlockEntry* UnlockSystem::FindLockEntry(const CStdStr& sName) const

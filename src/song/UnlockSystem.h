@@ -55,6 +55,8 @@ public:
     bool CourseIsLocked(const Course* pCourse) const;
     // Locked, but to be won in the roulette.
     bool SongIsRoulette(const Song* pSong) const;
+    // Whether a song is listed for players to choose: displayed normally and not locked.
+    bool SongIsOnOffer(const Song* pSong) const;
 
     const UnlockEntry* FindLockEntry(const CStdStr& sName) const;
     const std::vector<UnlockEntry>& GetEntries() const { return m_SongEntries; }

@@ -5,6 +5,7 @@
 #include "screen/GameSoundManager.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
+#include "song/UnlockSystem.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
 
@@ -34,6 +35,7 @@ MusicBannerWheel::MusicBannerWheel()
 void MusicBannerWheel::LoadSongData()
 {
     SONGMAN->GetSongs(m_vpSongs, GAMESTATE->m_sChosenGroup, GAMESTATE->NumStagesLeft());
+    std::erase_if(m_vpSongs, [](const Song* pSong) { return !UNLOCKMAN->SongIsOnOffer(pSong); });
     if (!HasSongs())
         return;
     const auto current = std::ranges::find(m_vpSongs, GAMESTATE->m_pCurSong);

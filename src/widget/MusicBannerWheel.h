@@ -26,7 +26,7 @@ class MusicBannerWheel : public ActorFrame
 public:
     MusicBannerWheel();
 
-    // Takes the chosen group's songs that fit into the stages left, and starts on the current song.
+    // Takes the chosen group's songs on offer that fit into the stages left, and starts on the current song.
     void LoadSongData();
     int GetNumSongs() const { return static_cast<int>(m_vpSongs.size()); }
     bool HasSongs() const { return !m_vpSongs.empty(); }

@@ -207,7 +207,7 @@ bool WheelListBuilder::IsOffered(const Song* pSong, SortOrder so) const
         return true;
     if (so == SORT_ROULETTE)
         return pSong->ShowInDemonstrationAndRanking();
-    return pSong->NormallyDisplayed() && !UNLOCKMAN->SongIsRoulette(pSong) && !UNLOCKMAN->SongIsLocked(pSong);
+    return UNLOCKMAN->SongIsOnOffer(pSong);
 }
 
 std::vector<Song*> WheelListBuilder::CollectSongs(SortOrder so) const

@@ -1,10 +1,12 @@
 #include "core/PrefsManager.h"
+#include "rules/CoinMode.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "song/Character.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
+#include "song/UnlockSystem.h"
 #include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
 #include "widget/GroupList.h"
@@ -89,6 +91,33 @@ TEST_F(OtherSelectionScreensTest, TheFirstSideToJoinAfreshIsTheMaster)
     RunOutTimer();
     EXPECT_EQ(GetTopName(), "ScreenSelectStyle");
     EXPECT_EQ(GAMESTATE->m_bSideJoined, (PerPlayer<bool>{true, false}));
+}
+
+TEST_F(OtherSelectionScreensTest, JoiningHerePaysAndACreditPaidOnTheWayIsReturned)
+{
+    PREFSMAN->m_iCoinMode = COIN_PAY;
+    PREFSMAN->m_iCoinsPerCredit = 2;
+    GAMESTATE->Reset();
+    GAMESTATE->m_iCoinCount = 3;
+    ASSERT_TRUE(Screen::JoinSide(PLAYER_1));
+    ASSERT_EQ(GAMESTATE->m_iCoinCount, 1);
+
+    Open("ScreenEz2SelectPlayer");
+    EXPECT_EQ(GAMESTATE->m_iCoinCount, 3);
+    Press(MENU_BUTTON_START, PLAYER_2);
+    Press(MENU_BUTTON_START, PLAYER_1);
+    EXPECT_EQ(GAMESTATE->m_iCoinCount, 1);
+    EXPECT_EQ(GAMESTATE->m_bSideJoined, (PerPlayer<bool>{false, true})) << "one credit, one side";
+    Run(2);
+    EXPECT_EQ(GetTopName(), "ScreenSelectStyle");
+
+    GAMESTATE->Reset();
+    GAMESTATE->m_iCoinCount = 1;
+    Open("ScreenEz2SelectPlayer");
+    RunOutTimer();
+    EXPECT_EQ(GetTopName(), "ScreenTitleMenu") << "nobody is joined for nothing";
+    EXPECT_EQ(GAMESTATE->GetNumSidesJoined(), 0);
+    EXPECT_EQ(GAMESTATE->m_iCoinCount, 1);
 }
 
 TEST_F(OtherSelectionScreensTest, AMoveCancelsTheModesFirstStart)
@@ -187,6 +216,20 @@ TEST_F(OtherSelectionScreensTest, TheMiddlePictureIsAlwaysTheSelectedSongs)
             EXPECT_FALSE(cMove == 'G' && wheel.GetNumSongs() > 1 && pSong->m_sGroupName == sOldGroup);
         }
     }
+}
+
+TEST_F(OtherSelectionScreensTest, TheCarouselLeavesOutHiddenAndLockedSongs)
+{
+    m_Root.WriteFile("Data/Unlocks.dat", "#UNLOCK:A/Locked:CS=6;");
+    WriteSongs({"A/Hidden", "A/Locked", "A/Open"});
+    *UNLOCKMAN = UnlockSystem();
+    PREFSMAN->m_bHiddenSongs = true;
+    SONGMAN->FindSong("A/Hidden")->m_SelectableState = Song::SELECTABLE_NO;
+
+    MusicBannerWheel wheel;
+    wheel.LoadSongData();
+    ASSERT_EQ(wheel.GetNumSongs(), 1);
+    EXPECT_EQ(wheel.GetSelectedSong()->m_sMainTitle, "Open");
 }
 
 TEST_F(OtherSelectionScreensTest, TheCarouselKeepsTheDifficultyAndAChangeNeedsANewFirstStart)

@@ -2,8 +2,11 @@
 
 #include "actor/ActorUtil.h"
 #include "core/CoreLog.h"
+#include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "rules/CoinMode.h"
 #include "rules/GameState.h"
+#include "rules/ModeChoice.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
 #include "theme/ThemeManager.h"
@@ -19,12 +22,21 @@ constexpr float BOUNCE_HEIGHT = 10;
 constexpr float SLIDE_SECONDS = 0.5f;
 constexpr PerPlayer<float> ENTRANCE_OFFSET = {-320, 320};
 constexpr PerPlayer<float> EXIT_OFFSET = {-640, 640};
+
+// Whoever joined on the way here joins again on this screen and pays again, so what they paid goes back.
+void ReturnCreditsPaid()
+{
+    if (PREFSMAN->GetCoinMode() == COIN_PAY)
+        GAMESTATE->m_iCoinCount += ModeChoice::CreditsPaid() * PREFSMAN->m_iCoinsPerCredit;
+}
 } // namespace
 
 ScreenEz2SelectPlayer::ScreenEz2SelectPlayer(const CStdStr& sName) : ScreenWithMenuElements(sName)
 {
+    ReturnCreditsPaid();
     GAMESTATE->m_bSideJoined.fill(false);
     GAMESTATE->m_MasterPlayer = PLAYER_INVALID;
+    SCREENMAN->RefreshCreditsText();
     LOG->Trace("ScreenEz2SelectPlayer::ScreenEz2SelectPlayer()");
 
     m_JoinBackground.LoadFromAniDir(THEME->GetPathB(GROUP, "background"));
@@ -81,6 +93,9 @@ void ScreenEz2SelectPlayer::HandleScreenMessage(ScreenMessage message)
         Screen::HandleScreenMessage(message);
         if (GAMESTATE->GetNumSidesJoined() == 0)
             MenuStart(PLAYER_1);
+        // Nobody can play without a credit.
+        if (GAMESTATE->GetNumSidesJoined() == 0)
+            return MenuBack(PLAYER_1);
         Leave();
         break;
     case MSG_GoToNextScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(GROUP, "NextScreen")); break;
@@ -93,11 +108,8 @@ void ScreenEz2SelectPlayer::HandleScreenMessage(ScreenMessage message)
 
 void ScreenEz2SelectPlayer::MenuStart(PlayerNumber pn)
 {
-    if (GAMESTATE->m_bSideJoined[pn])
+    if (!JoinSide(pn))
         return;
-    GAMESTATE->JoinPlayer(pn);
-    SCREENMAN->RefreshCreditsText();
-    SCREENMAN->PlayStartSound();
 
     m_sprJoinMessages[pn].SetState(int{pn} + NUM_PLAYERS);
     if (THEME->GetMetricB(GROUP, "FoldOnJoin"))

@@ -2,8 +2,8 @@
 
 #include "screen/ScreenWithMenuElements.h"
 
-// Starts with nobody joined and lets each side join with Start or Down, without taking a credit. Once one side has,
-// the other gets a second; when time runs out on an empty screen, player 1 is joined.
+// Starts with nobody joined and lets each side join with Start or Down, paying as on any other screen. Once one side
+// has, the other gets a second; when time runs out on an empty screen, player 1 is joined if there is a credit.
 class ScreenEz2SelectPlayer : public ScreenWithMenuElements
 {
 public:

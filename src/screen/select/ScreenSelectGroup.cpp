@@ -23,8 +23,7 @@ constexpr const char* GROUP = "ScreenSelectGroup";
 
 bool IsOnOffer(const Song* pSong)
 {
-    return pSong->NormallyDisplayed() && !UNLOCKMAN->SongIsLocked(pSong) &&
-           pSong->SongSupportsStyle(GAMESTATE->GetCurrentStyle());
+    return UNLOCKMAN->SongIsOnOffer(pSong) && pSong->SongSupportsStyle(GAMESTATE->GetCurrentStyle());
 }
 } // namespace
 
