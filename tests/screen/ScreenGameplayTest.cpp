@@ -25,7 +25,10 @@ protected:
         m_Root.WriteFile("Songs/A/B/song.vk", "#TITLE:B;#MUSIC:music.wav;#BPMS:0=10;" + TestChart{"Medium"}.ToText() +
                                                   TestChart{"Hard", 8, 8}.ToText());
         m_Root.WriteFile("Songs/A/B/music.wav", MakeSilence(1));
-        m_Root.WriteFile("Courses/C.crs", "#COURSE:C;#SONG:A/B:Medium;#SONG:A/B:Hard;");
+        m_Root.WriteFile("Songs/A/Long/song.vk",
+                         "#TITLE:Long;#MUSIC:music.wav;#BPMS:0=10;" + TestChart{"Medium"}.ToText());
+        m_Root.WriteFile("Songs/A/Long/music.wav", MakeSilence(40));
+        m_Root.WriteFile("Courses/C.crs", "#COURSE:C;#SONG:A/B:Medium;#SONG:A/B:Hard;#SONG:A/Long:Medium;");
         SONGMAN->Reload();
         PREFSMAN->m_bDelayedEscape = false;
         for (const char* szScreen : {"ScreenSelectMusic", "ScreenEvaluationStage", "ScreenEvaluationNonstop"})
@@ -131,6 +134,12 @@ TEST_F(ScreenGameplayTest, AFailedCourseCountsTheSongsItDidNotReachEvenAfterThey
     Run(1);
     EXPECT_EQ(GetTopName(), "ScreenEvaluationNonstop");
     EXPECT_EQ(GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds, 0);
-    EXPECT_EQ(g_CurStageStats.radarPossible[PLAYER_1][RADAR_TAPS], 4 + 8);
+    EXPECT_EQ(g_CurStageStats.radarPossible[PLAYER_1][RADAR_TAPS], 4 + 8 + 4);
+
+    // Each by the length of its own song. The charts keep their values to three places.
+    float fStream = 0;
+    for (const TrailEntry& entry : GAMESTATE->m_pCurTrail[PLAYER_1]->m_vEntries)
+        fStream += entry.pSteps->GetRadarValues()[RADAR_STREAM];
+    EXPECT_NEAR(g_CurStageStats.radarPossible[PLAYER_1][RADAR_STREAM], fStream, 0.002);
 }
 } // namespace

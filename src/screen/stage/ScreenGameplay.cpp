@@ -268,11 +268,11 @@ void ScreenGameplay::RemoveAllAttacks()
         side.RefreshAttackList();
 }
 
-void ScreenGameplay::SongFinished()
+void ScreenGameplay::SongFinished(const Song& song)
 {
     LOG->Trace("SongFinished");
     for (const GameplaySide& side : m_Sides)
-        side.AddRadarValues(GAMESTATE->m_pCurSong->m_fMusicLengthSeconds);
+        side.AddRadarValues(song.m_fMusicLengthSeconds);
     RemoveAllAttacks();
 }
 
@@ -288,7 +288,7 @@ void ScreenGameplay::StageFinished(bool bBackedOut)
             LOG->Trace("Running stats for %i", i);
             for (GameplaySide& side : m_Sides)
                 side.SetupSong(i);
-            SongFinished();
+            SongFinished(*m_vSongQueue[i]);
         }
     }
 

@@ -86,7 +86,8 @@ private:
     bool IsLastSong() const;
     GameplaySide* FindSide(PlayerNumber pn);
     void RemoveAllAttacks();
-    void SongFinished();
+    // Adds what the song's charts offered and what was achieved to the stage's radar values.
+    void SongFinished(const Song& song);
     void StageFinished(bool bBackedOut);
 
     // ScreenGameplayLayout.cpp

@@ -205,7 +205,7 @@ void ScreenGameplay::LeadOutOfSong()
 
 void ScreenGameplay::LeadIntoNextSong()
 {
-    SongFinished();
+    SongFinished(*GAMESTATE->m_pCurSong);
     ActorUtil::RunCommand(m_sprCourseSongNumber, m_sName, "ChangeOut");
     LoadNextSong();
     GAMESTATE->m_bPastIntro = true;
@@ -237,7 +237,7 @@ void ScreenGameplay::DiscardTimingChanges()
 
 void ScreenGameplay::Leave(const CStdStr& sNextScreen, bool bBackedOut)
 {
-    SongFinished();
+    SongFinished(*GAMESTATE->m_pCurSong);
     StageFinished(bBackedOut);
     if (bBackedOut)
         GAMESTATE->CancelStage();
