@@ -24,7 +24,8 @@ struct LuaFunctionList
 // Lua errors are C++ exceptions here, so they unwind a registered function's frame. Arguments count from 1.
 namespace LuaHelpers
 {
-// The Lua truth of the expression, evaluated in a fresh state. Every failure throws CoreException.
+// The Lua truth of the expression, evaluated in a fresh state. Every failure throws CoreException, and so does an
+// expression that is still running after a million steps.
 bool RunExpression(const CStdStr& sExpression);
 
 void RegisterFunctions(lua_State* L);

@@ -1,5 +1,6 @@
 """Whole games in the real program: the way from a stage's results to the end, and the records that are kept."""
 import re
+import subprocess
 import time
 
 import pytest
@@ -63,14 +64,20 @@ def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(ga
     wait_until(lambda: count_grade_pixels(game) > without_grade + 40, "the grade on the wheel", timeout=10)
 
 
-def test_a_fine_hard_stage_earns_an_extra_one_and_a_card_keeps_score_and_picture(game, tmp_path):
+def verify_signature(game, signed, signature):
+    """With openssl, against the machine's public key."""
+    subprocess.run(["openssl", "dgst", "-sha1", "-keyform", "DER", "-verify", game.folder / "Data/public.rsa",
+                    "-signature", signature, signed], check=True, capture_output=True)
+
+
+def test_a_fine_hard_stage_earns_an_extra_one_and_a_card_keeps_signed_score_and_picture(game, tmp_path):
     empty_library(game)
     song = Song(game, "Short", WALK, difficulty="Hard")
     card = tmp_path / "drives/stick/Torvell 2"
     (card / "Screenshots").mkdir(parents=True)
     (card / "Screenshots/screen00000.jpg").write_text("older")
     game.start_on_title_menu(env=dict(TORVELL_DRIVES=str(tmp_path / "drives")), MemoryCards=1, NumArcadeStages=1,
-                             **LENIENT, **ONE_MISS_FAILS)
+                             SignProfileData=1, **LENIENT, **ONE_MISS_FAILS)
     wait_until(lambda: "Memory card of Player 1: ready" in game.log(), "the card")
     game.press("Return")
     pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
@@ -91,6 +98,10 @@ def test_a_fine_hard_stage_earns_an_extra_one_and_a_card_keeps_score_and_picture
     assert stats.findtext("GeneralData/NumExtraStagesFailed") == "1"
     assert stats.findtext("ScreenshotData/Screenshot/FileName") == "screen00001.jpg"
     assert (card / "Screenshots/screen00000.jpg").read_text() == "older"
+    verify_signature(game, card / "Stats.xml", card / "Stats.xml.sig")
+    verify_signature(game, card / "Stats.xml.sig", card / "DontShare.sig")
+    verify_signature(game, card / "Screenshots/screen00001.jpg", card / "Screenshots/screen00001.jpg.sig")
+    subprocess.run(["xmllint", "--noout", card / "Stats.xml"], check=True)
 
 
 @pytest.mark.parametrize("mode, tags", [("Nonstop", {}), ("Oni", dict(LIVES=4)), ("Endless", dict(REPEAT="YES"))])
