@@ -137,6 +137,10 @@ TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
     EXPECT_EQ(restartWithTaps(12), 12);
     root.WriteFile("Cache/index.cache", "[Cache]\nCacheVersion=145\n");
     EXPECT_EQ(restartWithTaps(16), 16);
+    std::string sCache = root.ReadFile(sCacheFile);
+    root.WriteFile(sCacheFile, sCache.replace(sCache.find("#BPMS:0.000"), 11, "#BPMS:4.000"));
+    EXPECT_EQ(restartWithTaps(24), 24) << "a tempo map must start at beat 0";
+    ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
     PREFSMAN->m_bFastLoad = false;
     EXPECT_EQ(restartWithTaps(20), 20);
 }
