@@ -217,8 +217,12 @@ TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
 TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
 {
     AddSong("G/S", {{"Edit", 5, 8}});
-    const auto editID = []
-    { return StepsID(GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT)); };
+    const auto getEdit = [](StepsType st) { return GetSong("G/S")->GetStepsByDifficulty(st, DIFFICULTY_EDIT); };
+    const auto editIDs = [&]() -> std::string
+    {
+        return StepsID(getEdit(STEPS_TYPE_DANCE_SINGLE)).ToString() + ", " +
+               StepsID(getEdit(STEPS_TYPE_DANCE_DOUBLE)).ToString();
+    };
     const auto restartFromFolder = [&]
     {
         FILEMAN->Remove("Cache/index.cache");
@@ -226,20 +230,22 @@ TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
     };
 
     Start();
-    const StepsID fromFolder = editID();
+    const std::string sFromFolder = editIDs();
     Start();
-    EXPECT_EQ(editID().ToString(), fromFolder.ToString()) << "from the cache";
+    EXPECT_EQ(editIDs(), sFromFolder) << "from the cache";
 
-    Steps* pEdit = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT);
-    pEdit->SetNoteData(MakeChart("0:0 48:1 100:2"));
-    const StepsID edited = editID();
+    getEdit(STEPS_TYPE_DANCE_SINGLE)->SetNoteData(MakeChart("0:0 48:1 100:2"));
+    Steps* pGenerated = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_INVALID);
+    ASSERT_TRUE(pGenerated->IsAutogen());
+    pGenerated->SetDescription("Mine");
+    const std::string sEdited = editIDs();
     ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
     for (int iSave = 0; iSave < 2; ++iSave)
     {
         Start();
-        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the cache after save " << iSave;
+        EXPECT_EQ(editIDs(), sEdited) << "from the cache after save " << iSave;
         restartFromFolder();
-        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the folder after save " << iSave;
+        EXPECT_EQ(editIDs(), sEdited) << "from the folder after save " << iSave;
         ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
     }
 }
