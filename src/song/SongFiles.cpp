@@ -107,7 +107,7 @@ bool Song::LoadFromCache()
 
     const CStdStr sPath = GetCacheFilePath();
     if (!QNLoader::LoadFromQNFile(sPath, cached, true) || !cached.m_sSongFileName.starts_with(m_sSongDir) ||
-        cached.m_Timing.m_BPMSegments.empty())
+        !cached.m_Timing.StartsAtBeatZero())
     {
         LOG->Warn("The cache file \"%s\" is unusable; loading \"%s\" from its folder.", sPath.c_str(),
                   m_sSongDir.c_str());
