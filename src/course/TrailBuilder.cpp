@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -77,11 +79,24 @@ private:
     int Size() const { return static_cast<int>(m_vpSongs.size()); }
     int After(int iPosition) const { return iPosition + 1 == Size() ? 0 : iPosition + 1; }
 
-    bool Suits(const Song& song, const CourseEntry& entry) const
+    bool Suits(const Song& song, const CourseEntry& entry)
     {
-        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !song.m_sGroupName.EqualsNoCase(entry.sGroupName))
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !IsInGroup(song, entry.sGroupName))
             return false;
         return FindChart(song, m_StepsType, entry) != nullptr;
+    }
+
+    // By the library's index of groups: reading every song's own group name would take a large library through
+    // the processor's cache once for every group course.
+    bool IsInGroup(const Song& song, const CStdStr& sGroup)
+    {
+        const auto [it, bNew] = m_GroupMembers.try_emplace(sGroup);
+        if (bNew)
+        {
+            const std::vector<Song*>& vpMembers = SONGMAN->GetSongsOfGroup(sGroup);
+            it->second.insert(vpMembers.begin(), vpMembers.end());
+        }
+        return it->second.contains(&song);
     }
 
     // A generated course repeats one entry for every song of the library, so searches are remembered: no
@@ -113,6 +128,7 @@ private:
     int m_iCursor = 0;
     // For each position, where a search that starts there ends.
     std::map<Conditions, std::vector<int>> m_Searches;
+    std::unordered_map<CStdStr, std::unordered_set<const Song*>> m_GroupMembers;
 };
 
 // One pass over a course's entries. Every random decision draws from the one generator, in entry order.
