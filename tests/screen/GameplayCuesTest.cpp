@@ -84,12 +84,13 @@ TEST_F(GameplayCuesTest, TheAssistTickIsDueAtEveryRowOfStepsAndAgainAfterASeekBa
     const auto pMusic = std::make_unique<GameSoundManager>();
     SOUND = pMusic.get();
     root.WriteFile("tick.wav", MakeWav(std::vector<int16_t>(441, 8000), 1));
-    const NoteData notes = MakeChart("96:0 108:1 108:2 120:3 M132:0 144-192:1");
+    const NoteData notes = MakeChart("0:0 96:0 108:1 108:2 120:3 M132:0 144-192:1");
     AssistTick tick;
     tick.Load("tick.wav");
 
-    // When each tick is due, in milliseconds of the music: its click is that far into the sound.
-    const CoreTimer start;
+    // When each tick is due, in milliseconds of the music: its click is that far into the sound. The music is to
+    // start later, so that no tick has been played before it is looked at.
+    const CoreTimer start = CoreTimer().Plus(10);
     std::set<int> ticks;
     const auto PlayFrom = [&](float fFrom, float fTo)
     {
@@ -105,8 +106,11 @@ TEST_F(GameplayCuesTest, TheAssistTickIsDueAtEveryRowOfStepsAndAgainAfterASeekBa
             ticks.insert(static_cast<int>(std::lround(pSound->GetStartTime().Minus(start) * 1000)));
     };
 
-    PlayFrom(0, 3);
-    EXPECT_EQ(ticks, std::set({980, 1105, 1230, 1480}));
+    // The music comes in long before the first note.
+    PlayFrom(-5, -0.3f);
+    EXPECT_EQ(ticks, std::set<int>());
+    PlayFrom(-0.3f, 3);
+    EXPECT_EQ(ticks, std::set({-20, 980, 1105, 1230, 1480}));
     tick.Stop();
     PlayFrom(1.1f, 1.4f);
     EXPECT_EQ(ticks, std::set({1230, 1480}));
