@@ -48,7 +48,7 @@ protected:
 
 TEST_F(GameplayCuesTest, LampsLightJustAheadOfTheNotesAndThroughTheHolds)
 {
-    const NoteData notes = MakeChart("96:0 192:1 192-288:3");
+    const NoteData notes = MakeChart("0:1 96:0 192:1 192-288:3");
     AddChart(STEPS_TYPE_DANCE_SINGLE, notes);
     PREFSMAN->m_bBlinkGameplayButtonLightsOnNote = true;
     LIGHTSMAN->SetLightsMode(LIGHTSMODE_GAMEPLAY);
@@ -59,8 +59,8 @@ TEST_F(GameplayCuesTest, LampsLightJustAheadOfTheNotesAndThroughTheHolds)
         SCOPED_TRACE(testing::Message() << "song " << iSong + 1);
         GameplayLights lights;
         lights.Load(song);
-        // Every tenth of a second, from second 0.03: the first marquee lamp, and the pad's left and right lamps.
-        std::string sCabinet, sLeft, sRight;
+        // Every tenth of a second, from second 0.03: the first marquee lamp, and three of the pad's lamps.
+        std::string sCabinet, sLeft, sDown, sRight;
         for (int iFrame = -50; iFrame < 350; ++iFrame)
         {
             GAMESTATE->UpdateSongPosition(iFrame * FRAME_SECONDS, song.m_Timing);
@@ -71,11 +71,13 @@ TEST_F(GameplayCuesTest, LampsLightJustAheadOfTheNotesAndThroughTheHolds)
             const LightsState& state = LIGHTSMAN->GetLightsState();
             sCabinet += state.cabinet[LIGHT_MARQUEE_UP_LEFT] ? '1' : '0';
             sLeft += state.gameButtons[GAME_CONTROLLER_1][DANCE_BUTTON_LEFT] ? '1' : '0';
+            sDown += state.gameButtons[GAME_CONTROLLER_1][DANCE_BUTTON_DOWN] ? '1' : '0';
             sRight += state.gameButtons[GAME_CONTROLLER_1][DANCE_BUTTON_RIGHT] ? '1' : '0';
         }
         // The marquee counts in the beats before the first note; a lamp stays lit for a tenth of a second.
-        EXPECT_EQ(sCabinet, "00100001001000000000111111111110000");
+        EXPECT_EQ(sCabinet, "10100001001000000000111111111110000");
         EXPECT_EQ(sLeft, "00000000001000000000000000000000000");
+        EXPECT_EQ(sDown, "10000000000000000000100000000000000");
         EXPECT_EQ(sRight, "00000000000000000000111111111110000");
     }
 }
