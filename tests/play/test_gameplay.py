@@ -1,8 +1,11 @@
-"""A stage in the real program: how it ends, what it draws and what auto-sync does to the song's file."""
+"""A stage in the real program: how it ends, what it draws, what it sounds like and what auto-sync does to the song's
+file."""
 import re
 import statistics
 import subprocess
+import wave
 
+import numpy as np
 import pytest
 from PIL import ImageStat
 
@@ -89,3 +92,33 @@ def test_the_life_bars_fill_from_opposite_ends_over_a_movie_and_lyrics(game):
     red, green, _ = colour_at(image, (300, 280, 340, 320))
     assert green > 80 > red
     assert colour_at(image, (200, 392, 440, 404))[0] > red + 40
+
+
+def onsets(samples, hertz, rate=44100):
+    """The seconds at which a tone of that pitch begins to sound, to the millisecond."""
+    hop, window = rate // 1000, rate // 100
+    t = np.arange(window) / rate
+    probe = np.exp(-2j * np.pi * hertz * t)
+    level = np.array([abs(np.dot(samples[i:i + window], probe)) for i in range(0, len(samples) - window, hop)])
+    loud = level > level.max() / 2
+    return [i / 1000 for i in np.flatnonzero(loud[1:] & ~loud[:-1]) + 1]
+
+
+def test_the_assist_tick_is_heard_with_every_row_of_notes(game, sound_card, tmp_path):
+    # The music beeps at 880 Hz on every beat, so on every row, every 0.6 s; the tick is a higher tone.
+    song = Song(game, "Ticks", ["1000", "0000", "0110", "0001", "0000", "1000", "M000", "0001"], bpm=100)
+    t = np.arange(441) / 44100
+    with wave.open(str(game.folder / "Themes/default/Sounds/ScreenGameplay assist tick.wav"), "wb") as file:
+        file.setparams((1, 2, 44100, 0, "NONE", ""))
+        file.writeframes((np.sin(2 * np.pi * 3000 * t) * 9000).astype("<i2").tobytes())
+
+    with sound_card.recording(tmp_path / "heard.wav"):
+        start_stage(game, song, modifiers="assisttick", sound_card=sound_card, AutoPlay=1)
+        song.wait_for_music(game)
+        game.wait_for_log("Loading screen ScreenEvaluationStage", timeout=30)
+
+    with wave.open(str(tmp_path / "heard.wav")) as file:
+        left = np.frombuffer(file.readframes(file.getnframes()), "<i2")[::file.getnchannels()].astype(float)
+    beats, ticks = onsets(left, 880), onsets(left, 3000)
+    assert [round((tick - ticks[0]) / 0.6) for tick in ticks] == [0, 2, 3, 5, 7]
+    assert all(min(abs(tick - beat) for beat in beats) < 0.01 for tick in ticks), (ticks, beats)
