@@ -6,7 +6,7 @@ import subprocess
 import pytest
 from PIL import ImageStat
 
-from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course
+from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
 
 WALK = ["1000", "0100", "0010", "0001"]
 
@@ -89,3 +89,24 @@ def test_the_life_bars_fill_from_opposite_ends_over_a_movie_and_lyrics(game):
     red, green, _ = colour_at(image, (300, 280, 340, 320))
     assert green > 80 > red
     assert colour_at(image, (200, 392, 440, 404))[0] > red + 40
+
+
+def test_the_announcer_comments_on_the_stage_and_its_result(game):
+    occasions = ["gameplay ready", "gameplay here we go normal", "gameplay comment good", "gameplay comment hot",
+                 "gameplay 100 combo", "gameplay cleared", "evaluation new record"]
+    for occasion in occasions:
+        folder = game.folder / "Announcers/Voice" / occasion
+        folder.mkdir(parents=True)
+        write_wav(folder / "voice.wav", bytes(4000))
+    (game.folder / "Data/GamePrefs.ini").write_text("[dance]\nAnnouncer=Voice\n")
+
+    # A comment 6 s into the dance, the 100 combo 3 s later, and the song over before the next comment is due.
+    song = Song(game, "Fast", WALK * 35, bpm=240, rows_per_beat=4)
+    start_stage(game, song, "--metric=ScreenGameplay::SecondsBetweenComments=6", JudgeWindowScale=4)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    spoken = re.findall(r"LoadSound\( 'Announcers/Voice/(.*)/voice.wav' \)", game.log())
+    assert len(spoken) == 6 and spoken[2].startswith("gameplay comment")
+    del spoken[2]
+    assert spoken == ["gameplay ready", "gameplay here we go normal", "gameplay 100 combo", "gameplay cleared",
+                      "evaluation new record"]
