@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 from PIL import ImageStat
 
-from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course
+from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
 
 WALK = ["1000", "0100", "0010", "0001"]
 
@@ -122,3 +122,24 @@ def test_the_assist_tick_is_heard_with_every_row_of_notes(game, sound_card, tmp_
     beats, ticks = onsets(left, 880), onsets(left, 3000)
     assert [round((tick - ticks[0]) / 0.6) for tick in ticks] == [0, 2, 3, 5, 7]
     assert all(min(abs(tick - beat) for beat in beats) < 0.01 for tick in ticks), (ticks, beats)
+
+
+def test_the_announcer_comments_on_the_stage_and_its_result(game):
+    occasions = ["gameplay ready", "gameplay here we go normal", "gameplay comment good", "gameplay comment hot",
+                 "gameplay 100 combo", "gameplay cleared", "evaluation new record"]
+    for occasion in occasions:
+        folder = game.folder / "Announcers/Voice" / occasion
+        folder.mkdir(parents=True)
+        write_wav(folder / "voice.wav", bytes(4000))
+    (game.folder / "Data/GamePrefs.ini").write_text("[dance]\nAnnouncer=Voice\n")
+
+    # A comment 6 s into the dance, the 100 combo 3 s later, and the song over before the next comment is due.
+    song = Song(game, "Fast", WALK * 35, bpm=240, rows_per_beat=4)
+    start_stage(game, song, "--metric=ScreenGameplay::SecondsBetweenComments=6", JudgeWindowScale=4)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    spoken = re.findall(r"LoadSound\( 'Announcers/Voice/(.*)/voice.wav' \)", game.log())
+    assert len(spoken) == 6 and spoken[2].startswith("gameplay comment")
+    del spoken[2]
+    assert spoken == ["gameplay ready", "gameplay here we go normal", "gameplay 100 combo", "gameplay cleared",
+                      "evaluation new record"]
