@@ -117,9 +117,36 @@ TEST_F(EditorScreens, ExitAfterAChangeOfDifficultyLeavesTheFolderAlone)
     EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDifficulty(), DIFFICULTY_MEDIUM);
 
     Choose(KEY_ESC, MAIN_EXIT);
+    Keys({KEY_RIGHT});
+    Confirm();
     EXPECT_EQ(GetTopName(), "ScreenEditMenu");
     EXPECT_EQ(m_Root.Run("cksum Songs/Group/Song/*").sOutput, sBefore);
     EXPECT_FALSE(GetSong().m_Timing.HasBpmChangesOrStops());
+}
+
+TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
+{
+    OpenEditor();
+    Keys({KEY_F6, KEY_F5});
+    Choose(KEY_ESC, MAIN_EXIT);
+    ASSERT_EQ(GetTopName(), "ScreenEditMenu");
+
+    Confirm();
+    for (const DeviceButton key : {DeviceButton('2'), DeviceButton(KEY_F8), DeviceButton(']')})
+    {
+        Keys({key});
+        Choose(KEY_ESC, MAIN_EXIT);
+        EXPECT_EQ(GetTopName(), "ScreenPrompt");
+        Confirm();
+        ASSERT_EQ(GetTopName(), "ScreenEdit");
+    }
+    Choose(KEY_ESC, MAIN_STATISTICS);
+    Keys({KEY_DOWN, KEY_RIGHT});
+    Confirm();
+    Choose(KEY_ESC, MAIN_SAVE);
+    EXPECT_THAT(m_Root.ReadFile(SONG_FILE), AllOf(HasSubstr("1100"), HasSubstr("3:")));
+    Choose(KEY_ESC, MAIN_EXIT);
+    EXPECT_EQ(GetTopName(), "ScreenEditMenu");
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
