@@ -144,7 +144,9 @@ void ScreenEdit::HandleStepsStatisticsChoice(const MenuAnswer& answer)
                [this](const CStdStr& sText)
                {
                    if (!ChartEditing::CanStoreDescription(sText))
-                       return Refuse("Not changed: a description can't hold : ; or // or begin with #");
+                       return Refuse(FormatString("Not changed: a description has at most %zu characters, none of : ; "
+                                                  "or //, and doesn't begin with #",
+                                                  Steps::MAX_DESCRIPTION_LENGTH));
                    m_pSteps->SetDescription(sText);
                });
 }
