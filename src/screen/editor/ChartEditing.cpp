@@ -246,12 +246,13 @@ bool ChartEditing::CanStoreText(const CStdStr& sText)
     return sText.find_first_of(":;") == CStdStr::npos && sText.find("//") == CStdStr::npos;
 }
 
-// It has a line of its own in the file, where a leading '#' starts a new tag.
+// It has a line of its own in the file, where a leading '#' starts a new tag. A longer one is cut when it is read.
 bool ChartEditing::CanStoreDescription(const CStdStr& sDescription)
 {
     CStdStr sTrimmed = sDescription;
     TrimLeftChars(sTrimmed);
-    return CanStoreText(sDescription) && !sTrimmed.starts_with('#');
+    return CanStoreText(sDescription) && !sTrimmed.starts_with('#') &&
+           sDescription.size() <= Steps::MAX_DESCRIPTION_LENGTH;
 }
 
 bool ChartEditing::CanStoreBackgroundName(const CStdStr& sName)

@@ -189,6 +189,7 @@ void EditCoursesMenu::ShowCourse(Course& course)
     const std::vector<Song*>& vpSongs = SONGMAN->GetAllSongs();
     course.m_entries.emplace_back().pSong = vpSongs.empty() ? nullptr : vpSongs.front();
     course.InvalidateTrails();
+    m_pUnsaved.insert(&course);
 }
 
 void EditCoursesMenu::OnValueChosen(int iRow)
@@ -197,12 +198,21 @@ void EditCoursesMenu::OnValueChosen(int iRow)
         return;
     GetSelectedEntry().type = static_cast<CourseEntryType>(m_iSelection[ROW_ENTRY_TYPE]);
     GetSelectedCourse()->InvalidateTrails();
+    m_pUnsaved.insert(GetSelectedCourse());
 }
 
 void EditCoursesMenu::OnCourseEdited(int iFirstRow)
 {
     GetSelectedCourse()->InvalidateTrails();
+    m_pUnsaved.insert(GetSelectedCourse());
     OnRowValueChanged(iFirstRow);
+}
+
+void EditCoursesMenu::DropUnsavedChanges()
+{
+    for (Course* pCourse : std::exchange(m_pUnsaved, {}))
+        EditorSession::ReloadCourse(*pCourse);
+    OnRowValueChanged(ROW_COURSE);
 }
 
 void EditCoursesMenu::Start()
@@ -277,6 +287,7 @@ void EditCoursesMenu::SaveCourse()
 {
     if (!GetSelectedCourse()->Save())
         return EditorSession::ReportFailedSave();
+    m_pUnsaved.erase(GetSelectedCourse());
     m_soundSave.PlayRandom();
     SCREENMAN->SystemMessage("Course saved.");
 }

@@ -5,6 +5,8 @@
 #include "screen/editor/EditCoursesSongMenu.h"
 #include "screen/editor/RowMenu.h"
 
+#include <set>
+
 class Course;
 
 // Edits the courses that came from files. Changes are made in the course itself and last until the courses are
@@ -19,6 +21,10 @@ public:
     void HandleScreenMessage(ScreenMessage message);
     // The entry editor takes this menu's place while it is open.
     RowMenu& GetActiveMenu() { return m_bInSongMenu ? static_cast<RowMenu&>(m_SongMenu) : *this; }
+    // Some course has changed since it was read or saved.
+    bool HasUnsavedChanges() const { return !m_pUnsaved.empty(); }
+    // Reads those courses from their files again.
+    void DropUnsavedChanges();
 
     void Update(float fDeltaTime) override;
     void DrawPrimitives() override;
@@ -46,4 +52,5 @@ private:
     RandomSample m_soundSave;
     EditCoursesSongMenu m_SongMenu;
     bool m_bInSongMenu = false;
+    std::set<Course*> m_pUnsaved;
 };

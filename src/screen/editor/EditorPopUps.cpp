@@ -310,6 +310,11 @@ const EditorPopUps::SongInfoField& EditorPopUps::GetSongInfoField(int iRow)
     return SONG_INFO_FIELDS[iRow];
 }
 
+std::span<const EditorPopUps::SongInfoField> EditorPopUps::GetSongInfoFields()
+{
+    return SONG_INFO_FIELDS;
+}
+
 Menu EditorPopUps::MakeBackgroundChange(const Song& song, float fBeat)
 {
     const BackgroundChange* pExisting = ChartEditing::FindBackgroundChange(song, fBeat);

@@ -3,6 +3,8 @@
 #include "screen/editor/Selection.h"
 #include "screen/options/Menu.h"
 
+#include <span>
+
 class Course;
 class NoteData;
 class Song;
@@ -95,4 +97,5 @@ struct SongInfoField
     CStdStr Song::*pText;
 };
 const SongInfoField& GetSongInfoField(int iRow);
+std::span<const SongInfoField> GetSongInfoFields();
 } // namespace EditorPopUps

@@ -1,5 +1,7 @@
 #include "screen/editor/EditorSession.h"
 
+#include "course/Course.h"
+#include "file/CoreFileManager.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "song/Song.h"
@@ -25,4 +27,11 @@ void EditorSession::ReportFailedSave()
 {
     SCREENMAN->PlayInvalidSound();
     SCREENMAN->SystemMessage("The save failed. The reason is in log.txt.");
+}
+
+void EditorSession::ReloadCourse(Course& course)
+{
+    FILEMAN->FlushDirCache(course.m_sPath);
+    if (IsRegularFile(course.m_sPath))
+        course.LoadFromCRSFile(course.m_sPath);
 }

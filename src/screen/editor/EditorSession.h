@@ -2,6 +2,7 @@
 
 #include "core/CStdStr.h"
 
+class Course;
 class Song;
 
 // What the editors' screens all do.
@@ -12,4 +13,6 @@ void JoinBothSides();
 // Writes the song's files and shows the message, if there is one, or else that the save failed.
 bool SaveSong(Song& song, const CStdStr& sMessageWhenSaved);
 void ReportFailedSave();
+// Reads the course from its file again, if it still has one, dropping what was changed in memory.
+void ReloadCourse(Course& course);
 } // namespace EditorSession

@@ -93,6 +93,7 @@ ScreenEdit::ScreenEdit(const CStdStr& sName)
 
     m_BGAnimation.LoadFromAniDir(THEME->GetPathB("ScreenEdit background"));
     LoadNoteFields();
+    RememberSavedState();
     LoadPanels();
     LoadSounds();
     m_In.Load(THEME->GetPathB("ScreenEdit in"));

@@ -11,6 +11,7 @@
 #include "screen/Screen.h"
 #include "screen/editor/EditorPopUps.h"
 #include "screen/editor/Selection.h"
+#include "screen/editor/SongSnapshot.h"
 #include "screen/stage/AssistTick.h"
 #include "widget/SnapDisplay.h"
 
@@ -61,7 +62,8 @@ private:
         MSG_EditPreferences,
         MSG_EditCourseDisplay,
         MSG_EditReloadPrompt,
-        MSG_EditRefreshInfo
+        MSG_EditRefreshInfo,
+        MSG_EditExitPrompt
     };
 
     NoteData& Notes() { return m_NoteFieldEdit.m_NoteData; }
@@ -115,6 +117,9 @@ private:
     void EditSteps(Steps* pSteps);
     void SwitchSteps(int iDirection);
     void Save();
+    void RememberSavedState();
+    bool HasUnsavedChanges() const;
+    void Exit();
     void RevertSong();
     void Reload();
 
@@ -123,6 +128,7 @@ private:
     Steps* m_pSteps; // null only while the screen is being left
     Course* m_pAttacksFromCourse = nullptr;
 
+    std::optional<SongSnapshot> m_Saved; // the song as it stands on disk
     Selection m_Selection;
     NoteData m_Clipboard;
     float m_fTrailingBeat = 0; // where the notes are drawn, following the cursor

@@ -11,6 +11,8 @@ public:
 
     void HandleScreenMessage(ScreenMessage message) override;
     void MenuStart(PlayerNumber) override { m_Selector.Start(); }
+    // Asks first when a course has changes that were not saved, and drops them on leaving.
+    void MenuBack(PlayerNumber pn) override;
 
 private:
     RowMenu& GetActiveMenu() override { return m_Selector.GetActiveMenu(); }

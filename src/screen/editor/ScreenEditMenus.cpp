@@ -71,6 +71,10 @@ void ScreenEdit::HandleMenuMessage(ScreenMessage message)
         if (ScreenPrompt::s_LastAnswer == ANSWER_YES)
             Reload();
         return;
+    case MSG_EditExitPrompt:
+        if (ScreenPrompt::s_LastAnswer == ANSWER_YES)
+            m_Out.StartTransitioning(MSG_GoToNextScreen);
+        return;
     }
 }
 
@@ -96,7 +100,7 @@ void ScreenEdit::HandleMainMenuChoice(MainMenuChoice row)
     case MAIN_PLAY_PREVIEW: return PlayPreviewMusic();
     case MAIN_PREFERENCES:
         return OpenMenu(EditorPopUps::MakePreferences(PREFSMAN->m_bShowBGChangesPlay), MSG_EditPreferences);
-    case MAIN_EXIT: return m_Out.StartTransitioning(MSG_GoToNextScreen);
+    case MAIN_EXIT: return Exit();
     }
 }
 
@@ -140,7 +144,9 @@ void ScreenEdit::HandleStepsStatisticsChoice(const MenuAnswer& answer)
                [this](const CStdStr& sText)
                {
                    if (!ChartEditing::CanStoreDescription(sText))
-                       return Refuse("Not changed: a description can't hold : ; or // or begin with #");
+                       return Refuse(FormatString("Not changed: a description has at most %zu characters, none of : ; "
+                                                  "or //, and doesn't begin with #",
+                                                  Steps::MAX_DESCRIPTION_LENGTH));
                    m_pSteps->SetDescription(sText);
                });
 }
@@ -219,8 +225,29 @@ void ScreenEdit::Save()
 
     m_pSteps->SetNoteData(Notes());
     const bool bFitsDWI = m_pSteps->m_StepsType != STEPS_TYPE_LIGHTS_CABINET;
-    if (EditorSession::SaveSong(*m_pSong, bFitsDWI ? "Saved as QN and DWI." : "Saved as QN."))
-        SOUND->PlayOnce(THEME->GetPathS("ScreenEdit save"));
+    if (!EditorSession::SaveSong(*m_pSong, bFitsDWI ? "Saved as QN and DWI." : "Saved as QN."))
+        return;
+    SOUND->PlayOnce(THEME->GetPathS("ScreenEdit save"));
+    RememberSavedState();
+}
+
+void ScreenEdit::RememberSavedState()
+{
+    m_Saved.emplace(*m_pSong, *m_pSteps, GetNotes());
+}
+
+bool ScreenEdit::HasUnsavedChanges() const
+{
+    return m_Saved != SongSnapshot(*m_pSong, *m_pSteps, GetNotes());
+}
+
+// Leaving reads the song again, so work that was not saved is asked about first.
+void ScreenEdit::Exit()
+{
+    if (!HasUnsavedChanges())
+        return m_Out.StartTransitioning(MSG_GoToNextScreen);
+    SCREENMAN->Prompt(MSG_EditExitPrompt, "Leave without saving?\n\nThe changes since the last save will be lost.",
+                      PROMPT_YES_NO);
 }
 
 // The song's charts and all courses are made anew. The current chart may be gone, after a change of its difficulty.
@@ -238,6 +265,7 @@ void ScreenEdit::Reload()
     if (m_pSteps && !m_pSteps->IsAutogen())
     {
         EditSteps(m_pSteps);
+        RememberSavedState();
         return SCREENMAN->SystemMessage("Reloaded from disk.");
     }
 
@@ -245,6 +273,7 @@ void ScreenEdit::Reload()
     if (!m_pSteps)
         return SCREENMAN->SetNewScreen("ScreenEditMenu");
     EditSteps(m_pSteps);
+    RememberSavedState();
     SCREENMAN->SystemMessage(
         FormatString("old steps not found; changed to %s.", DifficultyToString(m_pSteps->GetDifficulty()).c_str()));
 }

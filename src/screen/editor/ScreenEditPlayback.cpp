@@ -5,11 +5,11 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
-#include "file/CoreFileManager.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/editor/ChartEditing.h"
+#include "screen/editor/EditorSession.h"
 #include "song/Song.h"
 
 namespace
@@ -81,9 +81,7 @@ void ScreenEdit::SetupCourseAttacks()
         return;
 
     // Authors time attacks in a text editor, between one playing and the next.
-    FILEMAN->FlushDirCache(m_pAttacksFromCourse->m_sPath);
-    if (IsRegularFile(m_pAttacksFromCourse->m_sPath))
-        m_pAttacksFromCourse->LoadFromCRSFile(m_pAttacksFromCourse->m_sPath);
+    EditorSession::ReloadCourse(*m_pAttacksFromCourse);
     if (const CourseEntry* pEntry = m_pAttacksFromCourse->FindFixedSong(m_pSong))
     {
         for (const Attack& attack : pEntry->attacks)

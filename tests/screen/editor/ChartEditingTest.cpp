@@ -84,9 +84,10 @@ TEST(ChartEditing, NotesOnTheFirstRowAloneCanBePasted)
 
 TEST(ChartEditing, RefusesTextsThatWouldBreakTheFile)
 {
-    for (const char* szText : {"a:b", "a;b", "a//b", " #a"})
+    for (const char* szText : {"a:b", "a;b", "a//b", " #a", "twenty-one characters"})
         EXPECT_FALSE(CanStoreDescription(szText)) << szText;
     EXPECT_TRUE(CanStoreDescription("a/b #1"));
+    EXPECT_TRUE(CanStoreDescription("twenty characters 20"));
     EXPECT_TRUE(CanStoreText("#1"));
     EXPECT_FALSE(CanStoreBackgroundName("a,b.png"));
 }

@@ -81,6 +81,7 @@ protected:
 
     static std::string Notes() { return Describe(GetTop<ScreenEdit>().GetNotes()); }
     static Song& GetSong() { return *SONGMAN->FindSong("Group/Song"); }
+    static Course& GetCourse() { return *SONGMAN->FindCourse("Set"); }
 };
 
 TEST_F(EditorScreens, EditsSurviveSwitchingChartsAndTheOptions)
@@ -117,9 +118,36 @@ TEST_F(EditorScreens, ExitAfterAChangeOfDifficultyLeavesTheFolderAlone)
     EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDifficulty(), DIFFICULTY_MEDIUM);
 
     Choose(KEY_ESC, MAIN_EXIT);
+    Keys({KEY_RIGHT});
+    Confirm();
     EXPECT_EQ(GetTopName(), "ScreenEditMenu");
     EXPECT_EQ(m_Root.Run("cksum Songs/Group/Song/*").sOutput, sBefore);
     EXPECT_FALSE(GetSong().m_Timing.HasBpmChangesOrStops());
+}
+
+TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
+{
+    OpenEditor();
+    Keys({KEY_F6, KEY_F5});
+    Choose(KEY_ESC, MAIN_EXIT);
+    ASSERT_EQ(GetTopName(), "ScreenEditMenu");
+
+    Confirm();
+    for (const DeviceButton key : {DeviceButton('2'), DeviceButton(KEY_F8), DeviceButton(']')})
+    {
+        Keys({key});
+        Choose(KEY_ESC, MAIN_EXIT);
+        EXPECT_EQ(GetTopName(), "ScreenPrompt");
+        Confirm();
+        ASSERT_EQ(GetTopName(), "ScreenEdit");
+    }
+    Choose(KEY_ESC, MAIN_STATISTICS);
+    Keys({KEY_DOWN, KEY_RIGHT});
+    Confirm();
+    Choose(KEY_ESC, MAIN_SAVE);
+    EXPECT_THAT(m_Root.ReadFile(SONG_FILE), AllOf(HasSubstr("1100"), HasSubstr("3:")));
+    Choose(KEY_ESC, MAIN_EXIT);
+    EXPECT_EQ(GetTopName(), "ScreenEditMenu");
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
@@ -326,6 +354,34 @@ TEST_F(EditorScreens, ACourseIsEditedSavedAndReadBack)
     EXPECT_EQ(course.m_entries[1].pSong, &GetSong());
     EXPECT_EQ(course.m_entries[1].attacks.size(), 1u);
     EXPECT_THAT(ToLowerCopy(course.m_entries[1].sModifiers), AllOf(HasSubstr("1.5x"), HasSubstr("1.2xmusic")));
+}
+
+TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
+{
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN});
+    Choose(KEY_ENTER, 0, 1);
+    Keys({KEY_ESC});
+    Settle();
+    Confirm();
+    ASSERT_EQ(GetTopName(), "ScreenEditCoursesMenu");
+    EXPECT_TRUE(GetCourse().m_bRepeat);
+
+    Keys({KEY_ESC});
+    Settle();
+    Keys({KEY_RIGHT});
+    Confirm();
+    EXPECT_NE(GetTopName(), "ScreenEditCoursesMenu");
+    EXPECT_FALSE(GetCourse().m_bRepeat);
+    EXPECT_EQ(GetCourse().m_iLives, 20);
+
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN});
+    Choose(KEY_ENTER, 0, 1);
+    Keys({KEY_DOWN, KEY_ENTER, KEY_ESC});
+    Settle();
+    EXPECT_NE(GetTopName(), "ScreenEditCoursesMenu");
+    EXPECT_TRUE(GetCourse().m_bRepeat);
 }
 
 TEST_F(EditorScreens, ACourseEntryWithoutItsGroupIsNotSaved)
