@@ -141,6 +141,10 @@ TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
     root.WriteFile(sCacheFile, sCache.replace(sCache.find("#BPMS:0.000"), 11, "#BPMS:4.000"));
     EXPECT_EQ(restartWithTaps(24), 24) << "a tempo map must start at beat 0";
     ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    sCache = root.ReadFile(sCacheFile);
+    root.WriteFile(sCacheFile, sCache.replace(sCache.find("S/song.vk"), 1, "S/../.."));
+    EXPECT_EQ(restartWithTaps(28), 28) << "the song file must lie in the song's folder";
+    EXPECT_EQ(GetSong("G/S")->GetSongFilePath(), "Songs/G/S/song.vk");
     PREFSMAN->m_bFastLoad = false;
     EXPECT_EQ(restartWithTaps(20), 20);
 }
