@@ -245,11 +245,16 @@ void EditCoursesMenu::Start()
 void EditCoursesMenu::OpenCourseOptions()
 {
     const Course& course = *GetSelectedCourse();
-    Menu menu("Course Options", COURSE_OPTION_ROWS);
+    Menu& menu = m_CourseOptions.emplace("Course Options", COURSE_OPTION_ROWS);
     menu.rows[OPTION_REPEAT].defaultChoice = course.m_bRepeat;
     menu.rows[OPTION_RANDOMIZE].defaultChoice = course.m_bShuffle;
+
+    // More lives than the usual choices are offered too, or a look at this menu would take some away.
     MenuRow& lives = menu.rows[OPTION_LIVES];
-    lives.defaultChoice = std::clamp(course.m_iLives, 0, static_cast<int>(lives.choices.size()) - 1);
+    const CStdStr sLives = FormatString("%d", course.m_iLives);
+    if (course.m_iLives >= std::ssize(lives.choices))
+        lives.choices.push_back(sLives);
+    lives.SetDefaultChoiceIfPresent(sLives);
     SCREENMAN->MiniMenu(menu, MSG_BackFromCourseOptions);
 }
 
@@ -267,13 +272,14 @@ void EditCoursesMenu::OpenEntryOptions(const CStdStr& sScreen)
 
 void EditCoursesMenu::HandleScreenMessage(ScreenMessage message)
 {
-    if (message == MSG_BackFromCourseOptions)
+    if (message == MSG_BackFromCourseOptions && m_CourseOptions)
     {
         const ScreenMiniMenu::Answers& answers = ScreenMiniMenu::s_iLastAnswers;
+        const int iLives = answers[OPTION_LIVES];
         Course& course = *GetSelectedCourse();
         course.m_bRepeat = answers[OPTION_REPEAT] != 0;
         course.m_bShuffle = answers[OPTION_RANDOMIZE] != 0;
-        course.m_iLives = answers[OPTION_LIVES] == 0 ? USE_BAR_LIFE : answers[OPTION_LIVES];
+        course.m_iLives = iLives == 0 ? USE_BAR_LIFE : StringToInt(m_CourseOptions->rows[OPTION_LIVES].choices[iLives]);
         OnCourseEdited(ROW_COURSE_OPTIONS);
     }
     else if (message == MSG_BackFromEntryOptions)

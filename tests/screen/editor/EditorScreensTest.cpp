@@ -347,7 +347,7 @@ TEST_F(EditorScreens, ACourseIsEditedSavedAndReadBack)
     SONGMAN->RefreshCourses();
     const Course& course = *SONGMAN->FindCourse("Set");
     EXPECT_TRUE(course.m_bRepeat);
-    EXPECT_EQ(course.m_iLives, 10);
+    EXPECT_EQ(course.m_iLives, 20);
     ASSERT_EQ(course.m_entries.size(), 2u);
     EXPECT_EQ(course.m_entries[0].type, COURSE_ENTRY_BEST);
     EXPECT_EQ(course.m_entries[0].iPlayersIndex, 1);
