@@ -96,6 +96,18 @@ CStdStr DescribeModifiers(const CourseEntry& entry)
     return sText.empty() ? CStdStr("(none)") : sText;
 }
 
+// The entry editor chooses the song and chart; the modifiers, attacks and showing of the song are the entry's own.
+CourseEntry KeepModifiers(const CourseEntry& old, CourseEntry edited)
+{
+    edited.sModifiers = old.sModifiers;
+    edited.attacks = old.attacks;
+    edited.bNoDifficult = old.bNoDifficult;
+    // Random songs are kept secret unless the course says otherwise, and fixed ones shown.
+    const bool bShowingOverridden = old.bMystery != old.IsRandom();
+    edited.bMystery = edited.IsRandom() != bShowingOverridden;
+    return edited;
+}
+
 CStdStr GetChosenModifiers()
 {
     std::vector<CStdStr> asParts{GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(),
@@ -221,7 +233,7 @@ void EditCoursesMenu::Start()
         return SCREENMAN->PlayInvalidSound();
     if (std::exchange(m_bInSongMenu, false))
     {
-        GetSelectedEntry() = m_SongMenu.MakeCourseEntry();
+        GetSelectedEntry() = KeepModifiers(GetSelectedEntry(), m_SongMenu.MakeCourseEntry());
         return OnCourseEdited(ROW_ENTRY);
     }
 

@@ -384,6 +384,21 @@ TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
     EXPECT_TRUE(GetCourse().m_bRepeat);
 }
 
+TEST_F(EditorScreens, AnEntryKeepsItsModifiersWhenItsChartChanges)
+{
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN}, 5);
+    Keys({KEY_ENTER});
+    Keys({KEY_DOWN}, 3);
+    Keys({KEY_RIGHT, KEY_ENTER});
+    Keys({KEY_UP}, 3);
+    Keys({KEY_ENTER});
+
+    const std::string sFile = ToLowerCopy(m_Root.ReadFile(COURSE_FILE));
+    EXPECT_THAT(sFile, AllOf(HasSubstr(":medium:"), HasSubstr("1.5x"), HasSubstr("mods=drunk")));
+    EXPECT_THAT(sFile, Not(HasSubstr("showcourse")));
+}
+
 TEST_F(EditorScreens, ACourseEntryWithoutItsGroupIsNotSaved)
 {
     const std::string sBefore = m_Root.ReadFile(COURSE_FILE);
