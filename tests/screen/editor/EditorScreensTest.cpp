@@ -148,6 +148,12 @@ TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
     EXPECT_THAT(m_Root.ReadFile(SONG_FILE), AllOf(HasSubstr("1100"), HasSubstr("3:")));
     Choose(KEY_ESC, MAIN_EXIT);
     EXPECT_EQ(GetTopName(), "ScreenEditMenu");
+
+    // The operator button leaves without asking, and the song is as saved.
+    Confirm();
+    Keys({KEY_F8, '4'});
+    Open("ScreenTitleMenu");
+    EXPECT_NEAR(GetSong().m_Timing.GetBPMAtBeat(0), 120.02f, 1e-4f);
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
