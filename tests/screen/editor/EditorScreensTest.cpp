@@ -390,18 +390,16 @@ TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
     EXPECT_TRUE(GetCourse().m_bRepeat);
 }
 
-TEST_F(EditorScreens, AnEntryKeepsItsModifiersWhenItsChartChanges)
+TEST_F(EditorScreens, AnEntryKeepsItsModifiersAndSecrecyWhenItsSongChanges)
 {
     Open("ScreenEditCoursesMenu");
     Keys({KEY_DOWN}, 5);
-    Keys({KEY_ENTER});
-    Keys({KEY_DOWN}, 3);
-    Keys({KEY_RIGHT, KEY_ENTER});
+    Keys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_DOWN, KEY_RIGHT, KEY_ENTER});
     Keys({KEY_UP}, 3);
     Keys({KEY_ENTER});
 
     const std::string sFile = ToLowerCopy(m_Root.ReadFile(COURSE_FILE));
-    EXPECT_THAT(sFile, AllOf(HasSubstr(":medium:"), HasSubstr("1.5x"), HasSubstr("mods=drunk")));
+    EXPECT_THAT(sFile, AllOf(HasSubstr("#song:*:medium:1.5x,1.2xmusic;"), HasSubstr("mods=drunk")));
     EXPECT_THAT(sFile, Not(HasSubstr("showcourse")));
 }
 
