@@ -37,7 +37,8 @@ public:
     Course();
     void Init();
 
-    // Entries whose song or group is not installed are left out. A file that cannot be read is fatal.
+    // Entries whose song or group is not installed are left out. A file that cannot be read gives a warning and
+    // an empty course, which has no trails.
     void LoadFromCRSFile(CStdStr sPath);
     // Warns and gives false when the file was not written; the old file then stays.
     bool Save() const;

@@ -1,7 +1,6 @@
 #include "course/CourseFile.h"
 
 #include "core/Assert.h"
-#include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
@@ -311,9 +310,10 @@ bool WarnNotWritten(const Course& course, const CStdStr& sReason)
 
 void CourseFile::Read(Course& course)
 {
+    // One damaged file, in a package for instance, must not keep the game from starting or a stage from ending.
     MsdFile file;
     if (!file.ReadFile(course.m_sPath))
-        CoreException::Throw("Error opening CRS file '%s'.", course.m_sPath.c_str());
+        return LOG->Warn("Error opening CRS file '%s': %s", course.m_sPath.c_str(), file.GetError().c_str());
 
     course.m_sBannerPath = FindFirstFile(ReplaceExtension(course.m_sPath, ""), {".png", ".jpg", ".bmp", ".gif"});
     if (!course.m_sBannerPath.empty())

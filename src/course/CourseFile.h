@@ -6,7 +6,7 @@ class Course;
 namespace CourseFile
 {
 // Adds the file's contents, and the banner that lies beside it, to an empty course. Bad contents are logged
-// and skipped; a file that cannot be read throws CoreException.
+// and skipped; a file that cannot be read leaves the course empty, with a warning.
 void Read(Course& course);
 
 // Warns and gives false, leaving the old file as it was, when the course cannot be written.

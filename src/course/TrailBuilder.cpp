@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 
 namespace
 {
@@ -77,9 +78,36 @@ private:
     int Size() const { return static_cast<int>(m_vpSongs.size()); }
     int After(int iPosition) const { return iPosition + 1 == Size() ? 0 : iPosition + 1; }
 
-    bool Suits(const Song& song, const CourseEntry& entry) const
+    // What is known of the deck for one kind of entry.
+    struct Search
     {
-        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !song.m_sGroupName.EqualsNoCase(entry.sGroupName))
+        // For each position, where a search that starts there ends.
+        std::vector<int> viNext;
+        // The songs of the entry's group, by the library's index: reading every song's own group name would take a
+        // large library through the processor's cache once for every group course.
+        std::unordered_set<const Song*> groupSongs;
+    };
+
+    Search& GetSearch(const CourseEntry& entry)
+    {
+        const Conditions conditions(entry.type, entry.sGroupName, entry.difficulty, entry.iLowMeter, entry.iHighMeter);
+        const auto [it, bNew] = m_Searches.try_emplace(conditions);
+        Search& search = it->second;
+        if (bNew)
+        {
+            search.viNext.assign(m_vpSongs.size(), NOT_SEARCHED);
+            if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP)
+            {
+                const std::vector<Song*>& vpGroup = SONGMAN->GetSongsOfGroup(entry.sGroupName);
+                search.groupSongs.insert(vpGroup.begin(), vpGroup.end());
+            }
+        }
+        return search;
+    }
+
+    bool Suits(const Song& song, const CourseEntry& entry, const Search& search) const
+    {
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !search.groupSongs.contains(&song))
             return false;
         return FindChart(song, m_StepsType, entry) != nullptr;
     }
@@ -88,14 +116,14 @@ private:
     // song is tested twice for the same conditions.
     int FindNext(const CourseEntry& entry)
     {
-        const Conditions conditions(entry.type, entry.sGroupName, entry.difficulty, entry.iLowMeter, entry.iHighMeter);
-        std::vector<int>& viNext = m_Searches.try_emplace(conditions, m_vpSongs.size(), NOT_SEARCHED).first->second;
+        Search& search = GetSearch(entry);
+        std::vector<int>& viNext = search.viNext;
 
         int iFound = NONE;
         int iPassed = 0;
         for (int i = m_iCursor; iPassed < Size(); i = After(i), ++iPassed)
         {
-            if (viNext[i] == NOT_SEARCHED && Suits(*m_vpSongs[i], entry))
+            if (viNext[i] == NOT_SEARCHED && Suits(*m_vpSongs[i], entry, search))
                 viNext[i] = i;
             if (viNext[i] != NOT_SEARCHED)
             {
@@ -111,8 +139,7 @@ private:
     StepsType m_StepsType;
     std::vector<Song*> m_vpSongs;
     int m_iCursor = 0;
-    // For each position, where a search that starts there ends.
-    std::map<Conditions, std::vector<int>> m_Searches;
+    std::map<Conditions, Search> m_Searches;
 };
 
 // One pass over a course's entries. Every random decision draws from the one generator, in entry order.

@@ -239,23 +239,41 @@ bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) c
 
 bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
-    std::string sHead = options.LineBreak(iDepth) + "<" + m_sName + (m_Attributes.empty() ? "" : " ");
-    for (const auto& pAttr : m_Attributes)
-        sHead += pAttr->m_sName + "='" + EncodeValue(*pAttr, options) + "' ";
-    if (m_Children.empty() && m_sValue.empty())
-        return file.Write(sHead + "/>") != -1;
-    if (file.Write(sHead + ">") == -1)
-        return false;
+    std::string sText;
+    AppendXML(sText, options, iDepth);
+    return file.Write(sText) != -1;
+}
 
-    for (const auto& pChild : m_Children)
+void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const
+{
+    sOut += options.LineBreak(iDepth);
+    sOut += '<';
+    sOut += m_sName;
+    if (!m_Attributes.empty())
+        sOut += ' ';
+    for (const auto& pAttr : m_Attributes)
     {
-        if (!pChild->GetXML(file, options, iDepth + 1))
-            return false;
+        sOut += pAttr->m_sName;
+        sOut += "='";
+        sOut += EncodeValue(*pAttr, options);
+        sOut += "' ";
+    }
+    if (m_Children.empty() && m_sValue.empty())
+    {
+        sOut += "/>";
+        return;
     }
 
+    sOut += '>';
+    for (const auto& pChild : m_Children)
+        pChild->AppendXML(sOut, options, iDepth + 1);
     // A leaf stays on one line.
-    std::string sTail = EncodeValue(*this, options);
+    if (!m_Children.empty() && !m_sValue.empty())
+        sOut += options.LineBreak(iDepth + 1);
+    sOut += EncodeValue(*this, options);
     if (!m_Children.empty())
-        sTail = (sTail.empty() ? "" : options.LineBreak(iDepth + 1) + sTail) + options.LineBreak(iDepth);
-    return file.Write(sTail + "</" + m_sName + ">") != -1;
+        sOut += options.LineBreak(iDepth);
+    sOut += "</";
+    sOut += m_sName;
+    sOut += '>';
 }

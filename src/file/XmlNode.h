@@ -157,6 +157,8 @@ public:
     bool GetXML(CoreFile& file, const XmlWriteOptions& options = {}, int iDepth = 0) const;
 
 private:
+    void AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const;
+
     static bool GetValueOf(const XmlNamedValue* pItem, auto& out)
     {
         if (pItem)

@@ -291,7 +291,8 @@ void Player::OnRowJudged(int iRow)
         const bool bBright = !IsBlind() && g_CurStageStats.iCurCombo[m_PlayerNumber] > BRIGHT_GHOST_COMBO_THRESHOLD;
         for (int iCol = 0; iCol < m_iNumCols; ++iCol)
         {
-            if (!m_NoteData.GetTapNote(iCol, iRow).IsSteppable())
+            // An attack that was left alone stays to be taken.
+            if (!m_NoteData.GetTapNote(iCol, iRow).IsSteppable() || m_NoteData.GetTapNoteScore(iCol, iRow) == TNS_NONE)
                 continue;
             m_pNoteField->m_NoteData.SetTapNote(iCol, iRow, TAP_EMPTY);
             m_pNoteField->DidTapNote(iCol, IsBlind() ? TNS_MARVELOUS : score, bBright);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 namespace
 {
@@ -108,7 +109,11 @@ bool IsValidSurfaceLayout(const PixelFormatDesc& layout)
 std::unique_ptr<CoreSurface> CreateSurface(int iWidth, int iHeight, const PixelFormatDesc& layout)
 {
     auto pSurface = CreateSurfaceFrom(iWidth, iHeight, layout, nullptr, iWidth * (layout.bpp / 8));
-    pSurface->pixels_owned = std::make_unique<uint8_t[]>(static_cast<size_t>(pSurface->pitch) * iHeight);
+    // At least one byte, so that an empty surface still has pixels to point at.
+    const size_t iBytes = std::max<size_t>(static_cast<size_t>(pSurface->pitch) * iHeight, 1);
+    pSurface->pixels_owned.reset(static_cast<uint8_t*>(std::calloc(iBytes, 1)));
+    if (!pSurface->pixels_owned)
+        throw std::bad_alloc();
     pSurface->pixels = pSurface->pixels_owned.get();
     return pSurface;
 }

@@ -3,6 +3,7 @@
 #include "image/PixelFormatDesc.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -56,13 +57,19 @@ struct CoreSurfaceFormat
 
 void SetupFormat(CoreSurfaceFormat& format, const PixelFormatDesc& layout);
 
+// Zeroed by calloc, which gets large blocks from the system already zeroed and so touches them only once.
+struct FreePixels
+{
+    void operator()(uint8_t* pPixels) const { std::free(pPixels); }
+};
+
 // An image in memory, top row first. It owns its pixels unless it was made by CreateSurfaceFrom.
 struct CoreSurface
 {
     CoreSurfaceFormat fmt;
     CoreSurfaceFormat* const format = &fmt;
     uint8_t* pixels = nullptr;
-    std::unique_ptr<uint8_t[]> pixels_owned;
+    std::unique_ptr<uint8_t[], FreePixels> pixels_owned;
     int w = 0;
     int h = 0;
     int pitch = 0; // bytes from one row to the next

@@ -87,29 +87,6 @@ void RepairEdges(CoreSurface& dst, int iWidth, int iHeight)
 }
 } // namespace
 
-uint32_t DecodePixel(const uint8_t* p, int iBytesPerPixel)
-{
-    switch (iBytesPerPixel)
-    {
-    case 1: return p[0];
-    case 2: return p[0] | p[1] << 8;
-    case 3: return p[0] | p[1] << 8 | p[2] << 16;
-    case 4: return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-    default: return 0;
-    }
-}
-
-void EncodePixel(uint8_t* p, int iBytesPerPixel, uint32_t iPixel)
-{
-    switch (iBytesPerPixel)
-    {
-    case 4: p[3] = iPixel >> 24; [[fallthrough]];
-    case 3: p[2] = iPixel >> 16; [[fallthrough]];
-    case 2: p[1] = iPixel >> 8; [[fallthrough]];
-    case 1: p[0] = iPixel;
-    }
-}
-
 CoreSurfaceColor GetRawRGBAV(uint32_t iPixel, const CoreSurfaceFormat& format)
 {
     if (format.IsPalettized())

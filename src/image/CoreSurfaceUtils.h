@@ -9,8 +9,30 @@ class CoreFile;
 namespace CoreSurfaceUtils
 {
 // Pixel access. Raw values are in the channel's own range (0 to 31 for five bits), the others in 0 to 255.
-uint32_t DecodePixel(const uint8_t* pAddress, int iBytesPerPixel);
-void EncodePixel(uint8_t* pAddress, int iBytesPerPixel, uint32_t iPixel);
+// Inline, since every loop over the pixels of a picture calls them.
+inline uint32_t DecodePixel(const uint8_t* p, int iBytesPerPixel)
+{
+    switch (iBytesPerPixel)
+    {
+    case 1: return p[0];
+    case 2: return p[0] | p[1] << 8;
+    case 3: return p[0] | p[1] << 8 | p[2] << 16;
+    case 4: return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
+    default: return 0;
+    }
+}
+
+inline void EncodePixel(uint8_t* p, int iBytesPerPixel, uint32_t iPixel)
+{
+    switch (iBytesPerPixel)
+    {
+    case 4: p[3] = iPixel >> 24; [[fallthrough]];
+    case 3: p[2] = iPixel >> 16; [[fallthrough]];
+    case 2: p[1] = iPixel >> 8; [[fallthrough]];
+    case 1: p[0] = iPixel;
+    }
+}
+
 CoreSurfaceColor GetRawRGBAV(uint32_t iPixel, const CoreSurfaceFormat& format);
 CoreSurfaceColor GetRawRGBAVAt(const CoreSurface& surface, int x, int y);
 // A format without alpha reads as opaque.

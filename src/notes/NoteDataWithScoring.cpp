@@ -62,7 +62,7 @@ TapNoteScore NoteDataWithScoring::MinTapNoteScore(int iRow) const
 {
     TapNoteScore tnsMin = TNS_MARVELOUS;
     for (int t = 0; t < GetNumTracks(); ++t)
-        if (GetTapNote(t, iRow).IsSteppable())
+        if (GetTapNote(t, iRow).IsTapOrHoldHead())
             tnsMin = std::min(tnsMin, GetTapNoteScore(t, iRow));
     return tnsMin;
 }
@@ -72,7 +72,7 @@ int NoteDataWithScoring::LastTapNoteScoreTrack(int iRow) const
     int iLatest = -1;
     for (int t = 0; t < GetNumTracks(); ++t)
     {
-        if (!GetTapNote(t, iRow).IsSteppable())
+        if (!GetTapNote(t, iRow).IsTapOrHoldHead())
             continue;
         const Judgment judgment = GetJudgment(t, iRow);
         if (judgment.tns == TNS_MISS || judgment.tns == TNS_NONE)

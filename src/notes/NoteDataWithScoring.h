@@ -37,7 +37,8 @@ public:
     float GetHoldNoteLife(const HoldNote& hn) const { return GetHoldNoteResult(hn).fLife; }
     void SetHoldNoteLife(const HoldNote& hn, float fLife) { GetHoldNoteResult(hn).fLife = fLife; }
 
-    // These look at the cells of a row that are neither empty nor mines.
+    // These look at the taps and hold heads of a row. An attack note is there to be taken or left, and holds back
+    // no row.
     TapNoteScore MinTapNoteScore(int iRow) const;
     bool IsRowCompletelyJudged(int iRow) const { return MinTapNoteScore(iRow) > TNS_HIT_MINE; }
     // The first track missed or not yet judged, else the one stepped last; -1 for a row without notes.

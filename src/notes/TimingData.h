@@ -37,6 +37,8 @@ public:
     BPMSegment& GetBPMSegmentAtBeat(float fBeat);
 
     void GetActualBPM(float& fMinBPMOut, float& fMaxBPMOut) const;
+    // As every song's tempo map does once it is loaded.
+    bool StartsAtBeatZero() const { return !m_BPMSegments.empty() && m_BPMSegments.front().m_fStartBeat == 0; }
     bool HasBpmChangesOrStops() const { return m_BPMSegments.size() > 1 || !m_StopSegments.empty(); }
 
     // Leaves the outputs alone when there is no segment.

@@ -167,7 +167,7 @@ void WriteStopsAndTempoChanges(const TimingData& timing, Lines& out)
 void WriteSongTags(const Song& song, Lines& out)
 {
     const TimingData& timing = song.m_Timing;
-    ASSERT(!timing.m_BPMSegments.empty() && timing.m_BPMSegments[0].m_fStartBeat == 0);
+    ASSERT(timing.StartsAtBeatZero());
 
     out.AddTag("TITLE", song.GetTranslitFullTitle());
     out.AddTag("ARTIST", song.GetTranslitArtist());

@@ -106,8 +106,9 @@ bool Song::LoadFromCache()
     cached.m_sGroupName = m_sGroupName;
 
     const CStdStr sPath = GetCacheFilePath();
-    if (!QNLoader::LoadFromQNFile(sPath, cached, true) || !cached.m_sSongFileName.starts_with(m_sSongDir) ||
-        cached.m_Timing.m_BPMSegments.empty())
+    // A save writes to the song file name, which must not lead out of the song's folder.
+    if (!QNLoader::LoadFromQNFile(sPath, cached, true) || GetPathDirName(cached.m_sSongFileName) != m_sSongDir ||
+        !cached.m_Timing.StartsAtBeatZero())
     {
         LOG->Warn("The cache file \"%s\" is unusable; loading \"%s\" from its folder.", sPath.c_str(),
                   m_sSongDir.c_str());

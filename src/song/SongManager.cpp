@@ -151,7 +151,12 @@ const SongLookup& SongManager::GetLookup() const
 
 void SongManager::GetSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup, int iMaxStages) const
 {
-    vpOut = FilterSongs(sGroup.empty() ? m_pSongs : GetLookup().GetGroup(sGroup), sGroup, iMaxStages);
+    vpOut = FilterSongs(sGroup.empty() ? m_pSongs : GetSongsOfGroup(sGroup), sGroup, iMaxStages);
+}
+
+const std::vector<Song*>& SongManager::GetSongsOfGroup(const CStdStr& sGroup) const
+{
+    return GetLookup().GetGroup(sGroup);
 }
 
 void SongManager::GetBestSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup, int iMaxStages, ProfileSlot slot) const
@@ -207,7 +212,7 @@ Song* SongManager::GetSongFromDir(CStdStr sDir) const
 
 Song* SongManager::FindSong(const CStdStr& sGroup, const CStdStr& sName) const
 {
-    const std::vector<Song*>& vpSongs = sGroup.empty() ? m_pSongs : GetLookup().GetGroup(sGroup);
+    const std::vector<Song*>& vpSongs = sGroup.empty() ? m_pSongs : GetSongsOfGroup(sGroup);
     const auto it = std::ranges::find_if(vpSongs, [&](const Song* p) { return p->Matches(sGroup, sName); });
     return it == vpSongs.end() ? nullptr : *it;
 }
@@ -240,7 +245,7 @@ Course* SongManager::FindCourse(const CStdStr& sName) const
 
 bool SongManager::DoesGroupExist(const CStdStr& sGroup) const
 {
-    return !GetLookup().GetGroup(sGroup).empty();
+    return !GetSongsOfGroup(sGroup).empty();
 }
 
 CStdStr SongManager::GetGroupBannerPath(const CStdStr& sGroup) const

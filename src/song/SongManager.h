@@ -63,6 +63,8 @@ public:
     void SortSongs();
     // These replace the list's contents. An empty group stands for all groups.
     void GetSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup = "", int iMaxStages = ANY_NUMBER_OF_STAGES) const;
+    // Every song of the group, whose name is compared ignoring case, in the order of GetAllSongs.
+    const std::vector<Song*>& GetSongsOfGroup(const CStdStr& sGroup) const;
     void GetBestSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup, int iMaxStages = ANY_NUMBER_OF_STAGES,
                       ProfileSlot slot = PROFILE_SLOT_MACHINE) const;
     // Most played first, as of the last UpdateBest. Hidden and locked songs are left out.

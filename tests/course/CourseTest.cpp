@@ -5,6 +5,7 @@
 #include "course/CourseID.h"
 #include "course/CourseUtil.h"
 #include "course/TrailID.h"
+#include "file/CoreFileManager.h"
 #include "file/XmlNode.h"
 #include "profile/ProfileManager.h"
 #include "rules/BpmRange.h"
@@ -92,6 +93,28 @@ TEST_F(CourseTest, AFailedSaveSaysSoAndKeepsTheFile)
     course.m_entries[0].pSong = nullptr;
     EXPECT_FALSE(course.Save());
     EXPECT_EQ(root.ReadFile("Courses/test.crs"), sText);
+}
+
+TEST_F(CourseTest, ACourseThatCannotBeReadCostsNothingElse)
+{
+    // The first entry of the package, stored without extra fields, has its deflated data at byte 30 + 15; a first
+    // block of type 3 does not exist.
+    root.WriteFile("in/Courses/bad.crs", "#COURSE:Bad;\n" + std::string(2000, '\n') + "#SONG:Pack/A:hard;");
+    root.WriteFile("in/Courses/good.crs", "#COURSE:Good;#SONG:Pack/A:hard;");
+    ASSERT_EQ(root.Run("cd in && zip -qX ../pack.zip Courses/bad.crs Courses/good.crs && cd .. && "
+                       "printf '\\377' | dd of=pack.zip bs=1 seek=45 conv=notrunc status=none")
+                  .iStatus,
+              0);
+    FILEMAN->Mount("zip", "pack.zip", "");
+
+    Start();
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("Error opening CRS file 'Courses/bad.crs'"));
+    EXPECT_EQ(Describe(GetCourse("Good")->GetTrail(SINGLE)), "A9");
+    EXPECT_EQ(SONGMAN->FindCourse("Bad"), nullptr);
+
+    std::vector<Course*> vpCourses;
+    SONGMAN->GetAllCourses(vpCourses, false);
+    EXPECT_EQ(vpCourses.size(), 2u);
 }
 
 TEST_F(CourseTest, CourseDifficultiesShiftTheCharts)

@@ -203,6 +203,24 @@ TEST_F(PlayerTest, AnAttackNoteHitsTheOpponentAndClearsItsRow)
     EXPECT_EQ(Describe(player.GetNoteData()) + Describe(field.m_NoteData), "");
 }
 
+TEST_F(PlayerTest, AnAttackLeftAloneHoldsNoRowBack)
+{
+    NoteData notes = MakeChart("96:0 192:0 192:2");
+    notes.SetTapAttackNote(1, 96, {.fSecsRemaining = 5, .sModifiers = "drunk"});
+    notes.SetTapAttackNote(1, 192, {.fSecsRemaining = 5, .sModifiers = "dizzy"});
+    Load(notes);
+    StepAt(1, 0);
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_MARVELOUS));
+    EXPECT_EQ(Describe(field.m_NoteData), "A96:1 192:0 A192:1 192:2") << "the attack may still be taken";
+    StepAt(1.05f, 1);
+    EXPECT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_2].size(), 1u);
+
+    StepAt(2, 2);
+    PlayTo(3);
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_MARVELOUS, TNS_MISS));
+    EXPECT_EQ(g_CurStageStats.iCurMissCombo[PLAYER_1], 1);
+}
+
 TEST_F(PlayerTest, AutoplayHitsEveryNoteAndIsScoredOnlyInDemonstrations)
 {
     GAMESTATE->m_PlayerControl[PLAYER_1] = PC_AUTOPLAY;

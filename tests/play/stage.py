@@ -49,9 +49,7 @@ class Song:
     def write_music(self, beat_seconds, beats):
         beep = [round(12000 * math.cos(2 * math.pi * 880 * i / SAMPLE_RATE) * (1 - i / 1000)) for i in range(1000)]
         beat = struct.pack(f"<{len(beep)}h", *beep).ljust(2 * round(beat_seconds * SAMPLE_RATE), b"\0")
-        with wave.open(str(self.folder / "music.wav"), "wb") as file:
-            file.setparams((1, 2, SAMPLE_RATE, 0, "NONE", ""))
-            file.writeframes(beat * beats)
+        write_wav(self.folder / "music.wav", beat * beats)
 
     def wait_for_music(self, game):
         """Waits for the song to start, and gives the time.monotonic() of its first row, good to a few hundredths."""
@@ -81,6 +79,13 @@ class Song:
                 presses.append(time.monotonic())
             game.desktop.set_key(key, down)
         return presses
+
+
+def write_wav(path, frames):
+    """A mono sound file of 16-bit samples."""
+    with wave.open(str(path), "wb") as file:
+        file.setparams((1, 2, SAMPLE_RATE, 0, "NONE", ""))
+        file.writeframes(frames)
 
 
 def sleep_until(moment):

@@ -1,12 +1,15 @@
-"""A stage in the real program: how it ends, what it draws and what auto-sync does to the song's file."""
+"""A stage in the real program: how it ends, what it draws, what it sounds like and what auto-sync does to the song's
+file."""
 import re
 import statistics
 import subprocess
+import wave
 
+import numpy as np
 import pytest
 from PIL import ImageStat
 
-from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course
+from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
 
 WALK = ["1000", "0100", "0010", "0001"]
 
@@ -89,3 +92,54 @@ def test_the_life_bars_fill_from_opposite_ends_over_a_movie_and_lyrics(game):
     red, green, _ = colour_at(image, (300, 280, 340, 320))
     assert green > 80 > red
     assert colour_at(image, (200, 392, 440, 404))[0] > red + 40
+
+
+def onsets(samples, hertz, rate=44100):
+    """The seconds at which a tone of that pitch begins to sound, to the millisecond."""
+    hop, window = rate // 1000, rate // 100
+    t = np.arange(window) / rate
+    probe = np.exp(-2j * np.pi * hertz * t)
+    level = np.array([abs(np.dot(samples[i:i + window], probe)) for i in range(0, len(samples) - window, hop)])
+    loud = level > level.max() / 2
+    return [i / 1000 for i in np.flatnonzero(loud[1:] & ~loud[:-1]) + 1]
+
+
+def test_the_assist_tick_is_heard_with_every_row_of_notes(game, sound_card, tmp_path):
+    # The music beeps at 880 Hz on every beat, so on every row, every 0.6 s; the tick is a higher tone.
+    song = Song(game, "Ticks", ["1000", "0000", "0110", "0001", "0000", "1000", "M000", "0001"], bpm=100)
+    t = np.arange(441) / 44100
+    with wave.open(str(game.folder / "Themes/default/Sounds/ScreenGameplay assist tick.wav"), "wb") as file:
+        file.setparams((1, 2, 44100, 0, "NONE", ""))
+        file.writeframes((np.sin(2 * np.pi * 3000 * t) * 9000).astype("<i2").tobytes())
+
+    with sound_card.recording(tmp_path / "heard.wav"):
+        start_stage(game, song, modifiers="assisttick", sound_card=sound_card, AutoPlay=1)
+        song.wait_for_music(game)
+        game.wait_for_log("Loading screen ScreenEvaluationStage", timeout=30)
+
+    with wave.open(str(tmp_path / "heard.wav")) as file:
+        left = np.frombuffer(file.readframes(file.getnframes()), "<i2")[::file.getnchannels()].astype(float)
+    beats, ticks = onsets(left, 880), onsets(left, 3000)
+    assert [round((tick - ticks[0]) / 0.6) for tick in ticks] == [0, 2, 3, 5, 7]
+    assert all(min(abs(tick - beat) for beat in beats) < 0.01 for tick in ticks), (ticks, beats)
+
+
+def test_the_announcer_comments_on_the_stage_and_its_result(game):
+    occasions = ["gameplay ready", "gameplay here we go normal", "gameplay comment good", "gameplay comment hot",
+                 "gameplay 100 combo", "gameplay cleared", "evaluation new record"]
+    for occasion in occasions:
+        folder = game.folder / "Announcers/Voice" / occasion
+        folder.mkdir(parents=True)
+        write_wav(folder / "voice.wav", bytes(4000))
+    (game.folder / "Data/GamePrefs.ini").write_text("[dance]\nAnnouncer=Voice\n")
+
+    # A comment 6 s into the dance, the 100 combo 3 s later, and the song over before the next comment is due.
+    song = Song(game, "Fast", WALK * 35, bpm=240, rows_per_beat=4)
+    start_stage(game, song, "--metric=ScreenGameplay::SecondsBetweenComments=6", JudgeWindowScale=4)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    spoken = re.findall(r"LoadSound\( 'Announcers/Voice/(.*)/voice.wav' \)", game.log())
+    assert len(spoken) == 6 and spoken[2].startswith("gameplay comment")
+    del spoken[2]
+    assert spoken == ["gameplay ready", "gameplay here we go normal", "gameplay 100 combo", "gameplay cleared",
+                      "evaluation new record"]

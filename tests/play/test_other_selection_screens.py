@@ -28,3 +28,19 @@ def test_a_game_through_all_of_them_reaches_a_song_and_plays_it(game):
     song.play(game)
     game.wait_for_log("Stage cleared")
     assert game.warnings() == []
+
+
+def test_the_join_screen_takes_a_credit_from_each_side_once(game):
+    game.start("--metric=ScreenCaution::NextScreen=ScreenEz2SelectPlayer", CoinMode=1, CoinsPerCredit=1)
+    game.wait_for_screen("ScreenLogo")
+    game.press("KP_Add", "KP_Add")
+    game.wait_for_screen("ScreenTitleMenu")
+    game.press("Return")
+
+    # Player 1 has paid on the title menu, and pays here again with what comes back.
+    game.wait_for_screen("ScreenEz2SelectPlayer")
+    game.press("Return", "KP_Enter")
+    game.wait_for_screen("ScreenSelectStyle")
+    game.press("Return")
+    game.wait_for_log(r"Deducted 0 coins, 0 remaining")
+    assert game.warnings() == []

@@ -106,14 +106,22 @@ def test_a_fine_hard_stage_earns_an_extra_one_and_a_card_keeps_signed_score_and_
 
 @pytest.mark.parametrize("mode, tags", [("Nonstop", {}), ("Oni", dict(LIVES=4)), ("Endless", dict(REPEAT="YES"))])
 def test_a_course_is_recorded_when_it_ends_or_is_failed(game, mode, tags):
-    song = Song(game, "Short", WALK)
-    write_course(game, "Once", [song], **tags)
-    start_stage(game, None, course="Once", mode=mode, **LENIENT, **ONE_MISS_FAILS)
-    song.play(game)
+    songs = [Song(game, title, WALK) for title in ("One", "Two", "Three")]
+    write_course(game, "Trio", songs, **tags)
+    start_stage(game, None, course="Trio", mode=mode, **LENIENT, **ONE_MISS_FAILS)
+    for song in songs:
+        song.play(game)
     pass_through(game, "ScreenEvaluation" + mode, "ScreenNameEntryTraditional")
     game.press("Left", "Return")
     game.wait_for_screen("ScreenEnding")
-    assert names_in(read_stats(game), "CourseScores") == ["A"]
+
+    stats = read_stats(game)
+    assert names_in(stats, "CourseScores") == ["A"]
+    # Every song counts, and the endless course goes on until its player stops.
+    (record,) = stats.find("CourseScores").iter("HighScore")
+    counts = {tag.tag: int(tag.text) for tag in record.find("TapNoteScores")}
+    assert sum(counts.get(name, 0) for name in ("Marvelous", "Perfect", "Great", "Good", "Boo")) == 3 * len(WALK)
+    assert (counts.get("Miss", 0) > 0) == (mode == "Endless")
 
 
 @pytest.mark.parametrize("mode", ["battle", "rave"])

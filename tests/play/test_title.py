@@ -4,6 +4,8 @@ import wave
 
 import numpy as np
 
+from stage import write_wav
+
 
 def test_exit_ends_the_program_cleanly(game):
     game.start_on_title_menu()
@@ -39,9 +41,7 @@ def test_pages_that_share_music_do_not_restart_it(game, sound_card, tmp_path):
     t = np.arange(44100 * 60) / 44100
     music, = game.folder.glob("Themes/default/Sounds/_music title*.ogg")
     music.unlink()
-    with wave.open(str(music.with_suffix(".wav")), "wb") as file:
-        file.setparams((1, 2, 44100, 0, "NONE", ""))
-        file.writeframes((np.sin(2 * np.pi * (300 * t + 50 * t * t)) * 9000).astype("<i2").tobytes())
+    write_wav(music.with_suffix(".wav"), (np.sin(2 * np.pi * (300 * t + 50 * t * t)) * 9000).astype("<i2").tobytes())
 
     with sound_card.recording(tmp_path / "heard.wav"):
         game.start("--metric=ScreenLogo::NextScreen=ScreenLogo", sound_card=sound_card)

@@ -137,10 +137,7 @@ TEST_F(GameStateTest, SteppingTheDifficultySkipsHiddenOnesAndStopsAtTheEnds)
 
 TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
 {
-    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Ann"));
-    std::vector<CStdStr> asIDs;
-    PROFILEMAN->GetLocalProfileIDs(asIDs);
-    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] = asIDs.at(0);
+    TestGame::AddDefaultLocalProfile(PLAYER_1, "Ann");
 
     state.JoinPlayer(PLAYER_1);
     Choice("style,single;playmode,regular;difficulty,hard;mod,2x,drunk").ApplyToAllPlayers();
@@ -169,10 +166,7 @@ TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
 TEST_F(GameStateTest, ANewcomerStartsEasyWhileAProfileKeepsItsDifficulty)
 {
     game.theme.SetMetric("Common", "NewcomerDifficulty", "easy");
-    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Bea"));
-    std::vector<CStdStr> asIDs;
-    PROFILEMAN->GetLocalProfileIDs(asIDs);
-    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_2] = asIDs.at(0);
+    TestGame::AddDefaultLocalProfile(PLAYER_2, "Bea");
     ASSERT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
     PROFILEMAN->GetProfile(PLAYER_2)->m_LastDifficulty = DIFFICULTY_HARD;
     ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_2));

@@ -84,11 +84,11 @@ TEST_F(AttractLoopTest, HowToPlayGainsLifeAndThenLosesIt)
         Open("ScreenHowToPlay");
         const float fAtFirst = GetLife();
 
-        // Frames this long pass over the notes' rows.
+        // Frames this long pass over the notes' rows, and outlast the miss window.
         const auto RunUntilBeat = [](float fBeat)
         {
             while (GAMESTATE->m_fSongBeat < fBeat)
-                SCREENMAN->Update(0.11f);
+                SCREENMAN->Update(0.37f);
         };
         RunUntilBeat(27);
         const float fAtBest = GetLife();

@@ -1,4 +1,3 @@
-#include "core/PrefsManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
@@ -72,10 +71,7 @@ TEST_F(ChoiceScreensTest, BothStyleScreensOfferWhatThePlayersCanPlay)
 
 TEST_F(ChoiceScreensTest, ANewcomerStartsOnAnEasyChartAndAProfileKeepsItsDifficulty)
 {
-    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Bea"));
-    std::vector<CStdStr> asIDs;
-    PROFILEMAN->GetLocalProfileIDs(asIDs);
-    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_2] = asIDs.at(0);
+    TestGame::AddDefaultLocalProfile(PLAYER_2, "Bea");
     ASSERT_TRUE(PROFILEMAN->LoadFirstAvailableProfile(PLAYER_2));
     PROFILEMAN->GetProfile(PLAYER_2)->m_LastDifficulty = DIFFICULTY_HARD;
     ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_2));

@@ -90,6 +90,24 @@ TEST_F(ScreenGameplayTest, BackingOutInTheIntroCountsNoStage)
     EXPECT_EQ(GAMESTATE->m_iNumStagesOfThisSong, 0);
 }
 
+TEST_F(ScreenGameplayTest, BackingOutOfAChangedOffsetAsksFirstAndCountsNoStage)
+{
+    Choose(PLAY_MODE_REGULAR);
+    GAMESTATE->m_SongOptions.m_bAutoSync = true;
+    Open("ScreenGameplay");
+    GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds = 0.05f;
+    Press(MENU_BUTTON_BACK);
+    Run(1);
+
+    ASSERT_EQ(GetTopName(), "ScreenPrompt");
+    Press(MENU_BUTTON_START);
+    Run(1);
+    EXPECT_EQ(GetTopName(), "ScreenSelectMusic");
+    EXPECT_EQ(GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds, 0);
+    EXPECT_TRUE(g_vPlayedStageStats.empty());
+    EXPECT_EQ(GAMESTATE->m_iNumStagesOfThisSong, 0);
+}
+
 TEST_F(ScreenGameplayTest, APassMarkFailsALifeBarAndPassesTheTug)
 {
     for (const auto& [mode, bFailed] :

@@ -137,6 +137,14 @@ TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
     EXPECT_EQ(restartWithTaps(12), 12);
     root.WriteFile("Cache/index.cache", "[Cache]\nCacheVersion=145\n");
     EXPECT_EQ(restartWithTaps(16), 16);
+    std::string sCache = root.ReadFile(sCacheFile);
+    root.WriteFile(sCacheFile, sCache.replace(sCache.find("#BPMS:0.000"), 11, "#BPMS:4.000"));
+    EXPECT_EQ(restartWithTaps(24), 24) << "a tempo map must start at beat 0";
+    ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    sCache = root.ReadFile(sCacheFile);
+    root.WriteFile(sCacheFile, sCache.replace(sCache.find("S/song.vk"), 1, "S/../.."));
+    EXPECT_EQ(restartWithTaps(28), 28) << "the song file must lie in the song's folder";
+    EXPECT_EQ(GetSong("G/S")->GetSongFilePath(), "Songs/G/S/song.vk");
     PREFSMAN->m_bFastLoad = false;
     EXPECT_EQ(restartWithTaps(20), 20);
 }
@@ -213,8 +221,12 @@ TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
 TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
 {
     AddSong("G/S", {{"Edit", 5, 8}});
-    const auto editID = []
-    { return StepsID(GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT)); };
+    const auto getEdit = [](StepsType st) { return GetSong("G/S")->GetStepsByDifficulty(st, DIFFICULTY_EDIT); };
+    const auto editIDs = [&]() -> std::string
+    {
+        return StepsID(getEdit(STEPS_TYPE_DANCE_SINGLE)).ToString() + ", " +
+               StepsID(getEdit(STEPS_TYPE_DANCE_DOUBLE)).ToString();
+    };
     const auto restartFromFolder = [&]
     {
         FILEMAN->Remove("Cache/index.cache");
@@ -222,20 +234,22 @@ TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)
     };
 
     Start();
-    const StepsID fromFolder = editID();
+    const std::string sFromFolder = editIDs();
     Start();
-    EXPECT_EQ(editID().ToString(), fromFolder.ToString()) << "from the cache";
+    EXPECT_EQ(editIDs(), sFromFolder) << "from the cache";
 
-    Steps* pEdit = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EDIT);
-    pEdit->SetNoteData(MakeChart("0:0 48:1 100:2"));
-    const StepsID edited = editID();
+    getEdit(STEPS_TYPE_DANCE_SINGLE)->SetNoteData(MakeChart("0:0 48:1 100:2"));
+    Steps* pGenerated = GetSong("G/S")->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_INVALID);
+    ASSERT_TRUE(pGenerated->IsAutogen());
+    pGenerated->SetDescription("Mine");
+    const std::string sEdited = editIDs();
     ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
     for (int iSave = 0; iSave < 2; ++iSave)
     {
         Start();
-        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the cache after save " << iSave;
+        EXPECT_EQ(editIDs(), sEdited) << "from the cache after save " << iSave;
         restartFromFolder();
-        EXPECT_EQ(editID().ToString(), edited.ToString()) << "from the folder after save " << iSave;
+        EXPECT_EQ(editIDs(), sEdited) << "from the folder after save " << iSave;
         ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
     }
 }

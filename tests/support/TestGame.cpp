@@ -1,5 +1,6 @@
 #include "support/TestGame.h"
 
+#include "core/PrefsManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "input/InputQueue.h"
@@ -20,6 +21,9 @@
 #include "sound/CoreSoundManager.h"
 #include "support/GameRoot.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 
 namespace
@@ -106,4 +110,18 @@ void TestGame::Start(const char* szStyle, PlayMode mode, PlayerNumber pn)
     GAMESTATE->m_PlayMode = mode;
     if (GAMESTATE->m_pCurStyle->m_StyleType != ONE_PLAYER_ONE_CREDIT)
         GAMESTATE->m_bSideJoined.fill(true);
+}
+
+void TestGame::AddDefaultLocalProfile(PlayerNumber pn, const char* szName)
+{
+    std::vector<CStdStr> asIDsBefore;
+    PROFILEMAN->GetLocalProfileIDs(asIDsBefore);
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile(szName));
+    std::vector<CStdStr> asIDs;
+    PROFILEMAN->GetLocalProfileIDs(asIDs);
+    for (const CStdStr& sID : asIDs)
+    {
+        if (std::ranges::find(asIDsBefore, sID) == asIDsBefore.end())
+            PREFSMAN->m_sDefaultLocalProfileID[pn] = sID;
+    }
 }

@@ -27,6 +27,8 @@ public:
 
     // Joins a player and sets the style and the play mode, as the menus would. Loads no profile.
     static void Start(const char* szStyle = "single", PlayMode mode = PLAY_MODE_REGULAR, PlayerNumber pn = PLAYER_1);
+    // Creates a local profile and makes it the one that the player's side loads when the players are finalised.
+    static void AddDefaultLocalProfile(PlayerNumber pn, const char* szName);
 
     TestTheme theme;
 

@@ -14,6 +14,7 @@
 #include "course/Course.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
+#include "file/FileContents.h"
 #include "file/IniFile.h"
 #include "file/Scramble.h"
 #include "file/XmlNode.h"
@@ -96,6 +97,19 @@ void ReadSong(const CStdStr& sPath)
     cached.LoadFromSongDir(song.m_sSongDir);
     if (!cached.GetAllSteps().empty())
         Play(cached, *cached.GetAllSteps().front());
+    song.m_sSongFileName = "Saved/song.vk";
+    song.SaveToSongFile();
+}
+
+// The file stands for the cache file of the song folder that it lies in, whose own chart file is sound.
+void ReadCache(const CStdStr& sPath)
+{
+    Song song;
+    song.m_sSongDir = GetPathDirName(sPath);
+    RefuseUnless(CopyFileContents(sPath, song.GetCacheFilePath()));
+    RefuseUnless(song.LoadFromSongDir(song.m_sSongDir));
+    for (const Steps* pSteps : song.GetAllSteps())
+        Play(song, *pSteps);
     song.m_sSongFileName = "Saved/song.vk";
     song.SaveToSongFile();
 }
@@ -299,11 +313,21 @@ void ReadPackets(const CStdStr& sPath)
 }
 
 const std::map<std::string, void (*)(const CStdStr&)> USES = {
-    {"song", ReadSong},       {"edit", ReadEdit},       {"course", ReadCourse},
-    {"lyrics", ReadLyrics},   {"data", ReadDataFolder}, {"preferences", ReadPreferences},
-    {"profile", ReadProfile}, {"package", ReadPackage}, {"actor", ReadActor},
-    {"font", ReadFont},       {"sound", ReadSound},     {"animation", ReadAnimation},
-    {"movie", ReadMovie},     {"packets", ReadPackets},
+    {"song", ReadSong},
+    {"cache", ReadCache},
+    {"edit", ReadEdit},
+    {"course", ReadCourse},
+    {"lyrics", ReadLyrics},
+    {"data", ReadDataFolder},
+    {"preferences", ReadPreferences},
+    {"profile", ReadProfile},
+    {"package", ReadPackage},
+    {"actor", ReadActor},
+    {"font", ReadFont},
+    {"sound", ReadSound},
+    {"animation", ReadAnimation},
+    {"movie", ReadMovie},
+    {"packets", ReadPackets},
 };
 
 // Leaves a song for edits, courses and profiles to name, and the game's own files as samples to start from.

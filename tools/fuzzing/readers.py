@@ -22,6 +22,7 @@ Reader = collections.namedtuple("Reader", "use make_samples ways")
 READERS = {
     "qn": Reader("song", samples.qn, mutation.TEXT),
     "dwi": Reader("song", samples.dwi, mutation.TEXT),
+    "cache": Reader("cache", samples.cache, mutation.TEXT),
     "edits": Reader("edit", samples.edits, mutation.TEXT),
     "courses": Reader("course", samples.courses, mutation.TEXT),
     "lyrics": Reader("lyrics", samples.lyrics, mutation.TEXT),

@@ -57,6 +57,19 @@ def dwi(folder):
 """)
 
 
+def cache(folder):
+    """A cache file, which stands beside a sound chart file that the game reads when it finds the cache damaged."""
+    qn(folder)
+    return write(folder, {"Songs/New/Song/song.cache": """#TITLE:Title;\n#ARTIST:Artist;\n#MUSIC:music.wav;
+#OFFSET:-0.100;\n#SAMPLESTART:1.500;\n#SAMPLELENGTH:4.000;\n#SELECTABLE:ROULETTE;\n#DISPLAYBPM:*;
+#BPMS:0.000=120.000,2.000=240.000;\n#STOPS:1.000=0.250\n,6.000=0.500\n;
+#BGCHANGES:0.000=one=1.000=1=0=1,\n99999=-nosongbg-=1.000=0=0=0 // don't automatically add -songbackground-\n;
+// cache tags:\n#FIRSTBEAT:0.000;\n#LASTBEAT:7.750;\n#SONGFILENAME:Songs/New/Song/song.vk;\n#HASMUSIC:1;
+#HASBANNER:0;\n#MUSICLENGTH:10.000;\n// end cache tags
+""" + NOTES + """#NOTES:dance-double::Easy:3:0.1,0.2,0.3,0.4,0.5,2,1,1,0,0:
+10000001\n00200000\n00300010\n00000000\n;\n#CACHEDCHARTS:2;\n"""})
+
+
 def edits(folder):
     return write(folder, {"Edits/one.edit": "#SONG:Group/Song;\n" + NOTES})
 

@@ -21,6 +21,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int LARGE_BLOCK_BYTES = 256 * 1024;
+// The software renderer takes some megabytes of small blocks for every frame and gives them back at its end.
+constexpr int KEPT_FREE_BYTES = 32 * 1024 * 1024;
 
 std::string ReadFirstLine(const fs::path& path)
 {
@@ -111,6 +113,8 @@ PlatformHooks_Linux::PlatformHooks_Linux()
     // Left to itself the allocator raises this limit to the size of a background picture, and then keeps the holes
     // that such pictures leave: the process would grow from song to song.
     mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+    // Handing that memory to the system and taking it back would cost a page fault for every 4 KB of every frame.
+    mallopt(M_TRIM_THRESHOLD, KEPT_FREE_BYTES);
 }
 
 void PlatformHooks_Linux::DumpDebugInfo()

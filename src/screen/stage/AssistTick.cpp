@@ -23,8 +23,9 @@ void AssistTick::Update(const Song& song, const NoteData& notes)
 
     const float fNow = GAMESTATE->m_fMusicSeconds;
     const float fHorizon = fNow + SOUND->GetPlayLatency() + TICK_EARLY_SECONDS + LOOK_AHEAD_SECONDS;
-    const int iRow = std::max(TruncateToInt(song.GetBeatFromElapsedTime(fHorizon) * ROWS_PER_BEAT), 0);
-    const int iSeenRow = iRow < m_iLastRow ? NO_ROW : m_iLastRow;
+    // A tick is handed over only once the music is this near, when its position is sure.
+    const int iRow = TruncateToInt(song.GetBeatFromElapsedTime(fHorizon) * ROWS_PER_BEAT);
+    const int iSeenRow = iRow < m_iLastRow ? NO_ROW : std::max(m_iLastRow, NO_ROW);
     m_iLastRow = iRow;
 
     for (int iTickRow = std::min(iRow, notes.GetNumRows() - 1); iTickRow > iSeenRow; --iTickRow)

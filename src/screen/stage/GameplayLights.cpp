@@ -46,12 +46,14 @@ void GameplayLights::Load(const Song& song)
         NoteDataUtil::LoadTransformedLights(notes, m_CabinetLightsNoteData, NUM_CABINET_LIGHTS);
     }
     m_CabinetLightsNoteData.ConvertHoldNotesTo4s();
+    m_iLastRow = NO_ROW;
 }
 
 void GameplayLights::Update(const Song& song, const PerPlayer<const NoteData*>& notes)
 {
     const float fBeat = song.GetBeatFromElapsedTime(GAMESTATE->m_fMusicSeconds + LEAD_SECONDS);
-    const int iRow = std::clamp(TruncateToInt(fBeat * ROWS_PER_BEAT), 0, BeatToNoteRow(MAX_CHART_BEAT));
+    // Before the first row, nothing has been reached.
+    const int iRow = std::clamp(TruncateToInt(fBeat * ROWS_PER_BEAT), NO_ROW, BeatToNoteRow(MAX_CHART_BEAT));
 
     BlinkCabinet(m_iLastRow + 1, iRow);
     for (PlayerNumber pn : ALL_PLAYERS)

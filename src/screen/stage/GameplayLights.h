@@ -19,6 +19,8 @@ public:
 private:
     void BlinkCabinet(int iFirstRow, int iLastRow) const;
 
+    static constexpr int NO_ROW = -1;
+
     NoteData m_CabinetLightsNoteData;
-    int m_iLastRow = 0;
+    int m_iLastRow = NO_ROW;
 };

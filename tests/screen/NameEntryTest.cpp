@@ -1,0 +1,75 @@
+#include "core/PrefsManager.h"
+#include "profile/ProfileManager.h"
+#include "rules/GameState.h"
+#include "rules/StageStats.h"
+#include "song/Song.h"
+#include "support/ScreenFixture.h"
+
+using testing::Contains;
+using testing::Each;
+
+namespace
+{
+// Made-up records wait for the names of both players.
+class NameEntryTest : public ScreenFixture
+{
+protected:
+    NameEntryTest()
+    {
+        AddSongs();
+        PREFSMAN->m_bScreenTestMode = true;
+        AddMetrics("[ScreenNameEntryTraditional]\nKeyboardLetters=AB\nMaxRankingNameLength=3\nTimerSeconds=30\n"
+                   "NextScreen=ScreenNext");
+        StandInFor("ScreenNext");
+    }
+
+    // Of every record of the machine's on the songs played.
+    static std::vector<CStdStr> GetNames()
+    {
+        std::vector<CStdStr> asNames;
+        for (const StageStats& stats : g_vPlayedStageStats)
+        {
+            const HighScoreList& list = PROFILEMAN->GetMachineProfile()->GetStepsHighScoreList(
+                stats.vpSongs.front(), stats.vpSteps[PLAYER_1].front());
+            for (const HighScore& hs : list.vHighScores)
+                asNames.push_back(hs.sName);
+        }
+        return asNames;
+    }
+};
+
+TEST_F(NameEntryTest, ALetterTooManyIsRefusedAndTheTimerSignsWhatIsThere)
+{
+    Open("ScreenNameEntryTraditional");
+    EXPECT_THAT(GetTexts(), Contains("_"));
+
+    // A full name puts the cursor on OK. Back on a letter, one more is refused, and the cursor goes to backspace.
+    for (int i = 0; i < 3; ++i)
+        Press(MENU_BUTTON_START);
+    EXPECT_THAT(GetTexts(), Contains("AAA"));
+    Press(MENU_BUTTON_LEFT);
+    Press(MENU_BUTTON_LEFT);
+    Press(MENU_BUTTON_START);
+    EXPECT_THAT(GetTexts(), Contains("AAA"));
+    Press(MENU_BUTTON_START);
+    EXPECT_THAT(GetTexts(), Contains("AA_"));
+    Press(MENU_BUTTON_RIGHT);
+    Press(MENU_BUTTON_START);
+    EXPECT_THAT(GetTexts(), Contains("AA"));
+    EXPECT_EQ(GetTopName(), "ScreenNameEntryTraditional");
+
+    // Player 2 takes back the one letter typed, and the timer leaves that side's records without a name.
+    Press(MENU_BUTTON_START, PLAYER_2);
+    EXPECT_THAT(GetTexts(), Contains("A_"));
+    Press(MENU_BUTTON_LEFT, PLAYER_2);
+    Press(MENU_BUTTON_LEFT, PLAYER_2);
+    Press(MENU_BUTTON_START, PLAYER_2);
+    Press(MENU_BUTTON_START, PLAYER_2);
+    EXPECT_THAT(GetTexts(), Contains("_"));
+    Run(31);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenNext");
+    EXPECT_THAT(GetNames(), Contains("AA"));
+    EXPECT_THAT(GetNames(), Each(testing::AnyOf("AA", "")));
+}
+} // namespace
