@@ -332,7 +332,9 @@ bool CourseFile::Write(const Course& course)
 
     const CStdStr sText = JoinStrings("\r\n", FormatCourse(course));
     CoreFile file;
-    if (!file.Open(course.m_sPath, CoreFile::WRITE) || file.PutLine(sText) == -1 || !file.Close())
+    // Like a song file, it holds a player's work, which a cabinet switched off at once would otherwise lose.
+    if (!file.Open(course.m_sPath, CoreFile::WRITE | CoreFile::WRITE_SYNC) || file.PutLine(sText) == -1 ||
+        !file.Close())
         return WarnNotWritten(course, file.GetError());
     return true;
 }

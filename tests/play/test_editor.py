@@ -5,6 +5,7 @@ import time
 import stage
 
 SAVE = 3
+EXIT = 11
 SLOWEST_FRAME = 0.7
 
 
@@ -83,3 +84,21 @@ def test_recording_puts_presses_on_the_snap(game):
     choose_in_main_menu(game, SAVE)
     game.wait_for_log("Saved as")
     assert rows_of(song, "Easy") == song.rows
+
+
+def test_leaving_with_work_that_was_not_saved_asks_first(game):
+    song = only_song(game, ["1000"] + ["0000"] * 3)
+    saved = song.chart.read_text()
+    game.start_on("ScreenEditMenu")
+    open_editor(game)
+    game.press("Down", "2")
+    choose_in_main_menu(game, EXIT)
+    game.wait_for_screen("ScreenPrompt")
+    game.press("Return")
+    game.wait_for_screen("ScreenEdit")
+
+    choose_in_main_menu(game, EXIT)
+    game.wait_for_screen("ScreenPrompt")
+    game.press("Right", "Return")
+    game.wait_for_screen("ScreenEditMenu")
+    assert song.chart.read_text() == saved

@@ -96,6 +96,18 @@ CStdStr DescribeModifiers(const CourseEntry& entry)
     return sText.empty() ? CStdStr("(none)") : sText;
 }
 
+// The entry editor chooses the song and chart; the modifiers, attacks and showing of the song are the entry's own.
+CourseEntry KeepModifiers(const CourseEntry& old, CourseEntry edited)
+{
+    edited.sModifiers = old.sModifiers;
+    edited.attacks = old.attacks;
+    edited.bNoDifficult = old.bNoDifficult;
+    // Random songs are kept secret unless the course says otherwise, and fixed ones shown.
+    const bool bShowingOverridden = old.bMystery != old.IsRandom();
+    edited.bMystery = edited.IsRandom() != bShowingOverridden;
+    return edited;
+}
+
 CStdStr GetChosenModifiers()
 {
     std::vector<CStdStr> asParts{GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(),
@@ -221,7 +233,7 @@ void EditCoursesMenu::Start()
         return SCREENMAN->PlayInvalidSound();
     if (std::exchange(m_bInSongMenu, false))
     {
-        GetSelectedEntry() = m_SongMenu.MakeCourseEntry();
+        GetSelectedEntry() = KeepModifiers(GetSelectedEntry(), m_SongMenu.MakeCourseEntry());
         return OnCourseEdited(ROW_ENTRY);
     }
 
@@ -245,11 +257,16 @@ void EditCoursesMenu::Start()
 void EditCoursesMenu::OpenCourseOptions()
 {
     const Course& course = *GetSelectedCourse();
-    Menu menu("Course Options", COURSE_OPTION_ROWS);
+    Menu& menu = m_CourseOptions.emplace("Course Options", COURSE_OPTION_ROWS);
     menu.rows[OPTION_REPEAT].defaultChoice = course.m_bRepeat;
     menu.rows[OPTION_RANDOMIZE].defaultChoice = course.m_bShuffle;
+
+    // More lives than the usual choices are offered too, or a look at this menu would take some away.
     MenuRow& lives = menu.rows[OPTION_LIVES];
-    lives.defaultChoice = std::clamp(course.m_iLives, 0, static_cast<int>(lives.choices.size()) - 1);
+    const CStdStr sLives = FormatString("%d", course.m_iLives);
+    if (course.m_iLives >= std::ssize(lives.choices))
+        lives.choices.push_back(sLives);
+    lives.SetDefaultChoiceIfPresent(sLives);
     SCREENMAN->MiniMenu(menu, MSG_BackFromCourseOptions);
 }
 
@@ -267,13 +284,14 @@ void EditCoursesMenu::OpenEntryOptions(const CStdStr& sScreen)
 
 void EditCoursesMenu::HandleScreenMessage(ScreenMessage message)
 {
-    if (message == MSG_BackFromCourseOptions)
+    if (message == MSG_BackFromCourseOptions && m_CourseOptions)
     {
         const ScreenMiniMenu::Answers& answers = ScreenMiniMenu::s_iLastAnswers;
+        const int iLives = answers[OPTION_LIVES];
         Course& course = *GetSelectedCourse();
         course.m_bRepeat = answers[OPTION_REPEAT] != 0;
         course.m_bShuffle = answers[OPTION_RANDOMIZE] != 0;
-        course.m_iLives = answers[OPTION_LIVES] == 0 ? USE_BAR_LIFE : answers[OPTION_LIVES];
+        course.m_iLives = iLives == 0 ? USE_BAR_LIFE : StringToInt(m_CourseOptions->rows[OPTION_LIVES].choices[iLives]);
         OnCourseEdited(ROW_COURSE_OPTIONS);
     }
     else if (message == MSG_BackFromEntryOptions)

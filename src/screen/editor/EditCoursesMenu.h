@@ -4,7 +4,9 @@
 #include "screen/ScreenMessage.h"
 #include "screen/editor/EditCoursesSongMenu.h"
 #include "screen/editor/RowMenu.h"
+#include "screen/options/Menu.h"
 
+#include <optional>
 #include <set>
 
 class Course;
@@ -53,4 +55,5 @@ private:
     EditCoursesSongMenu m_SongMenu;
     bool m_bInSongMenu = false;
     std::set<Course*> m_pUnsaved;
+    std::optional<Menu> m_CourseOptions; // as last opened
 };

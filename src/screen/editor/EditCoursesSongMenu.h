@@ -22,7 +22,7 @@ public:
     EditCoursesSongMenu();
 
     void LoadFromCourseEntry(const CourseEntry& entry);
-    // A new entry, without modifiers, made of the rows that apply.
+    // A new entry made of the rows that apply, without modifiers or attacks.
     CourseEntry MakeCourseEntry() const;
 
 private:

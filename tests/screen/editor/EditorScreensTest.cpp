@@ -148,6 +148,12 @@ TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
     EXPECT_THAT(m_Root.ReadFile(SONG_FILE), AllOf(HasSubstr("1100"), HasSubstr("3:")));
     Choose(KEY_ESC, MAIN_EXIT);
     EXPECT_EQ(GetTopName(), "ScreenEditMenu");
+
+    // The operator button leaves without asking, and the song is as saved.
+    Confirm();
+    Keys({KEY_F8, '4'});
+    Open("ScreenTitleMenu");
+    EXPECT_NEAR(GetSong().m_Timing.GetBPMAtBeat(0), 120.02f, 1e-4f);
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
@@ -347,7 +353,7 @@ TEST_F(EditorScreens, ACourseIsEditedSavedAndReadBack)
     SONGMAN->RefreshCourses();
     const Course& course = *SONGMAN->FindCourse("Set");
     EXPECT_TRUE(course.m_bRepeat);
-    EXPECT_EQ(course.m_iLives, 10);
+    EXPECT_EQ(course.m_iLives, 20);
     ASSERT_EQ(course.m_entries.size(), 2u);
     EXPECT_EQ(course.m_entries[0].type, COURSE_ENTRY_BEST);
     EXPECT_EQ(course.m_entries[0].iPlayersIndex, 1);
@@ -382,6 +388,19 @@ TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
     Settle();
     EXPECT_NE(GetTopName(), "ScreenEditCoursesMenu");
     EXPECT_TRUE(GetCourse().m_bRepeat);
+}
+
+TEST_F(EditorScreens, AnEntryKeepsItsModifiersAndSecrecyWhenItsSongChanges)
+{
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN}, 5);
+    Keys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_DOWN, KEY_RIGHT, KEY_ENTER});
+    Keys({KEY_UP}, 3);
+    Keys({KEY_ENTER});
+
+    const std::string sFile = ToLowerCopy(m_Root.ReadFile(COURSE_FILE));
+    EXPECT_THAT(sFile, AllOf(HasSubstr("#song:*:medium:1.5x,1.2xmusic;"), HasSubstr("mods=drunk")));
+    EXPECT_THAT(sFile, Not(HasSubstr("showcourse")));
 }
 
 TEST_F(EditorScreens, ACourseEntryWithoutItsGroupIsNotSaved)
