@@ -47,16 +47,16 @@ Choices UpperCased(Choices asNames)
     return asNames;
 }
 
-template <typename T>
-T Distance(T a, T b)
+// In a wider type, as a setting edited by hand may lie near the ends of its own.
+double Distance(double a, double b)
 {
     return std::abs(a - b);
 }
 
-Size Distance(Size a, Size b)
+std::pair<double, double> Distance(Size a, Size b)
 {
     const auto [low, high] = std::minmax(a, b);
-    return {high.first - low.first, high.second - low.second};
+    return {static_cast<double>(high.first) - low.first, static_cast<double>(high.second) - low.second};
 }
 
 // The later one wins a tie.

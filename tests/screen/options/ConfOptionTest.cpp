@@ -6,6 +6,7 @@
 #include "support/ScreenFixture.h"
 #include "theme/ThemeManager.h"
 
+#include <limits>
 #include <set>
 
 namespace
@@ -61,6 +62,23 @@ TEST_F(ConfOptionTest, ASettingBetweenTheChoicesShowsAsTheNearestAndSurvivesIfTu
     EXPECT_EQ(PREFSMAN->m_fGlobalOffsetSeconds, -0.135f);
     EXPECT_EQ(PREFSMAN->m_iDisplayWidth, 1920);
     EXPECT_EQ(PREFSMAN->m_iRefreshRate, 65);
+}
+
+// As a preference file edited by hand may have them.
+TEST_F(ConfOptionTest, ASettingFarOutsideTheChoicesShowsAsTheNearestEnd)
+{
+    for (const int iValue : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    {
+        PREFSMAN->m_iNumBackgrounds = PREFSMAN->m_iCoinsPerCredit = PREFSMAN->m_iRefreshRate = iValue;
+        PREFSMAN->m_iDisplayWidth = PREFSMAN->m_iDisplayHeight = iValue;
+        PREFSMAN->m_fSoundVolume = static_cast<float>(iValue);
+        for (const char* szRow :
+             {"RandomBackgrounds", "CoinsPerCredit", "RefreshRate", "DisplayResolution", "SoundVolume"})
+        {
+            const ConfOption& row = *ConfOption::Find(szRow);
+            EXPECT_EQ(row.Get(), iValue < 0 ? 0 : std::ssize(row.MakeOptionsList()) - 1) << szRow << " at " << iValue;
+        }
+    }
 }
 
 TEST_F(ConfOptionTest, DefaultModifiersKeepWhatTheRowIsNotAbout)
