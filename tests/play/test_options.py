@@ -26,6 +26,29 @@ def test_every_page_opens_and_closes_without_a_warning(game):
     assert "ROW_CONFIG used" not in game.log()
 
 
+def test_every_operator_page_opens_and_leaves_without_a_warning(game):
+    start_on_options_menu(game)
+    # The clock is only looked at: it is set by Start on the last row, which no key here reaches.
+    for page, screen, keys in (("Bookkeeping", None, ["Right"] * 4 + ["Escape"]),
+                               ("SetTime", None, ["Down", "Right", "Down", "Left", "Escape"]),
+                               ("TestInput", None, ["Escape"]),
+                               ("TestLights", None, ["Escape"]),
+                               ("CenterImage", None, ["Escape"]),
+                               ("ClearBookkeeping", "ScreenConfirmClearBookkeeping", ["Return"]),
+                               ("ClearScores", "ScreenConfirmClearScores", ["Return"]),
+                               ("ResetOptions", "ScreenConfirmResetOptions", ["Escape"])):
+        open_page(game, page, screen)
+        game.press(*keys)
+        game.wait_for_screen("ScreenOptionsMenu")
+    open_page(game, "DownloadStats", "ScreenOptionsMenu")
+    game.quit()
+
+    assert game.warnings() == []
+    assert "Stats not saved - No memory cards ready." in game.log()
+    for message in ("Bookkeeping data cleared", "Machine stats cleared", "reset to factory defaults", "system clock"):
+        assert message not in game.log()
+
+
 def test_changes_outlast_a_restart_unless_left_by_back(game):
     start_on_options_menu(game, GlobalOffsetSeconds=-0.035)
     change(game, "SoundOptions", "SoundVolume", "Left")

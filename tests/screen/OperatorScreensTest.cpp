@@ -132,6 +132,57 @@ TEST_F(OperatorScreensTest, ScoresAreClearedOnlyByYesAndTheMachineKeepsItsIdenti
     EXPECT_EQ(machine.m_sGuid, sGuid);
 }
 
+TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefaults)
+{
+    const auto GetProfileNames = []
+    {
+        std::vector<CStdStr> asNames;
+        PROFILEMAN->GetLocalProfileNames(asNames);
+        return asNames;
+    };
+    const auto Answer = [&](std::initializer_list<DeviceButton> keys)
+    {
+        Settle();
+        for (const DeviceButton key : keys)
+            PressKey(key);
+        Settle();
+    };
+    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] = "00000007";
+    Open("ScreenProfileOptions");
+    EXPECT_THAT(GetTexts(), Contains("-NONE-"));
+
+    // Nothing to delete or rename; a name entry cancelled or left empty.
+    PressAll(
+        {MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_START, MENU_BUTTON_DOWN, MENU_BUTTON_START});
+    EXPECT_EQ(GetTopName(), "ScreenProfileOptions");
+    PressAll({MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_START});
+    Answer({KEY_ESC});
+    PressAll({MENU_BUTTON_START});
+    Answer({KEY_ENTER});
+    EXPECT_EQ(GetTopName(), "ScreenProfileOptions");
+    EXPECT_THAT(GetProfileNames(), testing::IsEmpty());
+
+    PressAll({MENU_BUTTON_START});
+    Answer({'a', 'd', 'a', KEY_ENTER});
+    ASSERT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});
+
+    // The rebuilt page starts on its first row. "No" is the answer given first.
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_RIGHT, MENU_BUTTON_START});
+    ASSERT_EQ(GetTopName(), "ScreenPrompt");
+    Answer({KEY_ENTER});
+    EXPECT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});
+
+    PressAll({MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_RIGHT, MENU_BUTTON_BACK});
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+    EXPECT_EQ(PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1], "00000007");
+
+    // Leaving by the exit row forgets a profile that is gone.
+    Open("ScreenProfileOptions");
+    PressAll({MENU_BUTTON_UP, MENU_BUTTON_START});
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+    EXPECT_EQ(PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1], "");
+}
+
 TEST_F(OperatorScreensTest, ResettingOptionsRestoresTheMachinesDefaults)
 {
     PREFSMAN->m_iCoinsPerCredit = 5;

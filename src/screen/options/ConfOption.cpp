@@ -47,16 +47,16 @@ Choices UpperCased(Choices asNames)
     return asNames;
 }
 
-template <typename T>
-T Distance(T a, T b)
+// In a wider type, as a setting edited by hand may lie near the ends of its own.
+double Distance(double a, double b)
 {
     return std::abs(a - b);
 }
 
-Size Distance(Size a, Size b)
+std::pair<double, double> Distance(Size a, Size b)
 {
     const auto [low, high] = std::minmax(a, b);
-    return {high.first - low.first, high.second - low.second};
+    return {static_cast<double>(high.first) - low.first, static_cast<double>(high.second) - low.second};
 }
 
 // The later one wins a tie.
@@ -107,17 +107,6 @@ Binding Percentage(float Prefs::*pSetting, const char* szZero)
                   {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f});
 }
 
-// For settings that people tune by hand to values between the choices: a row that was left alone doesn't round them.
-Binding OnlyWhenChanged(Binding binding)
-{
-    binding.Write = [Read = binding.Read, Write = binding.Write](int iChoice)
-    {
-        if (iChoice != Read())
-            Write(iChoice);
-    };
-    return binding;
-}
-
 // A choice among things that are installed. One that is no longer there shows as the first.
 Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(const CStdStr&))
 {
@@ -130,12 +119,11 @@ Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(co
             --iChoice;
         return iChoice;
     };
-    // An earlier row of the page may have switched to a game or a theme whose list is shorter.
     const auto Write = [=](int iChoice)
     {
-        const Choices asNames = ListNames();
-        if (iChoice < std::ssize(asNames) && !asNames[iChoice].EqualsNoCase(GetCurrent()))
-            Choose(asNames[iChoice]);
+        const CStdStr sName = ListNames()[iChoice];
+        if (!sName.EqualsNoCase(GetCurrent()))
+            Choose(sName);
     };
     return {ListNames, Read, Write};
 }
@@ -325,7 +313,7 @@ const std::vector<ConfOption>& ConfOption::GetAll()
         {"Show Name\nEntry", Mapped(&Prefs::m_iGetRankingName, {"OFF", "ON", "RANKING SONGS"}, {0, 1, 2})},
 
         {"Display\nMode", Switch(&Prefs::m_bWindowed, "FULLSCREEN", "WINDOWED"), EFFECT_GRAPHICS},
-        {"Display\nResolution", OnlyWhenChanged(DisplayResolution()), EFFECT_GRAPHICS},
+        {"Display\nResolution", DisplayResolution(), EFFECT_GRAPHICS},
         {"Display\nColor", ColorDepth(&Prefs::m_iDisplayColorDepth), EFFECT_GRAPHICS},
         {"Texture\nResolution", Numbers(&Prefs::m_iMaxTextureResolution, {256, 512, 1024, 2048}), EFFECT_GRAPHICS},
         {"Texture\nColor", ColorDepth(&Prefs::m_iTextureColorDepth), EFFECT_GRAPHICS},
@@ -333,12 +321,12 @@ const std::vector<ConfOption>& ConfOption::GetAll()
         {"Keep Textures\nIn Memory", Switch(&Prefs::m_bDelayedTextureDelete), EFFECT_GRAPHICS},
         {"CelShade\nModels", Switch(&Prefs::m_bCelShadeModels)},
         {"SmoothLines", Switch(&Prefs::m_bSmoothLines), EFFECT_GRAPHICS},
-        {"Refresh\nRate", OnlyWhenChanged(RefreshRate()), EFFECT_GRAPHICS},
+        {"Refresh\nRate", RefreshRate(), EFFECT_GRAPHICS},
         {"Wait For\nVsync", Switch(&Prefs::m_bVsync, "NO", "YES"), EFFECT_GRAPHICS},
         {"Show\nStats", Switch(&Prefs::m_bShowStats)},
         {"Show\nBanners", Switch(&Prefs::m_bShowBanners)},
 
-        {"Global\nOffset", OnlyWhenChanged(GlobalOffset())},
+        {"Global\nOffset", GlobalOffset()},
         {"Resampling\nQuality", Indexed(&Prefs::m_iSoundResampleQuality, {"FAST", "NORMAL", "HIGH QUALITY"})},
         {"Attract\nSound Frequency",
          Indexed(&Prefs::m_iAttractSoundFrequency, {"NEVER", "ALWAYS", "2 TIMES", "3 TIMES", "4 TIMES", "5 TIMES"})},
@@ -366,7 +354,11 @@ const ConfOption* ConfOption::Find(const CStdStr& sName)
 
 int ConfOption::Put(int iChoice) const
 {
+    // A setting tuned by hand to a value between the choices is not rounded by a row that was left alone, and an
+    // earlier row of the page may have switched to a game or a theme whose list is shorter.
     const int iBefore = Get();
+    if (iChoice == iBefore || iChoice < 0 || iChoice >= std::ssize(MakeOptionsList()))
+        return 0;
     m_Binding.Write(iChoice);
     return Get() == iBefore ? 0 : m_iEffects;
 }

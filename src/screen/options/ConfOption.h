@@ -41,7 +41,8 @@ public:
     Choices MakeOptionsList() const { return m_Binding.ListChoices(); }
     // The choice that is nearest to the setting. A setting that is its own index may lie outside the choices.
     int Get() const { return m_Binding.Read(); }
-    // Writes the setting, and gives the effects that are now due: none when the choice is the same as before.
+    // Writes the setting, unless the choice is the one that it shows already or is not in the list. Gives the effects
+    // that are now due: none when nothing changed.
     int Put(int iChoice) const;
     int GetEffects() const { return m_iEffects; }
 

@@ -6,6 +6,7 @@
 #include "support/ScreenFixture.h"
 #include "theme/ThemeManager.h"
 
+#include <limits>
 #include <set>
 
 namespace
@@ -28,6 +29,10 @@ TEST_F(ConfOptionTest, EveryChoiceOfEveryRowReadsBack)
             EXPECT_EQ(row.Get(), i) << row.GetName();
             EXPECT_EQ(row.Put(i), 0) << row.GetName();
         }
+        // No choice at all, as the "next row" choice of a page in toggle mode would be.
+        const int iShown = row.Get();
+        EXPECT_EQ(row.Put(-1) | row.Put(static_cast<int>(row.MakeOptionsList().size())), 0) << row.GetName();
+        EXPECT_EQ(row.Get(), iShown) << row.GetName();
     }
     EXPECT_EQ(ConfOption::Find("soundvolume")->Put(3), EFFECT_SAVE_PREFS | EFFECT_SOUND_VOLUME);
     EXPECT_FLOAT_EQ(PREFSMAN->m_fSoundVolume, 0.3f);
@@ -37,6 +42,7 @@ TEST_F(ConfOptionTest, EveryChoiceOfEveryRowReadsBack)
 TEST_F(ConfOptionTest, ASettingBetweenTheChoicesShowsAsTheNearestAndSurvivesIfTunedByHand)
 {
     PREFSMAN->m_fJudgeWindowScale = 1.25f;
+    PREFSMAN->m_fSoundVolume = 0.36f;
     PREFSMAN->m_iRefreshRate = 65;
     PREFSMAN->m_fGlobalOffsetSeconds = -0.135f;
     PREFSMAN->m_iDisplayWidth = 1920;
@@ -44,15 +50,35 @@ TEST_F(ConfOptionTest, ASettingBetweenTheChoicesShowsAsTheNearestAndSurvivesIfTu
 
     for (const auto& [szRow, szChoice] : {std::pair("JudgeDifficulty", "2"),
                                           {"RefreshRate", "70"},
+                                          {"SoundVolume", "40%"},
                                           {"GlobalOffset", "-0.1s"},
                                           {"DisplayResolution", "1280x1024"}})
     {
         EXPECT_EQ(GetShownChoice(szRow), szChoice);
         ConfOption::Find(szRow)->Put(ConfOption::Find(szRow)->Get());
     }
+    EXPECT_EQ(PREFSMAN->m_fJudgeWindowScale, 1.25f);
+    EXPECT_EQ(PREFSMAN->m_fSoundVolume, 0.36f);
     EXPECT_EQ(PREFSMAN->m_fGlobalOffsetSeconds, -0.135f);
     EXPECT_EQ(PREFSMAN->m_iDisplayWidth, 1920);
     EXPECT_EQ(PREFSMAN->m_iRefreshRate, 65);
+}
+
+// As a preference file edited by hand may have them.
+TEST_F(ConfOptionTest, ASettingFarOutsideTheChoicesShowsAsTheNearestEnd)
+{
+    for (const int iValue : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    {
+        PREFSMAN->m_iNumBackgrounds = PREFSMAN->m_iCoinsPerCredit = PREFSMAN->m_iRefreshRate = iValue;
+        PREFSMAN->m_iDisplayWidth = PREFSMAN->m_iDisplayHeight = iValue;
+        PREFSMAN->m_fSoundVolume = static_cast<float>(iValue);
+        for (const char* szRow :
+             {"RandomBackgrounds", "CoinsPerCredit", "RefreshRate", "DisplayResolution", "SoundVolume"})
+        {
+            const ConfOption& row = *ConfOption::Find(szRow);
+            EXPECT_EQ(row.Get(), iValue < 0 ? 0 : std::ssize(row.MakeOptionsList()) - 1) << szRow << " at " << iValue;
+        }
+    }
 }
 
 TEST_F(ConfOptionTest, DefaultModifiersKeepWhatTheRowIsNotAbout)
