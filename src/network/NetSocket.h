@@ -61,12 +61,15 @@ private:
     bool ReceiveOnce();
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);
+    size_t GetInputSize() const;
+    void ConsumeInput(size_t iBytes);
     void SendOnce();
 
     int m_iHandle = -1;
     State m_State = State::None;
     sockaddr_in m_Address = {};
     sockaddr_in m_SenderAddress = {}; // of the last datagram
-    std::string m_sInput;
+    std::string m_sInput;             // what hasn't been read starts at m_iInputStart
+    size_t m_iInputStart = 0;
     std::string m_sOutput;
 };
