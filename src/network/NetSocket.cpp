@@ -202,10 +202,15 @@ void NetSocket::SendData(const void* pData, size_t iLength)
     if (IsError())
         return;
     m_sOutput.append(static_cast<const char*>(pData), iLength);
-    if (!m_bBlocking)
-        return Update();
-    while (!m_sOutput.empty() && !IsError())
-        SendOnce();
+    if (m_bBlocking)
+    {
+        while (!m_sOutput.empty() && !IsError())
+            SendOnce();
+        return;
+    }
+    Update();
+    if (m_sOutput.size() > MAX_UNSENT_LENGTH)
+        m_State = State::Error;
 }
 
 void NetSocket::SendPacket(const void* pData, size_t iLength)

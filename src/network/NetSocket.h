@@ -12,6 +12,9 @@ class NetSocket
 public:
     // A peer that announces a longer packet is treated as broken.
     static constexpr size_t MAX_PACKET_LENGTH = 1 << 20;
+    // A peer that has let this much pile up for it has stopped reading for good, and is treated as broken rather than
+    // kept in memory. A short pause costs far less.
+    static constexpr size_t MAX_UNSENT_LENGTH = 32 * MAX_PACKET_LENGTH;
 
     NetSocket() = default;
     NetSocket(const NetSocket&) = delete;
