@@ -100,6 +100,7 @@ void NetSocket::Close()
 {
     m_State = State::None;
     m_sInput.clear();
+    m_iInputStart = 0;
     m_sOutput.clear();
     if (m_iHandle >= 0)
         close(m_iHandle);
@@ -153,15 +154,30 @@ bool NetSocket::ReceiveOnce()
 void NetSocket::ReceiveAvailable()
 {
     // Beyond one longest packet the rest waits in the system, which slows a flooding peer down.
-    while (m_sInput.size() < HEADER_SIZE + MAX_PACKET_LENGTH && !IsError() && CanRead())
+    while (GetInputSize() < HEADER_SIZE + MAX_PACKET_LENGTH && !IsError() && CanRead())
         if (!ReceiveOnce())
             break;
 }
 
 void NetSocket::ReceiveUntil(size_t iBytes)
 {
-    while (m_sInput.size() < iBytes && !IsError())
+    while (GetInputSize() < iBytes && !IsError())
         ReceiveOnce();
+}
+
+size_t NetSocket::GetInputSize() const
+{
+    return m_sInput.size() - m_iInputStart;
+}
+
+void NetSocket::ConsumeInput(size_t iBytes)
+{
+    // Taking each packet off the front would move all that follows it, and a flood of small ones would take minutes.
+    m_iInputStart += iBytes;
+    if (m_iInputStart * 2 < m_sInput.size())
+        return;
+    m_sInput.erase(0, m_iInputStart);
+    m_iInputStart = 0;
 }
 
 void NetSocket::SendOnce()
@@ -186,10 +202,15 @@ void NetSocket::SendData(const void* pData, size_t iLength)
     if (IsError())
         return;
     m_sOutput.append(static_cast<const char*>(pData), iLength);
-    if (!m_bBlocking)
-        return Update();
-    while (!m_sOutput.empty() && !IsError())
-        SendOnce();
+    if (m_bBlocking)
+    {
+        while (!m_sOutput.empty() && !IsError())
+            SendOnce();
+        return;
+    }
+    Update();
+    if (m_sOutput.size() > MAX_UNSENT_LENGTH)
+        m_State = State::Error;
 }
 
 void NetSocket::SendPacket(const void* pData, size_t iLength)
@@ -207,32 +228,32 @@ int NetSocket::PeekData(void* pOut, size_t iLength)
         ReceiveUntil(iLength);
     else
         ReceiveAvailable();
-    return m_sInput.copy(static_cast<char*>(pOut), iLength);
+    return m_sInput.copy(static_cast<char*>(pOut), iLength, m_iInputStart);
 }
 
 int NetSocket::PeekPacket(void* pOut, size_t iMaxLength)
 {
-    if (m_sInput.size() < HEADER_SIZE + MAX_PACKET_LENGTH && CanRead())
+    if (GetInputSize() < HEADER_SIZE + MAX_PACKET_LENGTH && CanRead())
         ReceiveOnce();
     if (m_bBlocking)
         ReceiveUntil(HEADER_SIZE);
-    if (m_sInput.size() < HEADER_SIZE)
+    if (GetInputSize() < HEADER_SIZE)
         return -1;
 
     uint32_t iHeader;
-    memcpy(&iHeader, m_sInput.data(), HEADER_SIZE);
+    memcpy(&iHeader, m_sInput.data() + m_iInputStart, HEADER_SIZE);
     const size_t iLength = ntohl(iHeader);
     if (iLength > MAX_PACKET_LENGTH)
         m_State = State::Error;
 
     if (m_bBlocking)
         ReceiveUntil(HEADER_SIZE + iLength);
-    else if (m_sInput.size() < HEADER_SIZE + std::max<size_t>(iLength, 1))
+    else if (GetInputSize() < HEADER_SIZE + std::max<size_t>(iLength, 1))
         return -1;
     if (IsError())
         return -1;
 
-    m_sInput.copy(static_cast<char*>(pOut), std::min(iLength, iMaxLength), HEADER_SIZE);
+    m_sInput.copy(static_cast<char*>(pOut), std::min(iLength, iMaxLength), m_iInputStart + HEADER_SIZE);
     return iLength;
 }
 
@@ -240,6 +261,6 @@ int NetSocket::ReadPacket(void* pOut, size_t iMaxLength)
 {
     const int iLength = PeekPacket(pOut, iMaxLength);
     if (iLength >= 0)
-        m_sInput.erase(0, HEADER_SIZE + iLength);
+        ConsumeInput(HEADER_SIZE + iLength);
     return iLength;
 }

@@ -12,6 +12,9 @@ class NetSocket
 public:
     // A peer that announces a longer packet is treated as broken.
     static constexpr size_t MAX_PACKET_LENGTH = 1 << 20;
+    // A peer that has let this much pile up for it has stopped reading for good, and is treated as broken rather than
+    // kept in memory. A short pause costs far less.
+    static constexpr size_t MAX_UNSENT_LENGTH = 32 * MAX_PACKET_LENGTH;
 
     NetSocket() = default;
     NetSocket(const NetSocket&) = delete;
@@ -61,12 +64,15 @@ private:
     bool ReceiveOnce();
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);
+    size_t GetInputSize() const;
+    void ConsumeInput(size_t iBytes);
     void SendOnce();
 
     int m_iHandle = -1;
     State m_State = State::None;
     sockaddr_in m_Address = {};
     sockaddr_in m_SenderAddress = {}; // of the last datagram
-    std::string m_sInput;
+    std::string m_sInput;             // what hasn't been read starts at m_iInputStart
+    size_t m_iInputStart = 0;
     std::string m_sOutput;
 };

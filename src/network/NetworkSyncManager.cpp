@@ -30,6 +30,9 @@ constexpr const char* LISTEN_ADDRESS = "LISTEN";
 constexpr size_t LONGEST_CHAT = 10000;
 constexpr unsigned IDLE_MICROSECONDS = 200;
 constexpr int FAILED_GRADE = 7;
+// A server sends a few messages a second. More than this in one frame waits for the next, so that a flood can't stop
+// the game.
+constexpr int MOST_REPLIES_PER_FRAME = 1000;
 constexpr double ZERO_OFFSET = 32768;
 
 constexpr const char* COLUMN_HEADINGS[NUM_NET_COLUMNS] = {"Names\n", "Combo\n", "Grade\n"};
@@ -345,7 +348,7 @@ void NetworkSyncManager::ProcessInput()
 
     m_pSocket->Update();
     NetPacket packet;
-    while (packet.ReceiveFrom(*m_pSocket))
+    for (int iRead = 0; iRead < MOST_REPLIES_PER_FRAME && packet.ReceiveFrom(*m_pSocket); ++iRead)
     {
         const int iCode = packet.ReadByte();
         if (iCode < NET_REPLY_PING)

@@ -87,4 +87,12 @@ TEST_F(NetSocketTest, APeerThatLeavesIsAnErrorButOneThatDoesNotReadIsNot)
     m_Socket.SendPacket("abc", 3);
     EXPECT_TRUE(m_Socket.IsError());
 }
+
+TEST_F(NetSocketTest, APeerThatNeverReadsIsAnErrorOnceItsBacklogIsTooLong)
+{
+    const std::string sLarge(NetSocket::MAX_PACKET_LENGTH, 'x');
+    for (size_t i = 0; i < 2 * NetSocket::MAX_UNSENT_LENGTH / sLarge.size() && !m_Socket.IsError(); ++i)
+        m_Socket.SendPacket(sLarge.data(), sLarge.size());
+    EXPECT_TRUE(m_Socket.IsError());
+}
 } // namespace

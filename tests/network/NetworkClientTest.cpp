@@ -292,3 +292,18 @@ TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
     Hear("\x80");
     EXPECT_THAT(Sent(), ElementsAre("\1"));
 }
+
+TEST_F(NetworkClientTest, AFloodOfMessagesCannotStopTheGame)
+{
+    std::string sFlood;
+    for (int i = 0; i < 3000; ++i)
+        sFlood += WirePeer::Frame("\x81");
+    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
+    SleepMicroseconds(20000);
+
+    NSMAN->Update(0);
+    EXPECT_THAT(Sent(), IsEmpty());
+    for (int i = 0; i < 3; ++i)
+        NSMAN->Update(0);
+    EXPECT_THAT(Sent(), ElementsAre("\1"));
+}

@@ -1,12 +1,15 @@
-// A pass of the LAN server in which each of 16 playing clients reports a step, beside the bare reading of those bytes.
+// A pass of the LAN server in which each of 16 playing clients reports a step, beside the bare reading of those bytes;
+// and the game's client taking in a flood of small messages, frame by frame, beside reading the same bytes bare.
 
 #include "core/CoreTimer.h"
 #include "network/LanServer.h"
+#include "network/NetworkSyncManager.h"
 #include "support/GameRoot.h"
 #include "support/WirePeer.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <vector>
 
 using namespace std::string_literals;
@@ -70,6 +73,59 @@ void TimeBareReads()
     }
     Time("bare reads", clients, [&] { std::ranges::for_each(accepted, [](const WirePeer& peer) { peer.Receive(); }); });
 }
+constexpr int NUM_FLOODED_MESSAGES = 150'000;
+
+std::string MakeFlood()
+{
+    std::string sFlood;
+    for (int i = 0; i < NUM_FLOODED_MESSAGES; ++i)
+        sFlood += WirePeer::Frame("\x81"); // a reply that the client ignores
+    return sFlood + WirePeer::Frame("\x80");
+}
+
+void TimeClientFlood()
+{
+    const WirePeer listener = WirePeer::Listen();
+    auto accepted = std::async(std::launch::async,
+                               [&]
+                               {
+                                   WirePeer server = listener.Accept();
+                                   server.Receive(10000);
+                                   server.Send("\x82\1Flood\0"s);
+                                   return server;
+                               });
+    NetworkSyncManager client(nullptr);
+    client.PostStartUp("127.0.0.1");
+    const WirePeer server = accepted.get();
+
+    auto sent = std::async(std::launch::async, [&] { server.SendRaw(MakeFlood()); });
+    const CoreTimer start;
+    float fWorst = 0;
+    int iFrames = 0;
+    while (!server.Receive()) // the client answers the ping at the end
+    {
+        const CoreTimer frame;
+        client.Update(0);
+        fWorst = std::max(fWorst, frame.SecondsSince() * 1000);
+        ++iFrames;
+    }
+    sent.get();
+    std::printf("%-26s %.1f ms in %d frames, worst frame %.3f ms\n", "client, 150,000 messages",
+                start.SecondsSince() * 1000, iFrames, fWorst);
+}
+
+void TimeBareFlood()
+{
+    const WirePeer listener = WirePeer::Listen();
+    const WirePeer sender = WirePeer::Connect();
+    const WirePeer receiver = listener.Accept();
+    auto sent = std::async(std::launch::async, [&] { sender.SendRaw(MakeFlood()); });
+    const CoreTimer start;
+    for (int i = 0; i <= NUM_FLOODED_MESSAGES; ++i)
+        receiver.Receive(1000);
+    sent.get();
+    std::printf("%-26s %.1f ms\n", "bare reads of them", start.SecondsSince() * 1000);
+}
 } // namespace
 
 int main()
@@ -78,4 +134,6 @@ int main()
     const GameRoot root;
     TimeServer();
     TimeBareReads();
+    TimeClientFlood();
+    TimeBareFlood();
 }
