@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 // The tempos to display for a song or a course. Some of them may be kept from the player.
@@ -8,7 +9,8 @@ class BpmRange
 public:
     static constexpr float UNKNOWN_BPM = -1;
 
-    void Add(float fBpm) { m_vfBpms.push_back(fBpm); }
+    // A tempo that is no number, as a damaged file may give, is kept from the player.
+    void Add(float fBpm) { m_vfBpms.push_back(std::isfinite(fBpm) ? fBpm : UNKNOWN_BPM); }
     const std::vector<float>& GetBpms() const { return m_vfBpms; }
 
     // Of the known tempos; 0 when there is none.

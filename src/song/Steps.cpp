@@ -12,6 +12,7 @@
 #include "song/StepsUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -104,6 +105,12 @@ void Steps::SetRadarValues(const RadarValues& values)
 {
     DeAutogen();
     m_RadarValues = values;
+    // A damaged file may give values that are no numbers; they stay unknown.
+    for (const RadarCategory rc : EnumRange(NUM_RADAR_CATEGORIES))
+    {
+        if (!std::isfinite(m_RadarValues[rc]))
+            m_RadarValues[rc] = RadarValues::UNKNOWN;
+    }
 }
 
 void Steps::GetNoteData(NoteData& out) const

@@ -105,12 +105,15 @@ void BPMDisplay::SetBPMRange(const BpmRange& bpms)
 
 void BPMDisplay::ShowRange(const std::vector<float>& vfBpms)
 {
+    // A range that reached down to the secret tempo would read as "-1" to the player.
+    if (std::ranges::find(vfBpms, BpmRange::UNKNOWN_BPM) != vfBpms.end())
+        return m_textBPM.SetText("...");
     const int iMin = RoundToInt(std::ranges::min(vfBpms));
     const int iMax = RoundToInt(std::ranges::max(vfBpms));
     if (iMin != iMax)
         m_textBPM.SetText(FormatString("%i%s%i", iMin, THEME->GetMetric(m_sName, "Separator").c_str(), iMax));
     else
-        m_textBPM.SetText(iMin == BpmRange::UNKNOWN_BPM ? "..." : FormatString("%i", iMin));
+        m_textBPM.SetText(FormatString("%i", iMin));
 }
 
 void BPMDisplay::StartCycle(const std::vector<float>& vfBpms)

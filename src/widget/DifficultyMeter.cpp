@@ -119,7 +119,8 @@ void DifficultyMeter::SetFromMeterAndDifficulty(int iMeter, Difficulty dc)
 
 void DifficultyMeter::SetFeet(int iMeter, Difficulty dc)
 {
-    const char cLit = m_bFeetPerDifficulty ? static_cast<char>(LIT_FOOT + dc) : LIT_FOOT;
+    const bool bOwnFoot = m_bFeetPerDifficulty && dc >= 0 && dc < NUM_DIFFICULTIES;
+    const char cLit = bOwnFoot ? static_cast<char>(LIT_FOOT + dc) : LIT_FOOT;
     const int iNumLit = std::clamp(iMeter, 0, m_iMaxFeetInMeter);
     CStdStr sFeet(iNumLit, cLit);
     sFeet.resize(std::max(iNumLit, m_iNumFeetInMeter), UNLIT_FOOT);

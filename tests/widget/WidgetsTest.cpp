@@ -1,3 +1,4 @@
+#include "course/Course.h"
 #include "course/Trail.h"
 #include "profile/ProfileManager.h"
 #include "rules/BpmRange.h"
@@ -12,10 +13,14 @@
 #include "widget/CourseContentsList.h"
 #include "widget/DifficultyList.h"
 #include "widget/GradeDisplay.h"
+#include "widget/GrooveGraph.h"
+#include "widget/GrooveRadar.h"
 #include "widget/OptionIconRow.h"
 #include "widget/PaneDisplay.h"
 #include "widget/ScrollBar.h"
 #include "widget/SongCreditDisplay.h"
+
+#include <limits>
 
 using testing::ElementsAre;
 using testing::FloatNear;
@@ -122,6 +127,8 @@ TEST_F(WidgetsTest, AMeterKeepsItsGroupWhenItIsRenamed)
     EXPECT_THAT(Read(*pMeter), ElementsAre("55555555555", "12"));
     pMeter->SetFromDifficulty(DIFFICULTY_HARD);
     EXPECT_THAT(Read(*pMeter), ElementsAre("XXXXXXXXXX", "x"));
+    pMeter->SetFromMeterAndDifficulty(3, DIFFICULTY_INVALID);
+    EXPECT_THAT(Read(*pMeter), ElementsAre("000XXXXXXX", "3"));
 }
 
 TEST_F(WidgetsTest, TheTempoShowsAsARangeOrCountsThroughItsValues)
@@ -138,6 +145,8 @@ TEST_F(WidgetsTest, TheTempoShowsAsARangeOrCountsThroughItsValues)
     EXPECT_THAT(Read(*Show({150, 150})), ElementsAre("150"));
     EXPECT_THAT(Read(*Show({179.5f, 120})), ElementsAre("120-180"));
     EXPECT_THAT(Read(*Show({BpmRange::UNKNOWN_BPM})), ElementsAre("..."));
+    EXPECT_THAT(Read(*Show({120, BpmRange::UNKNOWN_BPM, 180})), ElementsAre("..."));
+    EXPECT_THAT(Read(*Show({std::numeric_limits<float>::quiet_NaN()})), ElementsAre("..."));
     EXPECT_THAT(Read(*Show({})), ElementsAre("---"));
 
     AddMetrics("[BPMDisplay]\nCycle=1");
@@ -174,8 +183,15 @@ TEST_F(WidgetsTest, ThePaneShowsCountsAndRecordsOfChartsAndThenOfCourses)
         EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?", "?"));
     }
 
-    AddMetrics("[PaneDisplay]\nSongJumpsNumLevels=1\nSongJumpsLevel1=10");
+    // A damaged file can give values that are no numbers.
+    values[RADAR_TAPS] = std::numeric_limits<float>::quiet_NaN();
+    values[RADAR_JUMPS] = std::numeric_limits<float>::infinity();
+    Chart(3)->SetRadarValues(values);
     GAMESTATE->m_SortOrder = SORT_TITLE;
+    pPane->SetFromGameState();
+    EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "94.20%", "ANN", "N/A"));
+
+    AddMetrics("[PaneDisplay]\nSongJumpsNumLevels=1\nSongJumpsLevel1=10");
     EXPECT_THAT([&] { pPane->SetFromGameState(); }, ThrowsWith("Metric 'SongJumpsLevel1' malformed"));
 }
 
@@ -195,6 +211,56 @@ TEST_F(WidgetsTest, AMysteryEntryGivesNothingAwayAndAnEmptyCourseListStandsStill
     pList->SetFromGameState();
     pList->Update(1);
     pList->Draw();
+}
+
+TEST_F(WidgetsTest, ASongWithoutChartsAndACourseOfSecretSongsShowOnlyWhatIsKnown)
+{
+    Song empty;
+    empty.m_Timing.AddBPMSegment({0, 140});
+    GAMESTATE->m_pCurSong = &empty;
+    const auto pList = Load<DifficultyList>("DifficultyList");
+    pList->SetFromGameState();
+    EXPECT_THAT(Read(*pList), IsEmpty());
+    const auto pPane = Load<PaneDisplay>("PaneDisplay", PLAYER_1);
+    EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?", "?"));
+    GrooveRadar radar;
+    radar.SetFromSteps(PLAYER_1, nullptr);
+    GrooveGraph graph;
+    graph.SetFromSong(&empty);
+    for (Actor* pWidget : std::initializer_list<Actor*>{pList.get(), pPane.get(), &radar, &graph})
+    {
+        pWidget->Update(1);
+        pWidget->Draw();
+    }
+
+    // Seventy entries, every third a secret one, and random ones that find nothing.
+    AddSongs();
+    Course course;
+    for (int i = 0; i < 70; ++i)
+    {
+        CourseEntry entry;
+        entry.type = COURSE_ENTRY_RANDOM;
+        entry.bMystery = i % 3 == 0;
+        entry.iLowMeter = i % 5 ? 1 : 30;
+        entry.iHighMeter = 20;
+        course.m_entries.push_back(entry);
+    }
+    GAMESTATE->m_pCurSong = nullptr;
+    GAMESTATE->m_pCurCourse = &course;
+    GAMESTATE->m_PlayMode = PLAY_MODE_NONSTOP;
+    GAMESTATE->m_pCurTrail[PLAYER_1] = course.GetTrail(STEPS_TYPE_DANCE_SINGLE);
+    ASSERT_TRUE(GAMESTATE->m_pCurTrail[PLAYER_1]);
+    const auto pTempo = Load<BPMDisplay>("BPMDisplay");
+    pTempo->SetBpmFromCourse(&course);
+    EXPECT_THAT(Read(*pTempo), ElementsAre("..."));
+    CourseContentsList contents;
+    contents.SetFromGameState();
+    contents.TweenOnScreen();
+    for (int i = 0; i < 100; ++i)
+    {
+        contents.Update(0.5f);
+        contents.Draw();
+    }
 }
 
 TEST_F(WidgetsTest, CreditsListASharedChartOnce)
