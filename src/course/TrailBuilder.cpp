@@ -15,7 +15,6 @@
 #include <map>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 
 namespace
 {
@@ -78,22 +77,9 @@ private:
     int Size() const { return static_cast<int>(m_vpSongs.size()); }
     int After(int iPosition) const { return iPosition + 1 == Size() ? 0 : iPosition + 1; }
 
-    // By address: reading the group name of every song in the deck's order would fetch the songs from all over
-    // memory, and a library holds many groups.
-    bool IsInGroup(const Song* pSong, const CStdStr& sGroupName)
+    bool Suits(const Song& song, const CourseEntry& entry) const
     {
-        const auto [it, bIsNew] = m_GroupSongs.try_emplace(sGroupName);
-        if (bIsNew)
-        {
-            const std::vector<Song*>& vpMembers = SONGMAN->GetSongsInGroup(sGroupName);
-            it->second.insert(vpMembers.begin(), vpMembers.end());
-        }
-        return it->second.contains(pSong);
-    }
-
-    bool Suits(const Song& song, const CourseEntry& entry)
-    {
-        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !IsInGroup(&song, entry.sGroupName))
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !song.m_sGroupName.EqualsNoCase(entry.sGroupName))
             return false;
         return FindChart(song, m_StepsType, entry) != nullptr;
     }
@@ -127,7 +113,6 @@ private:
     int m_iCursor = 0;
     // For each position, where a search that starts there ends.
     std::map<Conditions, std::vector<int>> m_Searches;
-    std::map<CStdStr, std::unordered_set<const Song*>> m_GroupSongs;
 };
 
 // One pass over a course's entries. Every random decision draws from the one generator, in entry order.

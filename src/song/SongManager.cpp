@@ -205,11 +205,6 @@ Song* SongManager::GetSongFromDir(CStdStr sDir) const
     return GetLookup().FindByDir(sDir);
 }
 
-const std::vector<Song*>& SongManager::GetSongsInGroup(const CStdStr& sGroup) const
-{
-    return GetLookup().GetGroup(sGroup);
-}
-
 Song* SongManager::FindSong(const CStdStr& sGroup, const CStdStr& sName) const
 {
     const std::vector<Song*>& vpSongs = sGroup.empty() ? m_pSongs : GetLookup().GetGroup(sGroup);

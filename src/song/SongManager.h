@@ -60,8 +60,6 @@ public:
 
     // In load order, until SortSongs puts them in title order.
     const std::vector<Song*>& GetAllSongs() const { return m_pSongs; }
-    // The songs whose group is named so, regardless of case, in the library's order.
-    const std::vector<Song*>& GetSongsInGroup(const CStdStr& sGroup) const;
     void SortSongs();
     // These replace the list's contents. An empty group stands for all groups.
     void GetSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup = "", int iMaxStages = ANY_NUMBER_OF_STAGES) const;
