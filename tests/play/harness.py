@@ -131,6 +131,18 @@ class SoundCard(Service):
             yield
 
 
+CAP_SYS_TIME = 25
+
+
+def may_set_clock():
+    effective = re.search(r"CapEff:\s*([0-9a-f]+)", Path("/proc/self/status").read_text())[1]
+    return int(effective, 16) >> CAP_SYS_TIME & 1
+
+
+# No key that a test presses may set the machine's clock. setpriv execs, so the process is still the program's.
+WITHOUT_CLOCK = ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time"] if may_set_clock() else []
+
+
 class Game(Service):
     """A freshly installed game folder, and the program in it once started."""
 
@@ -166,7 +178,7 @@ class Game(Service):
         env = dict(DISPLAY=self.desktop.name if self.desktop else "", WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
                    ASAN_OPTIONS="detect_leaks=0") | env
         with open(self.folder / "output.txt", "w") as output:
-            self.process = subprocess.Popen([self.folder / "Program/torvell", *arguments], cwd="/",
+            self.process = subprocess.Popen([*WITHOUT_CLOCK, self.folder / "Program/torvell", *arguments], cwd="/",
                                             env=os.environ | env, stdout=output, stderr=output)
 
     def read(self, name):

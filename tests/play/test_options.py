@@ -49,6 +49,18 @@ def test_every_operator_page_opens_and_leaves_without_a_warning(game):
         assert message not in game.log()
 
 
+def test_the_clock_is_set_from_the_last_row_only(game):
+    start_on_options_menu(game)
+    open_page(game, "SetTime")
+    # Start moves down the rows until the last. The harness leaves the program no right to set the clock.
+    game.press(*["Return"] * 5)
+    assert "system clock" not in game.log()
+    game.press("Return")
+    game.wait_for_screen("ScreenOptionsMenu")
+    [refusal] = [warning for warning in game.warnings() if "system clock" in warning]
+    assert refusal.startswith("Couldn't set the system clock") and "not permitted" in refusal
+
+
 def test_changes_outlast_a_restart_unless_left_by_back(game):
     start_on_options_menu(game, GlobalOffsetSeconds=-0.035)
     change(game, "SoundOptions", "SoundVolume", "Left")
