@@ -148,6 +148,16 @@ TEST_F(ScreenManagerTest, APromptIgnoresBackAndReportsItsAnswer)
     EXPECT_EQ(sCalls, "yes");
     EXPECT_EQ(ScreenPrompt::s_LastAnswer, ANSWER_YES);
     EXPECT_EQ(probe.received.back(), 120);
+
+    // An OK has no choice to change, and counts as no.
+    SCREENMAN->Prompt(
+        MSG_None, "Done.", PROMPT_OK, ANSWER_YES, [&] { sCalls += "yes"; }, [&] { sCalls += "no"; });
+    Settle();
+    for (const DeviceButton key : {KEY_LEFT, KEY_RIGHT, KEY_ENTER})
+        PressKey(key);
+    Settle();
+    EXPECT_EQ(sCalls, "yesno");
+    EXPECT_EQ(ScreenPrompt::s_LastAnswer, ANSWER_NO);
 }
 
 TEST_F(ScreenManagerTest, TextEntryTypesErasesAndCancels)
