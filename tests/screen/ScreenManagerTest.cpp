@@ -62,6 +62,25 @@ TEST_F(ScreenManagerTest, ABranchIsNeverShownEvenAsTheFirstScreen)
     }
 }
 
+TEST_F(ScreenManagerTest, BranchesThatSendEachOtherRoundAreFatal)
+{
+    AddMetrics("[Ping]\nClass=ScreenBranch\nChoices=a\nConditionA=true\nNextScreenA=screen,Pong\n"
+               "[Pong]\nFallback=Ping\nNextScreenA=screen,Ping");
+    for (const bool bDelayed : {false, true})
+    {
+        PREFSMAN->m_bDelayedScreenLoad = bDelayed;
+        EXPECT_THAT(
+            [this]
+            {
+                SCREENMAN->SetNewScreen("Ping");
+                Run();
+            },
+            testing::ThrowsMessage<std::exception>(HasSubstr("passes on to other screens without end")))
+            << bDelayed;
+        OpenProbe();
+    }
+}
+
 TEST_F(ScreenManagerTest, AScreenWaitingToBeReplacedIsNotUpdated)
 {
     struct Watched : Screen
