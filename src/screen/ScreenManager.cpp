@@ -24,6 +24,22 @@ ScreenManager* SCREENMAN = nullptr;
 
 namespace
 {
+// More screens than any theme's flow passes through on the way to one that shows.
+constexpr int MOST_SCREENS_PASSED_ON = 64;
+
+// One more for as long as it lives, also when an exception ends its scope.
+class ScopedCount
+{
+public:
+    explicit ScopedCount(int& iCount) : m_iCount(iCount) { ++m_iCount; }
+    ~ScopedCount() { --m_iCount; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+private:
+    int& m_iCount;
+};
+
 // The operator key does nothing on these, and the preferences are saved on leaving them.
 constexpr std::string_view SYSTEM_MENUS[] = {
     "ScreenOptionsMenu",     "ScreenMachineOptions", "ScreenInputOptions",      "ScreenGraphicOptions",
@@ -177,14 +193,18 @@ void ScreenManager::SetNewScreen(const CStdStr& sName)
 
 void ScreenManager::LoadDelayedScreen()
 {
-    while (!m_DelayedScreen.empty())
+    for (int iPassedOn = 0; !m_DelayedScreen.empty(); ++iPassedOn)
     {
         const CStdStr sName = std::exchange(m_DelayedScreen, "");
+        // Branches that send each other round would otherwise load for ever.
+        if (iPassedOn > MOST_SCREENS_PASSED_ON || m_iScreensBeingBuilt > MOST_SCREENS_PASSED_ON)
+            CoreException::Throw("Screen '%s' passes on to other screens without end", sName.c_str());
         if (m_ScreenBuffered)
             DeletePreparedScreen();
 
         // A constructor that asks for another screen has it loaded by now, or waiting, and its own is dropped.
         const Screen* pOldTop = GetTopScreen();
+        const ScopedCount building(m_iScreensBeingBuilt);
         std::unique_ptr<Screen> pScreen = CreateScreen(sName);
         if (GetTopScreen() != pOldTop)
             return;

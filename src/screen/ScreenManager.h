@@ -97,7 +97,8 @@ private:
     std::unique_ptr<Screen> m_ScreenBuffered;
     std::vector<StackEntry> m_ScreenStack;
     std::vector<std::unique_ptr<Screen>> m_vScreensToDelete;
-    CStdStr m_DelayedScreen; // asked for and not yet loaded
+    CStdStr m_DelayedScreen;      // asked for and not yet loaded
+    int m_iScreensBeingBuilt = 0; // more than one while a constructor asks for the next screen
 };
 
 extern ScreenManager* SCREENMAN;

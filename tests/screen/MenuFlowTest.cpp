@@ -107,6 +107,17 @@ TEST_F(MenuFlowTest, TheTitleMenuGivesWayWithoutACreditAndWhenLeftAlone)
     EXPECT_EQ(GetTopName(), "ScreenLogo");
 }
 
+TEST_F(MenuFlowTest, ACabinetsTitleMenuHasNoListAndStartTakesTheFirstChoice)
+{
+    PREFSMAN->m_iCoinMode = COIN_FREE;
+    Open("ScreenTitleMenu");
+    for (const MenuButton button : {MENU_BUTTON_DOWN, MENU_BUTTON_LEFT, MENU_BUTTON_START})
+        Press(button);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenSelectStyle");
+    EXPECT_TRUE(GAMESTATE->m_bSideJoined[PLAYER_1]);
+}
+
 TEST_F(MenuFlowTest, ATitleMenuCodeSwitchesTheGame)
 {
     AddMetrics("[CodeDetector]\nNextGame=Up,Up");

@@ -62,6 +62,25 @@ TEST_F(ScreenManagerTest, ABranchIsNeverShownEvenAsTheFirstScreen)
     }
 }
 
+TEST_F(ScreenManagerTest, BranchesThatSendEachOtherRoundAreFatal)
+{
+    AddMetrics("[Ping]\nClass=ScreenBranch\nChoices=a\nConditionA=true\nNextScreenA=screen,Pong\n"
+               "[Pong]\nFallback=Ping\nNextScreenA=screen,Ping");
+    for (const bool bDelayed : {false, true})
+    {
+        PREFSMAN->m_bDelayedScreenLoad = bDelayed;
+        EXPECT_THAT(
+            [this]
+            {
+                SCREENMAN->SetNewScreen("Ping");
+                Run();
+            },
+            testing::ThrowsMessage<std::exception>(HasSubstr("passes on to other screens without end")))
+            << bDelayed;
+        OpenProbe();
+    }
+}
+
 TEST_F(ScreenManagerTest, AScreenWaitingToBeReplacedIsNotUpdated)
 {
     struct Watched : Screen
@@ -148,6 +167,16 @@ TEST_F(ScreenManagerTest, APromptIgnoresBackAndReportsItsAnswer)
     EXPECT_EQ(sCalls, "yes");
     EXPECT_EQ(ScreenPrompt::s_LastAnswer, ANSWER_YES);
     EXPECT_EQ(probe.received.back(), 120);
+
+    // An OK has no choice to change, and counts as no.
+    SCREENMAN->Prompt(
+        MSG_None, "Done.", PROMPT_OK, ANSWER_YES, [&] { sCalls += "yes"; }, [&] { sCalls += "no"; });
+    Settle();
+    for (const DeviceButton key : {KEY_LEFT, KEY_RIGHT, KEY_ENTER})
+        PressKey(key);
+    Settle();
+    EXPECT_EQ(sCalls, "yesno");
+    EXPECT_EQ(ScreenPrompt::s_LastAnswer, ANSWER_NO);
 }
 
 TEST_F(ScreenManagerTest, TextEntryTypesErasesAndCancels)
