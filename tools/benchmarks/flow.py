@@ -57,3 +57,10 @@ with tempfile.TemporaryDirectory() as folder, Desktop() as desktop, Game(folder,
         loads.setdefault(screen, []).append(float(seconds))
     for screen, seconds in loads.items():
         print(f"{screen:24} loads in at most {max(seconds):.3f} s (at best {min(seconds):.3f})")
+
+    # The attract loop's pages, each on a fresh start, so that none of their pictures is loaded yet.
+    for screen in ("ScreenRanking", "ScreenUnlock", "ScreenMusicScroll", "ScreenCredits"):
+        game.start_on(screen)
+        seconds = float(re.search(rf"Loaded {screen} in ([\d.]+)", game.log())[1])
+        game.quit()
+        print(f"{screen:24} loads in {seconds:.3f} s on a fresh start")

@@ -48,6 +48,8 @@ ScreenCredits::ScreenCredits(const CStdStr& sName) : ScreenAttract(sName)
         std::max({StartScroller(m_ScrollerBackgrounds, "Backgrounds", PICTURES_TO_DRAW, PICTURE_MARGIN),
                   StartScroller(m_ScrollerFrames, "Backgrounds", PICTURES_TO_DRAW, PICTURE_MARGIN),
                   StartScroller(m_ScrollerTexts, "Texts", LINES_TO_DRAW, LINE_MARGIN), 0.0f});
+    while (LoadNextPictureInView())
+        ;
 
     m_Overlay.LoadFromAniDir(THEME->GetPathB(GROUP, "overlay"));
     AddChild(&m_Overlay);
@@ -61,12 +63,29 @@ void ScreenCredits::AddPictures()
 {
     for (int i = 0; i < NUM_PICTURES; ++i)
     {
-        Sprite& picture = m_ScrollerBackgrounds.AddOwnedChild(std::make_unique<Sprite>());
-        picture.LoadAsBackground(ChoosePicture());
-        picture.ScaleToClipped(THEME->GetMetricF(GROUP, "BackgroundsWidth"),
-                               THEME->GetMetricF(GROUP, "BackgroundsHeight"));
+        m_ScrollerBackgrounds.AddOwnedChild(std::make_unique<Sprite>());
+        m_asPicturePaths.push_back(ChoosePicture());
         m_ScrollerFrames.AddOwnedChild(std::make_unique<Sprite>()).Load(THEME->GetPathG(GROUP, "background frame"));
     }
+}
+
+bool ScreenCredits::LoadNextPictureInView()
+{
+    const bool bNextInView = m_iPicturesLoaded < m_ScrollerBackgrounds.GetCurrentItem() + PICTURES_TO_DRAW;
+    if (m_iPicturesLoaded == std::ssize(m_asPicturePaths) || !bNextInView)
+        return false;
+
+    auto& picture = dynamic_cast<Sprite&>(*m_ScrollerBackgrounds.GetChildren()[m_iPicturesLoaded]);
+    picture.LoadAsBackground(m_asPicturePaths[m_iPicturesLoaded++]);
+    picture.ScaleToClipped(THEME->GetMetricF(GROUP, "BackgroundsWidth"), THEME->GetMetricF(GROUP, "BackgroundsHeight"));
+    return true;
+}
+
+void ScreenCredits::Update(float fDeltaTime)
+{
+    ScreenAttract::Update(fDeltaTime);
+    // One a frame, so that no frame waits for more than one.
+    LoadNextPictureInView();
 }
 
 void ScreenCredits::AddLines()
