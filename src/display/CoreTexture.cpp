@@ -39,9 +39,9 @@ void CoreTexture::GetFrameDimensionsFromFileName(const CStdStr& sPath, int* piFr
 void CoreTexture::CreateFrameRects()
 {
     GetFrameDimensionsFromFileName(m_ID.filename, &m_iFramesWide, &m_iFramesHigh);
-    // A frame holds at least one pixel; a grid finer than the image only costs memory and time.
-    m_iFramesWide = std::clamp(m_iFramesWide, 1, std::max(1, m_iImageWidth));
-    m_iFramesHigh = std::clamp(m_iFramesHigh, 1, std::max(1, m_iImageHeight));
+    // A frame holds at least one pixel of the file; a finer grid only costs memory and time.
+    m_iFramesWide = std::clamp(m_iFramesWide, 1, std::max(1, m_iSourceWidth));
+    m_iFramesHigh = std::clamp(m_iFramesHigh, 1, std::max(1, m_iSourceHeight));
 
     const auto GetU = [this](float fColumn) { return fColumn / m_iFramesWide * m_iImageWidth / m_iTextureWidth; };
     const auto GetV = [this](float fRow) { return fRow / m_iFramesHigh * m_iImageHeight / m_iTextureHeight; };
