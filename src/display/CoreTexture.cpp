@@ -4,6 +4,8 @@
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 
+#include <algorithm>
+
 namespace
 {
 // 0 if the text is no usable count. Words such as "0x10" are common in folder names, and no frame is under a pixel.
@@ -37,6 +39,9 @@ void CoreTexture::GetFrameDimensionsFromFileName(const CStdStr& sPath, int* piFr
 void CoreTexture::CreateFrameRects()
 {
     GetFrameDimensionsFromFileName(m_ID.filename, &m_iFramesWide, &m_iFramesHigh);
+    // A frame holds at least one pixel of the file; a finer grid only costs memory and time.
+    m_iFramesWide = std::clamp(m_iFramesWide, 1, std::max(1, m_iSourceWidth));
+    m_iFramesHigh = std::clamp(m_iFramesHigh, 1, std::max(1, m_iSourceHeight));
 
     const auto GetU = [this](float fColumn) { return fColumn / m_iFramesWide * m_iImageWidth / m_iTextureWidth; };
     const auto GetV = [this](float fRow) { return fRow / m_iFramesHigh * m_iImageHeight / m_iTextureHeight; };

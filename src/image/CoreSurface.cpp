@@ -96,7 +96,10 @@ void SetupFormat(CoreSurfaceFormat& format, const PixelFormatDesc& layout)
 
 bool IsValidSurfaceSize(int64_t iWidth, int64_t iHeight, int iBitsPerPixel)
 {
-    return iWidth >= 1 && iHeight >= 1 && iWidth <= INT_MAX / (iBitsPerPixel / 8) / iHeight;
+    // Pictures are widened to 32 bits a pixel on their way to a texture, so a huge one would take gigabytes.
+    constexpr int64_t MOST_PIXELS = int64_t{1} << 26;
+    return iWidth >= 1 && iHeight >= 1 && iWidth <= INT_MAX / (iBitsPerPixel / 8) / iHeight &&
+           iWidth * iHeight <= MOST_PIXELS;
 }
 
 bool IsValidSurfaceLayout(const PixelFormatDesc& layout)

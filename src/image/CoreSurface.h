@@ -84,7 +84,8 @@ struct CoreSurface
     const uint8_t* GetAddress(int x, int y) const { return GetRow(y) + x * fmt.BytesPerPixel; }
 };
 
-// Whether a size taken from a file can be a surface: both sides at least 1, and the bytes countable in an int.
+// Whether a size taken from a file can be a surface: both sides at least 1, the bytes countable in an int, and at
+// most 2^26 pixels (64 megapixels).
 bool IsValidSurfaceSize(int64_t iWidth, int64_t iHeight, int iBitsPerPixel);
 // Whether a layout taken from a file can be a surface's: a known depth, and no mask that spans more than 8 bits.
 bool IsValidSurfaceLayout(const PixelFormatDesc& layout);

@@ -46,6 +46,14 @@ TEST_F(SpriteTest, AnimatesThroughTheFramesOfAGrid)
     EXPECT_TRUE(sprite.GetHidden());
 }
 
+TEST_F(SpriteTest, AGridFinerThanThePictureStopsAtOnePixelAFrame)
+{
+    LoadImage("tiny 1000x127.bmp", 24, 18);
+    EXPECT_EQ(sprite.GetNumStates(), 24 * 18);
+    EXPECT_EQ(sprite.GetUnzoomedWidth(), 1);
+    EXPECT_EQ(sprite.GetUnzoomedHeight(), 1);
+}
+
 TEST_F(SpriteTest, ASpriteFileListsTheStates)
 {
     LoadSpriteFile("Texture=strip\nFrame0000=3\nDelay0000=0.5\nFrame0001=1\nBaseZoomX=2");

@@ -147,6 +147,7 @@ TEST_F(ImageFileTest, RefusedFilesSayWhy)
         {Patched(sBmp, 30, "\1"), "unsupported compression 1"},
         {Patched(sBmp, 18, "\0"s), "invalid image size 0x4"},
         {Patched(sBmp, 18, "\xFF\xFF\xFF\x7F"), "invalid image size 2147483647x4"},
+        {Patched(sBmp, 18, "\0\0\x10\x01"s), "invalid image size 17825792x4"},
         {Patched(sBmp, 22, "\xFC\xFF\xFF\xFF"), "top-down"},
         {Patched(Patched(sBmp, 30, "\3"), 54, "\xFF\x03\0\0"s), "bit fields wider"},
         {sBmp.substr(0, sBmp.size() - 1), "unexpected end of file"},
