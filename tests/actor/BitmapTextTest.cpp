@@ -39,6 +39,19 @@ TEST_F(BitmapTextTest, WrapsAtWords)
     EXPECT_THAT(text.GetLines(), ElementsAre(u"aaaa", u"cccc", u"unbr"));
 }
 
+TEST_F(BitmapTextTest, WrapsALongTextInAFontWithoutWidthsAtOnce)
+{
+    root.WriteFile("Fonts/flat 16x8.bmp", MakeBlankBitmap(160, 192));
+    root.WriteFile("Fonts/flat.ini", "[main]\nAddToAllWidths=-10\nAdvanceExtraPixels=0");
+    text.LoadFromFont("Fonts/flat.ini");
+    CStdStr sWords;
+    for (int i = 0; i < 200000; ++i)
+        sWords += "a ";
+    text.SetText(sWords, "", 90);
+    ASSERT_THAT(text.GetLines(), SizeIs(1));
+    EXPECT_EQ(text.GetLines().front().size(), 2 * 200000 - 1);
+}
+
 TEST_F(BitmapTextTest, AlignsEachLineByItsOwnWidth)
 {
     text.SetText("a much longer first text");
