@@ -134,8 +134,11 @@ void BitmapText::UpdateBaseZoom()
 void BitmapText::CropToWidth(int iMaxWidthInSourcePixels)
 {
     for (std::u16string& sLine : m_wTextLines)
-        while (!sLine.empty() && m_pFont->GetLineWidthInSourcePixels(sLine) > std::max(0, iMaxWidthInSourcePixels))
-            sLine.pop_back();
+    {
+        for (int iWidth = m_pFont->GetLineWidthInSourcePixels(sLine);
+             !sLine.empty() && iWidth > std::max(0, iMaxWidthInSourcePixels); sLine.pop_back())
+            iWidth -= m_pFont->GetGlyph(sLine.back()).m_iHadvance;
+    }
     BuildChars();
 }
 
