@@ -90,17 +90,30 @@ void BitmapText::BreakIntoLines()
 
 void BitmapText::AppendWrapped(const CStdStr& sLine)
 {
+    // Widths add up, so each word is measured once however long the line grows.
+    const int iSpaceWidth = m_pFont->GetLineWidthInSourcePixels(u" ");
     m_wTextLines.emplace_back();
+    int iCurrentWidth = 0;
     for (const CStdStr& sUtf8Word : SplitString(sLine, " "))
     {
         const std::u16string sWord = Utf8ToWide(sUtf8Word);
+        const int iWordWidth = m_pFont->GetLineWidthInSourcePixels(sWord);
         std::u16string& sCurrent = m_wTextLines.back();
         if (sCurrent.empty())
+        {
             sCurrent = sWord;
-        else if (m_pFont->GetLineWidthInSourcePixels(sCurrent + u' ' + sWord) <= m_iWrapWidthPixels)
+            iCurrentWidth = iWordWidth;
+        }
+        else if (iCurrentWidth + iSpaceWidth + iWordWidth <= m_iWrapWidthPixels)
+        {
             sCurrent += u' ' + sWord;
+            iCurrentWidth += iSpaceWidth + iWordWidth;
+        }
         else
+        {
             m_wTextLines.push_back(sWord);
+            iCurrentWidth = iWordWidth;
+        }
     }
 }
 
@@ -121,8 +134,11 @@ void BitmapText::UpdateBaseZoom()
 void BitmapText::CropToWidth(int iMaxWidthInSourcePixels)
 {
     for (std::u16string& sLine : m_wTextLines)
-        while (!sLine.empty() && m_pFont->GetLineWidthInSourcePixels(sLine) > std::max(0, iMaxWidthInSourcePixels))
-            sLine.pop_back();
+    {
+        for (int iWidth = m_pFont->GetLineWidthInSourcePixels(sLine);
+             !sLine.empty() && iWidth > std::max(0, iMaxWidthInSourcePixels); sLine.pop_back())
+            iWidth -= m_pFont->GetGlyph(sLine.back()).m_iHadvance;
+    }
     BuildChars();
 }
 

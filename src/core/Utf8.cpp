@@ -128,14 +128,15 @@ CStdStr WideToUtf8(std::u16string_view s)
 
 void ReplaceCharacterReferences(std::string& s)
 {
-    for (size_t iStart = 0; iStart < s.size();)
+    // Built anew in one pass: what a reference yields is never read again, and each form is found wherever it stands.
+    std::string sReplaced;
+    size_t iCopied = 0;
+    for (size_t iOpener = s.find('&'); iOpener != std::string::npos; iOpener = s.find('&', iOpener + 1))
     {
-        size_t iOpener = s.find("&#", iStart);
-        const bool bHex = iOpener == std::string::npos;
-        if (bHex && (iOpener = s.find("&x", iStart)) == std::string::npos)
-            return;
-        iStart = iOpener + 1;
-
+        const char cForm = iOpener + 1 < s.size() ? s[iOpener + 1] : '\0';
+        if (cForm != '#' && cForm != 'x')
+            continue;
+        const bool bHex = cForm == 'x';
         const size_t iDigits = iOpener + 2;
         const size_t iEnd = s.find_first_not_of(bHex ? "0123456789ABCDEFabcdef" : "0123456789", iDigits);
         if (iEnd == std::string::npos || iEnd == iDigits || s[iEnd] != ';')
@@ -144,7 +145,15 @@ void ReplaceCharacterReferences(std::string& s)
         // Base 0, because digits with a leading zero are octal.
         const unsigned long iValue = std::strtoul(&s[iDigits], nullptr, bHex ? 16 : 0);
         const char16_t codepoint = iValue > UINT16_MAX ? REPLACEMENT_CHARACTER : static_cast<char16_t>(iValue);
-        s.replace(iOpener, iEnd + 1 - iOpener, CodepointToUtf8(codepoint));
+        sReplaced.append(s, iCopied, iOpener - iCopied);
+        sReplaced += CodepointToUtf8(codepoint);
+        iCopied = iEnd + 1;
+        iOpener = iEnd;
+    }
+    if (iCopied != 0)
+    {
+        sReplaced.append(s, iCopied);
+        s = std::move(sReplaced);
     }
 }
 

@@ -71,13 +71,26 @@ bool FontCharAliases::GetChar(const CStdStr& sName, char16_t& cOut)
 
 void FontCharAliases::ReplaceMarkers(CStdStr& sText)
 {
+    // Built anew in one pass, so that a text full of markers takes no longer than one without.
+    CStdStr sReplaced;
+    size_t iCopied = 0;
     for (size_t iStart = sText.find('&'); iStart != CStdStr::npos; iStart = sText.find('&', iStart + 1))
     {
         const size_t iEnd = sText.find_first_of("&;", iStart + 1);
         if (iEnd == CStdStr::npos || sText[iEnd] != ';')
             continue;
         if (const char16_t* pCode = FindAlias(std::string_view(sText).substr(iStart + 1, iEnd - iStart - 1)))
-            sText.replace(iStart, iEnd - iStart + 1, CodepointToUtf8(*pCode));
+        {
+            sReplaced.append(sText, iCopied, iStart - iCopied);
+            sReplaced += CodepointToUtf8(*pCode);
+            iCopied = iEnd + 1;
+            iStart = iEnd;
+        }
+    }
+    if (iCopied != 0)
+    {
+        sReplaced.append(sText, iCopied);
+        sText = std::move(sReplaced);
     }
     ReplaceCharacterReferences(sText);
 }

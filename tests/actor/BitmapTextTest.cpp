@@ -39,6 +39,25 @@ TEST_F(BitmapTextTest, WrapsAtWords)
     EXPECT_THAT(text.GetLines(), ElementsAre(u"aaaa", u"cccc", u"unbr"));
 }
 
+TEST_F(BitmapTextTest, ALongTextIsWrappedAndCroppedAtOnce)
+{
+    root.WriteFile("Fonts/flat 16x8.bmp", MakeBlankBitmap(160, 192));
+    root.WriteFile("Fonts/flat.ini", "[main]\nAddToAllWidths=-10\nAdvanceExtraPixels=0");
+    text.LoadFromFont("Fonts/flat.ini");
+    CStdStr sWords;
+    for (int i = 0; i < 50000; ++i)
+        sWords += "a ";
+    text.SetText(sWords, "", 90);
+    ASSERT_THAT(text.GetLines(), SizeIs(1));
+    EXPECT_EQ(text.GetLines().front().size(), 2 * 50000 - 1);
+
+    BitmapText unwrapped;
+    unwrapped.LoadFromFont("Fonts/mono.ini");
+    unwrapped.SetText(sWords);
+    unwrapped.CropToWidth(45);
+    EXPECT_THAT(unwrapped.GetLines(), ElementsAre(u"a a "));
+}
+
 TEST_F(BitmapTextTest, AlignsEachLineByItsOwnWidth)
 {
     text.SetText("a much longer first text");

@@ -42,6 +42,7 @@ TEST(Utf8, ReplacesCharacterReferences)
     const std::pair<CStdStr, const char*> CASES[] = {
         {"&#65;&x42;", "AB"}, {"&#010;", "\x08"},     {"&#65", "&#65"},       {"&#;&x;", "&#;&x;"},
         {"&x66f2;!", "曲!"},  {"&#70000;", "\uFFFD"}, {"&#38;#65;", "&#65;"}, {"&#99999999999999999999;", "\uFFFD"},
+        {"&x41;&#66;", "AB"},
     };
     for (auto [sText, szExpected] : CASES)
     {

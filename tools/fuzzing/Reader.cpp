@@ -11,6 +11,7 @@
 #include "core/CoreLog.h"
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "course/Course.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
@@ -36,6 +37,8 @@
 #include "sound/CoreSoundReader_Resample.h"
 #include "support/LibraryFixture.h"
 #include "support/TestStage.h"
+#include "theme/NoteSkinManager.h"
+#include "theme/ThemeManager.h"
 
 #include <cstdio>
 #include <iostream>
@@ -232,6 +235,56 @@ void ReadFont(const CStdStr& sPath)
     Show(text);
 }
 
+// The theme is the second folder of the path. The theme in use again afterwards, so that the next case starts from it.
+void ReadTheme(const CStdStr& sPath)
+{
+    const CStdStr sTheme = SplitString(sPath, "/").at(1);
+    const CStdStr sFormerTheme = THEME->GetCurThemeName();
+    struct Restore
+    {
+        const CStdStr& sTheme;
+        ~Restore() { THEME->SwitchThemeAndLanguage(sTheme, "english"); }
+    } restore{sFormerTheme};
+
+    THEME->SwitchThemeAndLanguage(sTheme, "english");
+    IniFile metrics;
+    metrics.ReadFile(ThemeManager::GetMetricsIniPath(sTheme));
+    for (const auto& [sGroup, keys] : metrics.GetSections())
+    {
+        for (const auto& [sName, sValue] : keys)
+        {
+            THEME->GetMetric(sGroup, sName);
+            THEME->GetMetricC(sGroup, sName);
+        }
+        THEME->HasMetric(sGroup, "Missing");
+        THEME->GetPathG(sGroup, "wide", true);
+    }
+    THEME->GetOptionNames();
+    THEME->GetLanguages();
+    THEME->GetPathG("Common", "arrow", true);
+    if (const CStdStr sFont = THEME->GetPathF("Common", "mut", true); !sFont.empty())
+    {
+        BitmapText text;
+        text.LoadFromFont(sFont);
+        text.SetText(THEME->GetMetric("Mut", "Text"), THEME->GetMetric("Mut", "Word"));
+        Show(text);
+    }
+}
+
+// The skin is the third folder of the path.
+void ReadNoteSkin(const CStdStr& sPath)
+{
+    const CStdStr sSkin = SplitString(sPath, "/").at(2);
+    NOTESKIN->RefreshNoteSkinData(GAMESTATE->m_pCurGame);
+    for (const char* szButton : {"Left", "Down", "Up", "Right"})
+    {
+        NOTESKIN->GetMetricF(sSkin, szButton, "TapNoteAnimationLength");
+        for (const char* szElement : {"tap note", "receptor"})
+            NOTESKIN->GetPathTo(sSkin, szButton, szElement, true);
+    }
+    NOTESKIN->GetNoteSkinNames();
+}
+
 void Listen(CoreSoundReader& sound)
 {
     alignas(int16_t) char block[4096];
@@ -324,6 +377,8 @@ const std::map<std::string, void (*)(const CStdStr&)> USES = {
     {"package", ReadPackage},
     {"actor", ReadActor},
     {"font", ReadFont},
+    {"theme", ReadTheme},
+    {"noteskin", ReadNoteSkin},
     {"sound", ReadSound},
     {"animation", ReadAnimation},
     {"movie", ReadMovie},

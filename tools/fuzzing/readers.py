@@ -36,6 +36,8 @@ READERS = {
     "models": Reader("actor", samples.models, mutation.TEXT),
     "animations": Reader("animation", samples.animations, mutation.TEXT),
     "fonts": Reader("font", samples.fonts, mutation.TEXT),
+    "themes": Reader("theme", samples.themes, mutation.TEXT),
+    "noteskins": Reader("noteskin", samples.noteskins, mutation.TEXT),
     "packets": Reader("packets", samples.packets, mutation.BINARY | {mutation.move_line: 10, mutation.change_word: 2}),
 }
 

@@ -180,6 +180,29 @@ ScaleAllWidthsBy=1.5\n65=4\n66=2\nRANGE cp1252=0\nRANGE Unicode #100-10F=32
 """})
 
 
+def themes(folder):
+    picture(folder / "Themes/Mut/Graphics/Common other.png")
+    picture(folder / "Themes/Mut/Fonts/Common mut [main] 4x2.png", size=(32, 16))
+    return write(folder, {"Themes/Mut/metrics.ini": """[Global]\nFallbackTheme=default
+[Mut]\nFallback=Common\nText=a::&UP;&#38;hn;&foo;&x41;&\nNumber=2.5\nColor=#ff000080\nList=1,0.5,0,1
+[Other]\nFallback=Mut\nOwn=1
+[OptionNames]\nOn=On
+""", "Themes/Mut/Languages/english.ini": "[Mut]\nText=hello &START;\nWord=&#65;&kq;\n",
+        "Themes/Mut/Graphics/Common arrow.redir": "Common other",
+        "Themes/Mut/Graphics/Mut wide.redir": "Common arrow",
+        "Themes/Mut/Fonts/Common mut.ini": "[main]\nimport=Common normal\nLINE 0=ABCD\nLINE 1=EFGH\n"})
+
+
+def noteskins(folder):
+    picture(folder / "NoteSkins/dance/mut/Down Tap Note 4x2.png")
+    picture(folder / "NoteSkins/dance/plain/Up Receptor.png")
+    return write(folder, {"NoteSkins/dance/mut/metrics.ini": """[Global]\nFallbackNoteSkin=plain
+[NoteDisplay]\nTapNoteAnimationLength=2\nDrawHoldHeadForTapsOnSameRow=1\n[Up]\nTapNoteAnimationLength=1.5
+""", "NoteSkins/dance/plain/metrics.ini": "[NoteDisplay]\nHoldHeadIsAboveWavyParts=0\n",
+        "NoteSkins/dance/mut/Left Tap Note.redir": "Down Tap Note",
+        "NoteSkins/dance/mut/Up Tap Note.redir": "Left Tap Note"})
+
+
 def conversation(with_start):
     """A packet to a line, behind a character that picks the sending client."""
     title = "Song\0Artist\0Subtitle\0"
