@@ -3,6 +3,7 @@
 #include "core/CoreTimer.h"
 #include "support/GameRoot.h"
 
+#include <alsa/asoundlib.h>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,6 +44,8 @@ TestSoundCard::TestSoundCard(const GameRoot& root)
     for (const char* szVariable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
         setenv(szVariable, root.GetPath("pulse").c_str(), true);
     unsetenv("PULSE_SERVER");
+    // ALSA keeps the configuration it read first, which may have been from another home with no such device.
+    snd_config_update_free_global();
 
     m_iServer = Spawn("exec pulseaudio -n --exit-idle-time=-1 --disable-shm -L module-native-protocol-unix "
                       "-L 'module-null-sink rate=44100 norewinds=1' 2>/dev/null",

@@ -137,6 +137,7 @@ void CoreSound_Generic_Software::TopUp(MixingSlot& slot)
 
 void CoreSound_Generic_Software::Mix(int16_t* pBuffer, int iFrames, int64_t iFrameNumber, int64_t iCurrentFrame)
 {
+    ASSERT_M(m_DecodeThread.IsCreated(), "CoreSound_Generic_Software::StartDecodeThread() was never called");
     if (const int64_t iAhead = iFrameNumber - iCurrentFrame + iFrames; iAhead > 0)
     {
         m_iTotalFramesAhead += iAhead;
