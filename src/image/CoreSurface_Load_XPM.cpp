@@ -30,6 +30,7 @@ public:
     }
 
 private:
+    // The first line of the image: width, height, colour count and characters per pixel.
     CStdStr ReadSpecs()
     {
         if (!*m_pLines)
