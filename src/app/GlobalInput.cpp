@@ -154,11 +154,6 @@ void HandleInputEvents(float fDeltaTime)
     }
 }
 
-void RestoreVolume()
-{
-    SOUNDMAN->SetPrefs(PREFSMAN->m_fSoundVolume);
-}
-
 float DebugSpeedKeys(float fDeltaTime)
 {
     const bool bFaster = INPUTFILTER->IsBeingPressed({DEVICE_KEYBOARD, KEY_TAB});

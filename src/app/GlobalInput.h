@@ -7,8 +7,5 @@
 // statistics), Alt+F4 (quit), Print Screen or Meta+F12 (screenshot), Alt+Enter (full screen) and Pause (mute).
 void HandleInputEvents(float fDeltaTime);
 
-// Sets the volume to the preferred one. A game that Pause has muted stays silent.
-void RestoreVolume();
-
 // The frame's time, sped up while Tab is held, slowed while the backquote is, and stopped while both are.
 float DebugSpeedKeys(float fDeltaTime);

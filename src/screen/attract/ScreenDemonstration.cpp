@@ -1,7 +1,7 @@
 #include "screen/attract/ScreenDemonstration.h"
 
-#include "app/GlobalInput.h"
 #include "core/CoreLog.h"
+#include "core/PrefsManager.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
@@ -20,6 +20,12 @@ void MuteOnSilentRound()
 {
     if (!GAMESTATE->IsTimeForAttractSounds())
         SOUNDMAN->SetPrefs(0);
+}
+
+// A game that Pause has muted stays silent: the sound manager keeps that apart from the volume.
+void RestoreVolume()
+{
+    SOUNDMAN->SetPrefs(PREFSMAN->m_fSoundVolume);
 }
 } // namespace
 
