@@ -128,6 +128,23 @@ TEST_P(PlaybackTest, ObeysItsRateAndPauses)
     EXPECT_TRUE(WaitForPicture(4));
 }
 
+TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
+{
+    constexpr float RATE = 4;
+    Load("clip.avi");
+    m_pMovie->SetPlaybackRate(RATE);
+    const CoreTimer start;
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    ASSERT_TRUE(WaitForPicture(0));
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES / 2));
+
+    // Once through, the rewind, which keeps the last picture for its own time, and half way again.
+    const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
+    EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
+    EXPECT_LT(start.SecondsSince(), fMovieSeconds / 2);
+    EXPECT_EQ(m_Root.GetWarnings(), "");
+}
+
 TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
 {
     CoreTextureID ID("clip.avi");
