@@ -1,6 +1,7 @@
 #include "arch/MovieTexture/MovieTexture.h"
 #include "arch/MovieTexture/VideoCodecs.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
 #include "support/GameRoot.h"
@@ -201,6 +202,19 @@ TEST_F(MovieTest, WhatIsNoMovieEndsAtTheNullDriver)
     {
         Load(sName.c_str());
         EXPECT_THAT(m_Root.GetLog(), HasSubstr("\"" + sName + "\" with driver \"Null\""));
+    }
+}
+
+TEST_F(MovieTest, DriverListWithoutANameFallsBackToTheDefaults)
+{
+    MakeMovie("none.avi");
+    m_Root.Run("cp none.avi comma.avi");
+    for (const auto& [szDrivers, szMovie] : {std::pair{"", "none.avi"}, {",", "comma.avi"}})
+    {
+        PREFSMAN->m_sMovieDrivers = szDrivers;
+        Load(szMovie);
+        EXPECT_EQ(GetPictureOnScreen(), 0);
+        EXPECT_THAT(m_Root.GetLog(), HasSubstr(FormatString("\"%s\" with driver \"FFMpeg\"", szMovie)));
     }
 }
 
