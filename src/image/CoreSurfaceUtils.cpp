@@ -21,9 +21,16 @@ ChannelTable MakeChannelTable(const CoreSurfaceFormat& src, const CoreSurfaceFor
     ASSERT(max_src_val <= 0xFF);
     ASSERT(max_dst_val <= 0xFF);
 
+    // Colours widen by truncation, so 5-bit 31 becomes 248. Widened alpha is rounded instead, so that what was opaque
+    // stays opaque: one bit of it would otherwise become half transparent.
+    const bool bRoundAlpha = iChannel == CHANNEL_A && max_src_val != 0 && max_dst_val > max_src_val;
     ChannelTable table{};
     for (uint32_t i = 0; i <= max_src_val; ++i)
-        table[i] = (i * (max_dst_val + 1) / (max_src_val + 1)) << dst.Shift[iChannel];
+    {
+        const uint32_t iValue =
+            bRoundAlpha ? (i * max_dst_val + max_src_val / 2) / max_src_val : i * (max_dst_val + 1) / (max_src_val + 1);
+        table[i] = iValue << dst.Shift[iChannel];
+    }
     if (iChannel == CHANNEL_A && !src.HasAlphaMask())
         table[0] = dst.Mask[CHANNEL_A];
     return table;

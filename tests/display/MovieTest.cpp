@@ -1,6 +1,7 @@
 #include "arch/MovieTexture/MovieTexture.h"
 #include "arch/MovieTexture/VideoCodecs.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
 #include "file/CoreFileManager.h"
 #include "support/GameRoot.h"
@@ -128,6 +129,23 @@ TEST_P(PlaybackTest, ObeysItsRateAndPauses)
     EXPECT_TRUE(WaitForPicture(4));
 }
 
+TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
+{
+    constexpr float RATE = 4;
+    Load("clip.avi");
+    m_pMovie->SetPlaybackRate(RATE);
+    const CoreTimer start;
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    ASSERT_TRUE(WaitForPicture(0));
+    ASSERT_TRUE(WaitForPicture(NUM_PICTURES / 2));
+
+    // Once through, the rewind, which keeps the last picture for its own time, and half way again.
+    const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
+    EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
+    EXPECT_LT(start.SecondsSince(), fMovieSeconds / 2);
+    EXPECT_EQ(m_Root.GetWarnings(), "");
+}
+
 TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
 {
     CoreTextureID ID("clip.avi");
@@ -184,6 +202,19 @@ TEST_F(MovieTest, WhatIsNoMovieEndsAtTheNullDriver)
     {
         Load(sName.c_str());
         EXPECT_THAT(m_Root.GetLog(), HasSubstr("\"" + sName + "\" with driver \"Null\""));
+    }
+}
+
+TEST_F(MovieTest, DriverListWithoutANameFallsBackToTheDefaults)
+{
+    MakeMovie("none.avi");
+    m_Root.Run("cp none.avi comma.avi");
+    for (const auto& [szDrivers, szMovie] : {std::pair{"", "none.avi"}, {",", "comma.avi"}})
+    {
+        PREFSMAN->m_sMovieDrivers = szDrivers;
+        Load(szMovie);
+        EXPECT_EQ(GetPictureOnScreen(), 0);
+        EXPECT_THAT(m_Root.GetLog(), HasSubstr(FormatString("\"%s\" with driver \"FFMpeg\"", szMovie)));
     }
 }
 

@@ -58,6 +58,24 @@ TEST(CoreSurfaceUtils, ConversionScalesChannelsAndAddsOpaqueAlpha)
     EXPECT_EQ(DecodePixel(pSurface->pixels, 2), 0xF80Fu);
 }
 
+TEST(CoreSurfaceUtils, WidenedAlphaKeepsOpaqueOpaque)
+{
+    struct Case
+    {
+        PixelFormatDesc from, to;
+        uint8_t iAlpha, iRawWidened;
+    };
+    for (const auto& [from, to, iAlpha, iRawWidened] :
+         {Case{LAYOUT_A1R5G5B5, LAYOUT_RGBA, 255, 255}, Case{LAYOUT_A1R5G5B5, LAYOUT_RGBA, 0, 0},
+          Case{LAYOUT_A1R5G5B5, LAYOUT_R4G4B4A4, 255, 15}, Case{LAYOUT_R4G4B4A4, LAYOUT_RGBA, 255, 255},
+          Case{LAYOUT_R4G4B4A4, LAYOUT_RGBA, 128, 136}, Case{LAYOUT_RGBA, LAYOUT_A1R5G5B5, 127, 0}})
+    {
+        auto pSurface = MakeImage(1, {{255, 0, 0, iAlpha}}, from);
+        ConvertSurface(pSurface, 1, 1, to);
+        EXPECT_EQ(GetRawRGBAVAt(*pSurface, 0, 0).a, iRawWidened) << from.bpp << " " << int{iAlpha};
+    }
+}
+
 TEST(CoreSurfaceUtils, BlitRepeatsTheLastColumnAndRowOnce)
 {
     const auto pLarge = MakeImage(4, Colors(16, Gray(9)));

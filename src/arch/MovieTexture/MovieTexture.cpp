@@ -153,7 +153,11 @@ std::unique_ptr<MovieTexture> MakeMovieTexture(const CoreTextureID& ID)
 
     CStdStr sDriver;
     const auto MakeNamed = [&ID](const CStdStr& sName) { return MakeDriver(sName, ID); };
-    auto pMovie = MakeFirstWorkingDriver(PREFSMAN->m_sMovieDrivers, MakeNamed, &sDriver);
+    // A list that names no driver at all would leave every movie without one.
+    const CStdStr& sDrivers = PREFSMAN->m_sMovieDrivers;
+    const bool bNamesNone = SplitString(sDrivers, ",").empty();
+    auto pMovie =
+        MakeFirstWorkingDriver(bNamesNone ? PrefsValues::DEFAULT_MOVIE_DRIVERS : sDrivers, MakeNamed, &sDriver);
     if (!pMovie)
         CoreException::Throw("Couldn't create a movie texture");
 
