@@ -353,5 +353,6 @@ int PrefsManager::GetPremium() const
 
 CStdStr PrefsManager::GetSoundDrivers() const
 {
-    return m_sSoundDrivers.empty() ? DEFAULT_SOUND_DRIVERS : m_sSoundDrivers;
+    // A list of nothing but commas names no driver either.
+    return SplitString(m_sSoundDrivers, ",").empty() ? DEFAULT_SOUND_DRIVERS : m_sSoundDrivers;
 }

@@ -101,3 +101,16 @@ TEST_F(PrefsManagerTest, EventModeNeverCharges)
     prefs.m_iCoinMode = COIN_HOME;
     EXPECT_EQ(prefs.GetCoinMode(), COIN_HOME);
 }
+
+TEST_F(PrefsManagerTest, ASoundDriverListThatNamesNoneGivesTheDefaults)
+{
+    PrefsManager prefs;
+    const CStdStr sDefaults = prefs.GetSoundDrivers();
+    for (const char* szList : {"", ",", ",,"})
+    {
+        prefs.m_sSoundDrivers = szList;
+        EXPECT_EQ(prefs.GetSoundDrivers(), sDefaults) << '"' << szList << '"';
+    }
+    prefs.m_sSoundDrivers = "WaveOut";
+    EXPECT_EQ(prefs.GetSoundDrivers(), "WaveOut");
+}
