@@ -13,6 +13,8 @@ public:
         int iVertexCount;
         int iTriangleStart;
         int iTriangleCount;
+
+        bool operator==(const MeshInfo&) const = default;
     };
 
     virtual ~CoreCompiledGeometry() = default;

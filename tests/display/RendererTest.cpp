@@ -231,6 +231,27 @@ TEST_F(OpenGLTest, ScreenshotsHoldTheLastFrame)
     EXPECT_THAT(m_Root.GetLog(), testing::HasSubstr("Couldn't write a.bmp/b.bmp: "));
 }
 
+TEST_F(OpenGLTest, MipMapsAreBuiltOnlyWhenTheNameAsksForThem)
+{
+    // A texture without mipmaps is uploaded by a call that says so in the log.
+    const auto CountPlainUploads = [this]
+    {
+        const std::string sLog = m_Root.GetLog();
+        int iCount = 0;
+        for (size_t i = sLog.find("glTexImage2D("); i != std::string::npos; i = sLog.find("glTexImage2D(", i + 1))
+            ++iCount;
+        return iCount;
+    };
+    const std::pair<const char*, int> cases[] = {
+        {"button nomipmaps.png", 1}, {"button.png", 1}, {"button mipmaps.png", 0}};
+    for (const auto& [szName, iPlainUploads] : cases)
+    {
+        const int iBefore = CountPlainUploads();
+        MakeTexture(m_Root, szName, "-size 16x16 xc:red");
+        EXPECT_EQ(CountPlainUploads() - iBefore, iPlainUploads) << szName;
+    }
+}
+
 TEST_P(RendererTest, TextureIsUpdatedFromAnyLayout)
 {
     const CoreTexture* pTexture = MakeTexture(m_Root, "black.png", "-size 16x16 xc:black -define png:color-type=6");

@@ -140,6 +140,21 @@ TEST_F(TextureTest, PreloadedTexturesWaitForTheirUse)
     EXPECT_TRUE(TEXTUREMAN->IsTextureRegistered("cached.png"));
 }
 
+TEST_F(TextureTest, TextureStillHeldAtShutdownIsReported)
+{
+    MakeImage("held.png", "8x8");
+    MakeImage("kept.png", "8x8");
+    {
+        CoreTextureManager manager;
+        manager.LoadTexture("held.png");
+        manager.LoadTexture("held.png");
+        manager.PermanentTexture("kept.png");
+    }
+    const std::string sLog = m_Root.GetLog();
+    EXPECT_THAT(sLog, HasSubstr("TEXTUREMAN LEAK: 'held.png', RefCount = 2."));
+    EXPECT_THAT(sLog, testing::Not(HasSubstr("LEAK: 'kept.png'")));
+}
+
 TEST_F(TextureTest, MovieGoesToTheFirstDriverThatTakesIt)
 {
     TEXTUREMAN->SetPrefs({.m_bDelayedDelete = true});
