@@ -43,6 +43,8 @@ CStdStr SaveScreenshot(const CStdStr& sFolder, bool bCompress, bool bSign, int i
         iIndex = FindNextFreeIndex(sFolder);
 
     const CStdStr sName = NameOf(iIndex);
+    // The frame that was shown last may be gone from the buffer that is read, so it is drawn there again.
+    SCREENMAN->DrawUnshown();
     if (!DISPLAY->SaveScreenshot(sFolder + sName, ChooseFormat(sFolder, bCompress)))
     {
         SCREENMAN->PlayInvalidSound();

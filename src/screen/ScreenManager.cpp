@@ -150,9 +150,15 @@ void ScreenManager::Input(const ScreenInput& input)
 
 void ScreenManager::Draw()
 {
+    if (DrawUnshown())
+        DISPLAY->EndFrame();
+}
+
+bool ScreenManager::DrawUnshown()
+{
     Screen* pTop = GetTopScreen();
     if (!pTop || pTop->IsFirstUpdate() || !m_DelayedScreen.empty() || !DISPLAY->BeginFrame())
-        return;
+        return false;
 
     if (pTop->DrawsScreensBelow())
     {
@@ -162,7 +168,7 @@ void ScreenManager::Draw()
     else
         pTop->Draw();
     m_SystemLayer->Draw();
-    DISPLAY->EndFrame();
+    return true;
 }
 
 std::unique_ptr<Screen> ScreenManager::CreateScreen(const CStdStr& sName)

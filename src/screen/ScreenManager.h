@@ -26,7 +26,11 @@ public:
 
     void Update(float fDeltaTime);
     void Input(const ScreenInput& input);
+    // Draws the screens and shows them.
     void Draw();
+    // Draws the screens into the frame that isn't shown yet, where a screenshot reads them. False when there is
+    // nothing to draw, such as on a new screen before its first update.
+    bool DrawUnshown();
 
     // Replaces the whole stack: at once, or in the next Update while the preference DelayedScreenLoad is on.
     // A screen whose constructor calls this is never shown.

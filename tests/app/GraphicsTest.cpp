@@ -6,6 +6,8 @@
 #include "core/PrefsManager.h"
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
+#include "image/CoreSurfaceUtils.h"
+#include "image/CoreSurface_Load.h"
 #include "support/GameRoot.h"
 #include "support/ScreenFixture.h"
 #include "support/TestDisplay.h"
@@ -24,6 +26,12 @@ protected:
 };
 
 using RunningGraphicsTest = ScreenFixture;
+
+class ScreenshotTest : public ScreenFixture
+{
+protected:
+    ScreenshotTest() : ScreenFixture(TestDisplay::OPENGL) {}
+};
 } // namespace
 
 TEST_F(GraphicsTest, CardDefaultsApplyOnlyWhenTheCardIsNew)
@@ -89,4 +97,19 @@ TEST_F(RunningGraphicsTest, ScreenshotsTakeTheNextNumber)
     EXPECT_TRUE(m_Root.ReadFile("Screenshots/screen00013.bmp").starts_with("BM"));
 
     EXPECT_EQ(SaveScreenshot("Screenshots/screenshot.jpg/", true, false), "");
+}
+
+TEST_F(ScreenshotTest, ShowsTheFrameWhateverTheBufferHeldAfterItWasShown)
+{
+    StandInFor("ScreenBlank");
+    Open("ScreenBlank");
+    // Once a frame is shown, what the buffer that is read holds is up to the driver: here, magenta.
+    ASSERT_TRUE(DISPLAY->BeginFrame());
+    DrawTestRect({0, 0, 640, 480}, CoreColor(1, 0, 1, 1));
+
+    ASSERT_EQ(SaveScreenshot("Screenshots/", false, false), "screen00000.bmp");
+    CStdStr sError;
+    const std::unique_ptr<CoreSurface> pShot = CoreSurface_Load::LoadFile("Screenshots/screen00000.bmp", sError);
+    ASSERT_TRUE(pShot) << sError;
+    EXPECT_THAT(CoreSurfaceUtils::GetRGBAVAt(*pShot, 320, 240), testing::Not(IsColor(255, 0, 255)));
 }
