@@ -14,6 +14,13 @@ const CStdStr& ChartTags::Tag::operator[](int iValue) const
     return iValue < CountValues() ? m_Values[iValue] : MISSING;
 }
 
+CStdStr ChartTags::Tag::GetTextFrom(int iFirst) const
+{
+    if (iFirst >= CountValues())
+        return {};
+    return JoinStrings(":", m_Values.begin() + iFirst, m_Values.end());
+}
+
 MsdFile ChartTags::ReadSongFile(const CStdStr& sPath)
 {
     MsdFile msd;

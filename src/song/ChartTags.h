@@ -22,6 +22,8 @@ public:
     // The name counts, as value 0. A missing value reads as empty.
     int CountValues() const { return static_cast<int>(m_Values.size()); }
     const CStdStr& operator[](int iValue) const;
+    // A text that held ':' was cut into several values; this puts the values from iFirst on back together.
+    CStdStr GetTextFrom(int iFirst) const;
 
 private:
     const MsdFile::Param& m_Values;

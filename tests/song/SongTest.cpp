@@ -163,6 +163,19 @@ TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
         EXPECT_THAT(CountTaps(GetSong("G/Re:Mix")), ElementsAre(12));
         EXPECT_EQ(GetSong("G/Re:Mix")->GetSongFilePath(), "Songs/G/Re:Mix/song.vk");
     }
+
+    // Without a title of its own, the song takes its folder's name, and a save must not cut that at the colon.
+    const std::string sFile = "Songs/G/Re:Mix/song.vk";
+    const std::string sText = root.ReadFile(sFile);
+    root.WriteFile(sFile, sText.substr(sText.find('\n') + 1));
+    Song* pRemix = GetSong("G/Re:Mix");
+    for (int iLoad = 0; iLoad < 2; ++iLoad)
+    {
+        SONGMAN->RevertFromDisk(pRemix);
+        EXPECT_EQ(pRemix->m_sMainTitle, "Re:Mix");
+        ASSERT_TRUE(pRemix->SaveToSongFile());
+    }
+    EXPECT_THAT(root.Run("grep -c '^#TITLE:Re:Mix;' " + sFile).sOutput, testing::StartsWith("1"));
 }
 
 TEST_F(SongTest, TwoChartFilesInOneFolderAreExplained)
