@@ -102,6 +102,38 @@ TEST_F(SongTest, ChartsThatShareANameKeepTheirOwnNotesThroughEditsAndSaves)
     EXPECT_THAT(CountTaps(pSong), ElementsAre(1, 12, 16));
 }
 
+TEST_F(SongTest, ACopiedChartIsNamedAsItWillReadBack)
+{
+    AddSong("G/S", {{"Hard", 5, 4}});
+    Start();
+    Song* pSong = GetSong("G/S");
+    Steps* pSource = pSong->GetAllSteps()[0];
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Copied from"},
+        {"Mine", "Copied from Mine"},
+        {"Ann and Bob", "Copied from Ann and"},
+        {"abcdefgë", "Copied from abcdefg"},
+    };
+    for (const auto& [szSource, szCopy] : cases)
+    {
+        SCOPED_TRACE(szSource);
+        pSource->SetDescription(szSource);
+        auto pCopy = std::make_unique<Steps>();
+        pCopy->CopyFrom(pSource, STEPS_TYPE_DANCE_DOUBLE);
+        const CStdStr sDescription = pCopy->GetDescription();
+        EXPECT_EQ(sDescription, szCopy);
+
+        pSong->AddSteps(std::move(pCopy));
+        ASSERT_TRUE(pSong->SaveToSongFile());
+        SONGMAN->RevertFromDisk(pSong);
+        pSource = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_HARD);
+        Steps* pReadCopy = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_HARD, false);
+        ASSERT_NE(pReadCopy, nullptr);
+        EXPECT_EQ(pReadCopy->GetDescription(), sDescription);
+        pSong->RemoveSteps(pReadCopy);
+    }
+}
+
 TEST_F(SongTest, ASaveThatWouldLoseNotesFailsAndLeavesTheFile)
 {
     AddSong("G/S", {{"Hard", 5, 4000}});
