@@ -181,6 +181,34 @@ TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
     EXPECT_EQ(restartWithTaps(20), 20);
 }
 
+TEST_F(SongTest, ASaveNeverOverwritesWhatWasChangedOnDiskSinceTheSongWasRead)
+{
+    AddSong("G/S", {{"Medium", 5, 4}});
+    Start();
+    AddSong("G/S", {{"Medium", 5, 8}});
+    const std::string sByHand = root.ReadFile("Songs/G/S/song.vk");
+    Start();
+    Song* pSong = GetSong("G/S");
+    ASSERT_THAT(CountTaps(pSong), ElementsAre(4)) << "FastLoad trusts the cache";
+    EXPECT_FALSE(pSong->SaveToSongFile());
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("changed on disk"));
+    EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sByHand);
+
+    // Nor after it was read from the folder, once the file changes under the editor.
+    SONGMAN->RevertFromDisk(pSong);
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(8));
+    root.WriteFile("Songs/G/S/song.vk", sByHand + "\n");
+    EXPECT_FALSE(pSong->SaveToSongFile());
+
+    SONGMAN->RevertFromDisk(pSong);
+    pSong->GetAllSteps()[0]->SetMeter(9);
+    for (int iSave = 0; iSave < 2; ++iSave)
+        ASSERT_TRUE(pSong->SaveToSongFile()) << "its own saves are no change";
+    Start();
+    EXPECT_EQ(GetSong("G/S")->GetAllSteps()[0]->GetMeter(), 9);
+    EXPECT_TRUE(GetSong("G/S")->SaveToSongFile()) << "the cache tells how the folder was left";
+}
+
 TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
 {
     ASSERT_EQ(GetStringHash("Songs/G/aspjwwk/"), GetStringHash("Songs/G/rnrsgud/"));
