@@ -52,6 +52,13 @@ void ChartTags::AddTempo(TimingData& timing, const BPMSegment& seg, const CStdSt
                   seg.m_fStartBeat);
 }
 
+CStdStr ChartTags::BlankOutSyntax(CStdStr sText)
+{
+    for (const char* szSyntax : {";", "//", "\r", "\n"})
+        StringReplaceAll(sText, szSyntax, " ");
+    return sText;
+}
+
 bool ChartTags::WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode)
 {
     CoreFile file;

@@ -39,6 +39,9 @@ void ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float
 // Warns instead when the tempo is one that time cannot be divided by.
 void AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath);
 
+// What would end a tag, begin a comment or break a line can't stand in a value; a blank takes its place.
+CStdStr BlankOutSyntax(CStdStr sText);
+
 // Replaces the file with the text, or else warns, leaves it as it was and gives false.
 bool WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode);
 

@@ -27,18 +27,10 @@ bool IsPlainValue(const CStdStr& sValue)
     return sValue.find_first_of(VALUE_ENDS) == CStdStr::npos && sValue.find(COMMENT) == CStdStr::npos;
 }
 
-// What would end a tag, begin a comment or break a line can't stand in a value; a blank takes its place.
-CStdStr BlankOutSyntax(CStdStr sText)
-{
-    for (const char* szSyntax : {";", COMMENT, "\r", "\n"})
-        StringReplaceAll(sText, szSyntax, " ");
-    return sText;
-}
-
 // A description that ended its value early would take the chart's notes with it.
 CStdStr MakePlainDescription(const CStdStr& sDescription)
 {
-    CStdStr sPlain = BlankOutSyntax(sDescription);
+    CStdStr sPlain = ChartTags::BlankOutSyntax(sDescription);
     StringReplaceAll(sPlain, ":", " ");
     TrimLeftChars(sPlain, "# \t");
     return sPlain;
@@ -108,7 +100,7 @@ void WriteSongTags(const Song& song, Lines& out)
 {
     // The reader puts a text cut at ':' back together, so only the rest of the syntax needs blanking.
     for (const QNTextTag& tag : QN_TEXT_TAGS)
-        out.AddTag(tag.szName, BlankOutSyntax(song.*tag.pText));
+        out.AddTag(tag.szName, ChartTags::BlankOutSyntax(song.*tag.pText));
     out.AddTag("OFFSET", song.m_Timing.m_fBeat0OffsetInSeconds);
     out.AddTag("SAMPLESTART", song.m_fMusicSampleStartSeconds);
     out.AddTag("SAMPLELENGTH", song.m_fMusicSampleLengthSeconds);

@@ -104,22 +104,29 @@ TEST_F(ChartFormatTest, WritesTheLayoutThatOtherReadersExpect)
 
 TEST_F(ChartFormatTest, SongTextsKeepTheirColonsAndCannotBreakTheFile)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Re:Mix", "Re:Mix"}, {"a:b::", "a:b::"},       {"#1: Go", "#1: Go"},
-        {"AC//DC", "AC DC"},  {"One; Two", "One  Two"}, {"x\r\n#NOTES:y", "x  #NOTES:y"},
+    // As written, as read back, and as read from the DWI file, which has no way to keep a colon.
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Re:Mix", "Re:Mix", "Re"},           {"a:b::", "a:b::", "a"},
+        {"#1: Go", "#1: Go", "#1"},           {"AC//DC", "AC DC", "AC DC"},
+        {"One; Two", "One  Two", "One  Two"}, {"x\r\n#NOTES:y", "x  #NOTES:y", "x  #NOTES"},
     };
     AddChart(song, STEPS_TYPE_DANCE_SINGLE, MakeChart("0:0 48:1"));
-    for (const auto& [szText, szRead] : cases)
+    for (const auto& [szText, szRead, szReadFromDWI] : cases)
     {
         SCOPED_TRACE(szText);
         song.m_sMainTitle = song.m_sArtist = song.m_sCredit = szText;
         ASSERT_TRUE(song.SaveToQNFile("song.vk", false));
+        ASSERT_TRUE(song.SaveToDWIFile());
 
-        Song read;
+        Song read, fromDWI;
         QNLoader::LoadFromQNFile("song.vk", read);
         EXPECT_THAT((std::vector{read.m_sMainTitle, read.m_sArtist, read.m_sCredit}), testing::Each(szRead));
         ASSERT_EQ(read.GetAllSteps().size(), 1u);
         EXPECT_EQ(NotesOf(read), "0:0 48:1");
+        DWILoader().LoadFromDWIFile("song.dwi", fromDWI);
+        EXPECT_EQ(fromDWI.m_sArtist, szReadFromDWI);
+        ASSERT_EQ(fromDWI.GetAllSteps().size(), 1u);
+        EXPECT_EQ(NotesOf(fromDWI), "0:0 48:1");
     }
 }
 
