@@ -175,8 +175,8 @@ bool Song::SaveToSongFile()
 
     if (SongFilesChangedSinceRead())
     {
-        LOG->Warn("\"%s\" was not saved, because its files were changed on disk after the song was read.  Revert the "
-                  "song from disk (or leave the editor), then make the changes again.",
+        LOG->Warn("\"%s\" was not saved, because its files were changed on disk after the song was read.  Reload it "
+                  "from disk, then make the changes again.",
                   m_sSongDir.c_str());
         return false;
     }
