@@ -14,6 +14,8 @@
 #include "song/SongCacheIndex.h"
 #include "song/Steps.h"
 
+#include <algorithm>
+
 // How a song gets from its folder or its cache file into memory, and back.
 
 namespace
@@ -202,7 +204,8 @@ bool Song::SongFilesChangedSinceRead() const
     FILEMAN->FlushDirCache(m_sSongDir);
     if (m_uSongFilesHash)
         return HashSongFiles() != *m_uSongFilesHash;
-    return GetDirectoryHash(m_sSongDir) != SONGINDEX->GetCacheHash(m_sSongDir);
+    // The index keeps a hash of 0 as 1, as it would say "no entry" otherwise.
+    return std::max(GetDirectoryHash(m_sSongDir), 1u) != SONGINDEX->GetCacheHash(m_sSongDir);
 }
 
 bool Song::WriteSongFiles()
