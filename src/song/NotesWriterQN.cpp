@@ -203,8 +203,11 @@ bool NotesWriterQN::CanWriteFaithfully(const Song& song)
 {
     const auto isPlainChange = [](const BackgroundChange& change)
     { return IsPlainValue(change.m_sBGName) && change.m_sBGName.find_first_of(",=") == CStdStr::npos; };
+    // A text may hold ':', which the reader joins up again; whatever else would be blanked makes it unfaithful.
+    const auto isPlainText = [&](const QNTextTag& tag)
+    { return ChartTags::BlankOutSyntax(song.*tag.pText) == song.*tag.pText; };
     return IsPlainValue(song.m_sSongFileName) && std::ranges::all_of(song.m_BackgroundChanges, isPlainChange) &&
-           std::ranges::all_of(QN_TEXT_TAGS, [&](const QNTextTag& tag) { return IsPlainValue(song.*tag.pText); });
+           std::ranges::all_of(QN_TEXT_TAGS, isPlainText);
 }
 
 bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCache)

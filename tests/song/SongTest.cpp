@@ -236,6 +236,13 @@ TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
         ASSERT_TRUE(pRemix->SaveToSongFile());
     }
     EXPECT_THAT(root.Run("grep -c '^#TITLE:Re:Mix;' " + sFile).sOutput, testing::StartsWith("1"));
+
+    // A colon in a text alone is no reason to keep a song out of the cache.
+    AddSong("G/Colon", {{"Medium", 5, 4}}, "#TITLE:Re:Mix 2;");
+    Start();
+    EXPECT_TRUE(root.Exists(GetSong("G/Colon")->GetCacheFilePath()));
+    Start();
+    EXPECT_EQ(GetSong("G/Colon")->m_sMainTitle, "Re:Mix 2");
 }
 
 TEST_F(SongTest, TwoChartFilesInOneFolderAreExplained)
