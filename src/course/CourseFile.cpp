@@ -8,6 +8,7 @@
 #include "file/CoreFile.h"
 #include "file/MsdFile.h"
 #include "song/BannerCache.h"
+#include "song/ChartTags.h"
 #include "song/FindFiles.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
@@ -31,6 +32,12 @@ CStdStr GetValue(const MsdFile::Param& tag, size_t iIndex)
     return iIndex < tag.size() ? tag[iIndex] : CStdStr();
 }
 
+// A title that held ':' was cut into several values.
+CStdStr GetText(const MsdFile::Param& tag)
+{
+    return tag.size() > 1 ? JoinStrings(":", tag.begin() + 1, tag.end()) : CStdStr();
+}
+
 class CourseReader
 {
 public:
@@ -40,9 +47,9 @@ public:
     {
         const CStdStr sName = ToUpperCopy(tag[0]);
         if (sName == "COURSE")
-            m_Course.m_sMainTitle = GetValue(tag, 1);
+            m_Course.m_sMainTitle = GetText(tag);
         else if (sName == "COURSETRANSLIT")
-            m_Course.m_sMainTitleTranslit = GetValue(tag, 1);
+            m_Course.m_sMainTitleTranslit = GetText(tag);
         else if (sName == "REPEAT")
             m_Course.m_bRepeat |= GetValue(tag, 1).ToLower().Find("yes") != -1;
         else if (sName == "LIVES")
@@ -267,9 +274,9 @@ void AppendEntry(const CourseEntry& entry, std::vector<CStdStr>& asLines)
 
 std::vector<CStdStr> FormatCourse(const Course& course)
 {
-    std::vector<CStdStr> asLines{"#COURSE:" + course.m_sMainTitle + ";"};
+    std::vector<CStdStr> asLines{"#COURSE:" + ChartTags::BlankOutSyntax(course.m_sMainTitle) + ";"};
     if (!course.m_sMainTitleTranslit.empty())
-        asLines.push_back("#COURSETRANSLIT:" + course.m_sMainTitleTranslit + ";");
+        asLines.push_back("#COURSETRANSLIT:" + ChartTags::BlankOutSyntax(course.m_sMainTitleTranslit) + ";");
     if (course.m_bRepeat)
         asLines.push_back("#REPEAT:YES;");
     if (course.m_iLives != -1)

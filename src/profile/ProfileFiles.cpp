@@ -16,6 +16,7 @@
 #include "theme/ThemeManager.h"
 
 #include <algorithm>
+#include <span>
 
 namespace
 {
@@ -76,29 +77,48 @@ bool CheckSignatures(const CStdStr& sDir)
     return true;
 }
 
-CStdStr FindUnusedRejectedPrefix(const CStdStr& sDir)
+CStdStr FindUnusedRejectedPrefix(const CStdStr& sDir, std::span<const char* const> names)
 {
     for (int i = 1;; ++i)
     {
         const CStdStr sPrefix = sDir + FormatString("Rejected%d.", i);
-        if (std::ranges::none_of(SIGNED_FILES, [&](const char* szName) { return PathExists(sPrefix + szName); }))
+        if (std::ranges::none_of(names, [&](const char* szName) { return PathExists(sPrefix + szName); }))
             return sPrefix;
     }
 }
 
-// They may be years of play that only lack the right key, so they are kept for someone to rescue.
-bool KeepRejectedStats(const CStdStr& sDir)
+// Files that were refused on loading are copied aside as "Rejected<n>.<name>" before a save replaces them, so that
+// someone can still rescue what they hold. False, with a warning, when a copy couldn't be made.
+bool KeepRejectedFiles(const CStdStr& sDir, std::span<const char* const> names)
 {
-    const CStdStr sPrefix = FindUnusedRejectedPrefix(sDir);
-    for (const char* szName : SIGNED_FILES)
+    const CStdStr sPrefix = FindUnusedRejectedPrefix(sDir, names);
+    for (const char* szName : names)
     {
-        if (IsRegularFile(sDir + szName) && !CopyFileContents(sDir + szName, sPrefix + szName))
+        if (!IsRegularFile(sDir + szName))
+            continue;
+        if (!CopyFileContents(sDir + szName, sPrefix + szName))
         {
             LOG->Warn("Couldn't keep a copy of '%s%s'.  It won't be overwritten.", sDir.c_str(), szName);
             return false;
         }
+        LOG->Warn("The file '%s%s' is kept as '%s%s'.", sDir.c_str(), szName, sPrefix.c_str(), szName);
     }
     return true;
+}
+
+// They may be years of play that only lack the right key.
+bool KeepRejectedStats(const CStdStr& sDir)
+{
+    return KeepRejectedFiles(sDir, SIGNED_FILES);
+}
+
+// A player who wrote a long file by hand must not lose it to the next save, even though it isn't read.
+bool KeepRefusedEditableIni(const CStdStr& sDir)
+{
+    constexpr const char* EDITABLE_FILES[] = {EDITABLE_INI};
+    if (GetFileSizeOfPath(sDir + EDITABLE_INI) <= MAX_EDITABLE_INI_BYTES)
+        return true;
+    return KeepRejectedFiles(sDir, EDITABLE_FILES);
 }
 } // namespace
 
@@ -184,6 +204,9 @@ void Profile::LoadEditableDataFromDir(const CStdStr& sDir)
 
 bool Profile::SaveEditableDataToDir(const CStdStr& sDir) const
 {
+    if (!KeepRefusedEditableIni(sDir))
+        return false;
+
     IniFile ini;
     ini.SetValue(EDITABLE_SECTION, "DisplayName", m_sDisplayName);
     ini.SetValue(EDITABLE_SECTION, "LastUsedHighScoreName", m_sLastUsedHighScoreName);

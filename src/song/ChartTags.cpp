@@ -14,6 +14,13 @@ const CStdStr& ChartTags::Tag::operator[](int iValue) const
     return iValue < CountValues() ? m_Values[iValue] : MISSING;
 }
 
+CStdStr ChartTags::Tag::GetTextFrom(int iFirst) const
+{
+    if (iFirst >= CountValues())
+        return {};
+    return JoinStrings(":", m_Values.begin() + iFirst, m_Values.end());
+}
+
 MsdFile ChartTags::ReadSongFile(const CStdStr& sPath)
 {
     MsdFile msd;
@@ -43,6 +50,13 @@ void ChartTags::AddTempo(TimingData& timing, const BPMSegment& seg, const CStdSt
     else
         LOG->Warn("The song file '%s' has a tempo of %g at beat %.3f; ignored.", sPath.c_str(), seg.m_fBPM,
                   seg.m_fStartBeat);
+}
+
+CStdStr ChartTags::BlankOutSyntax(CStdStr sText)
+{
+    for (const char* szSyntax : {";", "//", "\r", "\n"})
+        StringReplaceAll(sText, szSyntax, " ");
+    return sText;
 }
 
 bool ChartTags::WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode)

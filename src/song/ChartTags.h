@@ -22,6 +22,8 @@ public:
     // The name counts, as value 0. A missing value reads as empty.
     int CountValues() const { return static_cast<int>(m_Values.size()); }
     const CStdStr& operator[](int iValue) const;
+    // A text that held ':' was cut into several values; this puts the values from iFirst on back together.
+    CStdStr GetTextFrom(int iFirst) const;
 
 private:
     const MsdFile::Param& m_Values;
@@ -36,6 +38,9 @@ void ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float
 
 // Warns instead when the tempo is one that time cannot be divided by.
 void AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath);
+
+// What would end a tag, begin a comment or break a line can't stand in a value; a blank takes its place.
+CStdStr BlankOutSyntax(CStdStr sText);
 
 // Replaces the file with the text, or else warns, leaves it as it was and gives false.
 bool WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iMode);

@@ -169,15 +169,15 @@ void WriteSongTags(const Song& song, Lines& out)
     const TimingData& timing = song.m_Timing;
     ASSERT(timing.StartsAtBeatZero());
 
-    out.AddTag("TITLE", song.GetTranslitFullTitle());
-    out.AddTag("ARTIST", song.GetTranslitArtist());
-    out.AddTag("FILE", song.m_sMusicFile);
+    out.AddTag("TITLE", ChartTags::BlankOutSyntax(song.GetTranslitFullTitle()));
+    out.AddTag("ARTIST", ChartTags::BlankOutSyntax(song.GetTranslitArtist()));
+    out.AddTag("FILE", ChartTags::BlankOutSyntax(song.m_sMusicFile));
     out.AddTag("BPM", timing.m_BPMSegments[0].m_fBPM);
     out.AddTag("GAP", FormatString("%d", RoundToInt(-timing.m_fBeat0OffsetInSeconds * MILLISECONDS_PER_SECOND)));
     out.AddTag("SAMPLESTART", song.m_fMusicSampleStartSeconds);
     out.AddTag("SAMPLELENGTH", song.m_fMusicSampleLengthSeconds);
     if (!song.m_sCDTitleFile.empty())
-        out.AddTag("CDTITLE", song.m_sCDTitleFile);
+        out.AddTag("CDTITLE", ChartTags::BlankOutSyntax(song.m_sCDTitleFile));
     WriteDisplayBpm(song, out);
     WriteStopsAndTempoChanges(timing, out);
 }

@@ -28,12 +28,12 @@ bool IsPlainValue(const CStdStr& sValue)
 }
 
 // A description that ended its value early would take the chart's notes with it.
-CStdStr MakePlainDescription(CStdStr sDescription)
+CStdStr MakePlainDescription(const CStdStr& sDescription)
 {
-    for (const char* szSyntax : {":", ";", COMMENT, "\r", "\n"})
-        StringReplaceAll(sDescription, szSyntax, " ");
-    TrimLeftChars(sDescription, "# \t");
-    return sDescription;
+    CStdStr sPlain = ChartTags::BlankOutSyntax(sDescription);
+    StringReplaceAll(sPlain, ":", " ");
+    TrimLeftChars(sPlain, "# \t");
+    return sPlain;
 }
 
 CStdStr FormatPair(float fFirst, float fSecond)
@@ -98,8 +98,9 @@ void WriteChanges(const Song& song, Lines& out)
 
 void WriteSongTags(const Song& song, Lines& out)
 {
+    // The reader puts a text cut at ':' back together, so only the rest of the syntax needs blanking.
     for (const QNTextTag& tag : QN_TEXT_TAGS)
-        out.AddTag(tag.szName, song.*tag.pText);
+        out.AddTag(tag.szName, ChartTags::BlankOutSyntax(song.*tag.pText));
     out.AddTag("OFFSET", song.m_Timing.m_fBeat0OffsetInSeconds);
     out.AddTag("SAMPLESTART", song.m_fMusicSampleStartSeconds);
     out.AddTag("SAMPLELENGTH", song.m_fMusicSampleLengthSeconds);
@@ -202,8 +203,11 @@ bool NotesWriterQN::CanWriteFaithfully(const Song& song)
 {
     const auto isPlainChange = [](const BackgroundChange& change)
     { return IsPlainValue(change.m_sBGName) && change.m_sBGName.find_first_of(",=") == CStdStr::npos; };
+    // A text may hold ':', which the reader joins up again; whatever else would be blanked makes it unfaithful.
+    const auto isPlainText = [&](const QNTextTag& tag)
+    { return ChartTags::BlankOutSyntax(song.*tag.pText) == song.*tag.pText; };
     return IsPlainValue(song.m_sSongFileName) && std::ranges::all_of(song.m_BackgroundChanges, isPlainChange) &&
-           std::ranges::all_of(QN_TEXT_TAGS, [&](const QNTextTag& tag) { return IsPlainValue(song.*tag.pText); });
+           std::ranges::all_of(QN_TEXT_TAGS, isPlainText);
 }
 
 bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCache)

@@ -16,6 +16,6 @@ CStdStr GetNoteTextAsRead(const CStdStr& sNotes);
 
 // Generated charts and the edits of profiles are left out of the file.
 bool BelongsInSongFile(const Steps& steps);
-// The format has no escapes: false when a text or file name of the song would come back cut short.
+// The format has no escapes: false when a text or file name of the song would not come back as it is.
 bool CanWriteFaithfully(const Song& song);
 } // namespace NotesWriterQN

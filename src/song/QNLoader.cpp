@@ -132,7 +132,7 @@ bool ReadTextTag(const Tag& tag, Song& song)
     const auto it = std::ranges::find_if(QN_TEXT_TAGS, [&](const QNTextTag& text) { return tag.Is(text.szName); });
     if (it == std::end(QN_TEXT_TAGS))
         return false;
-    song.*(it->pText) = tag[1];
+    song.*(it->pText) = tag.GetTextFrom(1);
     return true;
 }
 

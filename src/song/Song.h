@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -185,9 +186,16 @@ private:
     bool HasAsset(const CStdStr& sFile) const;
     bool LoadFromCache();
     bool LoadFromChartFile();
+    CStdStr GetDWIFilePath() const;
+    unsigned HashSongFiles() const;
+    bool SongFilesChangedSinceRead() const;
+    bool WriteSongFiles();
     void SetChartSourceFile(const CStdStr& sPath);
     void DeleteSteps(const Steps* pSteps);
 
+    // Of the files that a save replaces, as this song last read or wrote them, so that a save never overwrites what
+    // was changed on disk since. Unset after a load from the cache, whose index vouches only for the whole folder.
+    std::optional<unsigned> m_uSongFilesHash;
     std::vector<std::unique_ptr<Steps>> m_OwnedSteps;
     std::vector<Steps*> m_vpSteps;
     std::array<std::vector<Steps*>, NUM_STEPS_TYPES> m_vpStepsByType;

@@ -14,6 +14,8 @@
 #include "song/SongCacheIndex.h"
 #include "song/Steps.h"
 
+#include <algorithm>
+
 // How a song gets from its folder or its cache file into memory, and back.
 
 namespace
@@ -135,6 +137,7 @@ bool Song::LoadFromChartFile()
 
     TidyUpData(pLoader->GetImagesNotToUse());
     pLoader->TidyUpData(*this, false);
+    m_uSongFilesHash = HashSongFiles();
     SaveToCacheFile();
     return true;
 }
@@ -172,6 +175,41 @@ bool Song::SaveToSongFile()
         return false;
     }
 
+    if (SongFilesChangedSinceRead())
+    {
+        LOG->Warn("\"%s\" was not saved, because its files were changed on disk after the song was read.  Reload it "
+                  "from disk, then make the changes again.",
+                  m_sSongDir.c_str());
+        return false;
+    }
+
+    const bool bSaved = WriteSongFiles();
+    FILEMAN->FlushDirCache(m_sSongDir);
+    m_uSongFilesHash = HashSongFiles();
+    return bSaved;
+}
+
+CStdStr Song::GetDWIFilePath() const
+{
+    return ReplaceExtension(GetSongFilePath(), "dwi");
+}
+
+unsigned Song::HashSongFiles() const
+{
+    return GetPathHash(GetSongFilePath()) + GetPathHash(GetDWIFilePath());
+}
+
+bool Song::SongFilesChangedSinceRead() const
+{
+    FILEMAN->FlushDirCache(m_sSongDir);
+    if (m_uSongFilesHash)
+        return HashSongFiles() != *m_uSongFilesHash;
+    // The index keeps a hash of 0 as 1, as it would say "no entry" otherwise.
+    return std::max(GetDirectoryHash(m_sSongDir), 1u) != SONGINDEX->GetCacheHash(m_sSongDir);
+}
+
+bool Song::WriteSongFiles()
+{
     ReCalculateRadarValuesAndLastBeat();
     TranslateTitles();
     if (!SaveToQNFile(GetSongFilePath(), false))
@@ -192,7 +230,7 @@ bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache) const
 
 bool Song::SaveToDWIFile() const
 {
-    const CStdStr sPath = ReplaceExtension(GetSongFilePath(), "dwi");
+    const CStdStr sPath = GetDWIFilePath();
     LOG->Trace("Song::SaveToDWIFile(%s)", sPath.c_str());
     BackUpIfPresent(sPath);
     return NotesWriterDWI::Write(sPath, *this);

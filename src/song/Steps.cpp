@@ -28,6 +28,8 @@ Difficulty GuessDifficultyFromMeter(int iMeter)
 // Never inside a UTF-8 character, whose remains would spoil the XML files that name the chart.
 CStdStr CutToLength(const CStdStr& s, size_t iLength)
 {
+    if (s.size() <= iLength)
+        return s;
     const auto continuesCharacter = [](char c) { return (c & 0xC0) == 0x80; };
     while (iLength > 0 && continuesCharacter(s[iLength]))
         --iLength;
@@ -56,7 +58,10 @@ void Steps::CopyFrom(const Steps* pSource, StepsType ntTo)
     pSource->GetNoteData(notes);
     notes.SetNumTracks(GetNumTracks());
     SetNoteData(notes);
-    SetDescription("Copied from " + pSource->GetDescription());
+    // Held now to what a read gives back, or an edit's scores would be filed under a name it loses on the next load.
+    CStdStr sDescription = CutToLength("Copied from " + pSource->GetDescription(), MAX_DESCRIPTION_LENGTH);
+    TrimRightChars(sDescription);
+    SetDescription(sDescription);
     SetDifficulty(pSource->GetDifficulty());
     SetMeter(pSource->GetMeter());
     SetRadarValues(pSource->GetRadarValues());

@@ -80,6 +80,23 @@ TEST_F(CourseTest, SavesWhatItReadInNormalForm)
     EXPECT_EQ(root.ReadFile("Courses/test.crs"), sNormal);
 }
 
+TEST_F(CourseTest, TitlesKeepTheirColonsAndCannotBreakTheFile)
+{
+    Load("#COURSE:Re:Mix: 2;#COURSETRANSLIT:Ri:Miks;#SONG:A:hard;");
+    EXPECT_EQ(course.m_sMainTitle, "Re:Mix: 2");
+    EXPECT_EQ(course.m_sMainTitleTranslit, "Ri:Miks");
+    ASSERT_TRUE(course.Save());
+    EXPECT_THAT(root.ReadFile("Courses/test.crs"),
+                testing::StartsWith("#COURSE:Re:Mix: 2;\r\n#COURSETRANSLIT:Ri:Miks;"));
+
+    course.m_sMainTitle = "One; Two//Three";
+    ASSERT_TRUE(course.Save());
+    Course read;
+    read.LoadFromCRSFile("Courses/test.crs");
+    EXPECT_EQ(read.m_sMainTitle, "One  Two Three");
+    EXPECT_EQ(read.m_entries.size(), 1u);
+}
+
 TEST_F(CourseTest, AFailedSaveSaysSoAndKeepsTheFile)
 {
     const std::string sText = "#COURSE:Old;#SONG:A:hard;";

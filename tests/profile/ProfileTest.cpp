@@ -152,8 +152,25 @@ TEST_F(ProfileTest, EditableSettingsAreHeldToTheirLimits)
     EXPECT_EQ(loaded.GetDisplayName(), "ÀBCDEFGHIJKL");
     EXPECT_EQ(loaded.m_iWeightPounds, 500);
 
-    root.WriteFile("P/Editable.ini", sIni + std::string(2049 - sIni.size(), '\n'));
+    const std::string sTooLong = sIni + std::string(2049 - sIni.size(), '\n');
+    root.WriteFile("P/Editable.ini", sTooLong);
     EXPECT_EQ(Profile::GetProfileDisplayNameFromDir("P/"), "NoName");
+
+    // The refused file is the player's own: a save keeps it aside before writing a fresh one.
+    loaded.LoadAllFromDir("P/", false);
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("unreasonably large"));
+    ASSERT_TRUE(loaded.SaveAllToDir("P/", false));
+    EXPECT_TRUE(root.ReadFile("P/Rejected1.Editable.ini") == sTooLong);
+    EXPECT_EQ(Profile::GetProfileDisplayNameFromDir("P/"), "NoName");
+    ASSERT_TRUE(loaded.SaveAllToDir("P/", false));
+    EXPECT_FALSE(root.Exists("P/Rejected2.Editable.ini"));
+
+    root.WriteFile("P/Editable.ini", sTooLong);
+    {
+        const FullDisk noRoomForACopy(1000);
+        EXPECT_FALSE(loaded.SaveEditableDataToDir("P/"));
+    }
+    EXPECT_TRUE(root.ReadFile("P/Editable.ini") == sTooLong);
 }
 
 TEST_F(ProfileTest, OnlyTheMachinesStatisticsMayBeHugeAndHoldCoins)

@@ -102,6 +102,34 @@ TEST_F(ChartFormatTest, WritesTheLayoutThatOtherReadersExpect)
         testing::EndsWith("#FREEZE:4.000=500.000,8.000=250.000;\r\n#SINGLE:MANIAC:7:\r\n<81>07!808000\r\n;\r\n"));
 }
 
+TEST_F(ChartFormatTest, SongTextsKeepTheirColonsAndCannotBreakTheFile)
+{
+    // As written, as read back, and as read from the DWI file, which has no way to keep a colon.
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Re:Mix", "Re:Mix", "Re"},           {"a:b::", "a:b::", "a"},
+        {"#1: Go", "#1: Go", "#1"},           {"AC//DC", "AC DC", "AC DC"},
+        {"One; Two", "One  Two", "One  Two"}, {"x\r\n#NOTES:y", "x  #NOTES:y", "x  #NOTES"},
+    };
+    AddChart(song, STEPS_TYPE_DANCE_SINGLE, MakeChart("0:0 48:1"));
+    for (const auto& [szText, szRead, szReadFromDWI] : cases)
+    {
+        SCOPED_TRACE(szText);
+        song.m_sMainTitle = song.m_sArtist = song.m_sCredit = szText;
+        ASSERT_TRUE(song.SaveToQNFile("song.vk", false));
+        ASSERT_TRUE(song.SaveToDWIFile());
+
+        Song read, fromDWI;
+        QNLoader::LoadFromQNFile("song.vk", read);
+        EXPECT_THAT((std::vector{read.m_sMainTitle, read.m_sArtist, read.m_sCredit}), testing::Each(szRead));
+        ASSERT_EQ(read.GetAllSteps().size(), 1u);
+        EXPECT_EQ(NotesOf(read), "0:0 48:1");
+        DWILoader().LoadFromDWIFile("song.dwi", fromDWI);
+        EXPECT_EQ(fromDWI.m_sArtist, szReadFromDWI);
+        ASSERT_EQ(fromDWI.GetAllSteps().size(), 1u);
+        EXPECT_EQ(NotesOf(fromDWI), "0:0 48:1");
+    }
+}
+
 TEST_F(ChartFormatTest, TheQNReaderSkipsBadValuesAndKeepsTheRest)
 {
     root.WriteFile("song.vk", "#selectable:roulette;#SELECTABLE:maybe;#DISPLAYBPM:150;#LASTBEAT:9;#SAMPLESTART:1.5;\n"

@@ -102,6 +102,38 @@ TEST_F(SongTest, ChartsThatShareANameKeepTheirOwnNotesThroughEditsAndSaves)
     EXPECT_THAT(CountTaps(pSong), ElementsAre(1, 12, 16));
 }
 
+TEST_F(SongTest, ACopiedChartIsNamedAsItWillReadBack)
+{
+    AddSong("G/S", {{"Hard", 5, 4}});
+    Start();
+    Song* pSong = GetSong("G/S");
+    Steps* pSource = pSong->GetAllSteps()[0];
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Copied from"},
+        {"Mine", "Copied from Mine"},
+        {"Ann and Bob", "Copied from Ann and"},
+        {"abcdefgë", "Copied from abcdefg"},
+    };
+    for (const auto& [szSource, szCopy] : cases)
+    {
+        SCOPED_TRACE(szSource);
+        pSource->SetDescription(szSource);
+        auto pCopy = std::make_unique<Steps>();
+        pCopy->CopyFrom(pSource, STEPS_TYPE_DANCE_DOUBLE);
+        const CStdStr sDescription = pCopy->GetDescription();
+        EXPECT_EQ(sDescription, szCopy);
+
+        pSong->AddSteps(std::move(pCopy));
+        ASSERT_TRUE(pSong->SaveToSongFile());
+        SONGMAN->RevertFromDisk(pSong);
+        pSource = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_HARD);
+        Steps* pReadCopy = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_DOUBLE, DIFFICULTY_HARD, false);
+        ASSERT_NE(pReadCopy, nullptr);
+        EXPECT_EQ(pReadCopy->GetDescription(), sDescription);
+        pSong->RemoveSteps(pReadCopy);
+    }
+}
+
 TEST_F(SongTest, ASaveThatWouldLoseNotesFailsAndLeavesTheFile)
 {
     AddSong("G/S", {{"Hard", 5, 4000}});
@@ -149,6 +181,34 @@ TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
     EXPECT_EQ(restartWithTaps(20), 20);
 }
 
+TEST_F(SongTest, ASaveNeverOverwritesWhatWasChangedOnDiskSinceTheSongWasRead)
+{
+    AddSong("G/S", {{"Medium", 5, 4}});
+    Start();
+    AddSong("G/S", {{"Medium", 5, 8}});
+    const std::string sByHand = root.ReadFile("Songs/G/S/song.vk");
+    Start();
+    Song* pSong = GetSong("G/S");
+    ASSERT_THAT(CountTaps(pSong), ElementsAre(4)) << "FastLoad trusts the cache";
+    EXPECT_FALSE(pSong->SaveToSongFile());
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("changed on disk"));
+    EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sByHand);
+
+    // Nor after it was read from the folder, once the file changes under the editor.
+    SONGMAN->RevertFromDisk(pSong);
+    EXPECT_THAT(CountTaps(pSong), ElementsAre(8));
+    root.WriteFile("Songs/G/S/song.vk", sByHand + "\n");
+    EXPECT_FALSE(pSong->SaveToSongFile());
+
+    SONGMAN->RevertFromDisk(pSong);
+    pSong->GetAllSteps()[0]->SetMeter(9);
+    for (int iSave = 0; iSave < 2; ++iSave)
+        ASSERT_TRUE(pSong->SaveToSongFile()) << "its own saves are no change";
+    Start();
+    EXPECT_EQ(GetSong("G/S")->GetAllSteps()[0]->GetMeter(), 9);
+    EXPECT_TRUE(GetSong("G/S")->SaveToSongFile()) << "the cache tells how the folder was left";
+}
+
 TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
 {
     ASSERT_EQ(GetStringHash("Songs/G/aspjwwk/"), GetStringHash("Songs/G/rnrsgud/"));
@@ -163,6 +223,26 @@ TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
         EXPECT_THAT(CountTaps(GetSong("G/Re:Mix")), ElementsAre(12));
         EXPECT_EQ(GetSong("G/Re:Mix")->GetSongFilePath(), "Songs/G/Re:Mix/song.vk");
     }
+
+    // Without a title of its own, the song takes its folder's name, and a save must not cut that at the colon.
+    const std::string sFile = "Songs/G/Re:Mix/song.vk";
+    const std::string sText = root.ReadFile(sFile);
+    root.WriteFile(sFile, sText.substr(sText.find('\n') + 1));
+    Song* pRemix = GetSong("G/Re:Mix");
+    for (int iLoad = 0; iLoad < 2; ++iLoad)
+    {
+        SONGMAN->RevertFromDisk(pRemix);
+        EXPECT_EQ(pRemix->m_sMainTitle, "Re:Mix");
+        ASSERT_TRUE(pRemix->SaveToSongFile());
+    }
+    EXPECT_THAT(root.Run("grep -c '^#TITLE:Re:Mix;' " + sFile).sOutput, testing::StartsWith("1"));
+
+    // A colon in a text alone is no reason to keep a song out of the cache.
+    AddSong("G/Colon", {{"Medium", 5, 4}}, "#TITLE:Re:Mix 2;");
+    Start();
+    EXPECT_TRUE(root.Exists(GetSong("G/Colon")->GetCacheFilePath()));
+    Start();
+    EXPECT_EQ(GetSong("G/Colon")->m_sMainTitle, "Re:Mix 2");
 }
 
 TEST_F(SongTest, TwoChartFilesInOneFolderAreExplained)

@@ -241,9 +241,10 @@ Steps* ChartEditing::FindNeighbour(const Song& song, const Steps& steps, int iDi
     return iIndex >= 0 && iIndex < std::ssize(vpCharts) ? vpCharts[iIndex] : nullptr;
 }
 
-bool ChartEditing::CanStoreText(const CStdStr& sText)
+// A song's texts may hold ':', which their reader joins up again; nothing else of the syntax has a way back.
+bool ChartEditing::CanStoreSongText(const CStdStr& sText)
 {
-    return sText.find_first_of(":;") == CStdStr::npos && sText.find("//") == CStdStr::npos;
+    return sText.find(';') == CStdStr::npos && sText.find("//") == CStdStr::npos;
 }
 
 // It has a line of its own in the file, where a leading '#' starts a new tag. A longer one is cut when it is read.
@@ -251,11 +252,11 @@ bool ChartEditing::CanStoreDescription(const CStdStr& sDescription)
 {
     CStdStr sTrimmed = sDescription;
     TrimLeftChars(sTrimmed);
-    return CanStoreText(sDescription) && !sTrimmed.starts_with('#') &&
+    return CanStoreSongText(sDescription) && sDescription.find(':') == CStdStr::npos && !sTrimmed.starts_with('#') &&
            sDescription.size() <= Steps::MAX_DESCRIPTION_LENGTH;
 }
 
 bool ChartEditing::CanStoreBackgroundName(const CStdStr& sName)
 {
-    return CanStoreText(sName) && sName.find_first_of(",=") == CStdStr::npos;
+    return CanStoreSongText(sName) && sName.find_first_of(":,=") == CStdStr::npos;
 }

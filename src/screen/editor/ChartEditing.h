@@ -68,7 +68,7 @@ void StoreNotes(Steps& steps, const NoteData& notes);
 Steps* FindNeighbour(const Song& song, const Steps& steps, int iDirection);
 
 // Song files have no way to escape their own punctuation.
-bool CanStoreText(const CStdStr& sText);
+bool CanStoreSongText(const CStdStr& sText);
 bool CanStoreDescription(const CStdStr& sDescription);
 bool CanStoreBackgroundName(const CStdStr& sName);
 } // namespace ChartEditing

@@ -141,8 +141,10 @@ void ScreenEdit::HandleStepsStatisticsChoice(const MenuAnswer& answer)
         return;
 
     AskForText("notes description", m_pSteps->GetDescription(),
-               [this](const CStdStr& sText)
+               [this](CStdStr sText)
                {
+                   // The file keeps no blanks at the ends, so neither does the chart.
+                   TrimChars(sText);
                    if (!ChartEditing::CanStoreDescription(sText))
                        return Refuse(FormatString("Not changed: a description has at most %zu characters, none of : ; "
                                                   "or //, and doesn't begin with #",
@@ -157,8 +159,8 @@ void ScreenEdit::HandleEditSongInfoChoice(const MenuAnswer& answer)
     AskForText(ToLowerCopy(field.szName), m_pSong->*field.pText,
                [this, pText = field.pText](const CStdStr& sText)
                {
-                   if (!ChartEditing::CanStoreText(sText))
-                       return Refuse("Not changed: a song's texts can't hold : ; or //");
+                   if (!ChartEditing::CanStoreSongText(sText))
+                       return Refuse("Not changed: a song's texts can't hold ; or //");
                    m_pSong->*pText = sText;
                });
 }

@@ -88,8 +88,11 @@ TEST(ChartEditing, RefusesTextsThatWouldBreakTheFile)
         EXPECT_FALSE(CanStoreDescription(szText)) << szText;
     EXPECT_TRUE(CanStoreDescription("a/b #1"));
     EXPECT_TRUE(CanStoreDescription("twenty characters 20"));
-    EXPECT_TRUE(CanStoreText("#1"));
-    EXPECT_FALSE(CanStoreBackgroundName("a,b.png"));
+    EXPECT_TRUE(CanStoreSongText("#1: Re:Mix"));
+    for (const char* szText : {"a;b", "AC//DC"})
+        EXPECT_FALSE(CanStoreSongText(szText)) << szText;
+    for (const char* szName : {"a,b.png", "a:b.png", "a=b.png"})
+        EXPECT_FALSE(CanStoreBackgroundName(szName)) << szName;
 }
 
 TEST_F(ChartEditingTest, NoAreaOperationReachesOutsideTheArea)
