@@ -113,10 +113,10 @@ std::string NetSocket::GetAddress() const
     return inet_ntop(AF_INET, &m_Address.sin_addr, szAddress, sizeof(szAddress));
 }
 
-int NetSocket::Poll(short iEvents) const
+int NetSocket::Poll(short iEvents, int iMilliseconds) const
 {
     pollfd request = {m_iHandle, iEvents, 0};
-    if (poll(&request, 1, 0) < 0)
+    if (poll(&request, 1, iMilliseconds) < 0)
         return 0;
     return request.revents;
 }
@@ -129,6 +129,11 @@ bool NetSocket::CanRead() const
 bool NetSocket::CanWrite() const
 {
     return Poll(POLLOUT) & POLLOUT;
+}
+
+bool NetSocket::WaitToRead(int iMilliseconds) const
+{
+    return Poll(POLLIN, iMilliseconds) != 0;
 }
 
 bool NetSocket::IsError() const

@@ -31,6 +31,9 @@ public:
     bool CanRead() const;
     bool CanWrite() const;
     bool IsError() const;
+    // Waits until the system has something new to read, or the peer hangs up, for at most that long. False when the
+    // time ran out.
+    bool WaitToRead(int iMilliseconds) const;
 
     // Moves what can be moved without waiting, both ways.
     void Update();
@@ -60,7 +63,7 @@ private:
         Error
     };
 
-    int Poll(short iEvents) const;
+    int Poll(short iEvents, int iMilliseconds = 0) const;
     bool ReceiveOnce();
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);
