@@ -96,6 +96,11 @@ NetPacket MakeStartRequest(NetStartPosition position)
 
 void ReadGameAndStyle(NetPacket& packet)
 {
+    // The editors' work would be lost, and the game and style are theirs while they run.
+    if (SCREENMAN->HoldsUnsavedChanges())
+        return LOG->Info(
+            "The server calls to its song selection; staying on this screen, whose changes are not saved.");
+
     const Game* pGame = GameManager::StringToGameType(packet.ReadString());
     const Style* pStyle = pGame ? GameManager::GameAndStringToStyle(pGame, packet.ReadString()) : nullptr;
     if (!pStyle)

@@ -295,6 +295,27 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     EXPECT_THAT(Sent(), ElementsAre("\x0a\1", "\x0a\0"s, "\x0a\1", StartsWith("\x0b")));
 }
 
+TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
+{
+    const std::string sCall = "\x8a"
+                              "dance\0single\0"s;
+    TestGame::Start();
+    Open("ScreenEditMenu");
+    PressKey(KEY_ENTER);
+    Settle();
+    Settle();
+    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    PressKey('2');
+    Hear(sCall);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenEdit");
+
+    PressKey('2');
+    Hear(sCall);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenNetSelectMusic");
+}
+
 TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
 {
     OpenSelection();
