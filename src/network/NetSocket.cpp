@@ -1,6 +1,7 @@
 #include "network/NetSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -79,7 +80,7 @@ bool NetSocket::Accept(NetSocket& client)
     return true;
 }
 
-bool NetSocket::Connect(const std::string& sHost, unsigned short iPort)
+bool NetSocket::Connect(const std::string& sHost, unsigned short iPort, int iTimeLimitMilliseconds)
 {
     addrinfo hints = {};
     hints.ai_family = AF_INET;
@@ -90,10 +91,25 @@ bool NetSocket::Connect(const std::string& sHost, unsigned short iPort)
     freeaddrinfo(pFound);
 
     m_Address.sin_port = htons(iPort);
-    if (connect(m_iHandle, AsGeneric(m_Address), sizeof(m_Address)) != 0)
+    // Sending and receiving choose for themselves whether to wait, so the handle is left as it was found.
+    const int iFlags = fcntl(m_iHandle, F_GETFL);
+    fcntl(m_iHandle, F_SETFL, iFlags | O_NONBLOCK);
+    const bool bConnected = connect(m_iHandle, AsGeneric(m_Address), sizeof(m_Address)) == 0 ||
+                            (errno == EINPROGRESS && AwaitConnection(iTimeLimitMilliseconds));
+    fcntl(m_iHandle, F_SETFL, iFlags);
+    if (!bConnected)
         return false;
     m_State = State::Connected;
     return true;
+}
+
+bool NetSocket::AwaitConnection(int iMilliseconds) const
+{
+    if (!(Poll(POLLOUT, iMilliseconds) & POLLOUT))
+        return false;
+    int iError = 0;
+    socklen_t iSize = sizeof(iError);
+    return getsockopt(m_iHandle, SOL_SOCKET, SO_ERROR, &iError, &iSize) == 0 && iError == 0;
 }
 
 void NetSocket::Close()

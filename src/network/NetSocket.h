@@ -15,6 +15,7 @@ public:
     // A peer that has let this much pile up for it has stopped reading for good, and is treated as broken rather than
     // kept in memory. A short pause costs far less.
     static constexpr size_t MAX_UNSENT_LENGTH = 32 * MAX_PACKET_LENGTH;
+    static constexpr int DEFAULT_CONNECT_TIME_LIMIT = 10'000;
 
     NetSocket() = default;
     NetSocket(const NetSocket&) = delete;
@@ -25,7 +26,9 @@ public:
     bool Bind(unsigned short iPort);
     bool Listen();
     bool Accept(NetSocket& client);
-    bool Connect(const std::string& sHost, unsigned short iPort);
+    // Gives up after that long; a host that drops our calls would otherwise keep us for minutes.
+    bool Connect(const std::string& sHost, unsigned short iPort,
+                 int iTimeLimitMilliseconds = DEFAULT_CONNECT_TIME_LIMIT);
     void Close();
 
     bool CanRead() const;
@@ -64,6 +67,7 @@ private:
     };
 
     int Poll(short iEvents, int iMilliseconds = 0) const;
+    bool AwaitConnection(int iMilliseconds) const;
     bool ReceiveOnce();
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);

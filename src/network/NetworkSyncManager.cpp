@@ -170,7 +170,7 @@ void NetworkSyncManager::PostStartUp(const CStdStr& sAddress)
 bool NetworkSyncManager::Connect(const CStdStr& sHost)
 {
     LOG->Info("Beginning to connect");
-    return m_pSocket->Create() && m_pSocket->Connect(sHost, NET_PORT);
+    return m_pSocket->Create() && m_pSocket->Connect(sHost, NET_PORT, static_cast<int>(m_fHelloTimeLimit * 1000));
 }
 
 bool NetworkSyncManager::AwaitServer()

@@ -94,8 +94,8 @@ public:
     bool m_bRunServer = false;
     std::unique_ptr<LanServer> m_pServer;
 
-    // In seconds. A server that keeps us waiting longer for its hello fails the connection; one that keeps us waiting
-    // longer to start is dropped, and the stage goes on without it.
+    // In seconds. A server that keeps us waiting longer to take the call, or then for its hello, fails the connection;
+    // one that keeps us waiting longer to start is dropped, and the stage goes on without it.
     float m_fHelloTimeLimit = 10;
     float m_fStartTimeLimit = 30;
 

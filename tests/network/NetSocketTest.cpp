@@ -75,6 +75,26 @@ TEST_F(NetSocketTest, AnAbsurdLengthIsAnError)
     EXPECT_TRUE(m_Socket.IsError());
 }
 
+TEST(NetSocketConnectTest, GivesUpOnAHostThatDropsTheCall)
+{
+    // A listener whose queue is full drops further calls without a word.
+    const int iListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+    socklen_t iSize = sizeof(address);
+    ASSERT_EQ(bind(iListener, reinterpret_cast<sockaddr*>(&address), iSize), 0);
+    listen(iListener, 0);
+    getsockname(iListener, reinterpret_cast<sockaddr*>(&address), &iSize);
+
+    NetSocket queued;
+    ASSERT_TRUE(queued.Create() && queued.Connect("127.0.0.1", ntohs(address.sin_port), 1000));
+    NetSocket dropped;
+    ASSERT_TRUE(dropped.Create());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(dropped.Connect("127.0.0.1", ntohs(address.sin_port), 300));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    close(iListener);
+}
+
 TEST_F(NetSocketTest, APeerThatLeavesIsAnErrorButOneThatDoesNotReadIsNot)
 {
     const std::string sLarge(NetSocket::MAX_PACKET_LENGTH, 'x');
