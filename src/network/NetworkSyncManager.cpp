@@ -204,7 +204,8 @@ bool NetworkSyncManager::AwaitReply(NetPacket& packet, NetCommand code, float fT
     // Reading never blocks here, so that a server that says nothing can't hold the game for ever.
     m_pSocket->m_bBlocking = false;
     const CoreTimer started;
-    while (true)
+    // Also a server that talks without end of other things is given up in time.
+    for (float fLeft = fTimeLimit; fLeft > 0; fLeft = fTimeLimit - started.SecondsSince())
     {
         if (m_bRunServer)
             m_pServer->ServerUpdate();
@@ -214,8 +215,7 @@ bool NetworkSyncManager::AwaitReply(NetPacket& packet, NetCommand code, float fT
                 return true;
             continue;
         }
-        const float fLeft = fTimeLimit - started.SecondsSince();
-        if (m_pSocket->IsError() || fLeft <= 0)
+        if (m_pSocket->IsError())
             return false;
 
         // Our own server needs its turns; another one wakes us when it speaks.
@@ -224,6 +224,7 @@ bool NetworkSyncManager::AwaitReply(NetPacket& packet, NetCommand code, float fT
         else
             m_pSocket->WaitToRead(std::min(static_cast<int>(fLeft * 1000) + 1, MOST_MILLISECONDS_PER_WAIT));
     }
+    return false;
 }
 
 void NetworkSyncManager::CloseConnection()
