@@ -7,14 +7,76 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <lua.hpp>
 #include <memory>
+#include <string>
 
 namespace
 {
 constinit const LuaFunctionList* g_pNewestFunction = nullptr;
 
-using LuaState = std::unique_ptr<lua_State, decltype(&lua_close)>;
+// A condition is one expression: a million steps is thousands of times what any needs, and a few hundredths of a
+// second, so one that never ends fails like any other broken condition instead of stopping the game.
+constexpr lua_Number MAX_INSTRUCTIONS = 1'000'000;
+constexpr int INSTRUCTIONS_PER_CHECK = 1000;
+
+// It holds a few kilobytes, too. These bound one that would take the machine's memory, and the time spent in library
+// calls, which the step count doesn't see: what makes those long is making long texts, and so allocating.
+constexpr size_t MAX_HELD_BYTES = 16 << 20;
+constexpr size_t MAX_ALLOCATED_BYTES = 256 << 20;
+// A condition that was refused memory this often is given up, however it carries on.
+constexpr int MAX_REFUSALS = 10;
+
+// What one evaluation may still spend, shared by every coroutine of its state.
+struct ConditionBudget
+{
+    lua_Number fStepsLeft = MAX_INSTRUCTIONS;
+    size_t iHeld = 0;
+    size_t iAllocated = 0;
+    int iRefusals = 0;
+};
+
+ConditionBudget& GetBudget(lua_State* L)
+{
+    void* pBudget = nullptr;
+    lua_getallocf(L, &pBudget);
+    return *static_cast<ConditionBudget*>(pBudget);
+}
+
+// Lua takes a refusal to grow as a memory error, and never lets shrinking or freeing fail.
+void* Allocate(void* pBudget, void* pBlock, size_t iOldSize, size_t iNewSize)
+{
+    auto& budget = *static_cast<ConditionBudget*>(pBudget);
+    if (iNewSize == 0)
+    {
+        free(pBlock);
+        budget.iHeld -= iOldSize;
+        return nullptr;
+    }
+    const size_t iGrowth = iNewSize > iOldSize ? iNewSize - iOldSize : 0;
+    if (budget.iHeld + iGrowth > MAX_HELD_BYTES || budget.iAllocated + iGrowth > MAX_ALLOCATED_BYTES)
+    {
+        ++budget.iRefusals;
+        return nullptr;
+    }
+    void* pNew = realloc(pBlock, iNewSize);
+    if (pNew)
+    {
+        budget.iHeld = budget.iHeld - iOldSize + iNewSize;
+        budget.iAllocated += iGrowth;
+    }
+    return pNew;
+}
+
+void CloseState(lua_State* L)
+{
+    ConditionBudget* pBudget = &GetBudget(L);
+    lua_close(L);
+    delete pBudget;
+}
+
+using LuaState = std::unique_ptr<lua_State, decltype(&CloseState)>;
 
 // A script may raise any value, not only a text.
 CStdStr PopErrorMessage(lua_State* L)
@@ -59,44 +121,44 @@ int LoadSourceText(lua_State* L)
     return 2;
 }
 
-// A condition is one expression: a million steps is thousands of times what any needs, and a few hundredths of a
-// second, so one that never ends fails like any other broken condition instead of stopping the game.
-constexpr lua_Number MAX_INSTRUCTIONS = 1'000'000;
-constexpr int INSTRUCTIONS_PER_CHECK = 1000;
-constinit const char BUDGET_KEY = 0; // its address names the remaining steps in the registry
-
-lua_Number TakeFromBudget(lua_State* L, lua_Number fSteps)
-{
-    lua_pushlightuserdata(L, const_cast<char*>(&BUDGET_KEY));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    const lua_Number fLeft = lua_tonumber(L, -1) - fSteps;
-    lua_pop(L, 1);
-
-    lua_pushlightuserdata(L, const_cast<char*>(&BUDGET_KEY));
-    lua_pushnumber(L, fLeft);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    return fLeft;
-}
-
-// The budget is shared by every coroutine of the state. Once it is spent, every further step fails, so that no
-// pcall can catch the error and carry on.
+// Once the budget is spent, every further step fails, so that no pcall can catch the error and carry on.
 void CountInstructions(lua_State* L, lua_Debug*)
 {
-    if (TakeFromBudget(L, INSTRUCTIONS_PER_CHECK) > 0)
+    ConditionBudget& budget = GetBudget(L);
+    budget.fStepsLeft -= INSTRUCTIONS_PER_CHECK;
+    if (budget.fStepsLeft > 0 && budget.iRefusals < MAX_REFUSALS)
         return;
     lua_sethook(L, CountInstructions, LUA_MASKCOUNT, 1);
+    if (budget.iRefusals >= MAX_REFUSALS)
+        luaL_error(L, "gave up: it keeps asking for more memory than a condition may have");
     luaL_error(L, "gave up after %d steps: does it loop for ever?", static_cast<int>(MAX_INSTRUCTIONS));
 }
 
-void LimitInstructions(lua_State* L)
+// The library's own loops once for each copy, even of an empty text, and builds the result before it can fail.
+int RepeatString(lua_State* L)
 {
-    TakeFromBudget(L, -MAX_INSTRUCTIONS);
-    lua_sethook(L, CountInstructions, LUA_MASKCOUNT, INSTRUCTIONS_PER_CHECK);
+    size_t iLength = 0;
+    const char* szText = luaL_checklstring(L, 1, &iLength);
+    const lua_Number fCount = std::floor(luaL_checknumber(L, 2));
+    if (iLength == 0 || !(fCount >= 1))
+    {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    if (fCount > static_cast<lua_Number>(MAX_HELD_BYTES / iLength))
+        return luaL_error(L, "string.rep would make a text longer than a condition may hold");
+
+    std::string sResult;
+    sResult.reserve(iLength * static_cast<size_t>(fCount));
+    for (lua_Number i = 0; i < fCount; ++i)
+        sResult.append(szText, iLength);
+    lua_pushlstring(L, sResult.data(), sResult.size());
+    return 1;
 }
 
 LuaState OpenState()
 {
-    LuaState pState(luaL_newstate(), lua_close);
+    LuaState pState(lua_newstate(Allocate, new ConditionBudget), CloseState);
     lua_State* L = pState.get();
     ASSERT(L);
     lua_atpanic(L, OnPanic);
@@ -106,6 +168,10 @@ LuaState OpenState()
         lua_pushcfunction(L, pOpenLibrary);
         lua_call(L, 0, 0);
     }
+    lua_getglobal(L, "string");
+    lua_pushcfunction(L, RepeatString);
+    lua_setfield(L, -2, "rep");
+    lua_pop(L, 1);
 
     // Conditions also come with downloaded songs, and these would load code from any file, or unchecked.
     for (const char* szName : {"dofile", "loadfile", "load"})
@@ -116,7 +182,7 @@ LuaState OpenState()
 
     lua_register(L, "loadstring", LoadSourceText);
     LuaHelpers::RegisterFunctions(L);
-    LimitInstructions(L);
+    lua_sethook(L, CountInstructions, LUA_MASKCOUNT, INSTRUCTIONS_PER_CHECK);
     return pState;
 }
 
@@ -139,7 +205,11 @@ bool RunExpression(const CStdStr& sExpression)
     lua_State* L = pState.get();
 
     LoadScript(L, "return " + sExpression);
-    if (lua_pcall(L, 0, 1, 0) != 0)
+    const int iStatus = lua_pcall(L, 0, 1, 0);
+    if (iStatus == LUA_ERRMEM)
+        CoreException::Throw("Runtime error running \"%s\": it needs more than the %zu MB that a condition may have",
+                             sExpression.c_str(), MAX_HELD_BYTES >> 20);
+    if (iStatus != 0)
         CoreException::Throw("Runtime error running \"%s\": %s", sExpression.c_str(), PopErrorMessage(L).c_str());
     ASSERT_M(lua_gettop(L) == 1, FormatString("%i", lua_gettop(L)));
 

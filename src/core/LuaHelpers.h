@@ -25,7 +25,7 @@ struct LuaFunctionList
 namespace LuaHelpers
 {
 // The Lua truth of the expression, evaluated in a fresh state. Every failure throws CoreException, and so does an
-// expression that is still running after a million steps.
+// expression that is still running after a million steps or that wants more than a few megabytes.
 bool RunExpression(const CStdStr& sExpression);
 
 void RegisterFunctions(lua_State* L);

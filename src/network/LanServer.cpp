@@ -8,7 +8,8 @@
 
 namespace
 {
-constexpr unsigned RELEASE_PAUSE_MICROSECONDS = 2'000'000;
+// Between the last start request and the release, so that every game is ready for the start when it comes.
+constexpr float RELEASE_PAUSE_SECONDS = 2;
 constexpr int FAILED_SOCKET_CALL = -1;
 
 // By NetSelectionStatus.
@@ -75,6 +76,7 @@ bool LanServer::ServerStart()
 void LanServer::ServerStop()
 {
     m_Clients.clear();
+    m_ReleaseTime.SetZero();
     m_ListenSocket.Close();
     m_bStopped = true;
 }
@@ -98,6 +100,7 @@ void LanServer::ServerUpdate()
             client.socket.Update();
     }
 
+    ReleaseWhenDue();
     if (const time_t now = time(nullptr); now > m_LastScoreboardTime)
     {
         SendScoreboard();
@@ -335,14 +338,32 @@ void LanServer::StopWaitingFor(LanClient& client)
         StartIfReady();
 }
 
+bool LanServer::IsReadyToStart() const
+{
+    return std::ranges::any_of(m_Clients, &LanClient::bStartRequested) &&
+           std::ranges::none_of(m_Clients,
+                                [](const auto& pClient) { return pClient->bSelected && !pClient->bStartRequested; });
+}
+
 void LanServer::StartIfReady()
 {
-    if (std::ranges::none_of(m_Clients, &LanClient::bStartRequested) ||
-        std::ranges::any_of(m_Clients,
-                            [](const auto& pClient) { return pClient->bSelected && !pClient->bStartRequested; }))
-        return;
-    SleepMicroseconds(RELEASE_PAUSE_MICROSECONDS);
+    // The waiting clients wait a little longer; this game goes on meanwhile.
+    if (m_ReleaseTime.IsZero() && IsReadyToStart())
+        m_ReleaseTime = CoreTimer().Plus(RELEASE_PAUSE_SECONDS);
+}
 
+void LanServer::ReleaseWhenDue()
+{
+    if (m_ReleaseTime.IsZero() || m_ReleaseTime.SecondsSince() < 0)
+        return;
+    m_ReleaseTime.SetZero();
+    // Whoever made it ready may have gone meanwhile.
+    if (IsReadyToStart())
+        Release();
+}
+
+void LanServer::Release()
+{
     const NetPacket start(NET_REPLY_START);
     for (const auto& pClient : m_Clients)
     {

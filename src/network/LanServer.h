@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "core/CoreTimer.h"
 #include "network/NetProtocol.h"
 #include "network/NetSocket.h"
 
@@ -15,8 +16,8 @@ struct NetPacket;
 // A game server inside the game. It relays chat, lets the host (its oldest client) pick songs, releases everybody into
 // the song together, and sends them a scoreboard each second and the results at the end.
 //
-// It has no thread: it works only in ServerUpdate, which never waits for a client but pauses for two seconds before
-// every release.
+// It has no thread: it works only in ServerUpdate, which never waits. The clients that asked to start are released
+// together two seconds after the last of them asked.
 class LanServer
 {
 public:
@@ -72,7 +73,10 @@ private:
 
     // Playing it
     void StopWaitingFor(LanClient& client);
+    bool IsReadyToStart() const;
     void StartIfReady();
+    void ReleaseWhenDue();
+    void Release();
     std::vector<const LanPlayer*> GetRanking() const;
     void SendScoreboard();
     void HandleSongOver(LanClient& sender);
@@ -84,6 +88,7 @@ private:
     time_t m_LastScoreboardTime = 0;
     SongName m_CurrentSong;
     SongName m_AnnouncedSong;
-    bool m_bSongConfirmed = false; // the host picked the announced song again
+    bool m_bSongConfirmed = false;           // the host picked the announced song again
+    CoreTimer m_ReleaseTime = CoreZeroTimer; // zero while nobody is to be released
     std::vector<std::string> m_asBannedAddresses;
 };

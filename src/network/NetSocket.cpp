@@ -1,6 +1,7 @@
 #include "network/NetSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -79,7 +80,7 @@ bool NetSocket::Accept(NetSocket& client)
     return true;
 }
 
-bool NetSocket::Connect(const std::string& sHost, unsigned short iPort)
+bool NetSocket::Connect(const std::string& sHost, unsigned short iPort, int iTimeLimitMilliseconds)
 {
     addrinfo hints = {};
     hints.ai_family = AF_INET;
@@ -90,10 +91,25 @@ bool NetSocket::Connect(const std::string& sHost, unsigned short iPort)
     freeaddrinfo(pFound);
 
     m_Address.sin_port = htons(iPort);
-    if (connect(m_iHandle, AsGeneric(m_Address), sizeof(m_Address)) != 0)
+    // Sending and receiving choose for themselves whether to wait, so the handle is left as it was found.
+    const int iFlags = fcntl(m_iHandle, F_GETFL);
+    fcntl(m_iHandle, F_SETFL, iFlags | O_NONBLOCK);
+    const bool bConnected = connect(m_iHandle, AsGeneric(m_Address), sizeof(m_Address)) == 0 ||
+                            (errno == EINPROGRESS && AwaitConnection(iTimeLimitMilliseconds));
+    fcntl(m_iHandle, F_SETFL, iFlags);
+    if (!bConnected)
         return false;
     m_State = State::Connected;
     return true;
+}
+
+bool NetSocket::AwaitConnection(int iMilliseconds) const
+{
+    if (!(Poll(POLLOUT, iMilliseconds) & POLLOUT))
+        return false;
+    int iError = 0;
+    socklen_t iSize = sizeof(iError);
+    return getsockopt(m_iHandle, SOL_SOCKET, SO_ERROR, &iError, &iSize) == 0 && iError == 0;
 }
 
 void NetSocket::Close()
@@ -113,10 +129,10 @@ std::string NetSocket::GetAddress() const
     return inet_ntop(AF_INET, &m_Address.sin_addr, szAddress, sizeof(szAddress));
 }
 
-int NetSocket::Poll(short iEvents) const
+int NetSocket::Poll(short iEvents, int iMilliseconds) const
 {
     pollfd request = {m_iHandle, iEvents, 0};
-    if (poll(&request, 1, 0) < 0)
+    if (poll(&request, 1, iMilliseconds) < 0)
         return 0;
     return request.revents;
 }
@@ -129,6 +145,11 @@ bool NetSocket::CanRead() const
 bool NetSocket::CanWrite() const
 {
     return Poll(POLLOUT) & POLLOUT;
+}
+
+bool NetSocket::WaitToRead(int iMilliseconds) const
+{
+    return Poll(POLLIN, iMilliseconds) != 0;
 }
 
 bool NetSocket::IsError() const

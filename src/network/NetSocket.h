@@ -15,6 +15,7 @@ public:
     // A peer that has let this much pile up for it has stopped reading for good, and is treated as broken rather than
     // kept in memory. A short pause costs far less.
     static constexpr size_t MAX_UNSENT_LENGTH = 32 * MAX_PACKET_LENGTH;
+    static constexpr int DEFAULT_CONNECT_TIME_LIMIT = 10'000;
 
     NetSocket() = default;
     NetSocket(const NetSocket&) = delete;
@@ -25,12 +26,17 @@ public:
     bool Bind(unsigned short iPort);
     bool Listen();
     bool Accept(NetSocket& client);
-    bool Connect(const std::string& sHost, unsigned short iPort);
+    // Gives up after that long; a host that drops our calls would otherwise keep us for minutes.
+    bool Connect(const std::string& sHost, unsigned short iPort,
+                 int iTimeLimitMilliseconds = DEFAULT_CONNECT_TIME_LIMIT);
     void Close();
 
     bool CanRead() const;
     bool CanWrite() const;
     bool IsError() const;
+    // Waits until the system has something new to read, or the peer hangs up, for at most that long. False when the
+    // time ran out.
+    bool WaitToRead(int iMilliseconds) const;
 
     // Moves what can be moved without waiting, both ways.
     void Update();
@@ -60,7 +66,8 @@ private:
         Error
     };
 
-    int Poll(short iEvents) const;
+    int Poll(short iEvents, int iMilliseconds = 0) const;
+    bool AwaitConnection(int iMilliseconds) const;
     bool ReceiveOnce();
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);

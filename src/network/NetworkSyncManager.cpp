@@ -33,6 +33,8 @@ constexpr int FAILED_GRADE = 7;
 // A server sends a few messages a second. More than this in one frame waits for the next, so that a flood can't stop
 // the game.
 constexpr int MOST_REPLIES_PER_FRAME = 1000;
+// A wait on a silent server still looks at the clock now and then.
+constexpr int MOST_MILLISECONDS_PER_WAIT = 100;
 constexpr double ZERO_OFFSET = 32768;
 
 constexpr const char* COLUMN_HEADINGS[NUM_NET_COLUMNS] = {"Names\n", "Combo\n", "Grade\n"};
@@ -94,6 +96,11 @@ NetPacket MakeStartRequest(NetStartPosition position)
 
 void ReadGameAndStyle(NetPacket& packet)
 {
+    // The editors' work would be lost, and the game and style are theirs while they run.
+    if (SCREENMAN->HoldsUnsavedChanges())
+        return LOG->Info(
+            "The server calls to its song selection; staying on this screen, whose changes are not saved.");
+
     const Game* pGame = GameManager::StringToGameType(packet.ReadString());
     const Style* pStyle = pGame ? GameManager::GameAndStringToStyle(pGame, packet.ReadString()) : nullptr;
     if (!pStyle)
@@ -163,7 +170,7 @@ void NetworkSyncManager::PostStartUp(const CStdStr& sAddress)
 bool NetworkSyncManager::Connect(const CStdStr& sHost)
 {
     LOG->Info("Beginning to connect");
-    return m_pSocket->Create() && m_pSocket->Connect(sHost, NET_PORT);
+    return m_pSocket->Create() && m_pSocket->Connect(sHost, NET_PORT, static_cast<int>(m_fHelloTimeLimit * 1000));
 }
 
 bool NetworkSyncManager::AwaitServer()
@@ -181,16 +188,43 @@ bool NetworkSyncManager::ExchangeHellos()
     packet.WriteByte(NET_PROTOCOL_VERSION);
     packet.WriteString(PRODUCT_NAME_VER);
     packet.SendTo(*m_pSocket);
-    if (m_bRunServer)
-        m_pServer->ServerUpdate();
 
-    while (packet.ReceiveFrom(*m_pSocket))
-        if (packet.ReadByte() == NET_REPLY_HELLO)
-            break;
-    m_pSocket->m_bBlocking = false;
+    const bool bGreeted = AwaitReply(packet, NET_REPLY_HELLO, m_fHelloTimeLimit);
+    if (!bGreeted)
+        packet.Clear();
+    if (!bGreeted && !m_pSocket->IsError())
+        LOG->Warn("The server did not answer our hello within %.0f seconds.", m_fHelloTimeLimit);
     m_iServerVersion = packet.ReadByte();
     m_sServerName = packet.ReadString();
-    return !m_pSocket->IsError();
+    return bGreeted;
+}
+
+bool NetworkSyncManager::AwaitReply(NetPacket& packet, NetCommand code, float fTimeLimit)
+{
+    // Reading never blocks here, so that a server that says nothing can't hold the game for ever.
+    m_pSocket->m_bBlocking = false;
+    const CoreTimer started;
+    // Also a server that talks without end of other things is given up in time.
+    for (float fLeft = fTimeLimit; fLeft > 0; fLeft = fTimeLimit - started.SecondsSince())
+    {
+        if (m_bRunServer)
+            m_pServer->ServerUpdate();
+        if (packet.ReceiveFrom(*m_pSocket))
+        {
+            if (packet.ReadByte() == code)
+                return true;
+            continue;
+        }
+        if (m_pSocket->IsError())
+            return false;
+
+        // Our own server needs its turns; another one wakes us when it speaks.
+        if (m_bRunServer)
+            SleepMicroseconds(IDLE_MICROSECONDS);
+        else
+            m_pSocket->WaitToRead(std::min(static_cast<int>(fLeft * 1000) + 1, MOST_MILLISECONDS_PER_WAIT));
+    }
+    return false;
 }
 
 void NetworkSyncManager::CloseConnection()
@@ -279,23 +313,12 @@ void NetworkSyncManager::StartRequest(NetStartPosition position)
     m_pSocket->m_bBlocking = !m_bRunServer;
     Send(MakeStartRequest(position));
     LOG->Trace("Waiting for RECV");
-    AwaitStart();
-    m_pSocket->m_bBlocking = false;
-}
-
-void NetworkSyncManager::AwaitStart()
-{
     NetPacket packet;
-    while (packet.ReadByte() != NET_REPLY_START)
+    if (!AwaitReply(packet, NET_REPLY_START, m_fStartTimeLimit) && !m_pSocket->IsError())
     {
-        if (m_bRunServer)
-            m_pServer->ServerUpdate();
-
-        if (packet.ReceiveFrom(*m_pSocket))
-            continue;
-        if (!m_bRunServer || m_pSocket->IsError())
-            return;
-        SleepMicroseconds(IDLE_MICROSECONDS);
+        // Whatever the server sends later belongs to a start that we have given up on.
+        CloseConnection();
+        SCREENMAN->SystemMessage("Connection to server timed out.");
     }
 }
 

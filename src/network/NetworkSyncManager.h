@@ -28,7 +28,8 @@ struct NetPlayerResult
 // local players do, keeps what the server says for the screens to show, and tells the top screen of news with the
 // MSG_Net messages. Without a connection nothing is sent.
 //
-// Main thread only. PostStartUp and StartRequest hold the game up until the server answers or the connection fails.
+// Main thread only. PostStartUp and StartRequest hold the game up until the server answers, the connection fails or
+// the server has kept us waiting too long.
 class NetworkSyncManager
 {
 public:
@@ -93,6 +94,11 @@ public:
     bool m_bRunServer = false;
     std::unique_ptr<LanServer> m_pServer;
 
+    // In seconds. A server that keeps us waiting longer to take the call, or then for its hello, fails the connection;
+    // one that keeps us waiting longer to start is dropped, and the stage goes on without it.
+    float m_fHelloTimeLimit = 10;
+    float m_fStartTimeLimit = 30;
+
 private:
     enum class Status
     {
@@ -105,7 +111,8 @@ private:
     bool Connect(const CStdStr& sHost);
     bool AwaitServer();
     bool ExchangeHellos();
-    void AwaitStart();
+    // Drops what comes before the reply of that code. False when the connection broke or the time ran out.
+    bool AwaitReply(NetPacket& packet, NetCommand code, float fTimeLimit);
     void Send(const NetPacket& packet);
 
     void ProcessInput();

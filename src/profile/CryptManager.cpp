@@ -9,8 +9,12 @@
 #include "crypto/Md5.h"
 #include "file/CoreFileManager.h"
 
+#include <cryptopp/filters.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/rsa.h>
+
+#include <cstring>
+#include <utility>
 
 CryptManager* CRYPTMAN = nullptr;
 
@@ -23,6 +27,9 @@ constexpr const char* PRIVATE_KEY_PATH = "Data/private.rsa";
 constexpr const char* PUBLIC_KEY_PATH = "Data/public.rsa";
 constexpr unsigned KEY_BITS = 1024;
 constexpr int MAX_SIGNATURE_BYTES = 1024;
+constexpr const char* KEY_TEST_MESSAGE = "Do these keys belong together?";
+
+bool g_bToldOfMismatch = false;
 
 CStdStr ChooseSignaturePath(const CStdStr& sPath, const CStdStr& sSignaturePath)
 {
@@ -58,12 +65,51 @@ bool IsSignatureOf(const CStdStr& sPath, CryptoPP::BufferedTransformation& signa
 
 CryptManager::CryptManager()
 {
-    if (!PREFSMAN->m_bSignProfileData || (PathExists(PRIVATE_KEY_PATH) && PathExists(PUBLIC_KEY_PATH)))
+    if (!PREFSMAN->m_bSignProfileData)
         return;
+    if (!PathExists(PRIVATE_KEY_PATH) || !PathExists(PUBLIC_KEY_PATH))
+    {
+        LOG->Warn("Keys missing.  Generating new keys");
+        GenerateRSAKey(KEY_BITS, PRIVATE_KEY_PATH, PUBLIC_KEY_PATH);
+        FlushAllDirCaches();
+    }
+    // Said at start-up rather than at the first save.
+    KeysMismatch();
+}
 
-    LOG->Warn("Keys missing.  Generating new keys");
-    GenerateRSAKey(KEY_BITS, PRIVATE_KEY_PATH, PUBLIC_KEY_PATH);
-    FlushAllDirCaches();
+bool CryptManager::KeysMismatch()
+{
+    ASSERT(PREFSMAN->m_bSignProfileData);
+    if (!IsRegularFile(PRIVATE_KEY_PATH) || !IsRegularFile(PUBLIC_KEY_PATH))
+        return false;
+
+    bool bMismatch = false;
+    try
+    {
+        CoreFileStore privateKey(PRIVATE_KEY_PATH);
+        const Signer signer(privateKey);
+        CoreFileStore publicKey(PUBLIC_KEY_PATH);
+        const Verifier verifier(publicKey);
+        CryptoPP::AutoSeededRandomPool random;
+        std::string sSignature;
+        CryptoPP::StringSource(KEY_TEST_MESSAGE, true,
+                               new CryptoPP::SignerFilter(random, signer, new CryptoPP::StringSink(sSignature)));
+        const auto* pMessage = reinterpret_cast<const CryptoPP::byte*>(KEY_TEST_MESSAGE);
+        bMismatch =
+            !verifier.VerifyMessage(pMessage, strlen(KEY_TEST_MESSAGE),
+                                    reinterpret_cast<const CryptoPP::byte*>(sSignature.data()), sSignature.size());
+    }
+    catch (const CryptoPP::Exception&)
+    {
+        // An unreadable key is for the signing and checking to report.
+        return false;
+    }
+
+    if (bMismatch && !std::exchange(g_bToldOfMismatch, true))
+        LOG->Warn("The keys %s and %s are not one pair, so nothing will be signed: put back the key that belongs "
+                  "with the other one.",
+                  PRIVATE_KEY_PATH, PUBLIC_KEY_PATH);
+    return bMismatch;
 }
 
 void CryptManager::GenerateRSAKey(unsigned iKeyBits, const CStdStr& sPrivateKeyPath, const CStdStr& sPublicKeyPath)
@@ -86,7 +132,7 @@ void CryptManager::GenerateRSAKey(unsigned iKeyBits, const CStdStr& sPrivateKeyP
 bool CryptManager::SignFileToFile(const CStdStr& sPath, const CStdStr& sSignaturePath)
 {
     ASSERT(PREFSMAN->m_bSignProfileData);
-    if (!IsRegularFile(PRIVATE_KEY_PATH) || !IsRegularFile(sPath))
+    if (!IsRegularFile(PRIVATE_KEY_PATH) || !IsRegularFile(sPath) || KeysMismatch())
         return false;
 
     try

@@ -16,7 +16,11 @@ public:
     // The digest as profiles store it: hexadecimal, each byte without a leading zero. Empty for an unreadable file.
     static CStdStr GetMD5(const CStdStr& sPath);
 
+    // Nothing is signed while the keys are known not to be one pair.
     static bool SignFileToFile(const CStdStr& sPath, const CStdStr& sSignaturePath = "");
+    // True when both keys can be read and the public one refuses what the private one signs: then every signature
+    // would be refused. Said once in the log.
+    static bool KeysMismatch();
     static bool VerifyFileWithFile(const CStdStr& sPath, const CStdStr& sSignaturePath = "");
     static bool Verify(const CStdStr& sPath, const CStdStr& sSignature);
 

@@ -170,6 +170,10 @@ bool Profile::SaveAllToDir(const CStdStr& sDir, bool bSignData)
 
 bool Profile::SaveStatsToDir(const CStdStr& sDir, bool bSignData)
 {
+    // Statistics that can't be signed would be refused on the next load and copied aside at every save after it.
+    // What is there stays as it is, to be read again once the keys are mended.
+    if (bSignData && CryptManager::KeysMismatch())
+        return false;
     if (sDir == m_sRejectedStatsDir)
     {
         if (!KeepRejectedStats(sDir))

@@ -37,6 +37,8 @@ public:
 
     // Whether one of the children is a running Transition.
     virtual bool IsTransitioning() const;
+    // Whether replacing the screen now would lose work, such as edits that were not saved.
+    virtual bool HasUnsavedChanges() const { return false; }
     bool DrawsScreensBelow() const { return m_bDrawScreensBelow; }
 
     // Joins the player who pressed Start, if that is allowed and paid for. True when it did.

@@ -110,6 +110,12 @@ Screen* ScreenManager::GetTopScreen() const
     return m_ScreenStack.empty() ? nullptr : m_ScreenStack.back().pScreen.get();
 }
 
+bool ScreenManager::HoldsUnsavedChanges() const
+{
+    return std::ranges::any_of(m_ScreenStack,
+                               [](const StackEntry& entry) { return entry.pScreen->HasUnsavedChanges(); });
+}
+
 void ScreenManager::Update(float fDeltaTime)
 {
     ASSERT(!m_ScreenStack.empty() || m_DelayedScreen != "");

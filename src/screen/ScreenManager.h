@@ -37,6 +37,8 @@ public:
     void SetNewScreen(const CStdStr& sName);
     // Null while the stack is empty.
     Screen* GetTopScreen() const;
+    // Whether a screen anywhere on the stack would lose work if the stack were replaced.
+    bool HoldsUnsavedChanges() const;
 
     // Covers the top screen, by name or with a pop-up that the caller has made.
     void PushScreen(const CStdStr& sName, ScreenMessage msgOnPop = MSG_None);

@@ -69,6 +69,24 @@ TEST(LuaHelpers, GivesUpOnAConditionThatNeverEnds)
         EXPECT_TRUE(RunExpression(szLong));
 }
 
+TEST(LuaHelpers, AConditionCannotTakeTheMachinesMemory)
+{
+    const CoreTimer started;
+    for (const char* szGreedy :
+         {"#string.rep('x', 1e10)", "#('xy'):rep(2^40)",
+          "(function() local s = 'x' for i = 1, 40 do s = s .. s end end)()",
+          "(function() local t = {} for i = 1, 1e6 do t[i] = ('x'):rep(1000) .. i end end)()",
+          "(function() local s = ('x'):rep(1e6) while true do pcall(string.gsub, s, '.', s) end end)()"})
+        EXPECT_THAT([=] { RunExpression(szGreedy); },
+                    ThrowsMessage<CoreException>(AnyOf(HasSubstr("may have"), HasSubstr("may hold"))))
+            << szGreedy;
+    EXPECT_LT(started.SecondsSince(), 10);
+
+    for (const char* szModest : {"#string.rep('', 1e15) == 0", "#('ab'):rep(2.5) == 4", "('x'):rep(-1) == ''",
+                                 "#string.rep('x', 2^20) == 2^20", "select(2, pcall(string.rep, 'x', 1e10)) ~= nil"})
+        EXPECT_TRUE(RunExpression(szModest)) << szModest;
+}
+
 TEST(LuaHelpers, KnowsTheDate)
 {
     const auto IsToday = []

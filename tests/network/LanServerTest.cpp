@@ -51,6 +51,14 @@ protected:
         }
     }
 
+    // The release comes two seconds after everybody is ready.
+    void ServeThroughRelease()
+    {
+        const CoreTimer started;
+        while (started.SecondsSince() < 2.2f)
+            Serve(1);
+    }
+
     void Tell(const WirePeer& peer, const std::string& sPayload)
     {
         peer.Send(sPayload);
@@ -147,6 +155,7 @@ TEST_F(LanServerTest, RanksAStageAndMarksImpossibleTiming)
     Tell(m_Ann, START_MUSIC);
     EXPECT_THAT(News(m_Ann), IsEmpty());
     Tell(m_Bob, START_MUSIC);
+    ServeThroughRelease();
     EXPECT_THAT(News(m_Ann), ElementsAre(START));
     EXPECT_THAT(News(m_Bob), ElementsAre(START));
 
@@ -170,12 +179,28 @@ TEST_F(LanServerTest, RanksAStageAndMarksImpossibleTiming)
     EXPECT_THAT(News(m_Ann), ElementsAre("\x84\2\2\0\0\0\2\0\0\0\1\0\1\2\2\2"s + sCounts + "TIMING 2x\0\0"s));
 }
 
+TEST_F(LanServerTest, TheServersGameGoesOnWhileTheClientsWaitToStart)
+{
+    SelectSongForBoth();
+    Tell(m_Ann, START_MUSIC);
+    const CoreTimer asked;
+    Tell(m_Bob, START_MUSIC);
+    EXPECT_LT(asked.SecondsSince(), 0.5f);
+    EXPECT_THAT(News(m_Bob), IsEmpty());
+
+    Tell(m_Ann, "\x07waiting\0"s);
+    EXPECT_THAT(News(m_Bob), ElementsAre(Chat("Ann: waiting")));
+    ServeThroughRelease();
+    EXPECT_THAT(News(m_Ann), ElementsAre(Chat("Ann: waiting"), START));
+    EXPECT_THAT(News(m_Bob), ElementsAre(START));
+}
+
 TEST_F(LanServerTest, NobodyWaitsToStartWithAClientThatDied)
 {
     SelectSongForBoth();
     Tell(m_Bob, START_MUSIC);
     m_Ann.Close();
-    Serve();
+    ServeThroughRelease();
     EXPECT_THAT(News(m_Bob), ElementsAre("\x89\2\2\1Bob\0\0\0"s, START));
 }
 
@@ -184,6 +209,7 @@ TEST_F(LanServerTest, NobodyWaitsToStartWithAClientThatBackedOut)
     SelectSongForBoth();
     Tell(m_Bob, START_MUSIC);
     Tell(m_Ann, ENTER);
+    ServeThroughRelease();
     EXPECT_THAT(News(m_Bob), Contains(START));
 }
 
@@ -191,6 +217,7 @@ TEST_F(LanServerTest, ResultsDoNotWaitForAClientThatDied)
 {
     SelectSongForBoth();
     TellBoth(START_MUSIC);
+    ServeThroughRelease();
     Tell(m_Ann, SONG_OVER);
     m_Bob.Close();
     Serve();
@@ -200,12 +227,14 @@ TEST_F(LanServerTest, ResultsDoNotWaitForAClientThatDied)
 TEST_F(LanServerTest, AnIdleClientHoldsNobodyUp)
 {
     Tell(m_Bob, START_MUSIC);
+    ServeThroughRelease();
     Tell(m_Bob, SONG_OVER);
     for (const std::string& sPayload : {ENTER, HAS, LEAVE})
         Tell(m_Ann, sPayload);
     ForgetNews();
 
     Tell(m_Ann, START_MUSIC);
+    ServeThroughRelease();
     Tell(m_Ann, SONG_OVER);
     EXPECT_THAT(News(m_Ann), ElementsAre(START, StartsWith("\x84\1")));
     EXPECT_THAT(News(m_Bob), ElementsAre(START));

@@ -6,26 +6,33 @@
 #include <unistd.h>
 
 #include <thread>
+#include <utility>
 
 using namespace std::string_literals;
 
 namespace
 {
+// A bare listener on a free port of the loopback address. Its handle goes in the first, its port in the second.
+std::pair<int, unsigned short> ListenOnLoopback(int iBacklog)
+{
+    const int iListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+    socklen_t iSize = sizeof(address);
+    EXPECT_EQ(bind(iListener, reinterpret_cast<sockaddr*>(&address), iSize), 0);
+    listen(iListener, iBacklog);
+    getsockname(iListener, reinterpret_cast<sockaddr*>(&address), &iSize);
+    return {iListener, ntohs(address.sin_port)};
+}
+
 // A non-blocking NetSocket, connected to a bare socket that the test plays by hand.
 class NetSocketTest : public testing::Test
 {
 protected:
     NetSocketTest()
     {
-        const int iListener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
-        socklen_t iSize = sizeof(address);
-        EXPECT_EQ(bind(iListener, reinterpret_cast<sockaddr*>(&address), iSize), 0);
-        listen(iListener, 1);
-        getsockname(iListener, reinterpret_cast<sockaddr*>(&address), &iSize);
-
+        const auto [iListener, iPort] = ListenOnLoopback(1);
         m_Socket.m_bBlocking = false;
-        EXPECT_TRUE(m_Socket.Create() && m_Socket.Connect("127.0.0.1", ntohs(address.sin_port)));
+        EXPECT_TRUE(m_Socket.Create() && m_Socket.Connect("127.0.0.1", iPort));
         m_iPeer = accept(iListener, nullptr, nullptr);
         close(iListener);
     }
@@ -73,6 +80,20 @@ TEST_F(NetSocketTest, AnAbsurdLengthIsAnError)
     PeerSends("\xff\xff\xff\xfex"s);
     EXPECT_EQ(m_Socket.ReadPacket(m_Buffer, sizeof(m_Buffer)), -1);
     EXPECT_TRUE(m_Socket.IsError());
+}
+
+TEST(NetSocketConnectTest, GivesUpOnAHostThatDropsTheCall)
+{
+    // A listener whose queue is full drops further calls without a word.
+    const auto [iListener, iPort] = ListenOnLoopback(0);
+    NetSocket queued;
+    ASSERT_TRUE(queued.Create() && queued.Connect("127.0.0.1", iPort, 1000));
+    NetSocket dropped;
+    ASSERT_TRUE(dropped.Create());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(dropped.Connect("127.0.0.1", iPort, 300));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    close(iListener);
 }
 
 TEST_F(NetSocketTest, APeerThatLeavesIsAnErrorButOneThatDoesNotReadIsNot)

@@ -179,6 +179,28 @@ TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
     }
 }
 
+TEST_F(NetworkClientTest, GivesUpOnAServerThatStaysSilent)
+{
+    NSMAN->m_fStartTimeLimit = 0.3f;
+    const CoreTimer askedToStart;
+    NSMAN->StartRequest(NET_START_LOADED);
+    EXPECT_LT(askedToStart.SecondsSince(), 2);
+    EXPECT_FALSE(NSMAN->m_bConnected);
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Connection to server timed out."));
+    Run();
+
+    const WirePeer listener = WirePeer::Listen();
+    auto silent = std::async(std::launch::async, [&] { return listener.Accept(); });
+    NSMAN->m_fHelloTimeLimit = 0.3f;
+    const CoreTimer greeted;
+    NSMAN->PostStartUp("127.0.0.1");
+    EXPECT_LT(greeted.SecondsSince(), 2);
+    EXPECT_FALSE(NSMAN->m_bConnected);
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("did not answer our hello"));
+    const WirePeer peer = silent.get();
+    EXPECT_EQ(peer.Receive(1000), "\2\1Torvell 2 1.0\0"s);
+}
+
 TEST_F(NetworkClientTest, StopsWaitingForItsOwnServerWhenThatHangsUp)
 {
     ASSERT_TRUE(NSMAN->StartServer("Mine"));
@@ -271,6 +293,27 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     Press(MENU_BUTTON_START);
     Settle();
     EXPECT_THAT(Sent(), ElementsAre("\x0a\1", "\x0a\0"s, "\x0a\1", StartsWith("\x0b")));
+}
+
+TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
+{
+    const std::string sCall = "\x8a"
+                              "dance\0single\0"s;
+    TestGame::Start();
+    Open("ScreenEditMenu");
+    PressKey(KEY_ENTER);
+    Settle();
+    Settle();
+    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    PressKey('2');
+    Hear(sCall);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenEdit");
+
+    PressKey('2');
+    Hear(sCall);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenNetSelectMusic");
 }
 
 TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)

@@ -109,3 +109,38 @@ def test_the_options_page_runs_a_server_and_connects_to_another(game):
         game.wait_for_screen("ScreenNetworkOptions")
         game.press("Left", "Return")
         assert client.connection.recv(1) == b""
+
+
+def test_a_server_that_never_answers_fails_the_connection_and_the_game_goes_on(game):
+    with network.listen():
+        # The system takes the connection and the hello; nobody reads them.
+        game.start_on_title_menu("--netip=127.0.0.1")
+        assert "The server did not answer our hello within 10 seconds." in game.warnings()
+        assert "Connection failed." in game.log()
+        game.choose_on_title_menu("Options")
+        game.wait_for_screen("ScreenOptionsMenu")
+
+
+def test_the_servers_call_to_its_song_selection_spares_unsaved_edits(game):
+    only_song(game)
+    with network.listen() as listener:
+        game.start("--netip=127.0.0.1")
+        with network.accept_game(listener) as server:
+            assert server.receive() == b"\2\1Torvell 2 1.0\0"
+            server.send(b"\x82\1Hall\0")
+            game.wait_for_screen("ScreenLogo")
+            game.press("Return")
+            game.wait_for_screen("ScreenTitleMenu")
+            game.choose_on_title_menu("EditSteps")
+            game.wait_for_screen("ScreenEditMenu")
+            game.press("Return")
+            game.wait_for_log("Blank Steps created")
+            game.press("Return")
+            game.wait_for_screen("ScreenEdit")
+            game.press("1")
+            server.send(b"\x8adance\0single\0")
+            game.wait_for_log("staying on this screen, whose changes are not saved")
+            game.screenshot(game.folder / "editor-after-the-call.png")
+            game.press("Escape")
+            game.wait_for_screen("ScreenMiniMenu")
+    assert "ScreenNetSelectMusic" not in game.log()

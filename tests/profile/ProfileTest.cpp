@@ -219,6 +219,34 @@ TEST_F(ProfileTest, RejectedStatisticsStartAfreshAndOutliveLaterSaves)
     EXPECT_FALSE(root.Exists("P/Rejected4.Stats.xml"));
 }
 
+TEST_F(ProfileTest, KeysOfTwoPairsSignNothingAndLeaveTheStatisticsAsTheyWere)
+{
+    TurnSigningOn();
+    profile.m_iTotalPlays = 7;
+    ASSERT_TRUE(profile.SaveAllToDir("P/", true));
+    const std::string sStats = root.ReadFile("P/Stats.xml"), sPublicKey = root.ReadFile("Data/public.rsa");
+    CryptManager::GenerateRSAKey(1024, "Other/private.rsa", "Other/public.rsa");
+    root.WriteFile("Data/public.rsa", root.ReadFile("Other/public.rsa"));
+    FlushAllDirCaches();
+
+    const CryptManager checksTheKeys;
+    loaded.LoadAllFromDir("P/", true);
+    EXPECT_EQ(loaded.m_iTotalPlays, 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(loaded.SaveAllToDir("P/", true));
+    EXPECT_FALSE(CryptManager::SignFileToFile("P/Stats.xml", "P/other.sig"));
+    EXPECT_FALSE(root.Exists("P/other.sig"));
+    EXPECT_FALSE(root.Exists("P/Rejected1.Stats.xml"));
+    EXPECT_EQ(root.ReadFile("P/Stats.xml"), sStats);
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_EQ(sWarnings.find("are not one pair"), sWarnings.rfind("are not one pair"));
+    EXPECT_THAT(sWarnings, HasSubstr("Data/private.rsa and Data/public.rsa are not one pair"));
+
+    root.WriteFile("Data/public.rsa", sPublicKey);
+    loaded.LoadAllFromDir("P/", true);
+    EXPECT_EQ(loaded.m_iTotalPlays, 7);
+}
+
 TEST_F(ProfileTest, ASaveThatLosesAnythingSaysSo)
 {
     const std::string sForeign = "<Other>" + std::string(200000, 'x') + "</Other>";

@@ -109,7 +109,7 @@ ScreenEdit::~ScreenEdit()
     LOG->Trace("ScreenEdit::~ScreenEdit()");
     m_soundMusic.Stop();
     // Left some other way than by "Exit", such as by the operator button: what was not saved is not played either.
-    if (m_pSteps && HasUnsavedChanges())
+    if (HasUnsavedChanges())
         RevertSong();
 }
 

@@ -44,6 +44,7 @@ public:
     void Input(const ScreenInput& input) override;
     void HandleScreenMessage(ScreenMessage message) override;
     bool IsTransitioning() const override { return m_In.IsTransitioning() || m_Out.IsTransitioning(); }
+    bool HasUnsavedChanges() const override;
 
     EditMode GetMode() const { return m_EditMode; }
     const NoteData& GetNotes() const { return m_NoteFieldEdit.m_NoteData; }
@@ -118,7 +119,6 @@ private:
     void SwitchSteps(int iDirection);
     void Save();
     void RememberSavedState();
-    bool HasUnsavedChanges() const;
     void Exit();
     void RevertSong();
     void Reload();

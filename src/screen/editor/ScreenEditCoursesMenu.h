@@ -13,6 +13,7 @@ public:
     void MenuStart(PlayerNumber) override { m_Selector.Start(); }
     // Asks first when a course has changes that were not saved, and drops them on leaving.
     void MenuBack(PlayerNumber pn) override;
+    bool HasUnsavedChanges() const override { return m_Selector.HasUnsavedChanges(); }
 
 private:
     RowMenu& GetActiveMenu() override { return m_Selector.GetActiveMenu(); }

@@ -240,7 +240,8 @@ void ScreenEdit::RememberSavedState()
 
 bool ScreenEdit::HasUnsavedChanges() const
 {
-    return m_Saved != SongSnapshot(*m_pSong, *m_pSteps, GetNotes());
+    // Without a chart the song has been read again already.
+    return m_pSteps && m_Saved != SongSnapshot(*m_pSong, *m_pSteps, GetNotes());
 }
 
 // Leaving reads the song again, so work that was not saved is asked about first.

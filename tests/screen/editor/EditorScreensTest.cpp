@@ -365,8 +365,10 @@ TEST_F(EditorScreens, ACourseIsEditedSavedAndReadBack)
 TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
 {
     Open("ScreenEditCoursesMenu");
+    EXPECT_FALSE(SCREENMAN->HoldsUnsavedChanges());
     Keys({KEY_DOWN});
     Choose(KEY_ENTER, 0, 1);
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges());
     Keys({KEY_ESC});
     Settle();
     Confirm();
