@@ -35,9 +35,12 @@ const char* GetTextOf(const XmlNamedValue* pItem)
     return pItem ? pItem->m_sValue.c_str() : nullptr;
 }
 
-CStdStr EncodeValue(const XmlNamedValue& item, const XmlWriteOptions& options)
+void AppendValue(std::string& sOut, const XmlNamedValue& item, const XmlWriteOptions& options)
 {
-    return options.bEncodeEntities ? options.entities.Encode(item.m_sValue) : item.m_sValue;
+    if (options.bEncodeEntities)
+        options.entities.AppendEncoded(sOut, item.m_sValue);
+    else
+        sOut += item.m_sValue;
 }
 } // namespace
 
@@ -223,11 +226,12 @@ std::optional<size_t> XmlNode::Load(std::string_view sText, XmlParseOptions* pOp
     return parser.GetPosition();
 }
 
-std::string XmlWriteOptions::LineBreak(int iDepth) const
+void XmlWriteOptions::AppendLineBreak(std::string& sOut, int iDepth) const
 {
     if (!bNewlines)
-        return {};
-    return "\r\n" + std::string(bTabs ? iDepth : 0, '\t');
+        return;
+    sOut += "\r\n";
+    sOut.append(bTabs ? iDepth : 0, '\t');
 }
 
 bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) const
@@ -246,7 +250,7 @@ bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options, int iDepth)
 
 void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const
 {
-    sOut += options.LineBreak(iDepth);
+    options.AppendLineBreak(sOut, iDepth);
     sOut += '<';
     sOut += m_sName;
     if (!m_Attributes.empty())
@@ -255,7 +259,7 @@ void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int i
     {
         sOut += pAttr->m_sName;
         sOut += "='";
-        sOut += EncodeValue(*pAttr, options);
+        AppendValue(sOut, *pAttr, options);
         sOut += "' ";
     }
     if (m_Children.empty() && m_sValue.empty())
@@ -269,10 +273,10 @@ void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int i
         pChild->AppendXML(sOut, options, iDepth + 1);
     // A leaf stays on one line.
     if (!m_Children.empty() && !m_sValue.empty())
-        sOut += options.LineBreak(iDepth + 1);
-    sOut += EncodeValue(*this, options);
+        options.AppendLineBreak(sOut, iDepth + 1);
+    AppendValue(sOut, *this, options);
     if (!m_Children.empty())
-        sOut += options.LineBreak(iDepth);
+        options.AppendLineBreak(sOut, iDepth);
     sOut += "</";
     sOut += m_sName;
     sOut += '>';

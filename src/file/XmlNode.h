@@ -46,8 +46,8 @@ struct XmlWriteOptions
     CStdStr sStyleSheet;
     bool bTabs = true;
 
-    // What goes in front of an element at that depth.
-    std::string LineBreak(int iDepth) const;
+    // Appends what goes in front of an element at that depth.
+    void AppendLineBreak(std::string& sOut, int iDepth) const;
 };
 
 // A type with a text form of its own, such as DateTime.

@@ -145,8 +145,8 @@ void XmlParser::SkipSpaces()
 // The text up to one of the given characters; nothing when none of them follows.
 std::optional<std::string_view> XmlParser::TakeName(std::string_view sEnds)
 {
-    const size_t iEnd = m_sText.find_first_of(sEnds, m_iPos);
-    if (iEnd == NOT_FOUND)
+    const size_t iEnd = FindAny(sEnds);
+    if (iEnd == m_sText.size())
         return std::nullopt;
     const std::string_view sName = m_sText.substr(m_iPos, iEnd - m_iPos);
     m_iPos = iEnd;
@@ -156,17 +156,52 @@ std::optional<std::string_view> XmlParser::TakeName(std::string_view sEnds)
 // The text up to one of the given characters or the end, unescaped, trimmed and decoded as the options say.
 CStdStr XmlParser::TakeValue(std::string_view sEnds)
 {
-    CStdStr sValue;
-    for (; !AtEnd() && sEnds.find(m_sText[m_iPos]) == NOT_FOUND; ++m_iPos)
+    CStdStr sUnescaped;
+    std::string_view sValue;
+    if (m_Options.cEscape == '\0')
     {
-        if (m_Options.cEscape != '\0' && m_sText[m_iPos] == m_Options.cEscape && ++m_iPos == m_sText.size())
-            break;
-        sValue += m_sText[m_iPos];
+        const size_t iEnd = FindAny(sEnds);
+        sValue = m_sText.substr(m_iPos, iEnd - m_iPos);
+        m_iPos = iEnd;
+    }
+    else
+    {
+        sUnescaped = TakeEscapedValue(sEnds);
+        sValue = sUnescaped;
     }
 
     if (m_Options.bTrimValue)
-        TrimChars(sValue, TRIMMED_CHARACTERS);
-    return m_Options.bDecodeEntities ? m_Options.entities.Decode(sValue) : sValue;
+    {
+        sValue.remove_prefix(std::min(sValue.find_first_not_of(TRIMMED_CHARACTERS), sValue.size()));
+        sValue.remove_suffix(sValue.size() - (sValue.find_last_not_of(TRIMMED_CHARACTERS) + 1));
+    }
+    return m_Options.bDecodeEntities ? m_Options.entities.Decode(sValue) : CStdStr(sValue);
+}
+
+// The escape character is dropped, and the character behind it kept, even where it would end the text.
+CStdStr XmlParser::TakeEscapedValue(std::string_view sEnds)
+{
+    CStdStr sValue;
+    for (; !AtEnd() && sEnds.find(m_sText[m_iPos]) == NOT_FOUND; ++m_iPos)
+    {
+        if (m_sText[m_iPos] == m_Options.cEscape && ++m_iPos == m_sText.size())
+            break;
+        sValue += m_sText[m_iPos];
+    }
+    return sValue;
+}
+
+// Where the next of the given characters is, or the size of the text. Unlike find_first_of, it makes no library call
+// for each character: profiles are mostly short names and numbers.
+size_t XmlParser::FindAny(std::string_view sCharacters) const
+{
+    if (AtEnd())
+        return m_sText.size();
+    if (sCharacters.size() == 1)
+        return std::min(m_sText.find(sCharacters.front(), m_iPos), m_sText.size());
+    const auto it = std::find_if(m_sText.begin() + m_iPos, m_sText.end(),
+                                 [&](char c) { return std::ranges::find(sCharacters, c) != sCharacters.end(); });
+    return it - m_sText.begin();
 }
 
 bool XmlParser::Fail(XmlError error, const CStdStr& sMessage)
