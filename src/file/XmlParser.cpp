@@ -92,6 +92,11 @@ bool XmlParser::LoadContent(XmlNode& node, int iDepth)
 {
     for (LoadText(node); !AtEnd(); LoadText(node))
     {
+        // Half of all tags close an element: no child is made for those.
+        m_iPos = std::min(m_sText.find('<', m_iPos), m_sText.size());
+        if (Skip("</"))
+            return LoadClosingTag(node);
+
         auto pChild = std::make_unique<XmlNode>();
         const bool bLoaded = LoadElement(*pChild, iDepth + 1);
         if (!pChild->m_sName.empty())
