@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <optional>
 
 namespace
@@ -73,25 +74,20 @@ std::optional<char> ReadByteReference(std::string_view sText)
 }
 } // namespace
 
-// The offset of the first byte of the set, or the size of the text.
-size_t XmlEntityTable::FindFirstOf(std::string_view sText, const ByteSet& bytes)
-{
-    const auto it = std::ranges::find_if(sText, [&](char c) { return bytes[static_cast<unsigned char>(c)]; });
-    return it - sText.begin();
-}
-
 XmlEntityTable::XmlEntityTable() : XmlEntityTable(STANDARD_ENTITIES) {}
 
 XmlEntityTable::XmlEntityTable(std::span<const XmlEntity> rows) : m_Rows(rows)
 {
-    for (size_t c = 0; c < m_NeedsEncoding.size(); ++c)
-        m_NeedsEncoding[c] = c < FIRST_PRINTABLE || c >= FIRST_NON_ASCII;
-    m_OpensEntity[static_cast<unsigned char>(BYTE_REFERENCE_OPENER.front())] = true;
+    for (int c = 0; c < FIRST_PRINTABLE; ++c)
+        m_NeedsEncoding.Add(static_cast<char>(c));
+    for (int c = FIRST_NON_ASCII; c <= UCHAR_MAX; ++c)
+        m_NeedsEncoding.Add(static_cast<char>(c));
+    m_OpensEntity.Add(BYTE_REFERENCE_OPENER.front());
     for (const XmlEntity& entity : m_Rows)
     {
-        m_NeedsEncoding[static_cast<unsigned char>(entity.cCharacter)] = true;
+        m_NeedsEncoding.Add(entity.cCharacter);
         if (!entity.sText.empty())
-            m_OpensEntity[static_cast<unsigned char>(entity.sText.front())] = true;
+            m_OpensEntity.Add(entity.sText.front());
     }
 }
 
@@ -108,7 +104,7 @@ void XmlEntityTable::AppendEncoded(std::string& sOut, std::string_view sText) co
     while (!sText.empty())
     {
         // Most text is printable ASCII without an entity, and goes over in runs.
-        const size_t iRun = FindFirstOf(sText, m_NeedsEncoding);
+        const size_t iRun = m_NeedsEncoding.FindIn(sText);
         sOut.append(sText.substr(0, iRun));
         sText.remove_prefix(iRun);
         if (sText.empty())
@@ -142,7 +138,7 @@ CStdStr XmlEntityTable::Decode(std::string_view sText) const
     sDecoded.reserve(sText.size());
     while (!sText.empty())
     {
-        const size_t iRun = FindFirstOf(sText, m_OpensEntity);
+        const size_t iRun = m_OpensEntity.FindIn(sText);
         sDecoded.append(sText.substr(0, iRun));
         sText.remove_prefix(iRun);
         if (sText.empty())

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "file/ByteSet.h"
 
-#include <array>
 #include <span>
 #include <string_view>
 
@@ -29,10 +29,7 @@ public:
     CStdStr Decode(std::string_view sText) const;
 
 private:
-    using ByteSet = std::array<bool, 256>;
-    static size_t FindFirstOf(std::string_view sText, const ByteSet& bytes);
-
     std::span<const XmlEntity> m_Rows;
-    ByteSet m_NeedsEncoding{}; // the rows' characters, controls and every byte beyond ASCII
-    ByteSet m_OpensEntity{};   // the first characters of the rows' texts, and that of a byte reference
+    ByteSet m_NeedsEncoding; // the rows' characters, controls and every byte beyond ASCII
+    ByteSet m_OpensEntity;   // the first characters of the rows' texts, and that of a byte reference
 };

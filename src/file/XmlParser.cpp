@@ -1,6 +1,7 @@
 #include "file/XmlParser.h"
 
 #include "core/StringUtil.h"
+#include "file/ByteSet.h"
 
 #include <algorithm>
 
@@ -11,6 +12,16 @@ constexpr std::string_view TRIMMED_CHARACTERS = " \t\n\v\f\r";
 
 // Profiles nest about ten deep. A file from a memory card must not be able to exhaust the stack.
 constexpr int MAX_DEPTH = 256;
+
+constexpr ByteSet TRIMMED(TRIMMED_CHARACTERS);
+
+std::string_view Trim(std::string_view sText)
+{
+    const auto isKept = [](char c) { return !TRIMMED.Contains(c); };
+    const auto itFirst = std::ranges::find_if(sText, isKept);
+    const auto itLast = std::ranges::find_if(sText.rbegin(), sText.rend(), isKept).base();
+    return itFirst < itLast ? std::string_view(itFirst, itLast) : std::string_view();
+}
 
 bool IsBlank(const CStdStr& sText)
 {
@@ -176,10 +187,7 @@ CStdStr XmlParser::TakeValue(std::string_view sEnds)
     }
 
     if (m_Options.bTrimValue)
-    {
-        sValue.remove_prefix(std::min(sValue.find_first_not_of(TRIMMED_CHARACTERS), sValue.size()));
-        sValue.remove_suffix(sValue.size() - (sValue.find_last_not_of(TRIMMED_CHARACTERS) + 1));
-    }
+        sValue = Trim(sValue);
     return m_Options.bDecodeEntities ? m_Options.entities.Decode(sValue) : CStdStr(sValue);
 }
 
@@ -196,17 +204,14 @@ CStdStr XmlParser::TakeEscapedValue(std::string_view sEnds)
     return sValue;
 }
 
-// Where the next of the given characters is, or the size of the text. Unlike find_first_of, it makes no library call
-// for each character: profiles are mostly short names and numbers.
+// Where the next of the given characters is, or the size of the text.
 size_t XmlParser::FindAny(std::string_view sCharacters) const
 {
     if (AtEnd())
         return m_sText.size();
     if (sCharacters.size() == 1)
         return std::min(m_sText.find(sCharacters.front(), m_iPos), m_sText.size());
-    const auto it = std::find_if(m_sText.begin() + m_iPos, m_sText.end(),
-                                 [&](char c) { return std::ranges::find(sCharacters, c) != sCharacters.end(); });
-    return it - m_sText.begin();
+    return m_iPos + ByteSet(sCharacters).FindIn(m_sText.substr(m_iPos));
 }
 
 bool XmlParser::Fail(XmlError error, const CStdStr& sMessage)
