@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr size_t FLUSHED_TEXT_SIZE = 1 << 16;
+
 template <class Item>
 Item* FindNamed(const std::vector<std::unique_ptr<Item>>& items, std::string_view sName)
 {
@@ -244,12 +246,19 @@ bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) c
 bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
     std::string sText;
-    AppendXML(sText, options, iDepth);
-    return file.Write(sText) != -1;
+    return AppendXML(sText, file, options, iDepth) && file.Write(sText) != -1;
 }
 
-void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const
+bool XmlNode::AppendXML(std::string& sOut, CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
+    // A large tree never stands whole in memory as text.
+    if (sOut.size() >= FLUSHED_TEXT_SIZE)
+    {
+        if (file.Write(sOut) == -1)
+            return false;
+        sOut.clear();
+    }
+
     options.AppendLineBreak(sOut, iDepth);
     sOut += '<';
     sOut += m_sName;
@@ -265,12 +274,13 @@ void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int i
     if (m_Children.empty() && m_sValue.empty())
     {
         sOut += "/>";
-        return;
+        return true;
     }
 
     sOut += '>';
     for (const auto& pChild : m_Children)
-        pChild->AppendXML(sOut, options, iDepth + 1);
+        if (!pChild->AppendXML(sOut, file, options, iDepth + 1))
+            return false;
     // A leaf stays on one line.
     if (!m_Children.empty() && !m_sValue.empty())
         options.AppendLineBreak(sOut, iDepth + 1);
@@ -280,4 +290,5 @@ void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int i
     sOut += "</";
     sOut += m_sName;
     sOut += '>';
+    return true;
 }

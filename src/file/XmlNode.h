@@ -157,7 +157,8 @@ public:
     bool GetXML(CoreFile& file, const XmlWriteOptions& options = {}, int iDepth = 0) const;
 
 private:
-    void AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const;
+    // Writes what has gathered in sOut to the file whenever it grows large; false once a write fails.
+    bool AppendXML(std::string& sOut, CoreFile& file, const XmlWriteOptions& options, int iDepth) const;
 
     static bool GetValueOf(const XmlNamedValue* pItem, auto& out)
     {
