@@ -262,11 +262,16 @@ private:
     bool m_bShiftedAChart = false;
 };
 
-// Going by the Regular meters gives every course difficulty the same order of songs.
+// Going by the Regular meters gives every course difficulty the same order of songs. The Regular trail is its own
+// measure: resolving it again would draw the same songs, and with a large library the random courses of every
+// group would be drawn twice each time the music wheel opens.
 void SortByRegularMeter(const Course& course, Trail& trail)
 {
-    const std::vector<TrailEntry> vRegular =
-        EntryResolver(course, trail.m_StepsType, COURSE_DIFFICULTY_REGULAR).ResolveAll();
+    const bool bRegular = trail.m_CourseDifficulty == COURSE_DIFFICULTY_REGULAR;
+    const std::vector<TrailEntry> vResolved =
+        bRegular ? std::vector<TrailEntry>()
+                 : EntryResolver(course, trail.m_StepsType, COURSE_DIFFICULTY_REGULAR).ResolveAll();
+    const std::vector<TrailEntry>& vRegular = bRegular ? trail.m_vEntries : vResolved;
     ASSERT_M(trail.m_vEntries.size() == vRegular.size(),
              FormatString("%i %i", static_cast<int>(trail.m_vEntries.size()), static_cast<int>(vRegular.size())));
 
