@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <tuple>
-#include <unordered_set>
 
 namespace
 {
@@ -56,9 +56,12 @@ std::vector<Song*> GetBestWorstSongList(StepsType st)
 class SongDeck
 {
 public:
-    SongDeck(StepsType st, RandomGenerator& random) : m_StepsType(st), m_vpSongs(SONGMAN->GetAllSongs())
+    SongDeck(StepsType st, RandomGenerator& random)
+        : m_StepsType(st), m_vpLibrary(SONGMAN->GetAllSongs()), m_viGroupNumbers(SONGMAN->GetGroupNumbersOfSongs()),
+          m_viOrder(m_vpLibrary.size())
     {
-        random.Shuffle(m_vpSongs.begin(), m_vpSongs.end());
+        std::iota(m_viOrder.begin(), m_viOrder.end(), 0);
+        random.Shuffle(m_viOrder.begin(), m_viOrder.end());
     }
 
     Pick Draw(const CourseEntry& entry)
@@ -67,7 +70,8 @@ public:
         if (iPosition == NONE)
             return {};
         m_iCursor = After(iPosition);
-        return {m_vpSongs[iPosition], FindChart(*m_vpSongs[iPosition], m_StepsType, entry)};
+        Song* pSong = GetSongAt(iPosition);
+        return {pSong, FindChart(*pSong, m_StepsType, entry)};
     }
 
 private:
@@ -75,7 +79,8 @@ private:
     static constexpr int NOT_SEARCHED = -2;
     using Conditions = std::tuple<CourseEntryType, CStdStr, Difficulty, int, int>;
 
-    int Size() const { return static_cast<int>(m_vpSongs.size()); }
+    int Size() const { return static_cast<int>(m_viOrder.size()); }
+    Song* GetSongAt(int iPosition) const { return m_vpLibrary[m_viOrder[iPosition]]; }
     int After(int iPosition) const { return iPosition + 1 == Size() ? 0 : iPosition + 1; }
 
     // What is known of the deck for one kind of entry.
@@ -83,9 +88,9 @@ private:
     {
         // For each position, where a search that starts there ends.
         std::vector<int> viNext;
-        // The songs of the entry's group, by the library's index: reading every song's own group name would take a
-        // large library through the processor's cache once for every group course.
-        std::unordered_set<const Song*> groupSongs;
+        // The number of the entry's group: reading every song's own group name would take a large library
+        // through the processor's cache once for every group course.
+        int iGroupNumber = -1;
     };
 
     Search& GetSearch(const CourseEntry& entry)
@@ -95,21 +100,19 @@ private:
         Search& search = it->second;
         if (bNew)
         {
-            search.viNext.assign(m_vpSongs.size(), NOT_SEARCHED);
+            search.viNext.assign(m_viOrder.size(), NOT_SEARCHED);
             if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP)
-            {
-                const std::vector<Song*>& vpGroup = SONGMAN->GetSongsOfGroup(entry.sGroupName);
-                search.groupSongs.insert(vpGroup.begin(), vpGroup.end());
-            }
+                search.iGroupNumber = SONGMAN->GetGroupNumber(entry.sGroupName);
         }
         return search;
     }
 
-    bool Suits(const Song& song, const CourseEntry& entry, const Search& search) const
+    bool Suits(int iPosition, const CourseEntry& entry, const Search& search) const
     {
-        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP && !search.groupSongs.contains(&song))
+        if (entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP &&
+            m_viGroupNumbers[m_viOrder[iPosition]] != search.iGroupNumber)
             return false;
-        return FindChart(song, m_StepsType, entry) != nullptr;
+        return FindChart(*GetSongAt(iPosition), m_StepsType, entry) != nullptr;
     }
 
     // A generated course repeats one entry for every song of the library, so searches are remembered: no
@@ -123,7 +126,7 @@ private:
         int iPassed = 0;
         for (int i = m_iCursor; iPassed < Size(); i = After(i), ++iPassed)
         {
-            if (viNext[i] == NOT_SEARCHED && Suits(*m_vpSongs[i], entry, search))
+            if (viNext[i] == NOT_SEARCHED && Suits(i, entry, search))
                 viNext[i] = i;
             if (viNext[i] != NOT_SEARCHED)
             {
@@ -137,7 +140,9 @@ private:
     }
 
     StepsType m_StepsType;
-    std::vector<Song*> m_vpSongs;
+    const std::vector<Song*>& m_vpLibrary;
+    const std::vector<int>& m_viGroupNumbers; // of the library's songs
+    std::vector<int> m_viOrder;               // positions in the library
     int m_iCursor = 0;
     std::map<Conditions, Search> m_Searches;
 };
@@ -262,11 +267,16 @@ private:
     bool m_bShiftedAChart = false;
 };
 
-// Going by the Regular meters gives every course difficulty the same order of songs.
+// Going by the Regular meters gives every course difficulty the same order of songs. The Regular trail is its own
+// measure: resolving it again would draw the same songs, and with a large library the random courses of every
+// group would be drawn twice each time the music wheel opens.
 void SortByRegularMeter(const Course& course, Trail& trail)
 {
-    const std::vector<TrailEntry> vRegular =
-        EntryResolver(course, trail.m_StepsType, COURSE_DIFFICULTY_REGULAR).ResolveAll();
+    const bool bRegular = trail.m_CourseDifficulty == COURSE_DIFFICULTY_REGULAR;
+    const std::vector<TrailEntry> vResolved =
+        bRegular ? std::vector<TrailEntry>()
+                 : EntryResolver(course, trail.m_StepsType, COURSE_DIFFICULTY_REGULAR).ResolveAll();
+    const std::vector<TrailEntry>& vRegular = bRegular ? trail.m_vEntries : vResolved;
     ASSERT_M(trail.m_vEntries.size() == vRegular.size(),
              FormatString("%i %i", static_cast<int>(trail.m_vEntries.size()), static_cast<int>(vRegular.size())));
 

@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr size_t FLUSHED_TEXT_SIZE = 1 << 16;
+
 template <class Item>
 Item* FindNamed(const std::vector<std::unique_ptr<Item>>& items, std::string_view sName)
 {
@@ -35,9 +37,12 @@ const char* GetTextOf(const XmlNamedValue* pItem)
     return pItem ? pItem->m_sValue.c_str() : nullptr;
 }
 
-CStdStr EncodeValue(const XmlNamedValue& item, const XmlWriteOptions& options)
+void AppendValue(std::string& sOut, const XmlNamedValue& item, const XmlWriteOptions& options)
 {
-    return options.bEncodeEntities ? options.entities.Encode(item.m_sValue) : item.m_sValue;
+    if (options.bEncodeEntities)
+        options.entities.AppendEncoded(sOut, item.m_sValue);
+    else
+        sOut += item.m_sValue;
 }
 } // namespace
 
@@ -223,11 +228,12 @@ std::optional<size_t> XmlNode::Load(std::string_view sText, XmlParseOptions* pOp
     return parser.GetPosition();
 }
 
-std::string XmlWriteOptions::LineBreak(int iDepth) const
+void XmlWriteOptions::AppendLineBreak(std::string& sOut, int iDepth) const
 {
     if (!bNewlines)
-        return {};
-    return "\r\n" + std::string(bTabs ? iDepth : 0, '\t');
+        return;
+    sOut += "\r\n";
+    sOut.append(bTabs ? iDepth : 0, '\t');
 }
 
 bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) const
@@ -240,13 +246,20 @@ bool XmlNode::SaveToFile(const CStdStr& sPath, const XmlWriteOptions& options) c
 bool XmlNode::GetXML(CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
     std::string sText;
-    AppendXML(sText, options, iDepth);
-    return file.Write(sText) != -1;
+    return AppendXML(sText, file, options, iDepth) && file.Write(sText) != -1;
 }
 
-void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const
+bool XmlNode::AppendXML(std::string& sOut, CoreFile& file, const XmlWriteOptions& options, int iDepth) const
 {
-    sOut += options.LineBreak(iDepth);
+    // A large tree never stands whole in memory as text.
+    if (sOut.size() >= FLUSHED_TEXT_SIZE)
+    {
+        if (file.Write(sOut) == -1)
+            return false;
+        sOut.clear();
+    }
+
+    options.AppendLineBreak(sOut, iDepth);
     sOut += '<';
     sOut += m_sName;
     if (!m_Attributes.empty())
@@ -255,25 +268,27 @@ void XmlNode::AppendXML(std::string& sOut, const XmlWriteOptions& options, int i
     {
         sOut += pAttr->m_sName;
         sOut += "='";
-        sOut += EncodeValue(*pAttr, options);
+        AppendValue(sOut, *pAttr, options);
         sOut += "' ";
     }
     if (m_Children.empty() && m_sValue.empty())
     {
         sOut += "/>";
-        return;
+        return true;
     }
 
     sOut += '>';
     for (const auto& pChild : m_Children)
-        pChild->AppendXML(sOut, options, iDepth + 1);
+        if (!pChild->AppendXML(sOut, file, options, iDepth + 1))
+            return false;
     // A leaf stays on one line.
     if (!m_Children.empty() && !m_sValue.empty())
-        sOut += options.LineBreak(iDepth + 1);
-    sOut += EncodeValue(*this, options);
+        options.AppendLineBreak(sOut, iDepth + 1);
+    AppendValue(sOut, *this, options);
     if (!m_Children.empty())
-        sOut += options.LineBreak(iDepth);
+        options.AppendLineBreak(sOut, iDepth);
     sOut += "</";
     sOut += m_sName;
     sOut += '>';
+    return true;
 }

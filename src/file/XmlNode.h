@@ -46,8 +46,8 @@ struct XmlWriteOptions
     CStdStr sStyleSheet;
     bool bTabs = true;
 
-    // What goes in front of an element at that depth.
-    std::string LineBreak(int iDepth) const;
+    // Appends what goes in front of an element at that depth.
+    void AppendLineBreak(std::string& sOut, int iDepth) const;
 };
 
 // A type with a text form of its own, such as DateTime.
@@ -157,7 +157,8 @@ public:
     bool GetXML(CoreFile& file, const XmlWriteOptions& options = {}, int iDepth = 0) const;
 
 private:
-    void AppendXML(std::string& sOut, const XmlWriteOptions& options, int iDepth) const;
+    // Writes what has gathered in sOut to the file whenever it grows large; false once a write fails.
+    bool AppendXML(std::string& sOut, CoreFile& file, const XmlWriteOptions& options, int iDepth) const;
 
     static bool GetValueOf(const XmlNamedValue* pItem, auto& out)
     {

@@ -1,6 +1,7 @@
 #include "file/XmlParser.h"
 
 #include "core/StringUtil.h"
+#include "file/ByteSet.h"
 
 #include <algorithm>
 
@@ -11,6 +12,16 @@ constexpr std::string_view TRIMMED_CHARACTERS = " \t\n\v\f\r";
 
 // Profiles nest about ten deep. A file from a memory card must not be able to exhaust the stack.
 constexpr int MAX_DEPTH = 256;
+
+constexpr ByteSet TRIMMED(TRIMMED_CHARACTERS);
+
+std::string_view Trim(std::string_view sText)
+{
+    const auto isKept = [](char c) { return !TRIMMED.Contains(c); };
+    const auto itFirst = std::ranges::find_if(sText, isKept);
+    const auto itLast = std::ranges::find_if(sText.rbegin(), sText.rend(), isKept).base();
+    return itFirst < itLast ? std::string_view(itFirst, itLast) : std::string_view();
+}
 
 bool IsBlank(const CStdStr& sText)
 {
@@ -92,6 +103,11 @@ bool XmlParser::LoadContent(XmlNode& node, int iDepth)
 {
     for (LoadText(node); !AtEnd(); LoadText(node))
     {
+        // Half of all tags close an element: no child is made for those.
+        m_iPos = std::min(m_sText.find('<', m_iPos), m_sText.size());
+        if (Skip("</"))
+            return LoadClosingTag(node);
+
         auto pChild = std::make_unique<XmlNode>();
         const bool bLoaded = LoadElement(*pChild, iDepth + 1);
         if (!pChild->m_sName.empty())
@@ -145,8 +161,8 @@ void XmlParser::SkipSpaces()
 // The text up to one of the given characters; nothing when none of them follows.
 std::optional<std::string_view> XmlParser::TakeName(std::string_view sEnds)
 {
-    const size_t iEnd = m_sText.find_first_of(sEnds, m_iPos);
-    if (iEnd == NOT_FOUND)
+    const size_t iEnd = FindAny(sEnds);
+    if (iEnd == m_sText.size())
         return std::nullopt;
     const std::string_view sName = m_sText.substr(m_iPos, iEnd - m_iPos);
     m_iPos = iEnd;
@@ -156,17 +172,46 @@ std::optional<std::string_view> XmlParser::TakeName(std::string_view sEnds)
 // The text up to one of the given characters or the end, unescaped, trimmed and decoded as the options say.
 CStdStr XmlParser::TakeValue(std::string_view sEnds)
 {
-    CStdStr sValue;
-    for (; !AtEnd() && sEnds.find(m_sText[m_iPos]) == NOT_FOUND; ++m_iPos)
+    CStdStr sUnescaped;
+    std::string_view sValue;
+    if (m_Options.cEscape == '\0')
     {
-        if (m_Options.cEscape != '\0' && m_sText[m_iPos] == m_Options.cEscape && ++m_iPos == m_sText.size())
-            break;
-        sValue += m_sText[m_iPos];
+        const size_t iEnd = FindAny(sEnds);
+        sValue = m_sText.substr(m_iPos, iEnd - m_iPos);
+        m_iPos = iEnd;
+    }
+    else
+    {
+        sUnescaped = TakeEscapedValue(sEnds);
+        sValue = sUnescaped;
     }
 
     if (m_Options.bTrimValue)
-        TrimChars(sValue, TRIMMED_CHARACTERS);
-    return m_Options.bDecodeEntities ? m_Options.entities.Decode(sValue) : sValue;
+        sValue = Trim(sValue);
+    return m_Options.bDecodeEntities ? m_Options.entities.Decode(sValue) : CStdStr(sValue);
+}
+
+// The escape character is dropped, and the character behind it kept, even where it would end the text.
+CStdStr XmlParser::TakeEscapedValue(std::string_view sEnds)
+{
+    CStdStr sValue;
+    for (; !AtEnd() && sEnds.find(m_sText[m_iPos]) == NOT_FOUND; ++m_iPos)
+    {
+        if (m_sText[m_iPos] == m_Options.cEscape && ++m_iPos == m_sText.size())
+            break;
+        sValue += m_sText[m_iPos];
+    }
+    return sValue;
+}
+
+// Where the next of the given characters is, or the size of the text.
+size_t XmlParser::FindAny(std::string_view sCharacters) const
+{
+    if (AtEnd())
+        return m_sText.size();
+    if (sCharacters.size() == 1)
+        return std::min(m_sText.find(sCharacters.front(), m_iPos), m_sText.size());
+    return m_iPos + ByteSet(sCharacters).FindIn(m_sText.substr(m_iPos));
 }
 
 bool XmlParser::Fail(XmlError error, const CStdStr& sMessage)

@@ -26,6 +26,8 @@ private:
     void SkipSpaces();
     std::optional<std::string_view> TakeName(std::string_view sEnds);
     CStdStr TakeValue(std::string_view sEnds);
+    CStdStr TakeEscapedValue(std::string_view sEnds);
+    size_t FindAny(std::string_view sCharacters) const;
     bool Fail(XmlError error, const CStdStr& sMessage);
 
     std::string_view m_sText;

@@ -21,7 +21,9 @@ XmlStreamWriter::XmlStreamWriter(const CStdStr& sPath, XmlWriteOptions options) 
 void XmlStreamWriter::OpenElement(const CStdStr& sName)
 {
     BeginChild();
-    Put(m_Options.LineBreak(static_cast<int>(m_Open.size())) + "<" + sName);
+    std::string sText;
+    m_Options.AppendLineBreak(sText, static_cast<int>(m_Open.size()));
+    Put(sText + "<" + sName);
     m_Open.push_back({sName});
 }
 
@@ -30,7 +32,11 @@ void XmlStreamWriter::CloseElement()
     const OpenElementState element = std::move(m_Open.back());
     m_Open.pop_back();
     if (element.bHasChildren)
-        Put(m_Options.LineBreak(static_cast<int>(m_Open.size())) + "</" + element.sName + ">");
+    {
+        std::string sText;
+        m_Options.AppendLineBreak(sText, static_cast<int>(m_Open.size()));
+        Put(sText + "</" + element.sName + ">");
+    }
     else
         Put("/>");
 }

@@ -159,6 +159,16 @@ const std::vector<Song*>& SongManager::GetSongsOfGroup(const CStdStr& sGroup) co
     return GetLookup().GetGroup(sGroup);
 }
 
+const std::vector<int>& SongManager::GetGroupNumbersOfSongs() const
+{
+    return GetLookup().GetGroupNumbers();
+}
+
+int SongManager::GetGroupNumber(const CStdStr& sGroup) const
+{
+    return GetLookup().GetGroupNumber(sGroup);
+}
+
 void SongManager::GetBestSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup, int iMaxStages, ProfileSlot slot) const
 {
     vpOut = FilterSongs(m_pBestSongs[slot], sGroup, iMaxStages);

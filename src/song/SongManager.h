@@ -65,6 +65,10 @@ public:
     void GetSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup = "", int iMaxStages = ANY_NUMBER_OF_STAGES) const;
     // Every song of the group, whose name is compared ignoring case, in the order of GetAllSongs.
     const std::vector<Song*>& GetSongsOfGroup(const CStdStr& sGroup) const;
+    // The same groups numbered: for each song of GetAllSongs, in that order, and for a name (-1 when it has no songs).
+    // Comparing numbers spares reading the group names of songs spread all over memory.
+    const std::vector<int>& GetGroupNumbersOfSongs() const;
+    int GetGroupNumber(const CStdStr& sGroup) const;
     void GetBestSongs(std::vector<Song*>& vpOut, const CStdStr& sGroup, int iMaxStages = ANY_NUMBER_OF_STAGES,
                       ProfileSlot slot = PROFILE_SLOT_MACHINE) const;
     // Most played first, as of the last UpdateBest. Hidden and locked songs are left out.

@@ -148,14 +148,6 @@ CStdStr GetMeterSection(const Song* pSong, Difficulty dc)
     return pSteps ? FormatString("%02d", pSteps->GetMeter()) : CStdStr("N/A");
 }
 
-CStdStr GetSectionKey(const CStdStr& sSection)
-{
-    if (sSection == "NUM")
-        return "0";
-    if (sSection == "OTHER")
-        return "2";
-    return "1" + SongUtil::MakeSortString(sSection);
-}
 } // namespace
 
 CStdStr SongUtil::MakeSortString(CStdStr s)
@@ -251,11 +243,6 @@ void SongUtil::SortSongPointerArrayByNumPlays(std::vector<Song*>& vpSongs, Profi
         SortSongPointerArrayByNumPlays(vpSongs, pProfile, bDescending);
 }
 
-void SongUtil::SortSongPointerArrayBySectionName(std::vector<Song*>& vpSongs, SortOrder so)
-{
-    SortByKey(vpSongs, [so](const Song* p) { return GetSectionKey(GetSectionNameFromSongAndSort(p, so)); });
-}
-
 int SongUtil::GetEasiestNotesMeter(const Song* pSong)
 {
     for (Difficulty dc : EnumRange(DIFFICULTY_EASY, DIFFICULTY_EDIT))
@@ -264,6 +251,15 @@ int SongUtil::GetEasiestNotesMeter(const Song* pSong)
             return pSteps->GetMeter();
     }
     return 1;
+}
+
+CStdStr SongUtil::GetSectionSortKey(const CStdStr& sSection)
+{
+    if (sSection == "NUM")
+        return "0";
+    if (sSection == "OTHER")
+        return "2";
+    return "1" + MakeSortString(sSection);
 }
 
 CStdStr SongUtil::GetSectionNameFromSongAndSort(const Song* pSong, SortOrder so)

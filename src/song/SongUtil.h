@@ -34,10 +34,11 @@ void SortSongPointerArrayByGrade(std::vector<Song*>& vpSongs);
 void SortSongPointerArrayByNumPlays(std::vector<Song*>& vpSongs, const Profile* pProfile, bool bDescending);
 // Does nothing when the slot has no profile.
 void SortSongPointerArrayByNumPlays(std::vector<Song*>& vpSongs, ProfileSlot slot, bool bDescending);
-void SortSongPointerArrayBySectionName(std::vector<Song*>& vpSongs, SortOrder so);
 
 // The meter of the easiest chart from Easy to Challenge; 1 when there is none.
 int GetEasiestNotesMeter(const Song* pSong);
 // Empty for the orders that have no sections.
 CStdStr GetSectionNameFromSongAndSort(const Song* pSong, SortOrder so);
+// What sections are ordered by: "NUM" comes first and "OTHER" last.
+CStdStr GetSectionSortKey(const CStdStr& sSection);
 } // namespace SongUtil

@@ -12,6 +12,7 @@
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/SongUtil.h"
+#include "song/SortByKey.h"
 #include "song/UnlockSystem.h"
 #include "theme/ThemeManager.h"
 #include "widget/SortKinds.h"
@@ -233,7 +234,8 @@ void WheelListBuilder::KeepMostPlayed(std::vector<Song*>& vpSongs) const
     vpSongs.erase(std::remove_if(vpSongs.begin() + iCount, vpSongs.end(), isNotExtra), vpSongs.end());
 }
 
-std::vector<Song*> WheelListBuilder::GetOrderedSongs(SortOrder so) const
+// Each song with the name of its section, which is worked out once.
+std::vector<WheelListBuilder::PlacedSong> WheelListBuilder::GetOrderedSongs(SortOrder so) const
 {
     std::vector<Song*> vpSongs = so == SORT_PLAYERS_BEST || so == SORT_ROULETTE ? CollectSongs(so) : m_vpSongs;
     switch (so)
@@ -249,23 +251,27 @@ std::vector<Song*> WheelListBuilder::GetOrderedSongs(SortOrder so) const
     default: SongUtil::SortSongPointerArrayByMeter(vpSongs, GetMeterSortDifficulty(so)); break;
     }
 
+    const bool bSections = HasSections(so);
+    std::vector<PlacedSong> placed;
+    placed.reserve(vpSongs.size());
+    for (Song* pSong : vpSongs)
+        placed.push_back({pSong, bSections ? SongUtil::GetSectionNameFromSongAndSort(pSong, so) : CStdStr()});
+
     // The names of these two orders' sections would not sort as their values do.
-    if (HasSections(so) && so != SORT_TOP_GRADE && so != SORT_BPM)
-        SongUtil::SortSongPointerArrayBySectionName(vpSongs, so);
-    return vpSongs;
+    if (bSections && so != SORT_TOP_GRADE && so != SORT_BPM)
+        SortByKey(placed, [](const PlacedSong& song) { return SongUtil::GetSectionSortKey(song.sSection); });
+    return placed;
 }
 
 WheelItemList WheelListBuilder::BuildSongList(SortOrder so) const
 {
-    const std::vector<Song*> vpSongs = GetOrderedSongs(so);
-    const bool bSections = HasSections(so);
+    std::vector<PlacedSong> placed = GetOrderedSongs(so);
     SectionColors colors;
 
     WheelItemList items;
-    items.reserve(vpSongs.size());
-    for (Song* pSong : vpSongs)
+    items.reserve(placed.size());
+    for (auto& [pSong, sSection] : placed)
     {
-        CStdStr sSection = bSections ? SongUtil::GetSectionNameFromSongAndSort(pSong, so) : "";
         if (StartsSection(items, sSection))
             items.push_back({.m_Color = so == SORT_GROUP ? SONGMAN->GetGroupColor(sSection) : colors.Next(),
                              .m_sSectionName = sSection});

@@ -17,6 +17,12 @@ public:
     WheelItemList BuildWheelItemDatas(SortOrder so) const;
 
 private:
+    struct PlacedSong
+    {
+        Song* pSong;
+        CStdStr sSection;
+    };
+
     struct Look
     {
         CoreColor color;
@@ -25,7 +31,7 @@ private:
 
     std::vector<Song*> CollectSongs(SortOrder so) const;
     bool IsOffered(const Song* pSong, SortOrder so) const;
-    std::vector<Song*> GetOrderedSongs(SortOrder so) const;
+    std::vector<PlacedSong> GetOrderedSongs(SortOrder so) const;
     void KeepMostPlayed(std::vector<Song*>& vpSongs) const;
     WheelItemList BuildSongList(SortOrder so) const;
 

@@ -133,6 +133,35 @@ TEST_F(XmlNodeTest, WhatIsWrittenIsWellFormedAndReadsBackEqual)
     }
 }
 
+// A name typed into a settings file by hand may hold anything. What XML cannot hold must not make the file unreadable
+// to other programs, and the game must still read back every byte that it can.
+TEST_F(XmlNodeTest, TextThatXmlCannotHoldStillGivesAWellFormedFile)
+{
+    const std::pair<std::string, std::string> CASES[] = {
+        {"A\x01" "B\x1F\x7F", "AB\x7F"},
+        {"\xE9t\xE9", "\xE9t\xE9"},                         // Latin-1
+        {"\xED\xA0\x80 \xC0\x80", "\xED\xA0\x80 \xC0\x80"}, // a surrogate, an overlong form
+        {"\xEF\xBF\xBE\xF4\x90\x80\x80\xF8\x88\x80\x80\x80", "\xEF\xBF\xBE\xF4\x90\x80\x80\xF8\x88\x80\x80\x80"},
+        {"cut \xC3", "cut \xC3"},
+        {"😀 é\ttab &#xE9;", "😀 é\ttab &#xE9;"},
+    };
+    XmlNode root("r");
+    for (const auto& [sWritten, sRead] : CASES)
+        root.AppendChild("v", sWritten)->AppendAttr("a", sWritten);
+    ASSERT_TRUE(root.SaveToFile("a.xml"));
+    EXPECT_EQ(m_Root.Run("xmllint --noout a.xml 2>&1").sOutput, "");
+    EXPECT_EQ(m_Root.Run("xmllint --xpath 'string(//v[2])' a.xml").sOutput, "été\n");
+
+    XmlNode loaded;
+    ASSERT_TRUE(loaded.LoadFromFile("a.xml"));
+    ASSERT_EQ(loaded.CountChildren(), std::ssize(CASES));
+    for (int i = 0; i < loaded.CountChildren(); ++i)
+    {
+        EXPECT_EQ(loaded.GetChildAt(i)->m_sValue, CASES[i].second) << i;
+        EXPECT_EQ(loaded.GetChildAt(i)->GetAttrText("a"), CASES[i].second) << i;
+    }
+}
+
 TEST_F(XmlNodeTest, AFullDiskIsReportedAndTheOldFileStays)
 {
     m_Root.WriteFile("Stats.xml", "old");

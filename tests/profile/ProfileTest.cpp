@@ -173,6 +173,23 @@ TEST_F(ProfileTest, EditableSettingsAreHeldToTheirLimits)
     EXPECT_TRUE(root.ReadFile("P/Editable.ini") == sTooLong);
 }
 
+TEST_F(ProfileTest, NamesTypedByHandCannotSpoilTheStatistics)
+{
+    const std::string sName = "A\x01"
+                              "B\xE9";
+    root.WriteFile("P/Editable.ini", "[Editable]\nDisplayName=" + sName + "\n");
+    profile.LoadAllFromDir("P/", false);
+    score.sName = sName;
+    profile.IncrementStepsPlayCount(pSong, pEasy);
+    profile.AddStepsHighScore(pSong, pEasy, score, iPersonal);
+    ASSERT_TRUE(profile.SaveAllToDir("P/", false));
+    EXPECT_EQ(root.Run("xmllint --noout P/Stats.xml 2>&1").sOutput, "");
+
+    loaded.LoadAllFromDir("P/", false);
+    EXPECT_EQ(loaded.GetStepsHighScoreList(pSong, pEasy).GetTopScore().sName, "AB\xE9");
+    EXPECT_EQ(loaded.GetDisplayName(), profile.GetDisplayName());
+}
+
 TEST_F(ProfileTest, OnlyTheMachinesStatisticsMayBeHugeAndHoldCoins)
 {
     std::string sStats = "<Stats><GeneralData><TotalPlays>9</TotalPlays></GeneralData></Stats>";
