@@ -4,11 +4,14 @@
 #include "actor/BGAnimationLayer.h"
 #include "arch/Dialog/Dialog.h"
 #include "core/CoreException.h"
+#include "core/CoreLog.h"
 #include "core/MathUtil.h"
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileManager.h"
 #include "file/IniFile.h"
+
+#include <cmath>
 
 namespace
 {
@@ -38,6 +41,20 @@ CoreVector3 ReadScrollerVector(const IniFile& ini, const CStdStr& sKey)
             ReadScrollerValue(ini, sKey + "Z", 0.f)};
 }
 } // namespace
+
+// Screens wait this long for the animation, so it must be a time that passes.
+float BGAnimation::ReadLengthSeconds(const IniFile& ini) const
+{
+    float fSeconds = 0;
+    if (!ini.GetValue(MAIN_SECTION, "LengthSeconds", fSeconds))
+        return GetTweenTimeLeft();
+    if (std::isfinite(fSeconds) && fSeconds >= 0)
+        return fSeconds;
+
+    LOG->Warn("The LengthSeconds of '%s' is not a length of time; its layers' commands give the length instead.",
+              ini.GetPath().c_str());
+    return GetTweenTimeLeft();
+}
 
 BGAnimationLayer& BGAnimation::AddLayer()
 {
@@ -76,8 +93,7 @@ void BGAnimation::LoadFromAniDir(const CStdStr& sAniDir)
     ini.ReadFile(sDir + INI_NAME);
     AddLayersFromIni(sDir, ini);
 
-    if (!ini.GetValue(MAIN_SECTION, "LengthSeconds", m_fLengthSeconds))
-        m_fLengthSeconds = GetTweenTimeLeft();
+    m_fLengthSeconds = ReadLengthSeconds(ini);
     if (bool bUseScroller; ini.GetValue(MAIN_SECTION, "UseScroller", bUseScroller) && bUseScroller)
         LoadScroller(ini);
     if (CStdStr sCommands; ini.GetValue(MAIN_SECTION, "InitCommand", sCommands))

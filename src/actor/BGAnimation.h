@@ -33,6 +33,7 @@ private:
     void AddLayersFromIni(const CStdStr& sAniDir, const IniFile& ini);
     void AddLayersFromFiles(const CStdStr& sAniDir);
     void LoadScroller(const IniFile& ini);
+    float ReadLengthSeconds(const IniFile& ini) const;
     BGAnimationLayer& AddLayer();
 
     float m_fLengthSeconds = 10;

@@ -51,13 +51,13 @@ void BGAnimationLayer::Update(float fDeltaTime)
         return;
     }
 
-    fDeltaTime *= m_Settings.fUpdateRate;
+    fDeltaTime *= m_Settings.m_fUpdateRate;
     for (Actor* pChild : m_SubActors)
         pChild->Update(fDeltaTime);
 
-    if (m_Settings.type == TYPE_SPRITE)
+    if (m_Settings.m_Type == TYPE_SPRITE)
         ScrollTextures(fDeltaTime);
-    else if (m_Settings.type == TYPE_PARTICLES)
+    else if (m_Settings.m_Type == TYPE_PARTICLES)
         MoveParticles(fDeltaTime);
     else
         PlaceTiles();
@@ -66,17 +66,17 @@ void BGAnimationLayer::Update(float fDeltaTime)
 
 void BGAnimationLayer::ScrollTextures(float fDeltaTime)
 {
-    if (m_Settings.vTexCoordVelocity == CoreVector2())
+    const Settings& s = m_Settings;
+    if (s.m_fTexCoordVelocityX == 0 && s.m_fTexCoordVelocityY == 0)
         return;
-    const CoreVector2 vShift = m_Settings.vTexCoordVelocity * fDeltaTime;
     for (Actor* pChild : m_SubActors)
         if (auto* pSprite = dynamic_cast<Sprite*>(pChild))
-            pSprite->StretchTexCoords(vShift.x, vShift.y);
+            pSprite->StretchTexCoords(s.m_fTexCoordVelocityX * fDeltaTime, s.m_fTexCoordVelocityY * fDeltaTime);
 }
 
 void BGAnimationLayer::MoveParticles(float fDeltaTime)
 {
-    const auto KeepOnScreen = m_Settings.bParticlesBounce ? Bounce : WrapAround;
+    const auto KeepOnScreen = m_Settings.m_bParticlesBounce ? Bounce : WrapAround;
     for (size_t i = 0; i < m_vParticleVelocity.size(); ++i)
     {
         Actor& particle = *m_SubActors[i];
@@ -91,18 +91,19 @@ void BGAnimationLayer::MoveParticles(float fDeltaTime)
 // By the program's clock, so that the same tiles on the next screen carry on without a jump.
 void BGAnimationLayer::PlaceTiles()
 {
-    const CoreVector2 vOffset = m_Settings.vTilesStart + m_Settings.vTileVelocity * CoreTimer::GetTimeSinceStart();
-    const int iCount = static_cast<int>(m_SubActors.size());
-    const int iWide = m_Settings.iNumTilesWide;
-    for (int i = 0; i < iCount; ++i)
-        m_SubActors[i]->SetXY(GetTilePosition(i % iWide, iWide, m_Settings.vTilesSpacing.x, vOffset.x),
-                              GetTilePosition(i / iWide, iCount / iWide, m_Settings.vTilesSpacing.y, vOffset.y));
+    const Settings& s = m_Settings;
+    const float fSeconds = CoreTimer::GetTimeSinceStart();
+    const float fOffsetX = s.m_fTilesStartX + s.m_fTileVelocityX * fSeconds;
+    const float fOffsetY = s.m_fTilesStartY + s.m_fTileVelocityY * fSeconds;
+    for (int i = 0; i < std::ssize(m_SubActors); ++i)
+        m_SubActors[i]->SetXY(GetTilePosition(i % s.m_iNumTilesWide, s.m_iNumTilesWide, s.m_fTilesSpacingX, fOffsetX),
+                              GetTilePosition(i / s.m_iNumTilesWide, s.m_iNumTilesHigh, s.m_fTilesSpacingY, fOffsetY));
 }
 
 void BGAnimationLayer::RepeatCommand(float fDeltaTime)
 {
-    const float fPeriod = m_Settings.fRepeatCommandEverySeconds;
-    float& fCountdown = m_Settings.fSecondsUntilNextCommand;
+    const float fPeriod = m_Settings.m_fRepeatCommandEverySeconds;
+    float& fCountdown = m_Settings.m_fSecondsUntilNextCommand;
     if (fPeriod == NOT_SET || (fCountdown -= fDeltaTime) > 0)
         return;
 
@@ -120,15 +121,15 @@ void BGAnimationLayer::TellMovie(const CStdStr& sCommands)
 
 void BGAnimationLayer::GainFocus(float fRate, bool bRewindMovie, bool bLoop)
 {
-    m_Settings.fUpdateRate = std::max(0.f, fRate);
+    m_Settings.m_fUpdateRate = std::max(0.f, fRate);
     if (m_SubActors.empty())
         return;
 
     if (bRewindMovie)
         TellMovie("position,0");
-    TellMovie(FormatString("loop,%i;play;rate,%f", bLoop, m_Settings.fUpdateRate));
+    TellMovie(FormatString("loop,%i;play;rate,%f", bLoop, m_Settings.m_fUpdateRate));
 
-    if (m_Settings.fRepeatCommandEverySeconds == NOT_SET)
+    if (m_Settings.m_fRepeatCommandEverySeconds == NOT_SET)
     {
         RunCommandsOnChildren("stoptweening");
         PlayCommand("On");
@@ -177,13 +178,13 @@ bool BGAnimationLayer::EarlyAbortDraw()
 void BGAnimationLayer::DrawPrimitives()
 {
     constexpr CoreColor WHITE(1, 1, 1, 1);
-    const bool bOwnCamera = m_Settings.fFOV != NOT_SET;
+    const bool bOwnCamera = m_Settings.m_fFOV != NOT_SET;
     if (bOwnCamera)
     {
         DISPLAY->CameraPushMatrix();
-        DISPLAY->LoadMenuPerspective(m_Settings.fFOV);
+        DISPLAY->LoadMenuPerspective(m_Settings.m_fFOV);
     }
-    if (m_Settings.bLighting)
+    if (m_Settings.m_bLighting)
     {
         DISPLAY->SetLighting(true);
         DISPLAY->SetLightDirectional(0, WHITE, WHITE, WHITE, {0, 0, 1});
@@ -193,7 +194,7 @@ void BGAnimationLayer::DrawPrimitives()
 
     if (bOwnCamera)
         DISPLAY->CameraPopMatrix();
-    if (m_Settings.bLighting)
+    if (m_Settings.m_bLighting)
     {
         DISPLAY->SetLightOff(0);
         DISPLAY->SetLighting(false);

@@ -51,26 +51,35 @@ private:
     // What every load starts afresh.
     struct Settings
     {
-        LayerType type = TYPE_SPRITE;
-        float fRepeatCommandEverySeconds = NOT_SET;
-        float fSecondsUntilNextCommand = 0;
-        float fUpdateRate = 1;
-        float fFOV = NOT_SET;
-        bool bLighting = false;
-        CoreVector2 vTexCoordVelocity;
-        float fZoomMin = 1;
-        float fZoomMax = 1;
+        LayerType m_Type = TYPE_SPRITE;
+        float m_fRepeatCommandEverySeconds = NOT_SET;
+        float m_fSecondsUntilNextCommand = 0;
+        float m_fUpdateRate = 1;
+        float m_fFOV = NOT_SET;
+        bool m_bLighting = false;
+        float m_fTexCoordVelocityX = 0;
+        float m_fTexCoordVelocityY = 0;
+        float m_fZoomMin = 1;
+        float m_fZoomMax = 1;
 
-        CoreVector3 vVelocityMin{10, 0, 0};
-        CoreVector3 vVelocityMax{10, 0, 0};
-        float fOverrideSpeed = 0;
-        int iNumParticles = 10;
-        bool bParticlesBounce = false;
+        float m_fVelocityXMin = 10;
+        float m_fVelocityXMax = 10;
+        float m_fVelocityYMin = 0;
+        float m_fVelocityYMax = 0;
+        float m_fVelocityZMin = 0;
+        float m_fVelocityZMax = 0;
+        float m_fOverrideSpeed = 0;
+        int m_iNumParticles = 10;
+        bool m_bParticlesBounce = false;
 
-        int iNumTilesWide = 0;
-        CoreVector2 vTilesStart;
-        CoreVector2 vTilesSpacing{NOT_SET, NOT_SET};
-        CoreVector2 vTileVelocity;
+        int m_iNumTilesWide = 0;
+        int m_iNumTilesHigh = 0;
+        float m_fTilesStartX = 0;
+        float m_fTilesStartY = 0;
+        float m_fTilesSpacingX = NOT_SET;
+        float m_fTilesSpacingY = NOT_SET;
+        float m_fTileVelocityX = 0;
+        float m_fTileVelocityY = 0;
     };
 
     void Init();

@@ -178,8 +178,9 @@ Sprite& BGAnimationLayer::AddSprite(const CoreTextureID& id)
 
 void BGAnimationLayer::AddTiles(const CoreTextureID& id, int iWide, int iHigh)
 {
-    m_Settings.type = TYPE_TILES;
-    m_Settings.iNumTilesWide = iWide;
+    m_Settings.m_Type = TYPE_TILES;
+    m_Settings.m_iNumTilesWide = iWide;
+    m_Settings.m_iNumTilesHigh = iHigh;
     for (int i = 0; i < iWide * iHigh; ++i)
         AddSprite(id).SetTextureWrapping(true);
     PlaceTiles();
@@ -278,35 +279,35 @@ void BGAnimationLayer::ReadSettings(const IniFile& ini, const CStdStr& sLayer)
 {
     Settings& s = m_Settings;
     const std::pair<const char*, float*> floats[] = {
-        {"CommandRepeatSeconds", &s.fRepeatCommandEverySeconds},
-        {"FOV", &s.fFOV},
-        {"TexCoordVelocityX", &s.vTexCoordVelocity.x},
-        {"TexCoordVelocityY", &s.vTexCoordVelocity.y},
-        {"StretchTexCoordVelocityX", &s.vTexCoordVelocity.x},
-        {"StretchTexCoordVelocityY", &s.vTexCoordVelocity.y},
-        {"ZoomMin", &s.fZoomMin},
-        {"ZoomMax", &s.fZoomMax},
-        {"VelocityXMin", &s.vVelocityMin.x},
-        {"VelocityXMax", &s.vVelocityMax.x},
-        {"VelocityYMin", &s.vVelocityMin.y},
-        {"VelocityYMax", &s.vVelocityMax.y},
-        {"VelocityZMin", &s.vVelocityMin.z},
-        {"VelocityZMax", &s.vVelocityMax.z},
-        {"OverrideSpeed", &s.fOverrideSpeed},
-        {"TilesStartX", &s.vTilesStart.x},
-        {"TilesStartY", &s.vTilesStart.y},
-        {"TilesSpacingX", &s.vTilesSpacing.x},
-        {"TilesSpacingY", &s.vTilesSpacing.y},
-        {"TileVelocityX", &s.vTileVelocity.x},
-        {"TileVelocityY", &s.vTileVelocity.y},
+        {"CommandRepeatSeconds", &s.m_fRepeatCommandEverySeconds},
+        {"FOV", &s.m_fFOV},
+        {"TexCoordVelocityX", &s.m_fTexCoordVelocityX},
+        {"TexCoordVelocityY", &s.m_fTexCoordVelocityY},
+        {"StretchTexCoordVelocityX", &s.m_fTexCoordVelocityX},
+        {"StretchTexCoordVelocityY", &s.m_fTexCoordVelocityY},
+        {"ZoomMin", &s.m_fZoomMin},
+        {"ZoomMax", &s.m_fZoomMax},
+        {"VelocityXMin", &s.m_fVelocityXMin},
+        {"VelocityXMax", &s.m_fVelocityXMax},
+        {"VelocityYMin", &s.m_fVelocityYMin},
+        {"VelocityYMax", &s.m_fVelocityYMax},
+        {"VelocityZMin", &s.m_fVelocityZMin},
+        {"VelocityZMax", &s.m_fVelocityZMax},
+        {"OverrideSpeed", &s.m_fOverrideSpeed},
+        {"TilesStartX", &s.m_fTilesStartX},
+        {"TilesStartY", &s.m_fTilesStartY},
+        {"TilesSpacingX", &s.m_fTilesSpacingX},
+        {"TilesSpacingY", &s.m_fTilesSpacingY},
+        {"TileVelocityX", &s.m_fTileVelocityX},
+        {"TileVelocityY", &s.m_fTileVelocityY},
     };
     for (const auto& [szKey, pValue] : floats)
         ini.GetValue(sLayer, szKey, *pValue);
-    s.fSecondsUntilNextCommand = s.fRepeatCommandEverySeconds;
+    s.m_fSecondsUntilNextCommand = s.m_fRepeatCommandEverySeconds;
 
-    ini.GetValue(sLayer, "Lighting", s.bLighting);
-    ini.GetValue(sLayer, "NumParticles", s.iNumParticles);
-    ini.GetValue(sLayer, "ParticlesBounce", s.bParticlesBounce);
+    ini.GetValue(sLayer, "Lighting", s.m_bLighting);
+    ini.GetValue(sLayer, "NumParticles", s.m_iNumParticles);
+    ini.GetValue(sLayer, "ParticlesBounce", s.m_bParticlesBounce);
     if (ini.GetValue(sLayer, "DrawCond", m_sDrawCond))
         m_bDrawCondBroken = false;
 }
@@ -315,20 +316,20 @@ void BGAnimationLayer::AddParticlesFromSettings(const CStdStr& sPath)
 {
     const ActorUtil::NestedLoad nested(m_sIniPath);
     const Settings& s = m_Settings;
-    if (s.iNumParticles > MAX_CHILDREN)
+    if (s.m_iNumParticles > MAX_CHILDREN)
         CoreException::Throw("'%s' asks for too many particles.", m_sIniPath.c_str());
 
-    m_Settings.type = TYPE_PARTICLES;
-    for (int i = 0; i < s.iNumParticles; ++i)
+    m_Settings.m_Type = TYPE_PARTICLES;
+    for (int i = 0; i < s.m_iNumParticles; ++i)
     {
         Actor& particle = AddOwnedChild(ActorUtil::MakeActor(sPath));
         particle.SetXY(RandomFloat(0, SCREEN.right), RandomFloat(0, SCREEN.bottom));
-        particle.SetZoom(RandomFloat(s.fZoomMin, s.fZoomMax));
+        particle.SetZoom(RandomFloat(s.m_fZoomMin, s.m_fZoomMax));
 
-        const CoreVector3 vVelocity(RandomFloat(s.vVelocityMin.x, s.vVelocityMax.x),
-                                    RandomFloat(s.vVelocityMin.y, s.vVelocityMax.y),
-                                    RandomFloat(s.vVelocityMin.z, s.vVelocityMax.z));
-        m_vParticleVelocity.push_back(s.fOverrideSpeed != 0 ? WithLength(vVelocity, s.fOverrideSpeed) : vVelocity);
+        const CoreVector3 vVelocity(RandomFloat(s.m_fVelocityXMin, s.m_fVelocityXMax),
+                                    RandomFloat(s.m_fVelocityYMin, s.m_fVelocityYMax),
+                                    RandomFloat(s.m_fVelocityZMin, s.m_fVelocityZMax));
+        m_vParticleVelocity.push_back(s.m_fOverrideSpeed != 0 ? WithLength(vVelocity, s.m_fOverrideSpeed) : vVelocity);
     }
 }
 
@@ -336,22 +337,23 @@ void BGAnimationLayer::AddTilesFromSettings(const CStdStr& sPath)
 {
     const CoreTextureID id = StretchedID(sPath);
     const CoreVector2 vSize = MeasureImage(id);
-    CoreVector2& vSpacing = m_Settings.vTilesSpacing;
-    if (vSpacing.x == NOT_SET)
-        vSpacing.x = vSize.x;
-    if (vSpacing.y == NOT_SET)
-        vSpacing.y = vSize.y;
+    float& fSpacingX = m_Settings.m_fTilesSpacingX;
+    float& fSpacingY = m_Settings.m_fTilesSpacingY;
+    if (fSpacingX == NOT_SET)
+        fSpacingX = vSize.x;
+    if (fSpacingY == NOT_SET)
+        fSpacingY = vSize.y;
 
-    if (!(vSpacing.x > 0 && vSpacing.y > 0))
+    if (!(fSpacingX > 0 && fSpacingY > 0))
         CoreException::Throw("The tile spacing in '%s' must be above 0.", m_sIniPath.c_str());
-    const int iWide = CountTiles(SCREEN.right, vSpacing.x, MAX_CHILDREN);
-    const int iHigh = CountTiles(SCREEN.bottom, vSpacing.y, MAX_CHILDREN);
+    const int iWide = CountTiles(SCREEN.right, fSpacingX, MAX_CHILDREN);
+    const int iHigh = CountTiles(SCREEN.bottom, fSpacingY, MAX_CHILDREN);
     if (iWide * iHigh > MAX_CHILDREN)
         CoreException::Throw("'%s' asks for too many tiles.", m_sIniPath.c_str());
 
     AddTiles(id, iWide, iHigh);
     for (Actor* pTile : m_SubActors)
-        pTile->SetZoom(RandomFloat(m_Settings.fZoomMin, m_Settings.fZoomMax));
+        pTile->SetZoom(RandomFloat(m_Settings.m_fZoomMin, m_Settings.m_fZoomMax));
 }
 
 void BGAnimationLayer::LoadFromAniLayerFile(const CStdStr& sPath)
@@ -371,7 +373,8 @@ void BGAnimationLayer::LoadFromAniLayerFile(const CStdStr& sPath)
         Sprite& sprite = AddSprite(StretchedID(sPath));
         sprite.StretchTo(SCREEN);
         sprite.SetCustomTextureRect({0, 0, 1, 1});
-        m_Settings.vTexCoordVelocity = {vVelocity.x, vVelocity.y};
+        m_Settings.m_fTexCoordVelocityX = vVelocity.x;
+        m_Settings.m_fTexCoordVelocityY = vVelocity.y;
         break;
     }
     case Motion::STRETCH_SPIN:
@@ -383,11 +386,12 @@ void BGAnimationLayer::LoadFromAniLayerFile(const CStdStr& sPath)
     }
     case Motion::PARTICLES:
     case Motion::PARTICLES_BOUNCE:
-        m_Settings.bParticlesBounce = motion == Motion::PARTICLES_BOUNCE;
+        m_Settings.m_bParticlesBounce = motion == Motion::PARTICLES_BOUNCE;
         AddNamedParticles(sPath, vVelocity);
         break;
     case Motion::TILES:
-        m_Settings.vTileVelocity = {vVelocity.x, vVelocity.y};
+        m_Settings.m_fTileVelocityX = vVelocity.x;
+        m_Settings.m_fTileVelocityY = vVelocity.y;
         AddNamedTiles(sPath);
         break;
     case Motion::TILES_SPIN:
@@ -410,7 +414,7 @@ void BGAnimationLayer::AddNamedParticles(const CStdStr& sPath, const CoreVector3
     const CoreVector2 vSize = MeasureImage(sPath);
     const int iCount = std::min(SCREEN.right * SCREEN.bottom / TruncateToInt(vSize.x * vSize.y), MAX_NAMED_PARTICLES);
 
-    m_Settings.type = TYPE_PARTICLES;
+    m_Settings.m_Type = TYPE_PARTICLES;
     for (int i = 0; i < iCount; ++i)
     {
         Sprite& particle = AddSprite(sPath);
@@ -419,7 +423,7 @@ void BGAnimationLayer::AddNamedParticles(const CStdStr& sPath, const CoreVector3
         particle.SetXY(RandomFloat(vRadius.x, SCREEN.right - vRadius.x),
                        RandomFloat(vRadius.y, SCREEN.bottom - vRadius.y));
 
-        const bool bBounce = m_Settings.bParticlesBounce;
+        const bool bBounce = m_Settings.m_bParticlesBounce;
         particle.SetZoom(bBounce ? 1 : fZoom);
         m_vParticleVelocity.push_back(bBounce ? WithLength({RandomFloat(-1, 1), RandomFloat(-1, 1), 0}, 1)
                                               : vVelocity * fZoom);
@@ -430,8 +434,10 @@ void BGAnimationLayer::AddNamedTiles(const CStdStr& sPath)
 {
     const CoreTextureID id = StretchedID(sPath);
     const CoreVector2 vSize = MeasureImage(id);
-    m_Settings.vTilesStart = vSize / 2;
-    m_Settings.vTilesSpacing = vSize;
+    m_Settings.m_fTilesStartX = vSize.x / 2;
+    m_Settings.m_fTilesStartY = vSize.y / 2;
+    m_Settings.m_fTilesSpacingX = vSize.x;
+    m_Settings.m_fTilesSpacingY = vSize.y;
     AddTiles(id, CountTiles(SCREEN.right, vSize.x, MAX_NAMED_TILES_WIDE),
              CountTiles(SCREEN.bottom, vSize.y, MAX_NAMED_TILES_HIGH));
 }

@@ -99,6 +99,19 @@ TEST_F(BGAnimationTest, ABrokenDrawCondIsFatalOnlyInATheme)
     EXPECT_EQ(root.GetWarnings(), sWarnings);
 }
 
+TEST_F(BGAnimationTest, ALengthThatIsNoTimeGivesWayToTheCommands)
+{
+    for (const char* szLength : {"-1", "nan", "inf", "1e99"})
+    {
+        Load(std::string("[BGAnimation]\nLengthSeconds=") + szLength + "\n[Layer1]\nFile=dot\nCommand=sleep,2.5");
+        EXPECT_EQ(animation.GetLengthSeconds(), 2.5f) << szLength;
+    }
+    EXPECT_THAT(root.GetWarnings(), testing::HasSubstr("is not a length of time"));
+
+    Load("[BGAnimation]\nLengthSeconds=0\n[Layer1]\nFile=dot\nCommand=sleep,2.5");
+    EXPECT_EQ(animation.GetLengthSeconds(), 0);
+}
+
 TEST_F(BGAnimationTest, FileNamesChooseTheEffects)
 {
     for (const char* szName : {"_hidden", "a particlesbounce stretchstill", "b tilescrollleft", "c"})

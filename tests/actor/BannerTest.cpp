@@ -1,4 +1,5 @@
 #include "actor/FadingBanner.h"
+#include "core/PrefsManager.h"
 #include "song/BannerCache.h"
 #include "support/LibraryFixture.h"
 #include "support/TestDisplay.h"
@@ -58,4 +59,8 @@ TEST_F(BannerTest, ShowsTheCachedCopyUntilTheFullOneIsLoaded)
 
     EXPECT_FALSE(banner.LoadFromCachedBanner("gone.bmp"));
     EXPECT_THAT(banner.GetLatestBanner().GetTexturePath(), testing::HasSubstr("fallback banner"));
+
+    PREFSMAN->m_iBannerCache = BANNER_CACHE_FULL;
+    EXPECT_FALSE(banner.LoadFromCachedBanner("first.bmp"));
+    EXPECT_EQ(banner.GetLatestBanner().GetTexturePath(), "first.bmp");
 }

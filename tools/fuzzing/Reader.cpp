@@ -5,7 +5,9 @@
 #include "actor/ActorFactory.h"
 #include "actor/BGAnimation.h"
 #include "actor/BitmapText.h"
+#include "actor/ConditionalBGA.h"
 #include "actor/ModelManager.h"
+#include "actor/Transition.h"
 #include "arch/Host/MovieDecoder.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
@@ -218,12 +220,29 @@ void ReadActor(const CStdStr& sPath)
     Show(*ActorUtil::MakeActor(sPath));
 }
 
+// Also as a transition, which plays its sound and tells the screen on top when it ends.
 void ReadAnimation(const CStdStr& sPath)
 {
     BGAnimation animation;
     animation.LoadFromAniDir(GetPathDirName(sPath));
     animation.GainFocus(1, true, true);
     Show(animation);
+
+    Transition transition;
+    transition.Load(GetPathDirName(sPath));
+    transition.StartTransitioning(MSG_None);
+    Show(transition);
+}
+
+// The file is "<screen> ConditionalBGA.ini" in the theme's folder, and chooses by the stage that TestStage plays.
+void ReadConditionalBGA(const CStdStr& sPath)
+{
+    CStdStr sName = GetPathBaseName(sPath);
+    sName.resize(sName.size() - std::string_view(" ConditionalBGA.ini").size());
+    ConditionalBGA background;
+    background.Load(sName);
+    background.Update(0.3f);
+    background.DrawPrimitives();
 }
 
 void ReadFont(const CStdStr& sPath)
@@ -381,6 +400,7 @@ const std::map<std::string, void (*)(const CStdStr&)> USES = {
     {"noteskin", ReadNoteSkin},
     {"sound", ReadSound},
     {"animation", ReadAnimation},
+    {"conditional", ReadConditionalBGA},
     {"movie", ReadMovie},
     {"packets", ReadPackets},
 };

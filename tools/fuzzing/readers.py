@@ -35,6 +35,7 @@ READERS = {
     "movies": Reader("movie", samples.movies, mutation.BINARY),
     "models": Reader("actor", samples.models, mutation.TEXT),
     "animations": Reader("animation", samples.animations, mutation.TEXT),
+    "conditionals": Reader("conditional", samples.conditionals, mutation.TEXT),
     "fonts": Reader("font", samples.fonts, mutation.TEXT),
     "themes": Reader("theme", samples.themes, mutation.TEXT),
     "noteskins": Reader("noteskin", samples.noteskins, mutation.TEXT),

@@ -169,6 +169,27 @@ ItemPaddingStart=1\nItemPaddingEnd=1
 """})
 
 
+def conditionals(folder):
+    return write(folder, {"Themes/default/Mut ConditionalBGA.ini": """# the result screen's background
+songtitle:ignored before the first candidate
+[ScreenEvaluation background]
+songtitle:Song // a comment
+songartist:Artist
+clear:cleared
+[ScreenGameOver background]
+songdifficulty:1-10,5+,3,7-,-2
+songrating:easy,medium,hard
+grade:AA,Tier02,E
+style:single,double
+moddisallow:drunk,50% reverse
+songmonth:1,12
+songday:1,31
+[ScreenEvaluation background]
+grade:N
+clear:fullcombo
+"""})
+
+
 def fonts(folder):
     picture(folder / "Fonts/Face [main] 16x16.png", size=(64, 64))
     picture(folder / "Fonts/Face [more] 4x2.png")
