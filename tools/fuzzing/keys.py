@@ -1,11 +1,15 @@
 """Plays the real program on random keys, weighted by the screen that the log says it is on.
 
 The seed fixes the dice, but the game runs in real time, so a second run takes a similar path and not the same one. A
-finding therefore comes with the keys that led to it."""
+finding therefore comes with the keys that led to it, the way its session was started and the files that the sessions
+before it had left, and `replay` plays those again."""
 import collections
+import io
+import json
 import random
 import re
 import signal
+import tarfile
 import tempfile
 import time
 from pathlib import Path
@@ -23,6 +27,10 @@ BORED_SECONDS = 25
 HANG_PROCESSOR_SECONDS = 30
 HANG_SECONDS = 120
 MEASURES_KEPT = 4
+# What a session may change and the next one finds: settings, profiles, edited charts and courses, but not the music.
+KEPT_FOLDERS, KEPT_SIZE = ["Data", "Songs", "Courses"], 1 << 20
+# A replay waits so long for each screen that the keys were pressed on.
+REPLAY_SCREEN_SECONDS = 30
 
 START, BACK, COIN, OPERATOR = ["Return"], ["Escape"], ["KP_Add"], ["Scroll_Lock"]
 FAST_FORWARD = ["Tab"]
@@ -114,14 +122,25 @@ class Session:
         self.at_home = coin_mode == COIN_MODES["home"]
         switches = {name: self.dice.randrange(2) for name in SWITCHES}
         switches["NumArcadeStages"] = self.dice.choice([1, 1, 2])
-        arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
-        self.history.append(f"{arguments} {switches}")
-        self.game.start(*arguments, env=SANITIZERS, CoinMode=coin_mode, LogFPS=1, **TEST_PREFERENCES, **switches)
+        self.plan = dict(arguments=[word for chance, *words in DETOURS if self.dice.random() < chance for word in words],
+                         preferences=dict(CoinMode=coin_mode, **switches),
+                         holding=self.dice.choice([[], FAST_FORWARD, FAST_FORWARD]))
+        self.deadline = deadline
+        self.perform()
+
+    def finished(self):
+        return time.monotonic() >= self.deadline
+
+    def perform(self):
+        """Starts the program as the plan says, acts until finished, and ends it."""
+        self.history.append(f"{self.plan['arguments']} {self.plan['preferences']} holding {self.plan['holding']}")
+        self.game.start(*self.plan["arguments"], env=SANITIZERS, LogFPS=1, **TEST_PREFERENCES,
+                        **self.plan["preferences"])
         require_confinement(self.game.process.pid)
         while self.watch() and not self.screen:
             time.sleep(0.2)
-        with self.game.holding(*self.dice.choice([[], FAST_FORWARD, FAST_FORWARD])):
-            while self.watch() and time.monotonic() < deadline:
+        with self.game.holding(*self.plan["holding"]):
+            while self.watch() and not self.finished():
                 self.act()
         while self.watch():
             self.press("F4", "Alt_L")
@@ -196,12 +215,36 @@ class Session:
         time.sleep(0.05)
 
 
-def keep_finding(findings, case, trouble, session):
+def pack(folder):
+    """The files of the game folder that a session may have changed, as a tar archive."""
+    archive = io.BytesIO()
+    with tarfile.open(fileobj=archive, mode="w") as tar:
+        for path in sorted(path for name in KEPT_FOLDERS for path in (folder / name).rglob("*")):
+            if path.is_file() and path.stat().st_size <= KEPT_SIZE:
+                tar.add(path, path.relative_to(folder).as_posix())
+    return archive.getvalue()
+
+
+def unpack(archive, folder):
+    """What pack() gave, back into a game folder. Only plain files inside the folder are written."""
+    with tarfile.open(archive) as tar:
+        for member in tar:
+            path = Path(member.name)
+            if not member.isfile() or path.is_absolute() or ".." in path.parts:
+                raise SystemExit(f"{archive} holds {member.name}, which is not a file of the game folder")
+            (folder / path).parent.mkdir(parents=True, exist_ok=True)
+            (folder / path).write_bytes(tar.extractfile(member).read())
+
+
+def keep_finding(findings, case, trouble, session, start):
+    """`start` is what pack() gave before the session began."""
     game = session.game
     dialogs = "\n".join(re.findall(r"Dialog: .*", game.log()))
     report = "\n".join([game.read("output.txt"), game.read("crashinfo.txt"), dialogs])
-    texts = {"log.txt": game.log(), "keys.txt": " ".join(session.history), "Torvell.ini": game.read("Data/Torvell.ini")}
-    findings.add(case, str(trouble), report, {name: text.encode() for name, text in texts.items()})
+    texts = {"log.txt": game.log(), "keys.txt": " ".join(session.history), "Torvell.ini": game.read("Data/Torvell.ini"),
+             "plan.json": json.dumps(session.plan)}
+    files = {name: text.encode() for name, text in texts.items()} | {"start.tar": start}
+    findings.add(case, str(trouble), report, files)
     (game.folder / "crashinfo.txt").unlink(missing_ok=True)
 
 
@@ -219,11 +262,66 @@ def play(mode, seed, seconds):
             for path, contents in settings.items():
                 path.write_bytes(contents)
             sessions += 1
-            session = Session(game, dice, visits)
+            session, start = Session(game, dice, visits), pack(game.folder)
             try:
                 session.run(COIN_MODES[mode], min(deadline, time.monotonic() + SESSION_SECONDS))
             except Trouble as trouble:
-                keep_finding(findings, f"{seed}-{sessions}", trouble, session)
+                keep_finding(findings, f"{seed}-{sessions}", trouble, session, start)
     print(f"{mode}: {sessions} starts, {len(findings)} findings, {len(visits)} screens: "
           + ", ".join(f"{screen} {count}" for screen, count in sorted(visits.items())))
+    return len(findings)
+
+
+class Replay(Session):
+    """A session that presses the keys of a finding again, each after the screen that they were pressed on is ready."""
+
+    def __init__(self, game, plan, keys, linger_seconds):
+        super().__init__(game, None, collections.Counter())
+        self.plan, self.linger_seconds = plan, linger_seconds
+        # The history: the plan, then for each screen its name and the keys pressed on it, such as "Alt_L+Up(0.6 s)".
+        self.steps = []
+        for screen, pressed in re.findall(r"\n(\w+):([^\n]*)", keys):
+            self.steps.append(screen)
+            self.steps += [(names.split("+"), float(seconds or 0.05))
+                           for names, seconds in re.findall(r"([\w+]+)(?:\(([\d.]+) s\))?", pressed)]
+        self.screens_due = 0
+        self.waiting_since = time.monotonic()
+
+    def finished(self):
+        """Some time after the last key, for what it set going to go wrong."""
+        return not self.steps and time.monotonic() - self.waiting_since > self.linger_seconds
+
+    def act(self):
+        if not self.steps:
+            return time.sleep(0.5)
+        if isinstance(self.steps[0], str):
+            self.steps.pop(0)
+            self.screens_due += 1
+            self.waiting_since = time.monotonic()
+        elif sum(self.visits.values()) < self.screens_due and \
+                time.monotonic() - self.waiting_since < REPLAY_SCREEN_SECONDS:
+            time.sleep(0.02)
+        else:
+            self.press_step(*self.steps.pop(0))
+
+    def press_step(self, keys, seconds):
+        self.press(keys[-1], *keys[:-1], seconds=seconds)
+        self.waiting_since = time.monotonic()
+
+
+def replay(folder, linger_seconds=30):
+    """Plays a finding's session again. Gives the number of findings: 1 when the fault showed again."""
+    folder = Path(folder)
+    require_confinement("self")
+    plan, keys = json.loads((folder / "plan.json").read_text()), (folder / "keys.txt").read_text()
+    findings = Findings(f"replay-{folder.name}")
+    with tempfile.TemporaryDirectory() as scratch, Desktop() as desktop, Game(scratch, desktop) as game:
+        unpack(folder / "start.tar", game.folder)
+        session = Replay(game, plan, keys, linger_seconds)
+        try:
+            session.perform()
+        except Trouble as trouble:
+            keep_finding(findings, "again", trouble, session, (folder / "start.tar").read_bytes())
+    print(f"{folder.name}: " + ("the fault showed again" if findings else "no fault this time") + ", on screens "
+          + " ".join(screen.strip("\n:") for screen in session.history if screen.startswith("\n")))
     return len(findings)
