@@ -122,8 +122,8 @@ class Session:
         self.at_home = coin_mode == COIN_MODES["home"]
         switches = {name: self.dice.randrange(2) for name in SWITCHES}
         switches["NumArcadeStages"] = self.dice.choice([1, 1, 2])
-        self.plan = dict(arguments=[word for chance, *words in DETOURS if self.dice.random() < chance for word in words],
-                         preferences=dict(CoinMode=coin_mode, **switches),
+        arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
+        self.plan = dict(arguments=arguments, preferences=dict(CoinMode=coin_mode, **switches),
                          holding=self.dice.choice([[], FAST_FORWARD, FAST_FORWARD]))
         self.deadline = deadline
         self.perform()
