@@ -76,8 +76,9 @@ DETOURS = [
       for screen in ("ScreenSelectCharacter", "ScreenSelectGroup", "ScreenStyleSplash", "ScreenEz2SelectMusic")),
     (0.4, "--metric=ScreenBranchNameEntry::NextScreenRecords=screen,ScreenNameEntry"),
     (0.25, "--runserver=Trouble", "--netip=127.0.0.1"),
-    *((0.1, f"--metric=Common::InitialScreen={screen}") for screen in ("ScreenDemonstration", "ScreenRanking")),
-    (0.2, "--metric=Common::InitialScreen=ScreenOptionsMenu"),
+    # Each session is the game folder's first run, which starts on a screen of its own.
+    *((chance, f"--metric=Common::InitialScreen={screen}", f"--metric=Common::FirstRunInitialScreen={screen}")
+      for chance, screen in [(0.1, "ScreenDemonstration"), (0.1, "ScreenRanking"), (0.2, "ScreenOptionsMenu")]),
 ]
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
