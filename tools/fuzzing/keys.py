@@ -82,7 +82,7 @@ DETOURS = [
 ]
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
-            "SoloSingle", "PickExtraStage", "PercentageScoring"]
+            "SoloSingle", "PickExtraStage", "PercentageScoring", "Caution", "HowToPlay"]
 
 
 class Trouble(Exception):
@@ -123,6 +123,7 @@ class Session:
         self.at_home = coin_mode == COIN_MODES["home"]
         switches = {name: self.dice.randrange(2) for name in SWITCHES}
         switches["NumArcadeStages"] = self.dice.choice([1, 1, 2])
+        switches["ShowDancingCharacters"] = self.dice.randrange(3)  # the last lets players choose theirs
         arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
         self.plan = dict(arguments=arguments, preferences=dict(CoinMode=coin_mode, **switches),
                          holding=self.dice.choice([[], FAST_FORWARD, FAST_FORWARD]))
