@@ -4,11 +4,13 @@ The seed fixes the dice, but the game runs in real time, so a second run takes a
 finding therefore comes with the keys that led to it, the way its session was started and the files that the sessions
 before it had left, and `replay` plays those again."""
 import collections
+import ctypes
 import io
 import json
 import random
 import re
 import signal
+import subprocess
 import tarfile
 import tempfile
 import time
@@ -27,8 +29,12 @@ BORED_SECONDS = 25
 HANG_PROCESSOR_SECONDS = 30
 HANG_SECONDS = 120
 MEASURES_KEPT = 4
-# What a session may change and the next one finds: settings, profiles, edited charts and courses, but not the music.
-KEPT_FOLDERS, KEPT_SIZE = ["Data", "Songs", "Courses"], 1 << 20
+# Memory cards are folders: those plugged in are in DRIVES, the others in CARDS. The program sees no other drive.
+DRIVES, CARDS = "Drives", "Cards"
+CARD_NAMES = ["card1", "card2"]
+# What a session may change and the next one finds: settings, profiles, edited charts and courses, memory cards, but not
+# the music.
+KEPT_FOLDERS, KEPT_SIZE = ["Data", "Songs", "Courses", DRIVES, CARDS], 1 << 20
 # A replay waits so long for each screen that the keys were pressed on.
 REPLAY_SCREEN_SECONDS = 30
 
@@ -82,7 +88,9 @@ DETOURS = [
 ]
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
-            "SoloSingle", "PickExtraStage", "PercentageScoring", "Caution", "HowToPlay"]
+            "SoloSingle", "PickExtraStage", "PercentageScoring", "Caution", "HowToPlay", "MemoryCards"]
+CLONE_NEWNET = 0x40000000
+DRIVES_VARIABLE = "TORVELL_DRIVES"
 
 
 class Trouble(Exception):
@@ -97,6 +105,25 @@ def require_confinement(pid):
         Path(f"/proc/{pid}/net/if_inet6").read_text().splitlines()
     if any("lo" not in route.split() for route in routes):
         raise SystemExit("The game could reach the network. Start this through tools/trouble.")
+
+
+def take_own_network():
+    """The jobs of one run would otherwise find each other's servers."""
+    if ctypes.CDLL(None, use_errno=True).unshare(CLONE_NEWNET):
+        raise OSError(ctypes.get_errno(), "no network of its own")
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+
+
+def plug_cards(folder, names):
+    """Those memory cards go into the drives folder, the others out of it."""
+    for name in CARD_NAMES:
+        for place in DRIVES, CARDS:
+            (folder / place).mkdir(exist_ok=True)
+        plugged, unplugged = folder / DRIVES / name, folder / CARDS / name
+        here, there = (unplugged, plugged) if name in names else (plugged, unplugged)
+        if here.exists():
+            here.rename(there)
+        there.mkdir(exist_ok=True)
 
 
 def shorten_songs(game):
@@ -126,7 +153,8 @@ class Session:
         switches["ShowDancingCharacters"] = self.dice.randrange(3)  # the last lets players choose theirs
         arguments = [word for chance, *words in DETOURS if self.dice.random() < chance for word in words]
         self.plan = dict(arguments=arguments, preferences=dict(CoinMode=coin_mode, **switches),
-                         holding=self.dice.choice([[], FAST_FORWARD, FAST_FORWARD]))
+                         holding=self.dice.choice([[], FAST_FORWARD, FAST_FORWARD]),
+                         cards=[name for name in CARD_NAMES if self.dice.random() < 0.5])
         self.deadline = deadline
         self.perform()
 
@@ -135,8 +163,10 @@ class Session:
 
     def perform(self):
         """Starts the program as the plan says, acts until finished, and ends it."""
-        self.history.append(f"{self.plan['arguments']} {self.plan['preferences']} holding {self.plan['holding']}")
-        self.game.start(*self.plan["arguments"], env=SANITIZERS, LogFPS=1, **TEST_PREFERENCES,
+        self.history.append(" ".join(f"{key} {value}" for key, value in self.plan.items()))
+        plug_cards(self.game.folder, self.plan["cards"])
+        drives = {DRIVES_VARIABLE: str(self.game.folder / DRIVES)}
+        self.game.start(*self.plan["arguments"], env=SANITIZERS | drives, LogFPS=1, **TEST_PREFERENCES,
                         **self.plan["preferences"])
         require_confinement(self.game.process.pid)
         while self.watch() and not self.screen:
@@ -252,6 +282,7 @@ def keep_finding(findings, case, trouble, session, start):
 
 def play(mode, seed, seconds):
     """Gives the number of findings. Profiles and edited songs are kept from one session to the next."""
+    take_own_network()
     require_confinement("self")
     dice = random.Random(f"{mode} {seed}")
     findings, visits = Findings(mode), collections.Counter()
