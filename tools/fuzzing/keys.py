@@ -50,12 +50,15 @@ PAGING = ["Insert", "Delete", "Home", "End", "Prior", "Next"]
 ANY_KEY = [*ARROWS, *PLAYER_2, *FUNCTION_KEYS, *TYPING, *PAGING, *START, *COIN, "KP_Insert", "grave", "Pause", "Print"]
 MODIFIERS = ["Shift_L", "Shift_R", "Control_L", "Alt_L", "Alt_R", *ARROWS]
 
-# The first pattern that is found in the screen's name gives the keys and their weights.
+# The first pattern that is found in the screen's name gives the keys and their weights. "Control_L+Return" is a chord.
 HABITS = [
     ("^ScreenGameplay", [(ARROWS, 70), (PLAYER_2, 20), (FUNCTION_KEYS, 4), (START, 1), (BACK, 0.3), (ANY_KEY, 3)]),
     ("^ScreenEdit$", [(ARROWS, 25), (DIGITS, 20), (["space"], 8), (START, 8), (BACK, 6), (FUNCTION_KEYS, 10),
                       (PAGING, 8), (["p", "r", "b"], 5), (ANY_KEY, 10)]),
     ("EditMenu|JukeboxMenu", [(ARROWS, 75), (START, 20), (BACK, 1), (ANY_KEY, 4)]),
+    # Plain keys chat; a song is asked for and then started with Control and Start.
+    ("^ScreenNetSelectMusic$", [(ARROWS, 40), (["Control_L+Return"], 15), (TYPING, 20), (START, 8), (BACK, 0.5),
+                                (ANY_KEY, 5)]),
     ("TextEntry", [(TYPING, 75), (START, 15), (BACK, 3), (ANY_KEY, 7)]),
     ("PlayerOptions|SongOptions", [(["Left", "Right"], 25), (["Down"], 10), (START, 35), (PLAYER_2, 5),
                                    (["KP_Enter"], 22), (ANY_KEY, 3)]),
@@ -227,6 +230,8 @@ class Session:
         groups, weights = zip(*(WHEN_BORED if waited > BORED_SECONDS else habit))
         key = self.dice.choice(self.dice.choices(groups, weights)[0])
         modifier = self.dice.choice(MODIFIERS) if self.dice.random() < 0.08 else None
+        if "+" in key:  # a chord of the habit, which keeps its own modifier
+            modifier, key = key.split("+")
         if not (key == "F4" and modifier in ("Alt_L", "Alt_R")):
             self.press(key, modifier, seconds=self.dice.choices([0.01, 0.05, 0.6, 2], [30, 67, 2.5, 0.5])[0])
 
