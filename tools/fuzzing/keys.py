@@ -75,6 +75,7 @@ TITLE_CHOICES = dict(Play=5, EditSteps=5, EditCourses=2, Jukebox=2, Options=9, E
 # On these a row is picked at once, so that the last rows get as many turns as the first.
 LIST_ROWS = {"ScreenOptionsMenu": 21, "ScreenMiniMenu": 14}
 # The arguments that lead through screens which the theme's own flow leaves out or reaches slowly, and their chances.
+# Outside home mode the title menu has no choices, so only these reach the operator's screens and the editor.
 DETOURS = [
     (0.2, "--metric=ScreenCaution::NextScreen=ScreenEz2SelectPlayer"),
     (0.2, "--metric=ScreenEz2SelectPlayer::NextScreen=ScreenSelectStyle5th",
@@ -87,7 +88,8 @@ DETOURS = [
     (0.25, "--runserver=Trouble", "--netip=127.0.0.1"),
     # Each session is the game folder's first run, which starts on a screen of its own.
     *((chance, f"--metric=Common::InitialScreen={screen}", f"--metric=Common::FirstRunInitialScreen={screen}")
-      for chance, screen in [(0.1, "ScreenDemonstration"), (0.1, "ScreenRanking"), (0.2, "ScreenOptionsMenu")]),
+      for chance, screen in [(0.1, "ScreenDemonstration"), (0.1, "ScreenRanking"), (0.2, "ScreenOptionsMenu"),
+                             (0.1, "ScreenEditMenu")]),
 ]
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
