@@ -18,7 +18,10 @@ def main():
     parser.add_argument("--minutes", type=float, help="for each reader or coin mode")
     parser.add_argument("--seed", type=int, default=random.randrange(10 ** 6))
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--replay", metavar="FINDING", help="a folder of build/trouble to play again (keys only)")
     options = parser.parse_intermixed_args()
+    if options.replay:
+        return bool(keys.replay(options.replay))
 
     known, run, minutes = ACTIVITIES[options.activity]
     if not set(options.names) <= set(known):
