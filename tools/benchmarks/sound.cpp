@@ -66,17 +66,54 @@ std::vector<Reading> PlayAndWatch(const char* szDriver)
 }
 
 // The sink hands a packet to its monitor as it begins to play it. A packet can arrive late but never early, so the
-// earliest of those nearby dates the recording.
+// earliest origins date the recording. The sink's clock runs at its own rate against ours, so the origins slope, and
+// the earliest is sought along that slope, over a stretch of time long enough that the recorder is not late for all
+// of it. Only later packets are looked at: where the recorder lost data, the origins of the packets before are too
+// early for those after.
+struct Origin
+{
+    double fArrival;
+    double fOrigin; // when the recording's first frame was played, by this packet
+};
+
+// The slope of the earliest origins: Theil and Sen's median of the slopes between the earliest of each second.
+double FindSinkDrift(const std::vector<Origin>& origins)
+{
+    constexpr double MIN_SPAN_SECONDS = 2;
+
+    std::vector<Origin> earliest;
+    for (const Origin& origin : origins)
+    {
+        if (earliest.empty() || static_cast<int>(origin.fArrival) != static_cast<int>(earliest.back().fArrival))
+            earliest.push_back(origin);
+        else if (origin.fOrigin < earliest.back().fOrigin)
+            earliest.back() = origin;
+    }
+
+    std::vector<double> slopes;
+    for (size_t i = 0; i < earliest.size(); ++i)
+    {
+        for (size_t j = i + 1; j < earliest.size(); ++j)
+        {
+            const double fSpan = earliest[j].fArrival - earliest[i].fArrival;
+            if (fSpan >= MIN_SPAN_SECONDS)
+                slopes.push_back((earliest[j].fOrigin - earliest[i].fOrigin) / fSpan);
+        }
+    }
+    return slopes.empty() ? 0 : Quantile(slopes, 0.5);
+}
+
 std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& packets)
 {
-    constexpr size_t NEARBY_PACKETS = 100;
+    constexpr double NEARBY_SECONDS = 2;
 
-    std::vector<double> origins;
+    std::vector<Origin> origins;
     std::vector<std::pair<size_t, double>> clicks;
     int64_t iFrame = 0;
     for (const TestSoundCard::Packet& packet : packets)
     {
-        origins.push_back(packet.iTime / 1e6 - static_cast<double>(iFrame) / RATE);
+        const double fArrival = packet.iTime / 1e6;
+        origins.push_back({fArrival, fArrival - static_cast<double>(iFrame) / RATE});
         for (const int16_t iSample : packet.samples)
         {
             if (iSample > CLICK / 2)
@@ -85,11 +122,15 @@ std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& pac
         }
     }
 
+    const double fDrift = FindSinkDrift(origins);
     std::vector<double> times;
     for (const auto& [iPacket, fSeconds] : clicks)
     {
-        const auto nearby = std::span(origins).subspan(iPacket, std::min(NEARBY_PACKETS, origins.size() - iPacket));
-        times.push_back(std::ranges::min(nearby) + fSeconds);
+        const double fArrival = origins[iPacket].fArrival;
+        double fEarliest = INFINITY;
+        for (size_t i = iPacket; i < origins.size() && origins[i].fArrival <= fArrival + NEARBY_SECONDS; ++i)
+            fEarliest = std::min(fEarliest, origins[i].fOrigin - fDrift * (origins[i].fArrival - fArrival));
+        times.push_back(fEarliest + fSeconds);
     }
     return times;
 }
