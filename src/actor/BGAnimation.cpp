@@ -17,6 +17,8 @@ namespace
 {
 constexpr const char* MAIN_SECTION = "BGAnimation";
 constexpr int MAX_LAYER_NUMBER = 999;
+// Far more than any scene needs. Folders that import each other many times over would otherwise take hours to load.
+constexpr int MAX_IMPORTED_FOLDERS = 500;
 
 CStdStr RequireFolder(CStdStr sDir)
 {
@@ -82,6 +84,7 @@ void BGAnimation::LoadFromVisualization(const CStdStr& sMoviePath)
 void BGAnimation::LoadFromAniDir(const CStdStr& sAniDir)
 {
     Unload();
+    m_iFoldersImported = 0;
     if (sAniDir.empty())
         return;
 
@@ -103,6 +106,8 @@ void BGAnimation::LoadFromAniDir(const CStdStr& sAniDir)
 void BGAnimation::AddLayersFromAniDir(const CStdStr& sAniDir)
 {
     const ActorUtil::NestedLoad nested(sAniDir);
+    if (++m_iFoldersImported > MAX_IMPORTED_FOLDERS)
+        CoreException::Throw("The animation that '%s' belongs to imports too many folders.", sAniDir.c_str());
     const CStdStr sDir = RequireFolder(sAniDir);
     IniFile ini;
     ini.ReadFile(sDir + INI_NAME);

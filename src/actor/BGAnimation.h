@@ -38,4 +38,5 @@ private:
 
     float m_fLengthSeconds = 10;
     bool m_bGeneric;
+    int m_iFoldersImported = 0; // by the load under way
 };

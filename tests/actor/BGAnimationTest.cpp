@@ -99,6 +99,25 @@ TEST_F(BGAnimationTest, ABrokenDrawCondIsFatalOnlyInATheme)
     EXPECT_EQ(root.GetWarnings(), sWarnings);
 }
 
+TEST_F(BGAnimationTest, ImportsThatMultiplyEndInAnError)
+{
+    const auto ImportsOf = [](const char* szFolder)
+    {
+        std::string sImports;
+        for (int i = 1; i <= 40; ++i)
+            sImports += FormatString("[Layer%d]\nImport=../%s\n", i, szFolder);
+        return sImports;
+    };
+    root.WriteFile("Wide/BGAnimation.ini", ImportsOf("Wider"));
+    root.WriteFile("Wider/BGAnimation.ini", ImportsOf("Widest"));
+    root.WriteFile("Widest/BGAnimation.ini", "");
+    EXPECT_THAT([&] { Load(ImportsOf("Wide")); }, ThrowsWith("imports too many folders"));
+
+    root.WriteFile("Scene/Part/BGAnimation.ini", "[Layer1]\nFile=../dot.bmp");
+    Load("[Layer1]\nImport=Part\n[Layer2]\nImport=Part");
+    EXPECT_EQ(animation.GetChildren().size(), 2u);
+}
+
 TEST_F(BGAnimationTest, ALengthThatIsNoTimeGivesWayToTheCommands)
 {
     for (const char* szLength : {"-1", "nan", "inf", "1e99"})
