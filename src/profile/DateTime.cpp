@@ -3,6 +3,8 @@
 #include "core/Assert.h"
 #include "core/StringUtil.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -27,6 +29,15 @@ CStdStr NameAt(std::span<const char* const> names, int iIndex)
     return names[iIndex];
 }
 
+// At least that many digits, with zeros in front.
+void AppendNumber(CStdStr& sText, int iValue, int iDigits)
+{
+    char acText[16];
+    const std::to_chars_result result = std::to_chars(std::begin(acText), std::end(acText), iValue);
+    sText.append(std::max<std::ptrdiff_t>(iDigits - (result.ptr - acText), 0), '0');
+    sText.append(acText, result.ptr);
+}
+
 auto LargestUnitFirst(const DateTime& t)
 {
     return std::tie(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
@@ -46,11 +57,24 @@ DateTime DateTime::GetNowDate()
     return today;
 }
 
+// "2005-03-07 18:04:09", as printf's "%d-%02d-%02d %02d:%02d:%02d" would write it; a machine's records hold
+// hundreds of thousands of these.
 CStdStr DateTime::GetString() const
 {
-    CStdStr sText = FormatString("%d-%02d-%02d", tm_year + FIRST_YEAR, tm_mon + 1, tm_mday);
-    if (tm_hour != 0 || tm_min != 0 || tm_sec != 0)
-        sText += FormatString(" %02d:%02d:%02d", tm_hour, tm_min, tm_sec);
+    CStdStr sText;
+    AppendNumber(sText, tm_year + FIRST_YEAR, 1);
+    for (const int iField : {tm_mon + 1, tm_mday})
+    {
+        sText += '-';
+        AppendNumber(sText, iField, 2);
+    }
+    if (tm_hour == 0 && tm_min == 0 && tm_sec == 0)
+        return sText;
+    for (const auto& [cSeparator, iField] : {std::pair(' ', tm_hour), std::pair(':', tm_min), std::pair(':', tm_sec)})
+    {
+        sText += cSeparator;
+        AppendNumber(sText, iField, 2);
+    }
     return sText;
 }
 
