@@ -3,8 +3,6 @@
 #include "core/Assert.h"
 #include "core/StringUtil.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -27,15 +25,6 @@ CStdStr NameAt(std::span<const char* const> names, int iIndex)
 {
     ASSERT(iIndex >= 0 && iIndex < std::ssize(names));
     return names[iIndex];
-}
-
-// At least that many digits, with zeros in front.
-void AppendNumber(CStdStr& sText, int iValue, int iDigits)
-{
-    char acText[16];
-    const std::to_chars_result result = std::to_chars(std::begin(acText), std::end(acText), iValue);
-    sText.append(std::max<std::ptrdiff_t>(iDigits - (result.ptr - acText), 0), '0');
-    sText.append(acText, result.ptr);
 }
 
 auto LargestUnitFirst(const DateTime& t)
@@ -62,18 +51,18 @@ DateTime DateTime::GetNowDate()
 CStdStr DateTime::GetString() const
 {
     CStdStr sText;
-    AppendNumber(sText, tm_year + FIRST_YEAR, 1);
+    AppendZeroPadded(sText, tm_year + FIRST_YEAR, 1);
     for (const int iField : {tm_mon + 1, tm_mday})
     {
         sText += '-';
-        AppendNumber(sText, iField, 2);
+        AppendZeroPadded(sText, iField, 2);
     }
     if (tm_hour == 0 && tm_min == 0 && tm_sec == 0)
         return sText;
     for (const auto& [cSeparator, iField] : {std::pair(' ', tm_hour), std::pair(':', tm_min), std::pair(':', tm_sec)})
     {
         sText += cSeparator;
-        AppendNumber(sText, iField, 2);
+        AppendZeroPadded(sText, iField, 2);
     }
     return sText;
 }
