@@ -138,7 +138,9 @@ TEST_F(XmlNodeTest, WhatIsWrittenIsWellFormedAndReadsBackEqual)
 TEST_F(XmlNodeTest, TextThatXmlCannotHoldStillGivesAWellFormedFile)
 {
     const std::pair<std::string, std::string> CASES[] = {
-        {"A\x01" "B\x1F\x7F", "AB\x7F"},
+        {"A\x01"
+         "B\x1F\x7F",
+         "AB\x7F"},
         {"\xE9t\xE9", "\xE9t\xE9"},                         // Latin-1
         {"\xED\xA0\x80 \xC0\x80", "\xED\xA0\x80 \xC0\x80"}, // a surrogate, an overlong form
         {"\xEF\xBF\xBE\xF4\x90\x80\x80\xF8\x88\x80\x80\x80", "\xEF\xBF\xBE\xF4\x90\x80\x80\xF8\x88\x80\x80\x80"},
