@@ -4,6 +4,7 @@
 #include "core/MathUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,21 @@ CStdStr FormatString(const char* szFormat, ...)
     CStdStr sText = FormatStringV(szFormat, arguments);
     va_end(arguments);
     return sText;
+}
+
+void AppendZeroPadded(std::string& sText, int iValue, int iWidth)
+{
+    char acText[16];
+    const std::to_chars_result result = std::to_chars(std::begin(acText), std::end(acText), iValue);
+    std::string_view sDigits(acText, result.ptr);
+    if (sDigits.starts_with('-'))
+    {
+        sText += '-';
+        sDigits.remove_prefix(1);
+        --iWidth;
+    }
+    sText.append(std::max(iWidth - static_cast<int>(sDigits.size()), 0), '0');
+    sText += sDigits;
 }
 
 CStdStr FormatStringV(const char* szFormat, va_list arguments)

@@ -15,6 +15,10 @@ constexpr size_t MAX_FORMATTED_LENGTH = 43008;
 CStdStr FormatString(const char* szFormat, ...) PRINTF_FORMAT(1, 2);
 CStdStr FormatStringV(const char* szFormat, va_list arguments) PRINTF_FORMAT(1, 0);
 
+// Appends the number as printf's "%0*d" writes it: at least that wide, with zeros behind the sign. For the many
+// numbers of large lists, where printf's cost shows.
+void AppendZeroPadded(std::string& sText, int iValue, int iWidth);
+
 // The formatted text, then the system's message for an errno value in parentheses.
 CStdStr FormatSystemError(int iError, const char* szFormat, ...) PRINTF_FORMAT(2, 3);
 

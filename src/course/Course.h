@@ -66,7 +66,8 @@ public:
     bool HasBestOrWorst() const;
     // The theme lists this course on the ranking screen.
     bool IsRanking() const;
-    bool IsPlayableIn(StepsType st) const { return GetTrail(st, DIFFICULTY_MEDIUM) != nullptr; }
+    // Whether it has a Regular trail in the style.
+    bool IsPlayableIn(StepsType st) const;
     // False, leaving the output alone, when the songs can change or the course cannot be played.
     bool GetTotalSeconds(StepsType st, float& fSecondsOut) const;
 

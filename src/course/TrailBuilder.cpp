@@ -286,6 +286,15 @@ void SortByRegularMeter(const Course& course, Trail& trail)
 }
 } // namespace
 
+bool CanDrawRandomEntry(const CourseEntry& entry, StepsType st)
+{
+    ASSERT(entry.IsRandom());
+    const std::vector<Song*>& vpSongs = entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP
+                                            ? SONGMAN->GetSongsOfGroup(entry.sGroupName)
+                                            : SONGMAN->GetAllSongs();
+    return std::ranges::any_of(vpSongs, [&](const Song* pSong) { return FindChart(*pSong, st, entry) != nullptr; });
+}
+
 bool BuildTrail(const Course& course, StepsType st, CourseDifficulty cd, Trail& trailOut)
 {
     trailOut.Init();

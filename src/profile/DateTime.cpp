@@ -46,11 +46,24 @@ DateTime DateTime::GetNowDate()
     return today;
 }
 
+// "2005-03-07 18:04:09", as printf's "%d-%02d-%02d %02d:%02d:%02d" would write it; a machine's records hold
+// hundreds of thousands of these.
 CStdStr DateTime::GetString() const
 {
-    CStdStr sText = FormatString("%d-%02d-%02d", tm_year + FIRST_YEAR, tm_mon + 1, tm_mday);
-    if (tm_hour != 0 || tm_min != 0 || tm_sec != 0)
-        sText += FormatString(" %02d:%02d:%02d", tm_hour, tm_min, tm_sec);
+    CStdStr sText;
+    AppendZeroPadded(sText, tm_year + FIRST_YEAR, 1);
+    for (const int iField : {tm_mon + 1, tm_mday})
+    {
+        sText += '-';
+        AppendZeroPadded(sText, iField, 2);
+    }
+    if (tm_hour == 0 && tm_min == 0 && tm_sec == 0)
+        return sText;
+    for (const auto& [cSeparator, iField] : {std::pair(' ', tm_hour), std::pair(':', tm_min), std::pair(':', tm_sec)})
+    {
+        sText += cSeparator;
+        AppendZeroPadded(sText, iField, 2);
+    }
     return sText;
 }
 

@@ -75,6 +75,13 @@ const Value* FindOrNull(const std::map<Key, Value>& map, const Key& key)
     return it == map.end() ? nullptr : &it->second;
 }
 
+// A chart's list among its song's scores, which may be null.
+const HighScoreList& FindStepsList(const HighScoresForASong* pScores, const Steps* pSteps)
+{
+    const HighScoresForASteps* pEntry = pScores ? FindOrNull(pScores->m_StepsHighScores, ToID(pSteps)) : nullptr;
+    return pEntry ? pEntry->hs : NEVER_PLAYED;
+}
+
 int SumTimesPlayed(const auto& lists)
 {
     int iSum = 0;
@@ -227,9 +234,7 @@ HighScoreList& Profile::GetStepsHighScoreList(const Song* pSong, const Steps* pS
 
 const HighScoreList& Profile::GetStepsHighScoreList(const Song* pSong, const Steps* pSteps) const
 {
-    const HighScoresForASong* pScores = GetHighScoresForASong(ToID(pSong));
-    const HighScoresForASteps* pEntry = pScores ? FindOrNull(pScores->m_StepsHighScores, ToID(pSteps)) : nullptr;
-    return pEntry ? pEntry->hs : NEVER_PLAYED;
+    return FindStepsList(GetHighScoresForASong(ToID(pSong)), pSteps);
 }
 
 void Profile::IncrementStepsPlayCount(const Song* pSong, const Steps* pSteps)
@@ -403,7 +408,9 @@ float Profile::GetCoursesPercentComplete(StepsType st, CourseDifficulty cd) cons
 void Profile::GetGrades(const Song* pSong, StepsType st, int iCountsOut[NUM_GRADES]) const
 {
     std::fill_n(iCountsOut, NUM_GRADES, 0);
+    // The song is looked up once, not for each chart: the music wheel asks this of every song in the library.
+    const HighScoresForASong* pScores = GetHighScoresForASong(ToID(pSong));
     for (const Steps* pSteps : pSong->GetStepsByStepsType(st))
-        if (const Grade grade = GetStepsHighScoreList(pSong, pSteps).GetTopScore().grade; grade < NUM_GRADES)
+        if (const Grade grade = FindStepsList(pScores, pSteps).GetTopScore().grade; grade < NUM_GRADES)
             ++iCountsOut[grade];
 }

@@ -128,7 +128,11 @@ CStdStr GetBpmSection(const Song* pSong)
     const int iBpm =
         static_cast<int>(std::fmin(std::fmax(GetMaxBpm(pSong), -LARGEST_SECTION_BPM), LARGEST_SECTION_BPM));
     const int iLowest = iBpm - iBpm % BPM_SECTION_WIDTH;
-    return FormatString("%03d-%03d", iLowest, iLowest + BPM_SECTION_WIDTH - 1);
+    CStdStr sSection;
+    AppendZeroPadded(sSection, iLowest, 3);
+    sSection += '-';
+    AppendZeroPadded(sSection, iLowest + BPM_SECTION_WIDTH - 1, 3);
+    return sSection;
 }
 
 CStdStr GetGradeSection(const Song* pSong)
@@ -145,7 +149,11 @@ CStdStr GetGradeSection(const Song* pSong)
 CStdStr GetMeterSection(const Song* pSong, Difficulty dc)
 {
     const Steps* pSteps = GetChart(pSong, dc);
-    return pSteps ? FormatString("%02d", pSteps->GetMeter()) : CStdStr("N/A");
+    if (!pSteps)
+        return "N/A";
+    CStdStr sSection;
+    AppendZeroPadded(sSection, pSteps->GetMeter(), 2);
+    return sSection;
 }
 
 } // namespace

@@ -36,6 +36,17 @@ TEST(StringUtil, FormatsLongTextUpToTheLimit)
     }
 }
 
+TEST(StringUtil, PadsNumbersAsPrintfDoes)
+{
+    for (const int iValue : {0, 7, -7, -1, 42, 100, -100, INT_MIN, INT_MAX})
+        for (const int iWidth : {1, 2, 3})
+        {
+            std::string sText = "x";
+            AppendZeroPadded(sText, iValue, iWidth);
+            EXPECT_EQ(sText, FormatString("x%0*d", iWidth, iValue));
+        }
+}
+
 TEST(StringUtil, NamesErrorCodes)
 {
     EXPECT_EQ(FormatSystemError(ENOENT, "open(%s)", "x"), "open(x) (No such file or directory)");

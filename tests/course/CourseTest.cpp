@@ -182,6 +182,27 @@ TEST_F(CourseTest, RandomEntriesGoRoundTheLibraryAndHoldForARound)
     EXPECT_GT(orders.size(), 3u);
 }
 
+// Whether a course of random entries can be played is found without drawing its songs.
+TEST_F(CourseTest, RandomCoursesArePlayableWhenAnEntryCanDrawASong)
+{
+    const std::pair<const char*, bool> CASES[] = {
+        {"#COURSE:x;#SONG:*:challenge;", true},
+        {"#COURSE:x;#SONG:pack/*:edit;", false},
+        {"#COURSE:x;#SONG:PACK/*:edit;#SONG:pack/*:beginner;", true},
+        {"#COURSE:x;#SONG:nowhere/*:hard;", false},
+        {"#COURSE:x;#SONG:*:11..12;", false},
+        {"#COURSE:x;#SONG:*:8..8;", true},
+        {"#COURSE:x;#SONG:B:edit;#SONG:*:hard;", true},
+        {"#COURSE:x;", false},
+    };
+    for (const auto& [szText, bPlayable] : CASES)
+    {
+        Load(szText);
+        EXPECT_EQ(course.IsPlayableIn(SINGLE), bPlayable) << szText;
+        EXPECT_EQ(course.GetTrail(SINGLE) != nullptr, bPlayable) << szText;
+    }
+}
+
 TEST_F(CourseTest, BestAndWorstPickAmongSongsWithMediumAndHardCharts)
 {
     Load("#SONG:BEST1:hard;#SONG:WORST1:hard;#SONG:BEST3:hard;#SONG:BEST1:edit;");
