@@ -9,15 +9,19 @@ namespace
 // The median of this many ignores a stray reading.
 constexpr size_t NUM_READINGS = 15;
 
-// A sample of the recent median every tenth of a second. The line through them is trusted once they span two
-// seconds; until then the clock follows the recent median. The offset is the median of the last sixteen seconds, the
-// rate is fitted to two minutes of the samples that lie near the line.
+// A sample of the recent median every tenth of a second. For the first second the clock follows the recent median,
+// then the median of the last second. A server's estimate wanders most while a stream starts, so only once the
+// samples span sixteen seconds is the rate fitted, to two minutes of the samples that lie near the line, and the
+// offset taken from all sixteen seconds.
 constexpr int64_t HISTORY_INTERVAL = 100'000;
 constexpr size_t HISTORY_SIZE = 1280;
+constexpr int64_t SETTLING_SPAN = 1'000'000;
+constexpr size_t SETTLING_SAMPLES = 10;
+constexpr int64_t FITTING_SPAN = 16'000'000;
 constexpr size_t OFFSET_SAMPLES = 160;
-constexpr int64_t MIN_HISTORY_SPAN = 2'000'000;
+constexpr int64_t MIN_FITTED_SPAN = 4'000'000;
 constexpr int NEAR_LINE_MICROSECONDS = 500;
-constexpr int FITTING_ROUNDS = 2;
+constexpr int FITTING_ROUNDS = 3;
 
 // More than this is no wander: the path to the speakers has changed.
 constexpr int MAX_WANDER_MICROSECONDS = 8'000;
@@ -50,35 +54,41 @@ void OutputClock::UpdateEstimate(int64_t iTime, double fRecentOffset)
     if (!m_History.empty() && std::abs(fRecentOffset - Predict(iTime)) > ToFrames(MAX_WANDER_MICROSECONDS))
         m_History.clear();
 
-    if (m_History.empty() || iTime >= m_iNextHistoryTime)
+    const bool bNewSample = m_History.empty() || iTime >= m_iNextHistoryTime;
+    if (bNewSample)
     {
         if (m_History.size() == HISTORY_SIZE)
             m_History.pop_front();
         m_History.push_back({iTime, fRecentOffset});
         m_iNextHistoryTime = iTime + HISTORY_INTERVAL;
     }
-    else if (m_History.back().iTime - m_History.front().iTime >= MIN_HISTORY_SPAN)
-        return;
 
-    m_iEstimateTime = iTime;
-    if (m_History.back().iTime - m_History.front().iTime < MIN_HISTORY_SPAN)
+    const int64_t iSpan = m_History.back().iTime - m_History.front().iTime;
+    if (iSpan < SETTLING_SPAN)
     {
+        m_iEstimateTime = iTime;
         m_fOffset = fRecentOffset;
         return;
     }
+    if (!bNewSample)
+        return;
 
-    double fDrift = m_fDrift;
+    m_iEstimateTime = iTime;
+    if (iSpan < FITTING_SPAN)
+    {
+        m_fOffset = FindOffset(iTime, m_fDrift, SETTLING_SAMPLES);
+        return;
+    }
     for (int i = 0; i < FITTING_ROUNDS; ++i)
-        fDrift = FitDrift(iTime, FindOffset(iTime, fDrift), fDrift);
-    m_fDrift = fDrift;
-    m_fOffset = FindOffset(iTime, fDrift);
+        m_fDrift = FitDrift(iTime, FindOffset(iTime, m_fDrift, OFFSET_SAMPLES), m_fDrift);
+    m_fOffset = FindOffset(iTime, m_fDrift, OFFSET_SAMPLES);
 }
 
 // The median of the recent samples, each carried forward to iTime at the rate given.
-double OutputClock::FindOffset(int64_t iTime, double fDrift) const
+double OutputClock::FindOffset(int64_t iTime, double fDrift, size_t iSamples) const
 {
     std::vector<double> offsets;
-    for (auto it = m_History.end() - std::min(m_History.size(), OFFSET_SAMPLES); it != m_History.end(); ++it)
+    for (auto it = m_History.end() - std::min(m_History.size(), iSamples); it != m_History.end(); ++it)
         offsets.push_back(it->fOffset + fDrift * ToSeconds(iTime - it->iTime));
     return GetMedian(std::move(offsets));
 }
@@ -102,7 +112,7 @@ double OutputClock::FitDrift(int64_t iTime, double fOffset, double fDrift) const
         fSumTimeOffset -= fAge * sample.fOffset;
     }
     const double fSpread = fCount * fSumTimeTime - fSumTime * fSumTime;
-    if (iTime - iFirst < MIN_HISTORY_SPAN || fSpread <= 0)
+    if (iTime - iFirst < MIN_FITTED_SPAN || fSpread <= 0)
         return fDrift;
     return (fCount * fSumTimeOffset - fSumTime * fSumOffset) / fSpread;
 }

@@ -8,7 +8,7 @@
 // back and never passes what was written. Times are in microseconds. Any thread may call it.
 //
 // A sound server's estimate of its delay wanders by a millisecond or more for seconds on end, while the device's own
-// crystal runs at a steady rate against ours. So once it has a few seconds of reports, the clock follows the line
+// crystal runs at a steady rate against ours. So once it has sixteen seconds of reports, the clock follows the line
 // that most of the last sixteen seconds agree on, at the rate that the reports near that line have kept for the last
 // two minutes. A jump larger than any wander is a new path to the speakers, and is followed at once.
 class OutputClock
@@ -35,7 +35,7 @@ private:
     double ToFrames(int64_t iTime) const { return static_cast<double>(iTime) * m_iRate / 1e6; }
     double Predict(int64_t iTime) const;
     void UpdateEstimate(int64_t iTime, double fRecentOffset);
-    double FindOffset(int64_t iTime, double fDrift) const;
+    double FindOffset(int64_t iTime, double fDrift, size_t iSamples) const;
     double FitDrift(int64_t iTime, double fOffset, double fDrift) const;
 
     const int m_iRate;
