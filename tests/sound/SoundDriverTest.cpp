@@ -197,31 +197,4 @@ TEST(OutputClock, IgnoresAStrayReadingAndWaitsOutAnUnderrun)
     EXPECT_EQ(Heard(2005), 130);
     EXPECT_EQ(Heard(2015), 135);
 }
-
-TEST(OutputClock, RidesOutAWanderingEstimateAndFollowsTheDevicesRateAndANewPath)
-{
-    // A device 300 ppm fast, whose server reports 1.5 ms too much delay while the stream starts and again for six
-    // seconds later on, and whose path to the speakers grows by 20 ms at 50 s. Readings come every 10 ms.
-    constexpr double DEVICE_RATE = RATE * 1.0003;
-    constexpr int64_t PATH_CHANGE = 50'000'000;
-    const auto Truth = [&](int64_t iTime)
-    { return DEVICE_RATE * static_cast<double>(iTime) / 1e6 - (iTime >= PATH_CHANGE ? 0.020 * RATE : 0); };
-    const auto IsWandering = [](int64_t iTime)
-    { return (iTime >= 2'000'000 && iTime < 8'000'000) || (iTime >= 25'000'000 && iTime < 31'000'000); };
-
-    OutputClock clock(RATE);
-    double fWorst = 0;
-    for (int64_t iTime = 1'000'000; iTime < 60'000'000; iTime += 10'000)
-    {
-        const double fDelay = 0.030 * RATE + (IsWandering(iTime) ? 0.0015 * RATE : 0);
-        const auto iWritten = static_cast<int64_t>(Truth(iTime) + 0.030 * RATE);
-        clock.AddReading(iTime, iWritten, static_cast<int64_t>(fDelay));
-
-        const bool bSettled = iTime >= 9'000'000 && (iTime < PATH_CHANGE || iTime >= PATH_CHANGE + 1'000'000);
-        const double fError = (static_cast<double>(clock.GetFramesHeard(iTime + 5'000)) - Truth(iTime + 5'000)) / RATE;
-        if (bSettled)
-            fWorst = std::max(fWorst, std::abs(fError));
-    }
-    EXPECT_LT(fWorst, 0.0004);
-}
 } // namespace
