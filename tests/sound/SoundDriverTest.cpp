@@ -197,30 +197,4 @@ TEST(OutputClock, IgnoresAStrayReadingAndWaitsOutAnUnderrun)
     EXPECT_EQ(Heard(2005), 130);
     EXPECT_EQ(Heard(2015), 135);
 }
-
-TEST(OutputClock, RidesOutAWanderingEstimateAndFollowsTheDevicesRateAndANewPath)
-{
-    // A device 300 ppm fast, whose server reports 1.5 ms too much delay for six seconds, and whose path to the
-    // speakers grows by 20 ms at 30 s. Readings come every 10 ms.
-    constexpr double DEVICE_RATE = RATE * 1.0003;
-    constexpr int64_t PATH_CHANGE = 30'000'000;
-    const auto Truth = [&](int64_t iTime)
-    { return DEVICE_RATE * static_cast<double>(iTime) / 1e6 - (iTime >= PATH_CHANGE ? 0.020 * RATE : 0); };
-
-    OutputClock clock(RATE);
-    double fWorst = 0;
-    for (int64_t iTime = 1'000'000; iTime < 40'000'000; iTime += 10'000)
-    {
-        const bool bWandering = iTime >= 12'000'000 && iTime < 18'000'000;
-        const double fDelay = 0.030 * RATE + (bWandering ? 0.0015 * RATE : 0);
-        const auto iWritten = static_cast<int64_t>(Truth(iTime) + 0.030 * RATE);
-        clock.AddReading(iTime, iWritten, static_cast<int64_t>(fDelay));
-
-        const bool bSettled = iTime >= 4'000'000 && (iTime < PATH_CHANGE || iTime >= PATH_CHANGE + 500'000);
-        const double fError = (static_cast<double>(clock.GetFramesHeard(iTime + 5'000)) - Truth(iTime + 5'000)) / RATE;
-        if (bSettled)
-            fWorst = std::max(fWorst, std::abs(fError));
-    }
-    EXPECT_LT(fWorst, 0.0003);
-}
 } // namespace

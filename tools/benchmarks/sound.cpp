@@ -143,21 +143,32 @@ void MeasurePosition(const GameRoot& root, const char* szDriver)
     SOUNDMAN = nullptr;
     const std::vector<double> clickTimes = FindClickTimes(card.Unplug());
 
-    // Each reading near a click, against the position that the click proves.
+    // Each reading near a click, against the position that the click proves. The game opens its stream long before
+    // a song starts, when the server's estimate of the delay has settled.
+    constexpr double SETTLING_SECONDS = 16;
     std::vector<double> errors;
+    std::vector<double> settledErrors;
     for (const double fHeard : clickTimes)
     {
         for (const Reading& reading : readings)
         {
-            if (std::abs(reading.fTime - fHeard) < 0.25)
-                errors.push_back(1000 * std::remainder(reading.fPosition - 0.5 - (reading.fTime - fHeard), 1));
+            if (std::abs(reading.fTime - fHeard) >= 0.25)
+                continue;
+            errors.push_back(1000 * std::remainder(reading.fPosition - 0.5 - (reading.fTime - fHeard), 1));
+            if (fHeard >= readings.front().fTime + SETTLING_SECONDS)
+                settledErrors.push_back(errors.back());
         }
     }
     if (errors.empty())
         return void(std::printf("%-15s nothing was heard\n", szDriver));
 
     const double fMedian = Quantile(errors, 0.5);
-    const auto iClose = std::ranges::count_if(errors, [&](double fError) { return std::abs(fError - fMedian) <= 1; });
+    const auto CountClose = [&](const std::vector<double>& among)
+    {
+        const auto iClose =
+            std::ranges::count_if(among, [&](double fError) { return std::abs(fError - fMedian) <= 1; });
+        return 100.0 * iClose / std::max<size_t>(among.size(), 1);
+    };
     const size_t iQuarter = errors.size() / 4;
     const double fDrift =
         Quantile(std::span(errors).last(iQuarter), 0.5) - Quantile(std::span(errors).first(iQuarter), 0.5);
@@ -167,9 +178,9 @@ void MeasurePosition(const GameRoot& root, const char* szDriver)
     for (size_t i = iLogStart; (i = sLog.find("underrun", i)) != std::string::npos; ++i)
         ++iUnderruns;
 
-    std::printf(
-        "%-15s %+5.1f ms from the clicks, %5.1f %% of readings within 1 ms of that, drift %+.2f ms, %i underruns\n",
-        szDriver, fMedian, 100.0 * iClose / errors.size(), fDrift, iUnderruns);
+    std::printf("%-15s %+5.1f ms from the clicks, %5.1f %% of readings within 1 ms of that (%5.1f %% after the first "
+                "%.0f s), drift %+.2f ms, %i underruns\n",
+                szDriver, fMedian, CountClose(errors), CountClose(settledErrors), SETTLING_SECONDS, fDrift, iUnderruns);
 }
 
 void DecodeWithReader(const char* szPath)

@@ -1,38 +1,12 @@
 #include "arch/Host/OutputClock.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
+#include <array>
 
 namespace
 {
-// The median of this many ignores a stray reading.
+// The median of this many ignores a stray reading and still follows the device's own crystal.
 constexpr size_t NUM_READINGS = 15;
-
-// A sample of the recent median every tenth of a second. The line through them is trusted once they span two
-// seconds; until then the clock follows the recent median. The offset is the median of the last sixteen seconds, the
-// rate is fitted to two minutes of the samples that lie near the line.
-constexpr int64_t HISTORY_INTERVAL = 100'000;
-constexpr size_t HISTORY_SIZE = 1280;
-constexpr size_t OFFSET_SAMPLES = 160;
-constexpr int64_t MIN_HISTORY_SPAN = 2'000'000;
-constexpr int NEAR_LINE_MICROSECONDS = 500;
-constexpr int FITTING_ROUNDS = 2;
-
-// More than this is no wander: the path to the speakers has changed.
-constexpr int MAX_WANDER_MICROSECONDS = 8'000;
-
-double ToSeconds(int64_t iMicroseconds)
-{
-    return static_cast<double>(iMicroseconds) / 1e6;
-}
-
-double GetMedian(std::vector<double> values)
-{
-    const auto middle = values.begin() + (values.size() - 1) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
-}
 } // namespace
 
 void OutputClock::AddReading(int64_t iTime, int64_t iWritten, int64_t iDelay)
@@ -40,89 +14,23 @@ void OutputClock::AddReading(int64_t iTime, int64_t iWritten, int64_t iDelay)
     const std::lock_guard lock(m_Mutex);
     if (m_RecentOffsets.size() == NUM_READINGS)
         m_RecentOffsets.pop_front();
-    m_RecentOffsets.push_back(static_cast<double>(iWritten - iDelay) - ToFrames(iTime));
-    UpdateEstimate(iTime, GetMedian({m_RecentOffsets.begin(), m_RecentOffsets.end()}));
+    m_RecentOffsets.push_back(iWritten - iDelay - ToFrames(iTime));
+
+    std::array<int64_t, NUM_READINGS> sorted;
+    std::partial_sort_copy(m_RecentOffsets.begin(), m_RecentOffsets.end(), sorted.begin(), sorted.end());
+    m_iOffset = sorted[(m_RecentOffsets.size() - 1) / 2];
     m_iWritten = iWritten;
-}
-
-void OutputClock::UpdateEstimate(int64_t iTime, double fRecentOffset)
-{
-    if (!m_History.empty() && std::abs(fRecentOffset - Predict(iTime)) > ToFrames(MAX_WANDER_MICROSECONDS))
-        m_History.clear();
-
-    if (m_History.empty() || iTime >= m_iNextHistoryTime)
-    {
-        if (m_History.size() == HISTORY_SIZE)
-            m_History.pop_front();
-        m_History.push_back({iTime, fRecentOffset});
-        m_iNextHistoryTime = iTime + HISTORY_INTERVAL;
-    }
-    else if (m_History.back().iTime - m_History.front().iTime >= MIN_HISTORY_SPAN)
-        return;
-
-    m_iEstimateTime = iTime;
-    if (m_History.back().iTime - m_History.front().iTime < MIN_HISTORY_SPAN)
-    {
-        m_fOffset = fRecentOffset;
-        return;
-    }
-
-    double fDrift = m_fDrift;
-    for (int i = 0; i < FITTING_ROUNDS; ++i)
-        fDrift = FitDrift(iTime, FindOffset(iTime, fDrift), fDrift);
-    m_fDrift = fDrift;
-    m_fOffset = FindOffset(iTime, fDrift);
-}
-
-// The median of the recent samples, each carried forward to iTime at the rate given.
-double OutputClock::FindOffset(int64_t iTime, double fDrift) const
-{
-    std::vector<double> offsets;
-    for (auto it = m_History.end() - std::min(m_History.size(), OFFSET_SAMPLES); it != m_History.end(); ++it)
-        offsets.push_back(it->fOffset + fDrift * ToSeconds(iTime - it->iTime));
-    return GetMedian(std::move(offsets));
-}
-
-// The least-squares rate of the samples near the line; the rate given when too few are.
-double OutputClock::FitDrift(int64_t iTime, double fOffset, double fDrift) const
-{
-    const double fNear = ToFrames(NEAR_LINE_MICROSECONDS);
-    double fCount = 0, fSumTime = 0, fSumOffset = 0, fSumTimeTime = 0, fSumTimeOffset = 0;
-    int64_t iFirst = iTime;
-    for (const Sample& sample : m_History)
-    {
-        const double fAge = ToSeconds(iTime - sample.iTime);
-        if (std::abs(sample.fOffset + fDrift * fAge - fOffset) > fNear)
-            continue;
-        iFirst = std::min(iFirst, sample.iTime);
-        fCount += 1;
-        fSumTime -= fAge;
-        fSumOffset += sample.fOffset;
-        fSumTimeTime += fAge * fAge;
-        fSumTimeOffset -= fAge * sample.fOffset;
-    }
-    const double fSpread = fCount * fSumTimeTime - fSumTime * fSumTime;
-    if (iTime - iFirst < MIN_HISTORY_SPAN || fSpread <= 0)
-        return fDrift;
-    return (fCount * fSumTimeOffset - fSumTime * fSumOffset) / fSpread;
-}
-
-double OutputClock::Predict(int64_t iTime) const
-{
-    return m_fOffset + m_fDrift * static_cast<double>(iTime - m_iEstimateTime) / 1e6;
 }
 
 void OutputClock::Restart()
 {
     const std::lock_guard lock(m_Mutex);
     m_RecentOffsets.clear();
-    m_History.clear();
 }
 
 int64_t OutputClock::GetFramesHeard(int64_t iTime) const
 {
     const std::lock_guard lock(m_Mutex);
-    const auto iHeard = static_cast<int64_t>(std::floor(ToFrames(iTime) + Predict(iTime)));
-    m_iHeard = std::max(m_iHeard, std::min(iHeard, m_iWritten));
+    m_iHeard = std::max(m_iHeard, std::min(ToFrames(iTime) + m_iOffset, m_iWritten));
     return m_iHeard;
 }

@@ -6,11 +6,6 @@
 
 // Turns a sound device's occasional, jittery reports into a count of frames heard that advances smoothly, never goes
 // back and never passes what was written. Times are in microseconds. Any thread may call it.
-//
-// A sound server's estimate of its delay wanders by a millisecond or more for seconds on end, while the device's own
-// crystal runs at a steady rate against ours. So once it has a few seconds of reports, the clock follows the line
-// that most of the last sixteen seconds agree on, at the rate that the reports near that line have kept for the last
-// two minutes. A jump larger than any wander is a new path to the speakers, and is followed at once.
 class OutputClock
 {
 public:
@@ -25,30 +20,12 @@ public:
     int64_t GetFramesHeard(int64_t iTime) const;
 
 private:
-    // An offset is the frames heard, less the time in frames.
-    struct Sample
-    {
-        int64_t iTime;
-        double fOffset;
-    };
-
-    double ToFrames(int64_t iTime) const { return static_cast<double>(iTime) * m_iRate / 1e6; }
-    double Predict(int64_t iTime) const;
-    void UpdateEstimate(int64_t iTime, double fRecentOffset);
-    double FindOffset(int64_t iTime, double fDrift) const;
-    double FitDrift(int64_t iTime, double fOffset, double fDrift) const;
+    int64_t ToFrames(int64_t iTime) const { return iTime * m_iRate / 1'000'000; }
 
     const int m_iRate;
     mutable std::mutex m_Mutex;
-    std::deque<double> m_RecentOffsets;
-    std::deque<Sample> m_History;
-    int64_t m_iNextHistoryTime = 0;
-
-    // At m_iEstimateTime the offset was m_fOffset, and it grows by m_fDrift frames a second.
-    int64_t m_iEstimateTime = 0;
-    double m_fOffset = 0;
-    double m_fDrift = 0;
-
+    std::deque<int64_t> m_RecentOffsets; // frames heard, less the time in frames
+    int64_t m_iOffset = 0;
     int64_t m_iWritten = 0;
     mutable int64_t m_iHeard = 0;
 };
