@@ -4,13 +4,11 @@ The seed fixes the dice, but the game runs in real time, so a second run takes a
 finding therefore comes with the keys that led to it, the way its session was started and the files that the sessions
 before it had left, and `replay` plays those again."""
 import collections
-import ctypes
 import io
 import json
 import random
 import re
 import signal
-import subprocess
 import tarfile
 import tempfile
 import time
@@ -94,7 +92,6 @@ DETOURS = [
 # Each session turns these on or off.
 SWITCHES = ["EventMode", "MenuTimer", "ArcadeOptionsNavigation", "MusicWheelUsesSections", "ShowBeginnerHelper",
             "SoloSingle", "PickExtraStage", "PercentageScoring", "Caution", "HowToPlay", "MemoryCards"]
-CLONE_NEWNET = 0x40000000
 DRIVES_VARIABLE = "TORVELL_DRIVES"
 
 
@@ -110,13 +107,6 @@ def require_confinement(pid):
         Path(f"/proc/{pid}/net/if_inet6").read_text().splitlines()
     if any("lo" not in route.split() for route in routes):
         raise SystemExit("The game could reach the network. Start this through tools/trouble.")
-
-
-def take_own_network():
-    """The jobs of one run would otherwise find each other's servers."""
-    if ctypes.CDLL(None, use_errno=True).unshare(CLONE_NEWNET):
-        raise OSError(ctypes.get_errno(), "no network of its own")
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
 
 
 def plug_cards(folder, names):
@@ -289,7 +279,6 @@ def keep_finding(findings, case, trouble, session, start):
 
 def play(mode, seed, seconds):
     """Gives the number of findings. Profiles and edited songs are kept from one session to the next."""
-    take_own_network()
     require_confinement("self")
     dice = random.Random(f"{mode} {seed}")
     findings, visits = Findings(mode), collections.Counter()
