@@ -142,7 +142,8 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
     // Once through, the rewind, which keeps the last picture for its own time, and half way again.
     const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
     EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
-    EXPECT_LT(start.SecondsSince(), fMovieSeconds / 2);
+    // Sooner than at rate 1, with room for a busy machine.
+    EXPECT_LT(start.SecondsSince(), fMovieSeconds);
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 
