@@ -39,7 +39,7 @@ private:
             return "parse error reading specs";
         if (std::min({m_iWidth, m_iHeight, m_iKeyLength}) < 1 || std::max(m_iWidth, m_iHeight) > MAX_SIDE ||
             m_iNumColors > MAX_COLORS || m_iKeyLength > MAX_KEY_LENGTH)
-            return "spec error";
+            return "values of the image out of range";
         return {};
     }
 
