@@ -65,39 +65,40 @@ std::vector<Reading> PlayAndWatch(const char* szDriver)
     return readings;
 }
 
-// The sink hands a packet to its monitor as it begins to play it. A packet can arrive late but never early, so the
-// earliest origins date the recording. The sink's clock runs at its own rate against ours, so the origins slope, and
-// the earliest is sought along that slope, over a stretch of time long enough that the recorder is not late for all
-// of it. Only later packets are looked at: where the recorder lost data, the origins of the packets before are too
-// early for those after.
+// The sink hands a packet to its monitor as it plays it. Most packets arrive within a tenth of a millisecond of that;
+// some come late, when the recorder was kept waiting, and some early, when the sink rendered ahead. So the median of
+// the packets' origins dates the recording. The sink's clock runs at its own rate against ours, so the origins slope,
+// and the median is taken along that slope, over the two seconds of packets after a click. Only later packets are
+// looked at: where the recorder lost data, the origins of the packets before are too early for those after.
 struct Origin
 {
     double fArrival;
     double fOrigin; // when the recording's first frame was played, by this packet
 };
 
-// The slope of the earliest origins: Theil and Sen's median of the slopes between the earliest of each second.
+// The slope of the origins: Theil and Sen's median of the slopes between the median origins of each second.
 double FindSinkDrift(const std::vector<Origin>& origins)
 {
     constexpr double MIN_SPAN_SECONDS = 2;
 
-    std::vector<Origin> earliest;
-    for (const Origin& origin : origins)
+    std::vector<Origin> medians;
+    for (size_t i = 0, j = 0; i < origins.size(); i = j)
     {
-        if (earliest.empty() || static_cast<int>(origin.fArrival) != static_cast<int>(earliest.back().fArrival))
-            earliest.push_back(origin);
-        else if (origin.fOrigin < earliest.back().fOrigin)
-            earliest.back() = origin;
+        std::vector<double> ofSecond;
+        for (j = i;
+             j < origins.size() && static_cast<int>(origins[j].fArrival) == static_cast<int>(origins[i].fArrival); ++j)
+            ofSecond.push_back(origins[j].fOrigin);
+        medians.push_back({origins[(i + j) / 2].fArrival, Quantile(ofSecond, 0.5)});
     }
 
     std::vector<double> slopes;
-    for (size_t i = 0; i < earliest.size(); ++i)
+    for (size_t i = 0; i < medians.size(); ++i)
     {
-        for (size_t j = i + 1; j < earliest.size(); ++j)
+        for (size_t j = i + 1; j < medians.size(); ++j)
         {
-            const double fSpan = earliest[j].fArrival - earliest[i].fArrival;
+            const double fSpan = medians[j].fArrival - medians[i].fArrival;
             if (fSpan >= MIN_SPAN_SECONDS)
-                slopes.push_back((earliest[j].fOrigin - earliest[i].fOrigin) / fSpan);
+                slopes.push_back((medians[j].fOrigin - medians[i].fOrigin) / fSpan);
         }
     }
     return slopes.empty() ? 0 : Quantile(slopes, 0.5);
@@ -127,10 +128,10 @@ std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& pac
     for (const auto& [iPacket, fSeconds] : clicks)
     {
         const double fArrival = origins[iPacket].fArrival;
-        double fEarliest = INFINITY;
+        std::vector<double> nearby;
         for (size_t i = iPacket; i < origins.size() && origins[i].fArrival <= fArrival + NEARBY_SECONDS; ++i)
-            fEarliest = std::min(fEarliest, origins[i].fOrigin - fDrift * (origins[i].fArrival - fArrival));
-        times.push_back(fEarliest + fSeconds);
+            nearby.push_back(origins[i].fOrigin - fDrift * (origins[i].fArrival - fArrival));
+        times.push_back(Quantile(nearby, 0.5) + fSeconds);
     }
     return times;
 }
