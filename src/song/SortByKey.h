@@ -18,7 +18,8 @@ struct Direction
 };
 
 // A stable sort that computes each item's key once. Being a merge sort, it also ends safely when the
-// comparison is not a strict order.
+// comparison is not a strict order. A list already in order, as the wheel's sections mostly are after its sorts, is
+// left as it is after one pass.
 template <typename Item, typename GetKey, typename Less = Direction>
 void SortByKey(std::vector<Item>& items, GetKey getKey, Less less = {})
 {
@@ -26,6 +27,9 @@ void SortByKey(std::vector<Item>& items, GetKey getKey, Less less = {})
     keys.reserve(items.size());
     for (const Item& item : items)
         keys.push_back(getKey(item));
+
+    if (std::is_sorted(keys.begin(), keys.end(), less))
+        return;
 
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), 0);
