@@ -25,8 +25,10 @@ int FoldedByteAt(std::string_view s, size_t i)
 
 int CompareNoCase(std::string_view sLeft, std::string_view sRight)
 {
+    // Bytes that are alike fold alike, so a shared start, as of two paths in one folder, is passed over at once.
+    const size_t iShared = std::ranges::mismatch(sLeft, sRight).in1 - sLeft.begin();
     const size_t iLength = std::max(sLeft.size(), sRight.size());
-    for (size_t i = 0; i < iLength; ++i)
+    for (size_t i = iShared; i < iLength; ++i)
         if (const int iDifference = FoldedByteAt(sLeft, i) - FoldedByteAt(sRight, i))
             return iDifference;
     return static_cast<int>(sLeft.size()) - static_cast<int>(sRight.size());

@@ -12,6 +12,9 @@ TEST(CStdStr, FoldsOnlyAsciiLetters)
     EXPECT_EQ(CStdStr("a").CompareNoCase("C"), -2);
     EXPECT_LT(CompareNoCase("ab", "ABC"), 0);
     EXPECT_LT(CompareNoCase("_", "A"), 0);
+    EXPECT_EQ(CompareNoCase("Songs/Ab/x", "Songs/aB/X"), 0);
+    EXPECT_LT(CompareNoCase("Songs/b/x", "Songs/B/Y"), 0);
+    EXPECT_GT(CompareNoCase("Songs/b/x", "Songs/B"), 0);
     EXPECT_FALSE(EqualsNoCase("\xC9", "\xE9"));
     EXPECT_EQ(ToUpperCopy("az{\xE9"), "AZ{\xE9");
     EXPECT_EQ(CapitalizeFirst("regular mode"), "Regular mode");
