@@ -5,6 +5,7 @@
 #include "support/LibraryFixture.h"
 
 #include <chrono>
+#include <cstdio>
 
 constexpr int NUM_GROUPS = 300;
 constexpr int SONGS_PER_ARTIST = 5;
@@ -37,6 +38,14 @@ inline std::string MakeCharts()
     return sText;
 }
 
+// Numbers of one width for every size of library, so that a larger one has no longer names to show.
+inline std::string Numbered(const char* szName, int i)
+{
+    char szNumber[8];
+    std::snprintf(szNumber, sizeof(szNumber), "%05d", i);
+    return szName + std::string(szNumber);
+}
+
 inline void WriteLibrary(const GameRoot& root, int iNumSongs)
 {
     const std::string sCharts = MakeCharts();
@@ -44,9 +53,9 @@ inline void WriteLibrary(const GameRoot& root, int iNumSongs)
     root.WriteFile("banner.bmp", MakePicture(256, 80));
     for (int i = 0; i < iNumSongs; ++i)
     {
-        const std::string sDir = "Songs/Group " + std::to_string(i % NUM_GROUPS) + "/Song " + std::to_string(i) + "/";
-        root.WriteFile(sDir + "song.vk", "#TITLE:Song " + std::to_string(i) + ";\n#ARTIST:Artist " +
-                                             std::to_string(i / SONGS_PER_ARTIST) + ";\n#BPMS:0=140;\n" + sCharts);
+        const std::string sDir = "Songs/" + Numbered("Group ", i % NUM_GROUPS) + "/" + Numbered("Song ", i) + "/";
+        root.WriteFile(sDir + "song.vk", "#TITLE:" + Numbered("Song ", i) + ";\n#ARTIST:" +
+                                             Numbered("Artist ", i / SONGS_PER_ARTIST) + ";\n#BPMS:0=140;\n" + sCharts);
         for (const char* szShared : {"music.wav", "banner.bmp"})
             std::filesystem::create_hard_link(root.GetPath(szShared), root.GetPath(sDir + szShared));
     }
