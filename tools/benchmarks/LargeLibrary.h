@@ -4,6 +4,7 @@
 #include "file/CoreFileManager.h"
 #include "support/LibraryFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -38,7 +39,8 @@ inline std::string MakeCharts()
     return sText;
 }
 
-// Numbers of one width for every size of library, so that a larger one has no longer names to show.
+// Numbers of one width for every size of library, so that a larger one has no longer names to show. An artist's songs
+// lie apart, as no two neighbours on the wheel share a name in any size of library.
 inline std::string Numbered(const char* szName, int i)
 {
     char szNumber[8];
@@ -55,7 +57,8 @@ inline void WriteLibrary(const GameRoot& root, int iNumSongs)
     {
         const std::string sDir = "Songs/" + Numbered("Group ", i % NUM_GROUPS) + "/" + Numbered("Song ", i) + "/";
         root.WriteFile(sDir + "song.vk", "#TITLE:" + Numbered("Song ", i) + ";\n#ARTIST:" +
-                                             Numbered("Artist ", i / SONGS_PER_ARTIST) + ";\n#BPMS:0=140;\n" + sCharts);
+                                             Numbered("Artist ", i % std::max(iNumSongs / SONGS_PER_ARTIST, 1)) +
+                                             ";\n#BPMS:0=140;\n" + sCharts);
         for (const char* szShared : {"music.wav", "banner.bmp"})
             std::filesystem::create_hard_link(root.GetPath(szShared), root.GetPath(sDir + szShared));
     }
