@@ -72,6 +72,21 @@ std::optional<char> ReadByteReference(std::string_view sText)
         return std::nullopt;
     return static_cast<char>(iByte);
 }
+
+// Copies the text in runs up to each byte of the set; at such a byte, translateFront appends what the front of the rest
+// stands for and says how many bytes it took.
+template <typename TranslateFront>
+void TranslateInRuns(std::string& sOut, std::string_view sText, const ByteSet& special, TranslateFront translateFront)
+{
+    while (!sText.empty())
+    {
+        const size_t iRun = special.FindIn(sText);
+        sOut.append(sText.substr(0, iRun));
+        sText.remove_prefix(iRun);
+        if (!sText.empty())
+            sText.remove_prefix(translateFront(sText));
+    }
+}
 } // namespace
 
 XmlEntityTable::XmlEntityTable() : XmlEntityTable(STANDARD_ENTITIES) {}
@@ -101,66 +116,53 @@ CStdStr XmlEntityTable::Encode(std::string_view sText) const
 void XmlEntityTable::AppendEncoded(std::string& sOut, std::string_view sText) const
 {
     sOut.reserve(sOut.size() + sText.size());
-    while (!sText.empty())
-    {
-        // Most text is printable ASCII without an entity, and goes over in runs.
-        const size_t iRun = m_NeedsEncoding.FindIn(sText);
-        sOut.append(sText.substr(0, iRun));
-        sText.remove_prefix(iRun);
-        if (sText.empty())
-            break;
-
-        const unsigned char c = sText.front();
-        size_t iTaken = 1;
-        if (const auto row = std::ranges::find(m_Rows, sText.front(), &XmlEntity::cCharacter); row != m_Rows.end())
-            sOut += row->sText;
-        else if (c < FIRST_PRINTABLE)
-        {
-            if (IsAllowedControl(c))
-                sOut += sText.front();
-        }
-        else if (c < FIRST_NON_ASCII)
-            sOut += sText.front();
-        else if ((iTaken = GetXmlCharacterLength(sText)) != 0)
-            sOut.append(sText.substr(0, iTaken));
-        else
-        {
-            AppendByteReference(sOut, c);
-            iTaken = 1;
-        }
-        sText.remove_prefix(iTaken);
-    }
+    // Most text is printable ASCII without an entity, and goes over in runs.
+    TranslateInRuns(sOut, sText, m_NeedsEncoding,
+                    [&](std::string_view sRest) -> size_t
+                    {
+                        const unsigned char c = sRest.front();
+                        if (const auto row = std::ranges::find(m_Rows, sRest.front(), &XmlEntity::cCharacter);
+                            row != m_Rows.end())
+                            sOut += row->sText;
+                        else if (c < FIRST_PRINTABLE)
+                        {
+                            if (IsAllowedControl(c))
+                                sOut += sRest.front();
+                        }
+                        else if (c < FIRST_NON_ASCII)
+                            sOut += sRest.front();
+                        else if (const size_t iLength = GetXmlCharacterLength(sRest); iLength != 0)
+                        {
+                            sOut.append(sRest.substr(0, iLength));
+                            return iLength;
+                        }
+                        else
+                            AppendByteReference(sOut, c);
+                        return 1;
+                    });
 }
 
 CStdStr XmlEntityTable::Decode(std::string_view sText) const
 {
     CStdStr sDecoded;
     sDecoded.reserve(sText.size());
-    while (!sText.empty())
-    {
-        const size_t iRun = m_OpensEntity.FindIn(sText);
-        sDecoded.append(sText.substr(0, iRun));
-        sText.remove_prefix(iRun);
-        if (sText.empty())
-            break;
-
-        const auto row =
-            std::ranges::find_if(m_Rows, [&](const XmlEntity& entity) { return sText.starts_with(entity.sText); });
-        if (row != m_Rows.end())
-        {
-            sDecoded += row->cCharacter;
-            sText.remove_prefix(row->sText.size());
-        }
-        else if (const std::optional<char> cByte = ReadByteReference(sText))
-        {
-            sDecoded += *cByte;
-            sText.remove_prefix(BYTE_REFERENCE_LENGTH);
-        }
-        else
-        {
-            sDecoded += sText.front();
-            sText.remove_prefix(1);
-        }
-    }
+    TranslateInRuns(sDecoded, sText, m_OpensEntity,
+                    [&](std::string_view sRest) -> size_t
+                    {
+                        const auto row = std::ranges::find_if(m_Rows, [&](const XmlEntity& entity)
+                                                              { return sRest.starts_with(entity.sText); });
+                        if (row != m_Rows.end())
+                        {
+                            sDecoded += row->cCharacter;
+                            return row->sText.size();
+                        }
+                        if (const std::optional<char> cByte = ReadByteReference(sRest))
+                        {
+                            sDecoded += *cByte;
+                            return BYTE_REFERENCE_LENGTH;
+                        }
+                        sDecoded += sRest.front();
+                        return 1;
+                    });
     return sDecoded;
 }
