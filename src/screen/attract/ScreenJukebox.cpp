@@ -1,6 +1,5 @@
 #include "screen/attract/ScreenJukebox.h"
 
-#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
@@ -8,6 +7,7 @@
 #include "rules/GameState.h"
 #include "rules/Style.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "screen/attract/ScreenAttract.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
@@ -87,13 +87,13 @@ bool ScreenJukebox::SetSong(bool bDemonstration)
     return false;
 }
 
-bool ScreenJukebox::PrepareForJukebox(bool bDemonstration)
+bool ScreenJukebox::PrepareForJukebox(const CStdStr& sName, bool bDemonstration)
 {
     // A game that has no style to demonstrate gets no stage.
     if (bDemonstration && !GAMESTATE->m_pCurStyle)
         return true;
 
-    ASSERT(GAMESTATE->m_pCurStyle);
+    ScreenRequirements::RequireStyle(sName);
     GAMESTATE->m_PlayMode = PLAY_MODE_REGULAR;
     SetSong(bDemonstration);
     GAMESTATE->m_MasterPlayer = PLAYER_1;
@@ -102,8 +102,8 @@ bool ScreenJukebox::PrepareForJukebox(bool bDemonstration)
     return true;
 }
 
-ScreenJukebox::ScreenJukebox(const CStdStr&, bool bDemonstration)
-    : ScreenGameplay("ScreenGameplay", PrepareForJukebox(bDemonstration))
+ScreenJukebox::ScreenJukebox(const CStdStr& sName, bool bDemonstration)
+    : ScreenGameplay("ScreenGameplay", PrepareForJukebox(sName, bDemonstration))
 {
     LOG->Trace("ScreenJukebox::ScreenJukebox()");
     if (!GAMESTATE->m_pCurSong)

@@ -23,5 +23,5 @@ protected:
 
 private:
     // Runs ahead of the base's constructor, and gives that its demonstration flag.
-    static bool PrepareForJukebox(bool bDemonstration);
+    static bool PrepareForJukebox(const CStdStr& sName, bool bDemonstration);
 };

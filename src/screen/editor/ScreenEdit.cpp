@@ -1,12 +1,12 @@
 #include "screen/editor/ScreenEdit.h"
 
-#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/MathUtil.h"
 #include "core/StringUtil.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "screen/editor/EditorSession.h"
 #include "song/Song.h"
 #include "song/Steps.h"
@@ -88,7 +88,9 @@ ScreenEdit::ScreenEdit(const CStdStr& sName)
     : Screen(sName), m_pSong(GAMESTATE->m_pCurSong), m_pSteps(GAMESTATE->m_pCurSteps[PLAYER_1])
 {
     LOG->Trace("ScreenEdit::ScreenEdit()");
-    ASSERT(m_pSong && m_pSteps);
+    ScreenRequirements::RequireSong(m_sName);
+    ScreenRequirements::RequireSteps(m_sName);
+    ScreenRequirements::RequireStyle(m_sName);
     PrepareGameState();
 
     m_BGAnimation.LoadFromAniDir(THEME->GetPathB("ScreenEdit background"));

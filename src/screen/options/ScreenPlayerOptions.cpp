@@ -8,6 +8,7 @@
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "screen/options/ShowSongOptions.h"
 #include "theme/ThemeManager.h"
 
@@ -24,8 +25,10 @@ constexpr float MESSAGE_FADE_SECONDS = 0.15f;
 constexpr int MESSAGE_ACCEPTED_STATE = 1;
 } // namespace
 
+// The choices of charts are those of the style, and are rows before the constructor's body runs.
 ScreenPlayerOptions::ScreenPlayerOptions(const CStdStr& sName)
-    : ScreenOptionsMaster(sName), m_bGoToOptions(PREFSMAN->m_iShowSongOptions == SONG_OPTIONS_SHOW),
+    : ScreenOptionsMaster(ScreenRequirements::RequireStyle(sName)),
+      m_bGoToOptions(PREFSMAN->m_iShowSongOptions == SONG_OPTIONS_SHOW),
       m_bAskOptionsMessage(!GAMESTATE->m_bInEditor && PREFSMAN->m_iShowSongOptions == SONG_OPTIONS_ASK)
 {
     LOG->Trace("ScreenPlayerOptions::ScreenPlayerOptions()");

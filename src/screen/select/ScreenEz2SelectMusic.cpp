@@ -9,6 +9,7 @@
 #include "rules/Style.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
@@ -63,7 +64,9 @@ bool HasChart(const Song* pSong)
 }
 } // namespace
 
-ScreenEz2SelectMusic::ScreenEz2SelectMusic(const CStdStr& sName) : ScreenWithMenuElements(sName)
+// The mode switcher names the style as it is built.
+ScreenEz2SelectMusic::ScreenEz2SelectMusic(const CStdStr& sName)
+    : ScreenWithMenuElements(ScreenRequirements::RequireStyle(sName))
 {
     // The stage just played must count before the wheel asks how many are left.
     GAMESTATE->FinishStage();

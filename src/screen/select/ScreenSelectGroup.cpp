@@ -7,6 +7,7 @@
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/SongUtil.h"
@@ -36,6 +37,7 @@ ScreenSelectGroup::ScreenSelectGroup(const CStdStr& sName) : ScreenWithMenuEleme
         Screen::HandleScreenMessage(MSG_GoToNextScreen);
         return;
     }
+    ScreenRequirements::RequireStyle(m_sName);
 
     LoadGroups();
     LoadElements();

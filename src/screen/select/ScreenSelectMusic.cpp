@@ -2,7 +2,6 @@
 
 #include "actor/ActorUtil.h"
 #include "core/Assert.h"
-#include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
@@ -16,6 +15,7 @@
 #include "rules/Style.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
 #include "theme/ThemeManager.h"
@@ -33,16 +33,6 @@ constexpr int OPTIONS_ASKED_FRAME = 1;
 constexpr int ROULETTE_TIMER_SECONDS = 15;
 constexpr int HARDEST_ORDINARY_METER = 9;
 constexpr size_t STAGES_REMEMBERED_IN_EVENT_MODE = 5;
-
-void RequireStyleAndMode()
-{
-    if (!GAMESTATE->GetCurrentStyle())
-        CoreException::Throw(
-            "The Style has not been set.  A theme must set the Style before loading ScreenSelectMusic.");
-    if (GAMESTATE->m_PlayMode == PLAY_MODE_INVALID)
-        CoreException::Throw(
-            "The PlayMode has not been set.  A theme must set the PlayMode before loading ScreenSelectMusic.");
-}
 
 bool IsRepeat(const Song* pSong)
 {
@@ -93,7 +83,8 @@ ScreenSelectMusic::ScreenSelectMusic(const CStdStr& sName)
     LOG->Trace("ScreenSelectMusic::ScreenSelectMusic()");
     LIGHTSMAN->SetLightsMode(LIGHTSMODE_MENU);
     GAMESTATE->FinishStage();
-    RequireStyleAndMode();
+    ScreenRequirements::RequireStyle(m_sName);
+    ScreenRequirements::RequirePlayMode(m_sName);
 
     m_MusicWheel.SetName("MusicWheel", "Wheel");
     m_MusicWheel.Load();

@@ -1,6 +1,5 @@
 #include "screen/stage/ScreenStyleSplash.h"
 
-#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "rules/Game.h"
@@ -8,6 +7,7 @@
 #include "rules/Style.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/ScreenRequirements.h"
 #include "theme/ThemeManager.h"
 
 REGISTER_SCREEN(ScreenStyleSplash);
@@ -20,9 +20,9 @@ constexpr float SECONDS_TO_SHOW = 2;
 
 ScreenStyleSplash::ScreenStyleSplash(const CStdStr& sName) : ScreenWithMenuElements(sName)
 {
+    ScreenRequirements::RequireStyle(m_sName);
     SOUND->StopMusic();
     const Style* pStyle = GAMESTATE->GetCurrentStyle();
-    ASSERT(pStyle);
     LOG->Trace("ScreenStyleSplash: Displaying Splash for style: %s", pStyle->m_szName);
 
     const Difficulty dc = GAMESTATE->m_ChosenDifficulty[GAMESTATE->m_bSideJoined[PLAYER_1] ? PLAYER_1 : PLAYER_2];
