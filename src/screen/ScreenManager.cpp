@@ -24,21 +24,10 @@ ScreenManager* SCREENMAN = nullptr;
 
 namespace
 {
-// More screens than any theme's flow passes through on the way to one that shows.
-constexpr int MOST_SCREENS_PASSED_ON = 64;
-
-// One more for as long as it lives, also when an exception ends its scope.
-class ScopedCount
-{
-public:
-    explicit ScopedCount(int& iCount) : m_iCount(iCount) { ++m_iCount; }
-    ~ScopedCount() { --m_iCount; }
-    ScopedCount(const ScopedCount&) = delete;
-    ScopedCount& operator=(const ScopedCount&) = delete;
-
-private:
-    int& m_iCount;
-};
+// A theme's flow may pass over a few screens on the way to one that shows, and come back to one of them once the
+// game state has moved on; so many in a row, with one coming round again, go round for ever. Then no frame is drawn
+// and no key reaches the game.
+constexpr size_t MOST_UNSHOWN_SCREENS = 10;
 
 // The operator key does nothing on these, and the preferences are saved on leaving them.
 constexpr std::string_view SYSTEM_MENUS[] = {
@@ -141,7 +130,10 @@ void ScreenManager::UpdateTopScreen(float fDeltaTime)
     pScreen->Update(pScreen->IsFirstUpdate() ? 0 : fDeltaTime);
 
     StackEntry& top = m_ScreenStack.back();
-    if (top.pScreen.get() == pScreen && !top.bReportedReady && m_DelayedScreen.empty() && !pScreen->IsTransitioning())
+    if (top.pScreen.get() != pScreen || !m_DelayedScreen.empty())
+        return;
+    m_vsUnshownScreens.clear();
+    if (!top.bReportedReady && !pScreen->IsTransitioning())
     {
         top.bReportedReady = true;
         LOG->Trace("Screen %s is ready", pScreen->GetName().c_str());
@@ -203,20 +195,37 @@ void ScreenManager::SetNewScreen(const CStdStr& sName)
         LoadDelayedScreen();
 }
 
+void ScreenManager::CountUnshownScreen(const CStdStr& sName)
+{
+    m_vsUnshownScreens.push_back(sName);
+    if (m_vsUnshownScreens.size() < MOST_UNSHOWN_SCREENS)
+        return;
+    const std::vector<CStdStr>& vsRun = m_vsUnshownScreens;
+    const auto itLast = std::find(vsRun.rbegin() + 1, vsRun.rend(), sName);
+    if (itLast == vsRun.rend())
+        return;
+
+    // Named from where the run went into it, which is where the theme's author will look first.
+    const auto iPeriod = std::distance(vsRun.rbegin(), itLast);
+    auto itEntry = vsRun.end() - 1 - iPeriod;
+    while (itEntry != vsRun.begin() && *(itEntry - 1) == *(itEntry - 1 + iPeriod))
+        --itEntry;
+    const CStdStr sLoop = JoinStrings(" -> ", itEntry, itEntry + iPeriod + 1);
+    m_vsUnshownScreens.clear();
+    CoreException::Throw("The theme's screens go round in a loop, each leaving before it is shown: %s", sLoop.c_str());
+}
+
 void ScreenManager::LoadDelayedScreen()
 {
-    for (int iPassedOn = 0; !m_DelayedScreen.empty(); ++iPassedOn)
+    while (!m_DelayedScreen.empty())
     {
         const CStdStr sName = std::exchange(m_DelayedScreen, "");
-        // Branches that send each other round would otherwise load for ever.
-        if (iPassedOn > MOST_SCREENS_PASSED_ON || m_iScreensBeingBuilt > MOST_SCREENS_PASSED_ON)
-            CoreException::Throw("Screen '%s' passes on to other screens without end", sName.c_str());
+        CountUnshownScreen(sName);
         if (m_ScreenBuffered)
             DeletePreparedScreen();
 
         // A constructor that asks for another screen has it loaded by now, or waiting, and its own is dropped.
         const Screen* pOldTop = GetTopScreen();
-        const ScopedCount building(m_iScreensBeingBuilt);
         std::unique_ptr<Screen> pScreen = CreateScreen(sName);
         if (GetTopScreen() != pOldTop)
             return;

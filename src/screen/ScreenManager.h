@@ -33,7 +33,8 @@ public:
     bool DrawUnshown();
 
     // Replaces the whole stack: at once, or in the next Update while the preference DelayedScreenLoad is on.
-    // A screen whose constructor calls this is never shown.
+    // A screen whose constructor calls this is never shown. Screens that keep leaving before they are shown, and come
+    // round again, are a theme's loop: the load that closes it throws CoreException, naming the screens.
     void SetNewScreen(const CStdStr& sName);
     // Null while the stack is empty.
     Screen* GetTopScreen() const;
@@ -88,6 +89,7 @@ private:
 
     static std::unique_ptr<Screen> CreateScreen(const CStdStr& sName);
     void LoadDelayedScreen();
+    void CountUnshownScreen(const CStdStr& sName);
     void SetFromNewScreen(std::unique_ptr<Screen> pScreen, bool bStack, ScreenMessage msgOnPop = MSG_None);
     void ClearScreenStack();
     void DeleteQueuedScreens();
@@ -103,8 +105,8 @@ private:
     std::unique_ptr<Screen> m_ScreenBuffered;
     std::vector<StackEntry> m_ScreenStack;
     std::vector<std::unique_ptr<Screen>> m_vScreensToDelete;
-    CStdStr m_DelayedScreen;      // asked for and not yet loaded
-    int m_iScreensBeingBuilt = 0; // more than one while a constructor asks for the next screen
+    CStdStr m_DelayedScreen;                 // asked for and not yet loaded
+    std::vector<CStdStr> m_vsUnshownScreens; // loaded, in order, since a screen last stayed for a frame
 };
 
 extern ScreenManager* SCREENMAN;

@@ -62,23 +62,40 @@ TEST_F(ScreenManagerTest, ABranchIsNeverShownEvenAsTheFirstScreen)
     }
 }
 
-TEST_F(ScreenManagerTest, BranchesThatSendEachOtherRoundAreFatal)
+TEST_F(ScreenManagerTest, ScreensThatSendEachOtherRoundUnseenAreFatal)
 {
+    // Branches leave in their constructors; a passed-over notice leaves in its first update, before it is drawn.
     AddMetrics("[Ping]\nClass=ScreenBranch\nChoices=a\nConditionA=true\nNextScreenA=screen,Pong\n"
-               "[Pong]\nFallback=Ping\nNextScreenA=screen,Ping");
+               "[Pong]\nFallback=Ping\nNextScreenA=screen,Ping\n"
+               "[Way]\nClass=ScreenCaution\nNextScreen=There\n"
+               "[There]\nClass=ScreenCaution\nNextScreen=Back\n"
+               "[Back]\nClass=ScreenCaution\nNextScreen=There");
     for (const bool bDelayed : {false, true})
     {
         PREFSMAN->m_bDelayedScreenLoad = bDelayed;
-        EXPECT_THAT(
-            [this]
+        for (const auto& [szFirst, szLoop] :
+             {std::pair{"Ping", "Ping -> Pong -> Ping"}, std::pair{"Way", "There -> Back -> There"}})
+        {
+            const auto Go = [&]
             {
-                SCREENMAN->SetNewScreen("Ping");
-                Run();
-            },
-            testing::ThrowsMessage<std::exception>(HasSubstr("passes on to other screens without end")))
-            << bDelayed;
-        OpenProbe();
+                SCREENMAN->SetNewScreen(szFirst);
+                Run(1);
+            };
+            EXPECT_THAT(Go, testing::ThrowsMessage<std::exception>(HasSubstr(
+                                std::string("screens go round in a loop, each leaving before it is shown: ") + szLoop)))
+                << szFirst << " " << bDelayed;
+            OpenProbe();
+        }
     }
+}
+
+TEST_F(ScreenManagerTest, AScreenPassedOverAgainAndAgainIsNoLoopWhileAnotherShows)
+{
+    StandInFor("Shown");
+    AddMetrics("[Passed]\nClass=ScreenCaution\nNextScreen=Shown");
+    for (int i = 0; i < 30; ++i)
+        Open("Passed");
+    EXPECT_EQ(GetTopName(), "Shown");
 }
 
 TEST_F(ScreenManagerTest, AScreenWaitingToBeReplacedIsNotUpdated)
