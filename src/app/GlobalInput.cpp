@@ -37,6 +37,12 @@ void TrackHeldKeys(const InputEvent& event)
         g_HeldKeys[event.button] = event.type == IET_FIRST_PRESS;
 }
 
+bool IsQuitHeld()
+{
+    const auto IsHeld = [](DeviceButton key) { return INPUTFILTER->IsBeingPressed({DEVICE_KEYBOARD, key}); };
+    return IsHeld(KEY_F4) && (IsHeld(KEY_LALT) || IsHeld(KEY_RALT));
+}
+
 void HandleOperatorButton()
 {
     if (GAMESTATE->m_bInOperatorMenu)
@@ -142,7 +148,12 @@ void HandleInputEvents(float fDeltaTime)
 {
     INPUTFILTER->Update(fDeltaTime);
     if (const Screen* pTop = SCREENMAN->GetTopScreen(); pTop && pTop->IsFirstUpdate())
+    {
+        // The events wait for the new screen, and would wait for as long as screens kept replacing each other.
+        if (AppHasFocus() && IsQuitHeld())
+            ExitGame();
         return;
+    }
 
     static std::vector<InputEvent> s_Events;
     INPUTFILTER->GetInputEvents(s_Events);
