@@ -6,6 +6,7 @@
 #include "app/Graphics.h"
 #include "app/Screenshot.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
@@ -48,14 +49,11 @@ void HandleOperatorButton()
 
 void SaveStats()
 {
-    BOOKKEEPER->WriteToDisk();
-    PROFILEMAN->SaveMachineProfile();
-    for (PlayerNumber pn : ALL_PLAYERS)
-    {
-        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty())
-            PROFILEMAN->SaveProfile(pn);
-    }
-    SCREENMAN->SystemMessage("Stats saved");
+    const std::vector<CStdStr> asFailed = SaveStatistics();
+    if (asFailed.empty())
+        SCREENMAN->SystemMessage("Stats saved");
+    else
+        SCREENMAN->ReportFailedSave(JoinStrings(", ", asFailed));
 }
 
 void ReloadTheme()
@@ -152,6 +150,21 @@ void HandleInputEvents(float fDeltaTime)
         if (AppHasFocus())
             DispatchEvent(event);
     }
+}
+
+std::vector<CStdStr> SaveStatistics()
+{
+    std::vector<CStdStr> asFailed;
+    if (!BOOKKEEPER->WriteToDisk())
+        asFailed.push_back("the coin data");
+    if (!PROFILEMAN->SaveMachineProfile())
+        asFailed.push_back("the machine stats");
+    for (PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty() && !PROFILEMAN->SaveProfile(pn))
+            asFailed.push_back(FormatString("P%d's stats", pn + 1));
+    }
+    return asFailed;
 }
 
 float DebugSpeedKeys(float fDeltaTime)
