@@ -156,13 +156,13 @@ std::vector<CStdStr> SaveStatistics()
 {
     std::vector<CStdStr> asFailed;
     if (!BOOKKEEPER->WriteToDisk())
-        asFailed.push_back("the coin data");
+        asFailed.push_back("coin counts");
     if (!PROFILEMAN->SaveMachineProfile())
-        asFailed.push_back("the machine stats");
+        asFailed.push_back("machine stats");
     for (PlayerNumber pn : ALL_PLAYERS)
     {
         if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty() && !PROFILEMAN->SaveProfile(pn))
-            asFailed.push_back(FormatString("P%d's stats", pn + 1));
+            asFailed.push_back(FormatString("P%d stats", pn + 1));
     }
     return asFailed;
 }

@@ -340,7 +340,7 @@ void ScreenManager::SystemMessage(const CStdStr& sText)
 void ScreenManager::ReportFailedSave(const CStdStr& sWhat)
 {
     PlayInvalidSound();
-    SystemMessage("Couldn't save " + sWhat + ". The reason is in log.txt.");
+    SystemMessage("Couldn't save " + sWhat + " (see log.txt)");
 }
 
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)

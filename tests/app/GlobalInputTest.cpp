@@ -28,7 +28,7 @@ TEST(GlobalInput, SavingTheStatisticsOnAFullDiskSaysWhatFailedAndKeepsTheOldFile
     BOOKKEEPER->CoinInserted();
     {
         const FullDisk full(500);
-        EXPECT_THAT(SaveStatistics(), ElementsAre("the coin data", "the machine stats", "P1's stats"));
+        EXPECT_THAT(SaveStatistics(), ElementsAre("coin counts", "machine stats", "P1 stats"));
     }
     for (size_t i = 0; i < std::size(FILES); ++i)
         EXPECT_EQ(root.ReadFile(FILES[i]), asBefore[i]) << FILES[i];
