@@ -34,3 +34,20 @@ TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTop)
     EXPECT_TRUE(IsRegularFile("Data/two.txt"));
     EXPECT_EQ(root.GetWarnings(), "");
 }
+
+TEST(Startup, AnUnreadablePackageIsLeftOutWithAWarning)
+{
+    GameRoot root;
+    root.WriteFile("good/Data/good.txt", "1");
+    root.MakePackage("good", "TVL/good.zip");
+    root.WriteFile("TVL/bad.zip", "random bytes, or a download that stopped half way");
+    root.WriteFile("TVL/deep/bad.tvl", "");
+
+    MountPackageFolders("TVL/");
+
+    EXPECT_TRUE(IsRegularFile("Data/good.txt"));
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, testing::ContainsRegex("\"TVL/bad.zip\" is left out: Couldn't open .*TVL/bad.zip: "
+                                                  "End-of-central-directory signature not found"));
+    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/deep/bad.tvl\" is left out"));
+}

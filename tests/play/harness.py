@@ -164,8 +164,10 @@ class Game(Service):
     def preference(self, key):
         return read_ini(self.folder / "Data/Torvell.ini")["Options"][key]
 
-    def start(self, *arguments, sound_card=None, env={}, **preferences):
-        """Starts the program with command-line arguments, after setting preferences. Does not wait."""
+    def start(self, *arguments, sound_card=None, env={}, errors=None, **preferences):
+        """Starts the program with command-line arguments, after setting preferences. Does not wait.
+
+        What it prints goes to "output.txt", or what it prints on standard error to the file that `errors` names."""
         self.stop()
         if sound_card:
             env = sound_card.env | env
@@ -177,9 +179,11 @@ class Game(Service):
         # The software renderer would otherwise take every core from the tests that run beside this one.
         env = dict(DISPLAY=self.desktop.name if self.desktop else "", WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
                    ASAN_OPTIONS="detect_leaks=0") | env
-        with open(self.folder / "output.txt", "w") as output:
+        with contextlib.ExitStack() as files:
+            output = files.enter_context(open(self.folder / "output.txt", "w"))
+            error = files.enter_context(open(self.folder / errors, "w")) if errors else output
             self.process = subprocess.Popen([*WITHOUT_CLOCK, self.folder / "Program/torvell", *arguments], cwd="/",
-                                            env=os.environ | env, stdout=output, stderr=output)
+                                            env=os.environ | env, stdout=output, stderr=error)
 
     def read(self, name):
         """A text file of the game folder; empty when it is missing. "output.txt" holds what the program printed."""
