@@ -253,7 +253,7 @@ void NetworkSyncManager::CloseConnection()
 void NetworkSyncManager::DisplayStartupStatus() const
 {
     if (m_iStatus == Status::Connected)
-        SCREENMAN->SystemMessage("Connection to " + m_sServerName + " sucessful.");
+        SCREENMAN->SystemMessage("Connection to " + m_sServerName + " successful.");
     else if (m_iStatus == Status::Failed)
         SCREENMAN->SystemMessage("Connection failed.");
 }
@@ -339,7 +339,9 @@ void NetworkSyncManager::ReportScore(PlayerNumber pn, int iStepCode, int iScore,
 {
     if (!m_bConnected)
         return;
-    const int iGrade = g_CurStageStats.bFailed[pn] ? FAILED_GRADE : static_cast<int>(g_CurStageStats.GetGrade(pn));
+    // The grade tells of a failure as soon as the life runs out, before the stage is judged.
+    const Grade grade = g_CurStageStats.GetGrade(pn);
+    const int iGrade = g_CurStageStats.bFailed[pn] || grade == GRADE_FAILED ? FAILED_GRADE : static_cast<int>(grade);
     NetPacket packet(NET_CMD_SCORE_UPDATE);
     packet.WriteByte(pn * NET_NIBBLE + iStepCode - 1);
     packet.WriteByte(iGrade * NET_NIBBLE);

@@ -133,6 +133,12 @@ TEST_F(NetworkClientTest, ReportsAStage)
         EXPECT_THAT(Sent(), ElementsAre("\5"s + char(15 + iStep) + "\x70\1\2\3\4\0\5\x27\x10"s + sOffset));
     }
 
+    // Also while the stage goes on, once the life has run out.
+    g_CurStageStats.bFailed[PLAYER_2] = false;
+    g_CurStageStats.bFailedEarlier[PLAYER_2] = true;
+    NSMAN->ReportScore(PLAYER_2, NET_STEP_MISS, 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre(StartsWith("\5\x11\x70"s)));
+
     NSMAN->ReportSongOver();
     Hear("\x80");
     EXPECT_THAT(Sent(), ElementsAre("\4", "\1"));
@@ -166,6 +172,8 @@ TEST_F(NetworkClientTest, KeepsWhatTheServerSaysWithinBounds)
 TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
 {
     EXPECT_TRUE(LuaHelpers::RunExpression("IsNetConnected()"));
+    NSMAN->DisplayStartupStatus();
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Connection to Hall successful."));
     m_Server.Close();
     NSMAN->StartRequest(NET_START_LOADED);
     Run();
