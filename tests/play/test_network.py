@@ -50,7 +50,7 @@ def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
     start_as(host, "Ann", "--runserver=Hall")
     start_as(guest, "Bob")
     for machine in host, guest:
-        assert "Connection to Hall sucessful." in machine.log()
+        assert "Connection to Hall successful." in machine.log()
         machine.press("Return")
         machine.wait_for_screen("ScreenNetSelectMusic")
 
@@ -61,7 +61,7 @@ def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
     host.wait_for_log("Chat: Bob: hi!\n")
 
     press_start(host)
-    guest.wait_for_log(re.escape('Chat: Hall: Play "Quick "?'))
+    guest.wait_for_log(re.escape('Chat: Hall: Play "Quick"?'))
     press_start(host)
 
     first_row = song.wait_for_music(host)
@@ -94,7 +94,7 @@ def test_the_options_page_runs_a_server_and_connects_to_another(game):
         with network.accept_game(listener) as server:
             assert server.receive() == b"\2\1Torvell 2 1.0\0"
             server.send(b"\x82\1Elsewhere\0")
-            game.wait_for_log("Connection to Elsewhere sucessful.")
+            game.wait_for_log("Connection to Elsewhere successful.")
             game.wait_for_screen("ScreenNetworkOptions")
             game.press("Down", "Right")
             answer("a")
