@@ -2,6 +2,7 @@
 
 #include "core/CoreTimer.h"
 #include "core/LuaHelpers.h"
+#include "core/StringUtil.h"
 #include "network/LanServer.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
@@ -132,6 +133,12 @@ TEST_F(NetworkClientTest, ReportsAStage)
         EXPECT_THAT(Sent(), ElementsAre("\5"s + char(15 + iStep) + "\x70\1\2\3\4\0\5\x27\x10"s + sOffset));
     }
 
+    // Also while the stage goes on, once the life has run out.
+    g_CurStageStats.bFailed[PLAYER_2] = false;
+    g_CurStageStats.bFailedEarlier[PLAYER_2] = true;
+    NSMAN->ReportScore(PLAYER_2, NET_STEP_MISS, 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre(StartsWith("\5\x11\x70"s)));
+
     NSMAN->ReportSongOver();
     Hear("\x80");
     EXPECT_THAT(Sent(), ElementsAre("\4", "\1"));
@@ -165,6 +172,8 @@ TEST_F(NetworkClientTest, KeepsWhatTheServerSaysWithinBounds)
 TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
 {
     EXPECT_TRUE(LuaHelpers::RunExpression("IsNetConnected()"));
+    NSMAN->DisplayStartupStatus();
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Connection to Hall successful."));
     m_Server.Close();
     NSMAN->StartRequest(NET_START_LOADED);
     Run();
@@ -336,17 +345,34 @@ TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
     EXPECT_THAT(Sent(), ElementsAre("\1"));
 }
 
-TEST_F(NetworkClientTest, AFloodOfMessagesCannotStopTheGame)
+TEST_F(NetworkClientTest, AFloodIsTakenAFewMillisecondsAFrameInOrderAndWithoutEndlessLogs)
 {
+    // Mixed with commands that only clients send, which are skipped without ending the frame's reading.
+    constexpr int NUM_LINES = 20000;
     std::string sFlood;
-    for (int i = 0; i < 3000; ++i)
-        sFlood += WirePeer::Frame("\x81");
-    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
-    SleepMicroseconds(20000);
+    for (int i = 0; i < NUM_LINES; ++i)
+        sFlood += WirePeer::Frame(FormatString("\x87line %05d", i) + '\0') + (i % 10 ? "" : WirePeer::Frame("\5"));
+    const auto iLogLines = std::ranges::count(m_Root.GetLog(), '\n');
+    auto sent = std::async(std::launch::async, [&] { m_Server.SendRaw(sFlood + WirePeer::Frame("\x80")); });
 
-    NSMAN->Update(0);
-    EXPECT_THAT(Sent(), IsEmpty());
-    for (int i = 0; i < 3; ++i)
+    int iFrames = 0;
+    for (; !m_Server.Receive(); ++iFrames)
+    {
+        ASSERT_LT(iFrames, NUM_LINES / 10) << "one frame for each client command";
         NSMAN->Update(0);
-    EXPECT_THAT(Sent(), ElementsAre("\1"));
+        if (iFrames == 0)
+        {
+            EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr(FormatString("line %05d", NUM_LINES - 1))));
+        }
+    }
+    sent.get();
+    EXPECT_GT(iFrames, 1);
+
+    const size_t iFirst = NSMAN->m_sChat.find("line ") + 5;
+    const int iNumber = std::stoi(NSMAN->m_sChat.substr(iFirst, 5));
+    std::string sExpected;
+    for (int i = iNumber; i < NUM_LINES; ++i)
+        sExpected += FormatString("line %05d \n ", i);
+    EXPECT_EQ(NSMAN->m_sChat.substr(iFirst - 5), sExpected);
+    EXPECT_LT(std::ranges::count(m_Root.GetLog(), '\n') - iLogLines, 20 * iFrames);
 }
