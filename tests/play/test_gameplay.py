@@ -3,6 +3,7 @@ file."""
 import re
 import statistics
 import subprocess
+import time
 import wave
 
 import numpy as np
@@ -44,6 +45,18 @@ def test_holding_start_gives_up_and_holding_back_leaves(game, key, outcome, scre
     with game.holding(key):
         game.wait_for_log(outcome, timeout=15)
     game.wait_for_log("Loading screen " + screen)
+
+
+def test_back_held_on_after_leaving_a_song_leaves_nothing_else(game):
+    song = Song(game, "Sparse", ["1000"] + ["0000"] * 118 + ["1000"])
+    start_stage(game, song)
+    game.wait_for_log("ScreenGameplay is ready")
+    with game.holding("Escape"):
+        game.wait_for_log("Player 1 went back", timeout=15)
+        game.wait_for_screen("ScreenSelectMusic")
+        # Long enough for its repeats to have taken the music selection back to the title menu.
+        time.sleep(3)
+    assert "Loading screen" not in game.log()[game.log_position:]
 
 
 def test_a_beginners_course_runs_through_with_the_helper(game):
