@@ -375,11 +375,12 @@ void Player::DrawPrimitives()
     };
 
     m_TrackBackground.Draw();
-    if (!IsBlind())
-        m_Combo.Draw();
     m_AttackDisplay.Draw();
     DrawJudgments(true);
     DrawNoteField();
+    // The combo stands in the middle of the field, where notes pass all the time: over them it stays readable.
+    if (!IsBlind())
+        m_Combo.Draw();
     DrawJudgments(false);
 }
 
