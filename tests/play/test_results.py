@@ -155,6 +155,28 @@ def test_two_players_join_after_a_game_of_one_and_the_timer_ends_their_name_entr
     assert sorted(names_in(read_stats(game), "SongScores")) == ["A", "B"]
 
 
+# Of the new record's name, in the ranking list under player 1's letters.
+NEW_RECORD_NAME = (84, 262, 200, 282)
+
+
+def count_name_pixels(game):
+    """The row shifts between yellow and cyan, both of them full green."""
+    return sum(green > 150 for _, green, _ in game.screenshot().crop(NEW_RECORD_NAME).getdata())
+
+
+def test_the_new_record_shows_the_name_as_it_is_typed(game):
+    song = Song(game, "Short", WALK)
+    start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
+                NumArcadeStages=1, **LENIENT)
+    song.play(game)
+    pass_through(game, "ScreenEvaluationStage")
+    game.wait_for_screen("ScreenNameEntryTraditional")
+    time.sleep(3)  # the list rolls in
+    cursor_only = count_name_pixels(game)
+    game.press("Return", "Return", "Return")
+    wait_until(lambda: count_name_pixels(game) > 3 * cursor_only, "the letters in the list", timeout=5)
+
+
 def test_two_players_dance_their_names(game):
     song = Song(game, "Short", WALK)
     start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntry",
