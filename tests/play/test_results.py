@@ -157,6 +157,8 @@ def test_two_players_join_after_a_game_of_one_and_the_timer_ends_their_name_entr
 
 # Of the new record's name, in the ranking list under player 1's letters.
 NEW_RECORD_NAME = (84, 262, 200, 282)
+# Where player 2's card of results stands.
+SECOND_CARD = (436, 136, 620, 436)
 
 
 def count_name_pixels(game):
@@ -164,12 +166,15 @@ def count_name_pixels(game):
     return sum(green > 150 for _, green, _ in game.screenshot().crop(NEW_RECORD_NAME).getdata())
 
 
-def test_the_new_record_shows_the_name_as_it_is_typed(game):
+def test_one_player_sees_no_empty_card_and_the_new_record_under_the_name_being_typed(game):
     song = Song(game, "Short", WALK)
     start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
                 NumArcadeStages=1, **LENIENT)
     song.play(game)
-    pass_through(game, "ScreenEvaluationStage")
+    game.wait_for_screen("ScreenEvaluationStage")
+    bright = [pixel for pixel in game.screenshot().crop(SECOND_CARD).getdata() if sum(pixel) > 330]
+    assert len(bright) < 40
+    game.press("Return")
     game.wait_for_screen("ScreenNameEntryTraditional")
     time.sleep(3)  # the list rolls in
     cursor_only = count_name_pixels(game)
