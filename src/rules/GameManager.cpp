@@ -180,10 +180,6 @@ const StepsTypeInfo& GetInfo(StepsType st)
     return STEPS_TYPES[st];
 }
 
-CStdStr ThemedOrPlain(const CStdStr& sGroup, const CStdStr& sName)
-{
-    return THEME->HasMetric(sGroup, sName) ? THEME->GetMetric(sGroup, sName) : sName;
-}
 } // namespace
 
 const Game* GameManager::GetDefaultGame()
@@ -264,7 +260,7 @@ const Style* GameManager::GetHowToPlayStyleForGame(const Game* pGame)
 
 CStdStr GameManager::StyleToThemedString(const Style* pStyle)
 {
-    return ThemedOrPlain("Style", CapitalizeFirst(pStyle->m_szName));
+    return THEME->GetMetricOrName("Style", CapitalizeFirst(pStyle->m_szName));
 }
 
 std::vector<StepsType> GameManager::GetStepsTypesForGame(const Game* pGame)
@@ -290,7 +286,7 @@ CStdStr GameManager::StepsTypeToString(StepsType st)
 
 CStdStr GameManager::StepsTypeToThemedString(StepsType st)
 {
-    return ThemedOrPlain("StepsType", StepsTypeToString(st));
+    return THEME->GetMetricOrName("StepsType", StepsTypeToString(st));
 }
 
 StepsType GameManager::StringToStepsType(const CStdStr& sName)

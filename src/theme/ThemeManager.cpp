@@ -301,6 +301,11 @@ bool ThemeManager::HasMetric(const CStdStr& sGroup, const CStdStr& sName) const
     return GetMetricRawRecursive(sGroup, sName).has_value();
 }
 
+CStdStr ThemeManager::GetMetricOrName(const CStdStr& sGroup, const CStdStr& sName)
+{
+    return HasMetric(sGroup, sName) ? GetMetric(sGroup, sName) : sName;
+}
+
 CStdStr ThemeManager::GetMetricRaw(const CStdStr& sGroup, const CStdStr& sName)
 {
     for (;;)

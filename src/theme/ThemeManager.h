@@ -56,6 +56,8 @@ public:
     CStdStr GetMetricRaw(const CStdStr& sGroup, const CStdStr& sName);
     // The text as it is shown: "::" becomes a line break and character markers are replaced.
     CStdStr GetMetric(const CStdStr& sGroup, const CStdStr& sName);
+    // The theme's text for a name that the program uses inside, or the name itself when the theme gives none.
+    CStdStr GetMetricOrName(const CStdStr& sGroup, const CStdStr& sName);
     int GetMetricI(const CStdStr& sGroup, const CStdStr& sName);
     float GetMetricF(const CStdStr& sGroup, const CStdStr& sName);
     bool GetMetricB(const CStdStr& sGroup, const CStdStr& sName);

@@ -113,8 +113,9 @@ void DifficultyMeter::SetFromMeterAndDifficulty(int iMeter, Difficulty dc)
 {
     if (m_bShowFeet)
         SetFeet(iMeter, dc);
+    // An unknown meter reads as it does in the difficulty list.
     if (m_bShowMeter)
-        m_textMeter.SetText(iMeter == 0 ? "x" : FormatString("%i", iMeter));
+        m_textMeter.SetText(iMeter == 0 ? "?" : FormatString("%i", iMeter));
 }
 
 void DifficultyMeter::SetFeet(int iMeter, Difficulty dc)

@@ -38,7 +38,7 @@ void JukeboxMenu::ListChoices()
 {
     m_Styles = GameManager::GetStylesForGame(GAMESTATE->GetCurrentGame());
     for (const Style* pStyle : m_Styles)
-        m_Rows[ROW_STYLE].asChoices.push_back(pStyle->m_szName);
+        m_Rows[ROW_STYLE].asChoices.push_back(GameManager::StyleToThemedString(pStyle));
 
     m_sGroups = {""};
     SONGMAN->GetGroupNames(m_sGroups);
@@ -47,7 +47,7 @@ void JukeboxMenu::ListChoices()
 
     m_Rows[ROW_DIFFICULTY].asChoices = {"all difficulties"};
     for (int i = 0; i < NUM_DIFFICULTIES; ++i)
-        m_Rows[ROW_DIFFICULTY].asChoices.push_back(DifficultyToString(static_cast<Difficulty>(i)));
+        m_Rows[ROW_DIFFICULTY].asChoices.push_back(DifficultyToThemedString(static_cast<Difficulty>(i)));
 
     m_Rows[ROW_MODIFIERS].asChoices = {"no modifiers", "random modifiers"};
 }

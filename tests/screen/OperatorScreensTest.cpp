@@ -69,9 +69,11 @@ TEST_F(OperatorScreensTest, BookkeepingShowsCoinsInEveryViewUntilTheyAreCleared)
 
     Open("ScreenBookkeeping");
     Press(MENU_BUTTON_LEFT);
-    EXPECT_THAT(GetTexts(), IsSupersetOf({"Coin Data of Last 7 days", "1\n3\n0\n0\n0\n0\n0\n\n0.6\n"}));
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"Coin Data of Last 7 days", "1\n3\n0\n0\n0\n0\n0\n\n0.6\n",
+                                          "Today\nYesterday\n2 days ago\n3 days ago\n4 days ago\n5 days ago\n6 days "
+                                          "ago\n\nAverage\n"}));
     Press(MENU_BUTTON_RIGHT);
-    EXPECT_THAT(GetTexts(), Contains(HasSubstr("ThisWeek: 4\nWeek04Ago: 0\n")));
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("This week: 4\n4 weeks ago: 0\n")));
     Press(MENU_BUTTON_RIGHT);
     EXPECT_THAT(GetTexts(), Contains("0\n3\n1\n0\n0\n0\n0\n"));
     PressAll({MENU_BUTTON_RIGHT, MENU_BUTTON_RIGHT});

@@ -126,7 +126,7 @@ TEST_F(WidgetsTest, AMeterKeepsItsGroupWhenItIsRenamed)
     pMeter->SetFromSteps(Chart(12));
     EXPECT_THAT(Read(*pMeter), ElementsAre("55555555555", "12"));
     pMeter->SetFromDifficulty(DIFFICULTY_HARD);
-    EXPECT_THAT(Read(*pMeter), ElementsAre("XXXXXXXXXX", "x"));
+    EXPECT_THAT(Read(*pMeter), ElementsAre("XXXXXXXXXX", "?"));
     pMeter->SetFromMeterAndDifficulty(3, DIFFICULTY_INVALID);
     EXPECT_THAT(Read(*pMeter), ElementsAre("000XXXXXXX", "3"));
 }

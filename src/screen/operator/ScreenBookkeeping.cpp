@@ -4,6 +4,7 @@
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "profile/Bookkeeper.h"
+#include "theme/ThemeManager.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,7 +14,40 @@ REGISTER_SCREEN(ScreenBookkeeping);
 
 namespace
 {
+constexpr const char* GROUP = "ScreenBookkeeping";
 constexpr float FIRST_COLUMN_X = 50;
+
+// The stats file keys the counts by names such as "Day2Ago", which the screen puts in words: the theme's text for the
+// name itself, else its pattern for the kind ("%d days ago"), else the name.
+CStdStr InWords(const CStdStr& sName, const CStdStr& sPattern, int iNumber)
+{
+    if (THEME->HasMetric(GROUP, sName) || !THEME->HasMetric(GROUP, sPattern))
+        return THEME->GetMetricOrName(GROUP, sName);
+    CStdStr sText = THEME->GetMetric(GROUP, sPattern);
+    if (const size_t iAt = sText.find("%d"); iAt != CStdStr::npos)
+        sText.replace(iAt, 2, FormatString("%d", iNumber));
+    return sText;
+}
+
+CStdStr DayInWords(int iDaysAgo)
+{
+    return InWords(LastDayToString(iDaysAgo), "DaysAgo", iDaysAgo);
+}
+
+CStdStr WeekInWords(int iWeeksAgo)
+{
+    return InWords(LastWeekToString(iWeeksAgo), "WeeksAgo", iWeeksAgo);
+}
+
+CStdStr WeekdayInWords(int iDay)
+{
+    return THEME->GetMetricOrName(GROUP, DayOfWeekToString(iDay));
+}
+
+CStdStr HourInWords(int iHour)
+{
+    return InWords(HourInDayToString(iHour), "Hour", iHour);
+}
 constexpr float COLUMN_SPACING = 430.0f / 3;
 
 struct Column
@@ -47,7 +81,7 @@ Table ListLastDays()
     BOOKKEEPER->GetCoinsLastDays(iCoins);
 
     Table table{FormatString("Coin Data of Last %d days", NUM_LAST_DAYS)};
-    table.AddCounts(iCoins, LastDayToString);
+    table.AddCounts(iCoins, DayInWords);
     table.columns.front().sLines += "\nAverage\n";
     table.columns.back().sLines +=
         FormatString("\n%.1f\n", std::accumulate(std::begin(iCoins), std::end(iCoins), 0.0) / NUM_LAST_DAYS);
@@ -62,7 +96,7 @@ Table ListLastWeeks()
     Table table{FormatString("Coin Data of Last %d weeks", NUM_LAST_WEEKS)};
     for (int iWeek = 0; iWeek < NUM_LAST_WEEKS; ++iWeek)
         table.columns[iWeek % table.columns.size()].sLines +=
-            LastWeekToString(iWeek) + FormatString(": %d\n", iCoins[iWeek]);
+            WeekInWords(iWeek) + FormatString(": %d\n", iCoins[iWeek]);
     return table;
 }
 
@@ -72,7 +106,7 @@ Table ListWeekdays()
     BOOKKEEPER->GetCoinsByDayOfWeek(iCoins);
 
     Table table{"Coin Data by Day of week"};
-    table.AddCounts(iCoins, DayOfWeekToString);
+    table.AddCounts(iCoins, WeekdayInWords);
     return table;
 }
 
@@ -85,7 +119,7 @@ Table ListHours()
     for (int iHour = 0; iHour < HOURS_IN_DAY; ++iHour)
     {
         const int iColumn = iHour < HOURS_IN_DAY / 2 ? 0 : 2;
-        table.AddCount(iColumn, iColumn + 1, HourInDayToString(iHour), iCoins[iHour]);
+        table.AddCount(iColumn, iColumn + 1, HourInWords(iHour), iCoins[iHour]);
     }
     return table;
 }

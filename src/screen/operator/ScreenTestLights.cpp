@@ -5,6 +5,7 @@
 #include "input/LightsManager.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "theme/ThemeManager.h"
 
 REGISTER_SCREEN(ScreenTestLights);
 
@@ -29,7 +30,8 @@ void ScreenTestLights::Update(float fDeltaTime)
     const auto light = static_cast<CabinetLight>(iSeconds % NUM_CABINET_LIGHTS);
     const GameButton button = iSeconds % game.GetStartButton();
 
-    CStdStr sText = FormatString("cabinet light %d: %s\n", light, CabinetLightToString(light).c_str());
+    CStdStr sText = FormatString("cabinet light %d: %s\n", light,
+                                 THEME->GetMetricOrName("ScreenTestLights", CabinetLightToString(light)).c_str());
     for (int iController = 1; iController <= NUM_GAME_CONTROLLERS; ++iController)
         sText +=
             FormatString("controller %d light %d: %s\n", iController, button, game.m_szButtonNames[button].c_str());
