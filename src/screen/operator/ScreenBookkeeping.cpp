@@ -21,7 +21,8 @@ constexpr float FIRST_COLUMN_X = 50;
 // name itself, else its pattern for the kind ("%d days ago"), else the name.
 CStdStr InWords(const CStdStr& sName, const CStdStr& sPattern, int iNumber)
 {
-    if (THEME->HasMetric(GROUP, sName) || !THEME->HasMetric(GROUP, sPattern))
+    const bool bNumbered = sName.find_first_of("0123456789") != CStdStr::npos;
+    if (!bNumbered || THEME->HasMetric(GROUP, sName) || !THEME->HasMetric(GROUP, sPattern))
         return THEME->GetMetricOrName(GROUP, sName);
     CStdStr sText = THEME->GetMetric(GROUP, sPattern);
     if (const size_t iAt = sText.find("%d"); iAt != CStdStr::npos)
