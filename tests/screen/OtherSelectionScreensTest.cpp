@@ -1,3 +1,4 @@
+#include "actor/Banner.h"
 #include "core/PrefsManager.h"
 #include "rules/CoinMode.h"
 #include "rules/GameManager.h"
@@ -55,6 +56,18 @@ protected:
     {
         m_Root.WriteFile("Characters/" + sName + "/character.ini", "[Character]\nLevel1Attack1=" + sName + "\n");
         GAMESTATE->ReloadCharacters();
+    }
+
+    static int CountShownBanners(const Actor& actor)
+    {
+        if (actor.GetHidden())
+            return 0;
+        const auto* pBanner = dynamic_cast<const Banner*>(&actor);
+        int iCount = pBanner && pBanner->GetTexture() ? 1 : 0;
+        if (const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor))
+            for (const Actor* pChild : pFrame->GetChildren())
+                iCount += CountShownBanners(*pChild);
+        return iCount;
     }
 
     template <typename T>
@@ -166,6 +179,17 @@ TEST_F(OtherSelectionScreensTest, TheTimerTakesPlayerTwoThroughBothDancers)
     EXPECT_EQ(GetTopName(), "ScreenSelectMusic");
     EXPECT_EQ(GAMESTATE->m_pCurCharacters[PLAYER_1], GAMESTATE->GetCharacters().back());
     EXPECT_EQ(GAMESTATE->m_pCurCharacters[PLAYER_2], GAMESTATE->GetCharacters().front());
+}
+
+TEST_F(OtherSelectionScreensTest, EachDancerStandsOnceInAColumnWithRoomToSpare)
+{
+    Join("single", PLAY_MODE_RAVE);
+    Open("ScreenSelectCharacter");
+    const int iNumCharacters = static_cast<int>(GAMESTATE->GetCharacters().size());
+    ASSERT_LT(iNumCharacters, 11);
+    EXPECT_EQ(CountShownBanners(GetTop()), iNumCharacters);
+    Press(MENU_BUTTON_RIGHT);
+    EXPECT_EQ(CountShownBanners(GetTop()), iNumCharacters);
 }
 
 TEST_F(OtherSelectionScreensTest, GroupsAreListedWithTheirTitlesAndTheChoiceIsStored)

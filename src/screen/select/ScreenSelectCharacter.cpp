@@ -156,10 +156,15 @@ void ScreenSelectCharacter::Refresh(PlayerNumber side)
     }
 
     const float fX = side == PLAYER_1 ? CENTER_X - ICON_WIDTH : CENTER_X + ICON_WIDTH;
+    // With fewer dancers than places, each stands once in the column rather than over and over.
+    const int iNumCharacters = static_cast<int>(m_vpCharacters.size());
     for (int i = 0; i < NUM_ICONS; ++i)
     {
-        int iCharacter = column.iCharacter + i - SELECTED_ICON;
-        WrapInt(iCharacter, static_cast<int>(m_vpCharacters.size()));
+        const int iOffset = i - SELECTED_ICON;
+        column.icons[i].SetHidden(iNumCharacters < NUM_ICONS &&
+                                  (iOffset < -(iNumCharacters - 1) / 2 || iOffset > iNumCharacters / 2));
+        int iCharacter = column.iCharacter + iOffset;
+        WrapInt(iCharacter, iNumCharacters);
         column.icons[i].LoadIconFromCharacter(*m_vpCharacters[iCharacter]);
         column.icons[i].SetXY(fX, CENTER_Y + (i - NUM_ICONS / 2) * ICON_HEIGHT);
     }
