@@ -43,6 +43,7 @@
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -206,7 +207,11 @@ std::optional<CStdStr> Run(const char* szBuildTime)
 void ShowFatalError(const CStdStr& sText)
 {
     if (g_bAutoRestart)
+    {
+        // The error box would have printed it.
+        fprintf(stderr, "Error: %s\n", sText.c_str());
         HOOKS->RestartProgram();
+    }
     Dialog::Error(sText);
 }
 } // namespace

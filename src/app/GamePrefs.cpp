@@ -92,10 +92,10 @@ void ReadGamePrefsFromDisk(bool bSwitchToLastPlayedGame)
     THEME->SwitchThemeAndLanguage(sTheme, PREFSMAN->m_sLanguage);
 }
 
-void SaveGamePrefsToDisk()
+bool SaveGamePrefsToDisk()
 {
     if (!GAMESTATE)
-        return;
+        return true;
 
     const CStdStr sGameName = GAMESTATE->m_pCurGame->m_szName;
     IniFile ini;
@@ -104,7 +104,7 @@ void SaveGamePrefsToDisk()
     ini.SetValue(sGameName, "Theme", THEME->GetCurThemeName());
     ini.SetValue(sGameName, "DefaultModifiers", PREFSMAN->m_sDefaultModifiers);
     ini.SetValue("Options", "Game", sGameName);
-    ini.WriteFile(GAME_PREFS_PATH);
+    return ini.WriteFile(GAME_PREFS_PATH);
 }
 
 void ChangeCurrentGame(const Game* g)

@@ -6,7 +6,8 @@ struct Game;
 
 // Also switches the announcer and the theme. A game without its default note skin gives way to the default game.
 void ReadGamePrefsFromDisk(bool bSwitchToLastPlayedGame);
-void SaveGamePrefsToDisk();
+// False, with a warning, when the file was not written.
+bool SaveGamePrefsToDisk();
 
 // Saves the current game's choices and key maps and loads those of the new one.
 void ChangeCurrentGame(const Game* g);

@@ -6,6 +6,7 @@
 #include "app/Graphics.h"
 #include "app/Screenshot.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
@@ -54,14 +55,11 @@ void HandleOperatorButton()
 
 void SaveStats()
 {
-    BOOKKEEPER->WriteToDisk();
-    PROFILEMAN->SaveMachineProfile();
-    for (PlayerNumber pn : ALL_PLAYERS)
-    {
-        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty())
-            PROFILEMAN->SaveProfile(pn);
-    }
-    SCREENMAN->SystemMessage("Stats saved");
+    const std::vector<CStdStr> asFailed = SaveStatistics();
+    if (asFailed.empty())
+        SCREENMAN->SystemMessage("Stats saved");
+    else
+        SCREENMAN->ReportFailedSave(JoinStrings(", ", asFailed));
 }
 
 void ReloadTheme()
@@ -163,6 +161,21 @@ void HandleInputEvents(float fDeltaTime)
         if (AppHasFocus())
             DispatchEvent(event);
     }
+}
+
+std::vector<CStdStr> SaveStatistics()
+{
+    std::vector<CStdStr> asFailed;
+    if (!BOOKKEEPER->WriteToDisk())
+        asFailed.push_back("coin counts");
+    if (!PROFILEMAN->SaveMachineProfile())
+        asFailed.push_back("machine stats");
+    for (PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty() && !PROFILEMAN->SaveProfile(pn))
+            asFailed.push_back(FormatString("P%d stats", pn + 1));
+    }
+    return asFailed;
 }
 
 float DebugSpeedKeys(float fDeltaTime)

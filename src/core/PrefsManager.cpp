@@ -317,7 +317,7 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
     PreferenceBase::ReadAllFrom(ini);
 }
 
-void PrefsManager::SaveGlobalPrefsToDisk() const
+bool PrefsManager::SaveGlobalPrefsToDisk() const
 {
     IniFile ini;
     ForEachStoredValue(*this, [&ini](const char* szSection, const CStdStr& sKey, const auto& value)
@@ -326,16 +326,16 @@ void PrefsManager::SaveGlobalPrefsToDisk() const
     ini.SetValue(OPTIONS, "EasterEggs", false);
     ini.SetValue(OPTIONS, "UseUnlockSystem", true);
     PreferenceBase::WriteAllTo(ini);
-    ini.WriteFile(USER_PATH);
+    return ini.WriteFile(USER_PATH);
 }
 
-void PrefsManager::ResetToFactoryDefaults()
+bool PrefsManager::ResetToFactoryDefaults()
 {
     Init();
     m_bFirstRun = false;
     ReadPrefsFromFile(DEFAULTS_PATH);
     ReadPrefsFromFile(STATIC_PATH);
-    SaveGlobalPrefsToDisk();
+    return SaveGlobalPrefsToDisk();
 }
 
 int PrefsManager::GetCoinMode() const

@@ -263,10 +263,11 @@ public:
 
     // A file that is missing or unreadable changes nothing.
     void ReadPrefsFromFile(const CStdStr& sPath);
-    void SaveGlobalPrefsToDisk() const;
+    // False, with a warning, when the file was not written; the old one then stays.
+    bool SaveGlobalPrefsToDisk() const;
 
-    // Forgets the user's settings, on disk too.
-    void ResetToFactoryDefaults();
+    // Forgets the user's settings, on disk too unless the save fails.
+    bool ResetToFactoryDefaults();
 
     // The settings in effect: event mode makes pay mode free and turns the premium off.
     int GetCoinMode() const;

@@ -89,7 +89,7 @@ void CoreFileManager::MountInitialFilesystems()
     Mount("dir", sGameRoot, "");
 }
 
-void CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
+bool CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
 {
     const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
     ASSERT(!sRoot.empty());
@@ -97,14 +97,25 @@ void CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CS
     CHECKPOINT_M(FormatString("\"%s\", \"%s\", \"%s\"", sType.c_str(), info.sRoot.c_str(), info.sMountPoint.c_str()));
 
     Unmount(sType, sRoot, sMountPoint);
-    std::shared_ptr<CoreFileDriver> pDriver = MakeFileDriver(sType, info.sRoot);
+    std::shared_ptr<CoreFileDriver> pDriver;
+    try
+    {
+        pDriver = MakeFileDriver(sType, info.sRoot);
+    }
+    catch (const CoreException& e)
+    {
+        // One bad download must not take the whole game with it.
+        WarnAboutFile(FormatString("\"%s\" is left out: %s", sRoot.c_str(), e.what()));
+        return false;
+    }
     if (!pDriver)
     {
         WarnAboutFile(FormatString("Can't mount unknown VFS type \"%s\", root \"%s\"", sType.c_str(), sRoot.c_str()));
-        return;
+        return false;
     }
     m_Mounts.push_back({info, std::move(pDriver)});
     RebuildMountpoints();
+    return true;
 }
 
 void CoreFileManager::Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)

@@ -44,8 +44,9 @@ public:
     CStdStr GetGameRoot() const;
 
     // The types are "dir" and "tvl" over a real folder, "zip" over an archive in the tree, and "mem". Mounting
-    // the same thing again moves it to the end of the search order. A damaged archive throws CoreException.
-    void Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint);
+    // the same thing again moves it to the end of the search order. What can't be mounted, such as a damaged
+    // archive, is left out with a warning that gives the reason; the answer says whether the mount was made.
+    bool Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint);
     // All three must match. Files that are open on the mount stay usable.
     void Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint);
     // These two take the mount point with its trailing '/'.

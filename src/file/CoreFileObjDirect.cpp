@@ -178,6 +178,9 @@ int CoreFileObjDirect::Finish()
         Fail("closing");
     if (!m_bFailed && IsStaged())
         ReplaceTarget();
+    // Half a file is of no use to anyone, and on a full disk it takes the room that the next attempt needs.
+    if (m_bFailed && IsStaged())
+        unlink(GetTempWritePath(m_sPath).c_str());
     return m_bFailed ? -1 : 0;
 }
 

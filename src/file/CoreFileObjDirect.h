@@ -9,7 +9,8 @@
 CStdStr GetTempWritePath(const CStdStr& sPath);
 
 // A real file. A writer gathers its bytes in a buffer and puts them into a temporary file beside the target,
-// which takes the target's place only when every byte has arrived. With WRITE_DIRECT it writes the target itself.
+// which takes the target's place only when every byte has arrived, and is removed when one has not. With
+// WRITE_DIRECT it writes the target itself.
 class CoreFileObjDirect : public CoreFileObj
 {
 public:

@@ -92,7 +92,7 @@ void InputMapper::ReadMapping(const CStdStr& sKey, const CStdStr& sValue)
     }
 }
 
-void InputMapper::SaveMappingsToDisk() const
+bool InputMapper::SaveMappingsToDisk() const
 {
     IniFile::KeyMap lines;
     for (GameInput GameI : ALL_GAME_INPUTS)
@@ -106,7 +106,7 @@ void InputMapper::SaveMappingsToDisk() const
     IniFile ini;
     ini.ReadFile(KEYMAPS_PATH);
     ini.SetSection(GAMESTATE->GetCurrentGame()->m_szName, lines);
-    ini.WriteFile(KEYMAPS_PATH);
+    return ini.WriteFile(KEYMAPS_PATH);
 }
 
 void InputMapper::SetInputMap(const DeviceInput& DeviceI, GameInput GameI, int iSlot)

@@ -23,7 +23,8 @@ public:
 
     // Lines and bindings that name no existing button are ignored.
     void ReadMappingsFromDisk();
-    void SaveMappingsToDisk() const;
+    // False, with a warning, when the file was not written.
+    bool SaveMappingsToDisk() const;
 
     // Takes the device button away from wherever it was bound.
     void SetInputMap(const DeviceInput& DeviceI, GameInput GameI, int iSlot);

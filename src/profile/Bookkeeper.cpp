@@ -73,18 +73,25 @@ void Bookkeeper::ReadFromDisk()
         }
 }
 
-void Bookkeeper::WriteToDisk() const
+bool Bookkeeper::WriteToDisk() const
 {
     CoreFile file;
     if (!file.Open(COINS_PATH, CoreFile::WRITE))
-        return LOG->Warn("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
+    {
+        LOG->Warn("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
+        return false;
+    }
 
-    // The file layer reports a failed write, and then keeps the old file.
+    // After a failed write every other fails too, and closing then keeps the old file.
     file.PutLine(std::to_string(FILE_VERSION));
     file.PutLine(std::to_string(m_LastSeenTime));
     for (const auto& day : m_iCoins)
         for (const int iCoins : day)
             file.PutLine(std::to_string(iCoins));
+    if (file.Close())
+        return true;
+    LOG->Warn("Couldn't write \"%s\": %s", COINS_PATH, file.GetError().c_str());
+    return false;
 }
 
 void Bookkeeper::UpdateLastSeenTime()

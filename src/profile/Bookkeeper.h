@@ -17,7 +17,8 @@ public:
 
     void ClearAll();
     void ReadFromDisk();
-    void WriteToDisk() const;
+    // False, with a warning, when the file was not written; the old one then stays.
+    bool WriteToDisk() const;
 
     // Clears the hours that have begun since the last call.
     void UpdateLastSeenTime();

@@ -38,8 +38,9 @@ constexpr std::string_view SYSTEM_MENUS[] = {
 void TrackSystemMenu(std::string_view sName)
 {
     const bool bIsSystemMenu = std::ranges::find(SYSTEM_MENUS, sName) != std::end(SYSTEM_MENUS);
-    if (std::exchange(GAMESTATE->m_bInOperatorMenu, bIsSystemMenu) && !bIsSystemMenu)
-        PREFSMAN->SaveGlobalPrefsToDisk();
+    if (std::exchange(GAMESTATE->m_bInOperatorMenu, bIsSystemMenu) && !bIsSystemMenu &&
+        !PREFSMAN->SaveGlobalPrefsToDisk())
+        SCREENMAN->ReportFailedSave("the options");
 }
 
 std::unique_ptr<CoreSound> LoadCommonSound(const char* szName)
@@ -343,6 +344,12 @@ void ScreenManager::SystemMessage(const CStdStr& sText)
 {
     LOG->Trace("%s", sText.c_str());
     m_SystemLayer->SystemMessage(sText);
+}
+
+void ScreenManager::ReportFailedSave(const CStdStr& sWhat)
+{
+    PlayInvalidSound();
+    SystemMessage("Couldn't save " + sWhat + " (see log.txt)");
 }
 
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)

@@ -69,6 +69,8 @@ public:
     // A line at the top of the window. The static one neither slides in nor is logged.
     void SystemMessage(const CStdStr& sText);
     void SystemMessageStatic(const CStdStr& sText);
+    // Says, with the invalid sound, that what the text names was not saved.
+    void ReportFailedSave(const CStdStr& sWhat);
     void RefreshCreditsText();
     void ReloadSystemLayerFonts();
     void ThemeChanged();

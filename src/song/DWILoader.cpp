@@ -191,7 +191,8 @@ void DWILoader::GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& ou
 
 bool DWILoader::LoadFromDir(const CStdStr& sDir, Song& out)
 {
-    return LoadFromDWIFile(GetOnlyApplicableFile(sDir, "DWI"), out);
+    const CStdStr sPath = GetOnlyApplicableFile(sDir, "DWI");
+    return !sPath.empty() && LoadFromDWIFile(sPath, out);
 }
 
 bool DWILoader::LoadFromDWIFile(const CStdStr& sPath, Song& out)

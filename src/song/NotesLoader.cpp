@@ -1,7 +1,7 @@
 #include "song/NotesLoader.h"
 
 #include "core/Assert.h"
-#include "core/CoreException.h"
+#include "core/CoreLog.h"
 
 bool NotesLoader::Loadable(const CStdStr& sDir) const
 {
@@ -14,9 +14,12 @@ CStdStr NotesLoader::GetOnlyApplicableFile(const CStdStr& sDir, const char* szFo
 {
     std::vector<CStdStr> aFileNames;
     GetApplicableFiles(sDir, aFileNames);
+    // Which of them is the song can't be told, but that is no reason to stop the rest of the library from loading.
     if (aFileNames.size() > 1)
-        CoreException::Throw("There is more than one %s file in '%s'.  There should be only one!", szFormatName,
-                             sDir.c_str());
+    {
+        LOG->Warn("There is more than one %s file in '%s'.  There should be only one!", szFormatName, sDir.c_str());
+        return {};
+    }
     ASSERT(aFileNames.size() == 1);
     return sDir + aFileNames.front();
 }

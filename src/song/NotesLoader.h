@@ -15,7 +15,7 @@ public:
 
     // Appends the names of the folder's files of this format.
     virtual void GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& out) const = 0;
-    // The folder must be Loadable. More than one chart file in it is a fatal error.
+    // The folder must be Loadable. More than one chart file in it fails with a warning.
     virtual bool LoadFromDir(const CStdStr& sDir, Song& out) = 0;
     // Runs after the song has tidied itself.
     virtual void TidyUpData(Song&, bool /*bFromCache*/) {}
@@ -28,6 +28,7 @@ public:
     static void GetMainAndSubTitlesFromFullTitle(CStdStr sFullTitle, CStdStr& sMainOut, CStdStr& sSubOut);
 
 protected:
+    // Empty, with a warning, when there is more than one.
     CStdStr GetOnlyApplicableFile(const CStdStr& sDir, const char* szFormatName) const;
 
     std::set<CStdStr> m_ImagesNotToUse;

@@ -247,7 +247,8 @@ void QNLoader::GetApplicableFiles(const CStdStr& sDir, std::vector<CStdStr>& out
 
 bool QNLoader::LoadFromDir(const CStdStr& sDir, Song& out)
 {
-    return LoadFromQNFile(GetOnlyApplicableFile(sDir, "QN"), out);
+    const CStdStr sPath = GetOnlyApplicableFile(sDir, "QN");
+    return !sPath.empty() && LoadFromQNFile(sPath, out);
 }
 
 bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)

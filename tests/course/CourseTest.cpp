@@ -105,6 +105,7 @@ TEST_F(CourseTest, AFailedSaveSaysSoAndKeepsTheFile)
         const FullDisk disk(5);
         EXPECT_FALSE(course.Save());
     }
+    EXPECT_FALSE(root.Exists("Courses/new.test.crs.new"));
     course.m_entries[0].pSong->m_sSongDir = "Songs/Pack/A: the return/";
     EXPECT_FALSE(course.Save());
     course.m_entries[0].pSong = nullptr;

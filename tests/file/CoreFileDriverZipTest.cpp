@@ -18,7 +18,7 @@ class ZipTest : public Test
 {
 protected:
     // An archive of the files "aaaa" and "b", in which bytes of the first record of one kind are overwritten.
-    void MountPatched(std::string_view sRecord, size_t iOffset, std::string_view sBytes) const
+    bool MountPatched(std::string_view sRecord, size_t iOffset, std::string_view sBytes) const
     {
         m_Root.WriteFile("in/aaaa", MakeNoise(3000, 4));
         m_Root.WriteFile("in/b", "sound");
@@ -26,7 +26,7 @@ protected:
         std::string sArchive = m_Root.ReadFile("x.zip");
         sArchive.replace(sArchive.find(sRecord) + iOffset, sBytes.size(), sBytes);
         m_Root.WriteFile("x.zip", sArchive);
-        FILEMAN->Mount("zip", "x.zip", "@zip");
+        return FILEMAN->Mount("zip", "x.zip", "@zip");
     }
 
     GameRoot m_Root;
@@ -154,7 +154,7 @@ TEST_F(ZipTest, AnEntryThatClaimsGigabytesDoesNotGetThem)
     EXPECT_LT(sText.capacity(), 10'000'000u);
 }
 
-TEST_F(ZipTest, ADamagedDirectoryIsFatal)
+TEST_F(ZipTest, ADamagedDirectoryLeavesTheArchiveOutWithTheReason)
 {
     const std::tuple<std::string_view, size_t, const char*, const char*> CASES[] = {
         {END_RECORD, 0, "X", "End-of-central-directory signature not found"},
@@ -163,8 +163,12 @@ TEST_F(ZipTest, ADamagedDirectoryIsFatal)
         {CENTRAL_HEADER, 0, "X", "start of central directory not found; zipfile corrupt"},
     };
     for (const auto& [sRecord, iOffset, szBytes, szError] : CASES)
-        EXPECT_THAT([&] { MountPatched(sRecord, iOffset, szBytes); }, ThrowsMessage<CoreException>(EndsWith(szError)));
-    EXPECT_FALSE(FILEMAN->IsMounted("@zip/"));
+    {
+        EXPECT_FALSE(MountPatched(sRecord, iOffset, szBytes)) << szError;
+        EXPECT_THAT(m_Root.GetWarnings(),
+                    ContainsRegex(std::string("\"x.zip\" is left out: Couldn't open .*x.zip: ") + szError));
+        EXPECT_FALSE(FILEMAN->IsMounted("@zip/"));
+    }
 }
 
 TEST_F(ZipTest, NoSingleDamagedByteCrashesOrHangs)
@@ -180,14 +184,8 @@ TEST_F(ZipTest, NoSingleDamagedByteCrashesOrHangs)
         std::string sDamaged = sSound;
         sDamaged[i] = static_cast<char>(~sDamaged[i]);
         WriteToTree("@mem/x.zip", sDamaged);
-        try
-        {
-            FILEMAN->Mount("zip", "@mem/x.zip", "@zip");
-        }
-        catch (const CoreException&)
-        {
+        if (!FILEMAN->Mount("zip", "@mem/x.zip", "@zip"))
             ++iRefused;
-        }
         for (const char* szPath : {"@zip/deflated", "@zip/d/stored"})
         {
             if (CoreFile file(szPath); file.IsOpen())

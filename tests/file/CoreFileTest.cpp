@@ -1,6 +1,7 @@
 #include "file/CoreFile.h"
 
 #include "core/CoreException.h"
+#include "file/CoreFileObjDirect.h"
 #include "file/TreeFiles.h"
 #include "support/GameRoot.h"
 
@@ -158,6 +159,7 @@ TEST_F(CoreFileTest, AFailedWriteKeepsTheOldFileThoughTheDiskHasRoomAgain)
             EXPECT_FALSE(file.Close());
             EXPECT_EQ(file.GetError(), "File too large");
             EXPECT_EQ(ReadFromTree(szPath), "good");
+            EXPECT_FALSE(m_Root.Exists(GetTempWritePath(szPath))) << szPath;
         }
         EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("Error writing " + m_Root.GetPath(szPath).string()));
     }
@@ -169,6 +171,7 @@ TEST_F(CoreFileTest, ReportsAFailedRename)
     m_Root.WriteFile("target/in the way", "");
     EXPECT_FALSE(file.Close());
     EXPECT_THAT(file.GetError(), StartsWith("Error renaming"));
+    EXPECT_THAT(ListTree("*"), Not(Contains("new.target.new")));
 }
 
 TEST_F(CoreFileTest, ALinkUnderTheTemporaryNameIsNotFollowed)

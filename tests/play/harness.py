@@ -17,7 +17,7 @@ import time
 from pathlib import Path
 
 from PIL import Image
-from Xlib import X, XK, Xatom, display
+from Xlib import X, XK, Xatom, display, error
 from Xlib.ext import xtest
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -56,6 +56,14 @@ def update_ini(path, sections):
         ini.write(file, space_around_delimiters=False)
 
 
+def asking_window(question):
+    """The answer, or None when the window has gone in the meantime."""
+    try:
+        return question()
+    except (error.BadWindow, error.BadDrawable):
+        return None
+
+
 class Service(contextlib.AbstractContextManager):
     """A process that ends with the `with` block."""
 
@@ -90,13 +98,15 @@ class Desktop(Service):
         self.x.sync()
 
     def windows(self):
-        """The visible windows, the topmost last."""
+        """The visible windows, the topmost last. One that goes while they are looked at is left out."""
         children = self.x.screen().root.query_tree().children
-        return [window for window in children if window.get_attributes().map_state == X.IsViewable]
+        return [window for window in children
+                if asking_window(lambda: window.get_attributes().map_state == X.IsViewable)]
 
     def windows_titled(self, title):
-        return [window for window in self.windows()
-                if (name := window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)) and name.value == title.encode()]
+        def name(window):
+            return asking_window(lambda: window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType))
+        return [window for window in self.windows() if (found := name(window)) and found.value == title.encode()]
 
     def focus(self, window):
         window.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -164,8 +174,10 @@ class Game(Service):
     def preference(self, key):
         return read_ini(self.folder / "Data/Torvell.ini")["Options"][key]
 
-    def start(self, *arguments, sound_card=None, env={}, **preferences):
-        """Starts the program with command-line arguments, after setting preferences. Does not wait."""
+    def start(self, *arguments, sound_card=None, env={}, errors=None, **preferences):
+        """Starts the program with command-line arguments, after setting preferences. Does not wait.
+
+        What it prints goes to "output.txt", or what it prints on standard error to the file that `errors` names."""
         self.stop()
         if sound_card:
             env = sound_card.env | env
@@ -177,9 +189,11 @@ class Game(Service):
         # The software renderer would otherwise take every core from the tests that run beside this one.
         env = dict(DISPLAY=self.desktop.name if self.desktop else "", WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
                    ASAN_OPTIONS="detect_leaks=0") | env
-        with open(self.folder / "output.txt", "w") as output:
+        with contextlib.ExitStack() as files:
+            output = files.enter_context(open(self.folder / "output.txt", "w"))
+            error = files.enter_context(open(self.folder / errors, "w")) if errors else output
             self.process = subprocess.Popen([*WITHOUT_CLOCK, self.folder / "Program/torvell", *arguments], cwd="/",
-                                            env=os.environ | env, stdout=output, stderr=output)
+                                            env=os.environ | env, stdout=output, stderr=error)
 
     def read(self, name):
         """A text file of the game folder; empty when it is missing. "output.txt" holds what the program printed."""

@@ -1,8 +1,12 @@
-"""What a theme author is asked when an element is missing."""
+"""What a theme author is asked when an element is missing, and what a player is told when the game has to stop."""
+import os
+import signal
+
+import pytest
 from Xlib import X
 from Xlib.ext import xtest
 
-from harness import wait_until
+from harness import Desktop, Game, wait_until
 
 QUESTION = 'Dialog: The theme element "Graphics/ScreenTitleMenu cursor" is missing.'
 NOT_FOUND = "Theme element 'Graphics/ScreenTitleMenu cursor' could not be found"
@@ -19,10 +23,10 @@ def open_title_menu_without_its_cursor(game, **preferences):
 
 
 def wait_for_box(game):
-    """Hands the focus to the box, as a window manager would. It has the title of the game's window."""
+    """Until the box has taken the keyboard from the game. It has the title of the game's window."""
     game.wait_for_log(QUESTION)
     box, = wait_until(lambda: game.desktop.windows_titled("Torvell 2")[1:], "the box")
-    game.desktop.focus(box)
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
     return box
 
 
@@ -52,9 +56,7 @@ def test_ignore_goes_on_with_a_placeholder(game):
     game.press("Escape")
     game.wait_for_screen("ScreenTitleMenu")
     assert NOT_FOUND in game.warnings()[0]
-
-    game.desktop.focus(game.desktop.windows()[-1])
-    game.wait_for_log("App has focus")
+    # The box gave the keyboard back to the game.
     game.quit()
 
 
@@ -68,3 +70,37 @@ def test_full_screen_is_never_held_up_by_a_box(game):
     open_title_menu_without_its_cursor(game, Windowed=0)
     game.wait_for_screen("ScreenTitleMenu")
     assert NOT_FOUND in game.warnings()[0]
+
+
+@pytest.fixture
+def small_game(tmp_path):
+    """On the smallest screen that the game is made for, with no window manager to give a box the keyboard."""
+    with Desktop("640x480") as desktop, Game(tmp_path / "game", desktop) as game:
+        yield game
+
+
+def wait_for_error_box(game):
+    """Until the box has the keyboard, which it takes itself. Checks that the whole box is on the screen."""
+    box, = wait_until(lambda: game.desktop.windows_titled("Torvell Error"), "the error box")
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
+    place = box.get_geometry()
+    assert place.x >= 0 and place.y >= 0 and place.x + place.width <= 640 and place.y + place.height <= 480, place
+
+
+@pytest.mark.parametrize("player", ["3", "a-name-far-too-long-" * 20])
+def test_a_fatal_error_is_printed_and_its_box_closes_on_return(small_game, player):
+    small_game.start(f"--player={player}", errors="errors.txt")
+    wait_for_error_box(small_game)
+    assert f'Error: Invalid argument "--player={player}"' in small_game.read("errors.txt")
+    small_game.press("Return")
+    assert small_game.wait_for_exit() != 0
+
+
+def test_the_crash_box_fits_and_closes_on_return(small_game):
+    small_game.start()
+    small_game.wait_for_screen("ScreenLogo")
+    os.kill(small_game.process.pid, signal.SIGSEGV)
+    wait_for_error_box(small_game)
+    small_game.press("Return")
+    assert small_game.wait_for_exit() != 0
+    assert "Crash reason: Access Violation" in small_game.read("crashinfo.txt")

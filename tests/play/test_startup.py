@@ -1,7 +1,9 @@
 """Starting, stopping and installing."""
+import random
 import shutil
 
 from harness import Game, wait_until
+from stage import Song, start_stage
 
 
 def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
@@ -18,6 +20,23 @@ def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
     assert game.preference("FirstRun") == "0"
     assert "Game=dance" in game.read("Data/GamePrefs.ini")
     assert list(game.folder.rglob("new.*.new")) == []
+
+
+def test_a_broken_package_and_a_doubled_chart_leave_out_only_themselves(game):
+    (game.folder / "TVL").mkdir(exist_ok=True)
+    (game.folder / "TVL/download.zip").write_bytes(random.Random(1).randbytes(5000))
+    doubled = Song(game, "Doubled", ["1000", "0100"])
+    shutil.copy(doubled.chart, doubled.folder / "copy.vk")
+    good = Song(game, "Good", ["1000", "0100", "0010", "0001"])
+
+    game.start_on_title_menu()
+    assert any(warning.startswith('"TVL/download.zip" is left out: ')
+               and warning.endswith("End-of-central-directory signature not found") for warning in game.warnings())
+    assert "There is more than one QN file in 'Songs/Tests/Doubled/'.  There should be only one!" in game.warnings()
+
+    start_stage(game, good)
+    good.play(game)
+    game.wait_for_log("Stage cleared")
 
 
 def test_being_told_to_end_while_loading_is_not_forgotten(game):

@@ -2,6 +2,8 @@
 #include "core/CoreException.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "course/Course.h"
+#include "course/Trail.h"
 #include "file/CoreFileManager.h"
 #include "file/XmlNode.h"
 #include "song/QNLoader.h"
@@ -13,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -245,11 +248,21 @@ TEST_F(SongTest, SongsThatTheCacheCannotTellApartOrSpellStayInMemory)
     EXPECT_EQ(GetSong("G/Colon")->m_sMainTitle, "Re:Mix 2");
 }
 
-TEST_F(SongTest, TwoChartFilesInOneFolderAreExplained)
+TEST_F(SongTest, TwoChartFilesInOneFolderLeaveOnlyThatSongOut)
 {
-    AddSong("G/S");
-    root.WriteFile("Songs/G/S/second.vk", "");
-    EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<CoreException>(HasSubstr("more than one QN file")));
+    AddSong("G/Two QN");
+    root.WriteFile("Songs/G/Two QN/second.vk", "");
+    root.WriteFile("Songs/G/Two DWI/a.dwi", "#TITLE:A;");
+    root.WriteFile("Songs/G/Two DWI/b.dwi", "#TITLE:B;");
+    AddSong("G/Good");
+    root.WriteFile("Courses/set.crs", "#COURSE:Set;#SONG:Good:medium;");
+    Start();
+
+    EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Good");
+    EXPECT_EQ(GetCourse("Set")->GetTrail(STEPS_TYPE_DANCE_SINGLE)->m_vEntries.size(), 1u);
+    EXPECT_THAT(root.GetWarnings(),
+                AllOf(HasSubstr("There is more than one QN file in 'Songs/G/Two QN/'.  There should be only one!"),
+                      HasSubstr("There is more than one DWI file in 'Songs/G/Two DWI/'.  There should be only one!")));
 }
 
 TEST_F(SongTest, GeneratedChartsFollowTheirParentUntilTheyAreChanged)

@@ -4,6 +4,6 @@
 
 void DialogDriver::Error(const CStdStr& sMessage, const CStdStr& /*sID*/)
 {
-    printf("Error: %s\n", sMessage.c_str());
-    fflush(stdout);
+    // Before any box, so that a start from a script or a terminal learns why the game ended.
+    fprintf(stderr, "Error: %s\n", sMessage.c_str());
 }

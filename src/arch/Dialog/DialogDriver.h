@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// Shows the boxes of Dialog. This base class is the null driver: it prints errors and answers the rest by itself.
+// Shows the boxes of Dialog. This base class is the null driver: it prints errors on standard error and answers the
+// rest by itself. Every driver prints errors so.
 class DialogDriver
 {
 public:

@@ -2,26 +2,263 @@
 
 #include <SDL_messagebox.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <set>
+#include <span>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace
 {
-constexpr size_t LINE_WIDTH = 100;
+// Where the screen can't be measured: as many characters as a line of a wide screen holds.
+constexpr int LINE_CHARACTERS = 100;
 
-// SDL makes the box as wide as its longest line, even beyond the screen.
-std::string WrapLines(std::string sText)
+// What the desktop's boxes draw their text with.
+constexpr const char* BOX_FONT = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+// Room around the text, in heights of the font: the box's margins and its row of buttons, and some screen beside it.
+constexpr int SIDE_ROOM = 8;
+constexpr int HEIGHT_ROOM = 10;
+
+// Long enough for a slow desktop to show the box; after that, the box has the keyboard or never will from us.
+constexpr auto FOCUS_SEARCH_TIME = std::chrono::seconds(10);
+constexpr auto FOCUS_SEARCH_STEP = std::chrono::milliseconds(20);
+
+// Errors of this file's connection mean no more than that a window vanished while it was being looked at. Those of
+// any other connection go where they went before.
+std::atomic<Display*> g_pQuietDisplay = nullptr;
+XErrorHandler g_pPreviousHandler = nullptr;
+
+int IgnoreQuietErrors(Display* pDisplay, XErrorEvent* pError)
 {
-    std::erase(sText, '\r');
-    size_t iLineStart = 0;
-    for (size_t i = 0; i < sText.size(); ++i)
+    if (pDisplay == g_pQuietDisplay)
+        return 0;
+    return g_pPreviousHandler ? g_pPreviousHandler(pDisplay, pError) : 0;
+}
+
+// A connection to the desktop whose errors are ignored; null without an X display. Boxes come one at a time.
+class QuietConnection
+{
+public:
+    QuietConnection()
     {
-        if (sText[i] == ' ' && sText.find_first_of(" \n", i + 1) > iLineStart + LINE_WIDTH &&
-            sText.size() > iLineStart + LINE_WIDTH)
-            sText[i] = '\n';
-        if (sText[i] == '\n')
-            iLineStart = i + 1;
+        const char* szDisplay = getenv("DISPLAY");
+        m_pDisplay = szDisplay && *szDisplay ? XOpenDisplay(nullptr) : nullptr;
+        if (!m_pDisplay)
+            return;
+        static const bool bHandlerSet = (g_pPreviousHandler = XSetErrorHandler(IgnoreQuietErrors), true);
+        (void)bHandlerSet;
+        g_pQuietDisplay = m_pDisplay;
     }
-    return sText;
+    QuietConnection(const QuietConnection&) = delete;
+    QuietConnection& operator=(const QuietConnection&) = delete;
+    ~QuietConnection()
+    {
+        if (!m_pDisplay)
+            return;
+        XSync(m_pDisplay, False);
+        g_pQuietDisplay = nullptr;
+        XCloseDisplay(m_pDisplay);
+    }
+
+    Display* Get() const { return m_pDisplay; }
+
+private:
+    Display* m_pDisplay = nullptr;
+};
+
+using Measurer = std::function<int(std::string_view)>;
+
+// The widths of text in the box's font, and how much of it the screen has room for.
+struct TextRoom
+{
+    Measurer Measure;
+    int iMaxWidth;
+    int iMaxLines;
+};
+
+TextRoom CountCharacters()
+{
+    return {[](std::string_view sText) { return int(sText.size()); }, LINE_CHARACTERS, std::numeric_limits<int>::max()};
+}
+
+// Lives no longer than the connection.
+TextRoom MeasureScreen(Display* pDisplay)
+{
+    if (!pDisplay)
+        return CountCharacters();
+
+    char** aszMissing = nullptr;
+    int iMissing = 0;
+    char* szDefault = nullptr;
+    const XFontSet fonts = XCreateFontSet(pDisplay, BOX_FONT, &aszMissing, &iMissing, &szDefault);
+    if (aszMissing)
+        XFreeStringList(aszMissing);
+    if (!fonts)
+        return CountCharacters();
+
+    // A character beyond ASCII counts one glyph a byte, which can only make a line shorter than it could be.
+    const std::shared_ptr<std::remove_pointer_t<XFontSet>> pFonts(fonts, [pDisplay](XFontSet p)
+                                                                  { XFreeFontSet(pDisplay, p); });
+    const Measurer Measure = [pFonts](std::string_view sText)
+    { return XmbTextEscapement(pFonts.get(), sText.data(), int(sText.size())); };
+
+    // Some of the desktop's fonts for other scripts stand taller than this one; each line gets room for them.
+    const int iFontHeight = XExtentsOfFontSet(fonts)->max_logical_extent.height;
+    const int iLineHeight = iFontHeight + iFontHeight / 3;
+    const int iScreen = DefaultScreen(pDisplay);
+    const int iWidth = DisplayWidth(pDisplay, iScreen) - SIDE_ROOM * iFontHeight;
+    const int iHeight = DisplayHeight(pDisplay, iScreen) - HEIGHT_ROOM * iFontHeight;
+    return {Measure, std::min(iWidth, Measure(std::string(LINE_CHARACTERS, 'n'))), std::max(1, iHeight / iLineHeight)};
+}
+
+std::set<Window> ListTopWindows(Display* pDisplay)
+{
+    Window root = 0, parent = 0;
+    Window* pChildren = nullptr;
+    unsigned iChildren = 0;
+    if (!XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &iChildren))
+        return {};
+    std::set<Window> windows(pChildren, pChildren + iChildren);
+    XFree(pChildren);
+    return windows;
+}
+
+bool IsShownWithTitle(Display* pDisplay, Window window, const std::string& sTitle)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(pDisplay, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    // Not XFetchName: SDL writes the title in UTF-8, which that doesn't read.
+    XTextProperty name;
+    if (!XGetWMName(pDisplay, window, &name) || !name.value)
+        return false;
+    const bool bMatches = std::string_view(reinterpret_cast<const char*>(name.value), name.nitems) == sTitle;
+    XFree(name.value);
+    return bMatches;
+}
+
+// Without a window manager nobody hands a new box the keyboard, so it would wait for a mouse click. This gives the
+// box the focus once it shows, and when the box has gone and nobody else took the focus, gives it back.
+class FocusTaker
+{
+public:
+    FocusTaker(Display* pDisplay, std::string sTitle) : m_pDisplay(pDisplay)
+    {
+        if (!m_pDisplay)
+            return;
+        XGetInputFocus(m_pDisplay, &m_PreviousFocus, &m_iPreviousRevert);
+        m_Thread = std::thread(&FocusTaker::TakeFocus, this, std::move(sTitle), ListTopWindows(m_pDisplay));
+    }
+    FocusTaker(const FocusTaker&) = delete;
+    FocusTaker& operator=(const FocusTaker&) = delete;
+    ~FocusTaker()
+    {
+        if (!m_Thread.joinable())
+            return;
+        m_bBoxClosed = true;
+        m_Thread.join();
+        if (m_bTookFocus && HasFallenBack())
+            XSetInputFocus(m_pDisplay, m_PreviousFocus, m_iPreviousRevert, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+
+private:
+    void TakeFocus(const std::string& sTitle, const std::set<Window>& before)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + FOCUS_SEARCH_TIME;
+        while (!m_bBoxClosed && std::chrono::steady_clock::now() < deadline)
+        {
+            for (const Window window : ListTopWindows(m_pDisplay))
+            {
+                if (before.contains(window) || !IsShownWithTitle(m_pDisplay, window, sTitle))
+                    continue;
+                XSetInputFocus(m_pDisplay, window, RevertToParent, CurrentTime);
+                XSync(m_pDisplay, False);
+                m_bTookFocus = true;
+                return;
+            }
+            std::this_thread::sleep_for(FOCUS_SEARCH_STEP);
+        }
+    }
+
+    // The closed box left the focus to the desktop itself.
+    bool HasFallenBack() const
+    {
+        Window focus = None;
+        int iRevert = 0;
+        XGetInputFocus(m_pDisplay, &focus, &iRevert);
+        return focus == None || focus == PointerRoot || focus == DefaultRootWindow(m_pDisplay);
+    }
+
+    Display* m_pDisplay; // used by the thread only while it runs
+    Window m_PreviousFocus = None;
+    int m_iPreviousRevert = RevertToParent;
+    std::atomic<bool> m_bBoxClosed = false;
+    std::atomic<bool> m_bTookFocus = false;
+    std::thread m_Thread;
+};
+
+// At least one whole character, however narrow the room.
+size_t FindCut(std::string_view sWord, const Measurer& Measure, int iMaxWidth)
+{
+    const auto NextCharacterEnd = [&](size_t i)
+    {
+        for (++i; i < sWord.size() && (static_cast<unsigned char>(sWord[i]) & 0xC0) == 0x80;)
+            ++i;
+        return i;
+    };
+    size_t iCut = NextCharacterEnd(0);
+    for (size_t iNext = 0;
+         iCut < sWord.size() && Measure(sWord.substr(0, iNext = NextCharacterEnd(iCut))) <= iMaxWidth;)
+        iCut = iNext;
+    return iCut;
+}
+
+// A line keeps its indentation; the lines that it is broken into start with a word.
+void WrapLine(std::string_view sLine, const Measurer& Measure, int iMaxWidth, std::vector<std::string>& asOut)
+{
+    std::string sCurrent;
+    bool bLineStart = true;
+    for (size_t i = 0;;)
+    {
+        const size_t iWord = sLine.find_first_not_of(' ', i);
+        if (iWord == std::string_view::npos)
+            break;
+        const size_t iWordEnd = std::min(sLine.find(' ', iWord), sLine.size());
+        std::string_view sWord = sLine.substr(iWord, iWordEnd - iWord);
+        const std::string_view sGap = sLine.substr(i, iWord - i);
+        i = iWordEnd;
+
+        if (!sCurrent.empty() || bLineStart)
+        {
+            std::string sJoined = sCurrent;
+            sJoined.append(sGap).append(sWord);
+            bLineStart = false;
+            if (Measure(sJoined) <= iMaxWidth)
+            {
+                sCurrent = std::move(sJoined);
+                continue;
+            }
+            if (!sCurrent.empty())
+                asOut.push_back(std::exchange(sCurrent, {}));
+        }
+        for (size_t iCut = 0; Measure(sWord) > iMaxWidth && (iCut = FindCut(sWord, Measure, iMaxWidth)) < sWord.size();)
+        {
+            asOut.emplace_back(sWord.substr(0, iCut));
+            sWord.remove_prefix(iCut);
+        }
+        sCurrent = sWord;
+    }
+    asOut.push_back(std::move(sCurrent));
 }
 
 Uint32 GetIconFlag(MessageBox::Icon icon)
@@ -34,6 +271,29 @@ Uint32 GetIconFlag(MessageBox::Icon icon)
     }
 }
 } // namespace
+
+std::string FitText(std::string_view sText, const Measurer& Measure, int iMaxWidth, int iMaxLines)
+{
+    std::vector<std::string> asLines;
+    for (size_t iStart = 0; iStart <= sText.size();)
+    {
+        const size_t iEnd = std::min(sText.find('\n', iStart), sText.size());
+        std::string sLine(sText.substr(iStart, iEnd - iStart));
+        std::erase(sLine, '\r');
+        WrapLine(sLine, Measure, iMaxWidth, asLines);
+        iStart = iEnd + 1;
+    }
+    if (int(asLines.size()) > iMaxLines)
+    {
+        asLines.resize(std::max(iMaxLines, 1));
+        asLines.back() = "...";
+    }
+
+    std::string sFitted = asLines.front();
+    for (const std::string& sLine : std::span(asLines).subspan(1))
+        sFitted.append("\n").append(sLine);
+    return sFitted;
+}
 
 bool MessageBox::IsAvailable()
 {
@@ -54,16 +314,25 @@ std::optional<int> MessageBox::Show() const
         vButtons.push_back({iFlags, i, vszButtons[i]});
     }
 
-    const std::string sWrapped = WrapLines(sText);
+    const QuietConnection desktop;
+    // SDL makes the box as wide as its longest line and as tall as all of them, even beyond the screen.
+    const std::string sFitted = [&]
+    {
+        const TextRoom room = MeasureScreen(desktop.Get());
+        return FitText(sText, room.Measure, room.iMaxWidth, room.iMaxLines);
+    }();
     const SDL_MessageBoxData data = {.flags = GetIconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                      .window = nullptr,
                                      .title = sTitle.c_str(),
-                                     .message = sWrapped.c_str(),
+                                     .message = sFitted.c_str(),
                                      .numbuttons = int(vButtons.size()),
                                      .buttons = vButtons.data(),
                                      .colorScheme = nullptr};
     int iPressed = -1;
-    if (SDL_ShowMessageBox(&data, &iPressed) != 0)
-        return std::nullopt;
+    {
+        const FocusTaker focus(desktop.Get(), sTitle);
+        if (SDL_ShowMessageBox(&data, &iPressed) != 0)
+            return std::nullopt;
+    }
     return iPressed < 0 ? iCloseButton : iPressed;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A modal box of the desktop with a text and a row of buttons. Needs no other part of the program, so it can be shown
 // before start-up and after shutdown.
+//
+// The text is wrapped, and if need be cut, to fit the screen. The box takes the keyboard when it opens, as a window
+// manager would give it, and hands it back when it closes, so that a cabinet without a mouse can answer it.
 struct MessageBox
 {
     enum class Icon
@@ -28,3 +33,8 @@ struct MessageBox
     // The index of the pressed button; nothing when the box could not be shown.
     std::optional<int> Show() const;
 };
+
+// Breaks the text into lines that are at most iMaxWidth wide by Measure, at spaces where it can and inside a word
+// that is too long for a line of its own. Beyond iMaxLines lines, the last one kept says "..." in place of the rest.
+std::string FitText(std::string_view sText, const std::function<int(std::string_view)>& Measure, int iMaxWidth,
+                    int iMaxLines);

@@ -110,6 +110,8 @@ PlatformHooks_Linux::PlatformHooks_Linux()
     InstallCrashHandler();
     // The log prints as well as writes; a terminal or pipe that goes away must not take the game with it.
     signal(SIGPIPE, SIG_IGN);
+    // A file that reaches the size limit is a failed save, which the game reports; it is no reason to end the game.
+    signal(SIGXFSZ, SIG_IGN);
     // Left to itself the allocator raises this limit to the size of a background picture, and then keeps the holes
     // that such pictures leave: the process would grow from song to song.
     mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);

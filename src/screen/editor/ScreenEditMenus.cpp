@@ -63,7 +63,11 @@ void ScreenEdit::HandleMenuMessage(ScreenMessage message)
         GAMESTATE->StoreSelectedOptions();
         return SCREENMAN->PushScreen("ScreenPlayerOptions", MSG_EditInsertAttackModifiers);
     case MSG_EditInsertAttackModifiers: return InsertAttack();
-    case MSG_EditPreferences: PREFSMAN->m_bShowBGChangesPlay = iChoice != 0; return PREFSMAN->SaveGlobalPrefsToDisk();
+    case MSG_EditPreferences:
+        PREFSMAN->m_bShowBGChangesPlay = iChoice != 0;
+        if (!PREFSMAN->SaveGlobalPrefsToDisk())
+            SCREENMAN->ReportFailedSave("the options");
+        return;
     case MSG_EditCourseDisplay:
         m_pAttacksFromCourse = iChoice == 0 ? nullptr : GetCoursesWithSong()[iChoice - 1];
         return;

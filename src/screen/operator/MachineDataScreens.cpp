@@ -39,8 +39,8 @@ CStdStr SaveMachineStatsToCard()
 ScreenClearBookkeepingData::ScreenClearBookkeepingData(const CStdStr& sName) : Screen(sName)
 {
     BOOKKEEPER->ClearAll();
-    BOOKKEEPER->WriteToDisk();
-    ReportAndGoOn(*this, "Bookkeeping data cleared.");
+    ReportAndGoOn(*this, BOOKKEEPER->WriteToDisk() ? "Bookkeeping data cleared."
+                                                   : "Error saving the cleared bookkeeping data.");
 }
 
 ScreenClearMachineStats::ScreenClearMachineStats(const CStdStr& sName) : Screen(sName)
@@ -64,6 +64,6 @@ ScreenDownloadMachineStats::ScreenDownloadMachineStats(const CStdStr& sName) : S
 
 ScreenResetToDefaults::ScreenResetToDefaults(const CStdStr& sName) : Screen(sName)
 {
-    PREFSMAN->ResetToFactoryDefaults();
-    ReportAndGoOn(*this, "All options reset to factory defaults.");
+    ReportAndGoOn(*this, PREFSMAN->ResetToFactoryDefaults() ? "All options reset to factory defaults."
+                                                            : "Error saving the factory defaults.");
 }

@@ -74,7 +74,8 @@ CStdStr DescribeSlot(GameButton button, int iSlot)
 void RestoreDefaultKeysAndSave()
 {
     INPUTMAPPER->AddDefaultMappingsForCurrentGame();
-    INPUTMAPPER->SaveMappingsToDisk();
+    if (!INPUTMAPPER->SaveMappingsToDisk())
+        SCREENMAN->ReportFailedSave("the key maps");
 }
 } // namespace
 

@@ -139,8 +139,10 @@ void ScreenOptionsMaster::ApplyEffects(int iEffects)
     if (iEffects & EFFECT_SAVE_PREFS)
     {
         LOG->Trace("ROW_CONFIG used; saving ...");
-        PREFSMAN->SaveGlobalPrefsToDisk();
-        SaveGamePrefsToDisk();
+        // Both, whatever the first gives.
+        const bool bSavedGlobal = PREFSMAN->SaveGlobalPrefsToDisk();
+        if (!SaveGamePrefsToDisk() || !bSavedGlobal)
+            SCREENMAN->ReportFailedSave("the options");
     }
     if (iEffects & EFFECT_CHANGE_GAME)
     {

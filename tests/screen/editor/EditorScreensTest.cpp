@@ -171,6 +171,7 @@ TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
         Choose(KEY_ESC, MAIN_SAVE);
     }
     EXPECT_EQ(m_Root.ReadFile(SONG_FILE), sBefore);
+    EXPECT_EQ(m_Root.Run("find Songs -name 'new.*.new'").sOutput, "");
     EXPECT_EQ(Notes(), "0:0 0:1");
 }
 
