@@ -109,7 +109,8 @@ void ScreenProfileOptions::ExportOptions()
 
 void ScreenProfileOptions::GoToNextScreen()
 {
-    PREFSMAN->SaveGlobalPrefsToDisk();
+    if (!PREFSMAN->SaveGlobalPrefsToDisk())
+        SCREENMAN->ReportFailedSave("the options");
     GoToPrevScreen();
 }
 
