@@ -31,4 +31,5 @@ private:
     int m_iSelectedUser = 0;
     Quad m_rectUsers;
     std::array<BitmapText, NetworkSyncManager::MAX_RESULTS> m_textUsers;
+    std::array<BitmapText, NetworkSyncManager::MAX_RESULTS> m_textUserScores; // beside the names, once ranked
 };
