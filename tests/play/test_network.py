@@ -10,7 +10,7 @@ from harness import Desktop, Game, update_ini, wait_until
 from stage import Song
 
 ROWS = ["1000", "0100", "0010", "0001"] * 2
-SCOREBOARD = (465, 135, 640, 190)
+SCOREBOARD = (452, 64, 634, 254)
 FLOOD_SECONDS = int(os.environ.get("TORVELL_FLOOD_SECONDS", 6))
 
 
