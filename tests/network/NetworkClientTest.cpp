@@ -288,12 +288,15 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     Hear("\x89\3\3\1Idle\0\1Ann\0\1Bob\0"s);
     Open("ScreenBranchEvaluation");
     Press(MENU_BUTTON_UP);
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("The ranking comes")));
 
     // The second has an unknown id, grade and difficulty.
     Hear("\x84\2\2\x63\0\0\x30\x39\0\0\x10\xe1\1\xff\1\xff"s + std::string(28, '\0') +
          "\0\x4d\0\x58"
          "Dark\0Mini\0"s);
-    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Contains("12345"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains(HasSubstr("everyone's results")),
+                                           Not(Contains(HasSubstr("The ranking comes")))));
     Press(MENU_BUTTON_UP);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"     4321", "  88", "Mini"}));
     Press(MENU_BUTTON_RIGHT);
