@@ -297,8 +297,11 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Contains("12345"), Not(Contains("Idle"))));
     EXPECT_THAT(GetTexts(), testing::AllOf(Contains(HasSubstr("everyone's results")),
                                            Not(Contains(HasSubstr("The ranking comes")))));
+    const auto localStats = Contains(testing::MatchesRegex(" *[0-9]+/ *[0-9]+"));
+    EXPECT_THAT(GetTexts(), localStats);
     Press(MENU_BUTTON_UP);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"     4321", "  88", "Mini"}));
+    EXPECT_THAT(GetTexts(), Not(localStats)) << "the server sends no such counts";
     Press(MENU_BUTTON_RIGHT);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"    12345", "  77", "Dark"}));
 

@@ -7,6 +7,8 @@
 #include "screen/network/NetChatBox.h"
 #include "theme/ThemeManager.h"
 
+#include <algorithm>
+
 REGISTER_SCREEN(ScreenNetEvaluation);
 
 namespace
@@ -89,8 +91,22 @@ void ScreenNetEvaluation::Browse(int iDirection)
     ShowResult(NSMAN->m_Results[m_iSelectedUser]);
 }
 
+void ScreenNetEvaluation::HideLocalOnlyElements()
+{
+    std::vector<CStdStr> asNames;
+    for (const CStdStr& sElement : SplitString(THEME->GetMetric(m_sName, "LocalOnlyElements"), ","))
+        asNames.push_back(sElement + FormatString("P%d", m_Side + 1));
+    // The labels that these share with the other side are left without numbers when nobody plays there.
+    if (GAMESTATE->GetNumPlayersEnabled() == 1)
+        SplitString(THEME->GetMetric(m_sName, "LocalOnlyLabels"), ",", asNames);
+    for (Actor* pActor : GetChildren())
+        if (std::ranges::find(asNames, pActor->GetName()) != asNames.end())
+            pActor->SetHidden(true);
+}
+
 void ScreenNetEvaluation::ShowResult(const NetPlayerResult& result)
 {
+    HideLocalOnlyElements();
     if (GradeDisplay& grade = m_Grades[m_Side]; grade.GetTexture())
     {
         grade.SetGrade(m_Side, static_cast<Grade>(result.iGrade));
