@@ -115,11 +115,16 @@ TEST_F(NetworkClientTest, ReportsAStage)
     GAMESTATE->ApplyModifiers(PLAYER_2, "Dark");
 
     NSMAN->ReportStyle();
+    // While it waits to start, the game drops the chat but still answers a ping.
     m_Server.Send("\x87lost\0"s);
+    m_Server.Send("\x80");
     m_Server.Send("\x83");
     NSMAN->StartRequest(NET_START_MUSIC);
-    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s, "\3\x41\x13\x10"
-                                                                     "Alpha\0\0Us\0\0\0\0Dark\0"s));
+    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s,
+                                    "\3\x41\x13\x10"
+                                    "Alpha\0\0Us\0\0\0\0Dark\0"s,
+                                    "\1"));
+    EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr("lost")));
 
     g_CurStageStats.bFailed[PLAYER_2] = true;
     NSMAN->m_iPlayerLife[PLAYER_2] = 10000;
