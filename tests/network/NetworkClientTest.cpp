@@ -229,6 +229,14 @@ TEST_F(NetworkClientTest, StopsWaitingForItsOwnServerWhenThatHangsUp)
 TEST_F(NetworkClientTest, TheSelectionBrowsesChatsAndProposes)
 {
     OpenSelection();
+    // A second call to the selection that is already open keeps the line being typed.
+    PressKey('z');
+    Hear("\x8a"
+         "dance\0single\0"s);
+    Settle();
+    EXPECT_THAT(GetTexts(), Contains("z"));
+    EXPECT_THAT(Sent(), IsEmpty());
+    PressKey(KEY_BACKSPACE);
     Press(MENU_BUTTON_DOWN);
     Press(MENU_BUTTON_LEFT);
     EXPECT_THAT(GetTexts(), Contains("Beta\nMute\nAlpha\nBeta\nMute\nAlpha\nBeta\nMute\nAlpha"));
