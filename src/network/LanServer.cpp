@@ -294,7 +294,8 @@ void LanServer::ProposeSong(NetPacket& packet)
     if (m_bSongConfirmed)
         return;
     m_AnnouncedSong = m_CurrentSong;
-    Announce("Play \"" + m_CurrentSong.sTitle + " " + m_CurrentSong.sSubtitle + "\"?");
+    const CStdStr& sSubtitle = m_CurrentSong.sSubtitle;
+    Announce("Play \"" + m_CurrentSong.sTitle + (sSubtitle.empty() ? "" : " " + sSubtitle) + "\"?");
 }
 
 NetPacket LanServer::MakeSongRequest(NetRequestCode code) const

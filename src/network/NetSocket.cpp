@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace
 constexpr int BACKLOG = 5;
 constexpr size_t RECEIVE_SIZE = 1024;
 constexpr size_t HEADER_SIZE = sizeof(uint32_t);
+constexpr size_t READ_AHEAD = 64 * RECEIVE_SIZE;
+constexpr int SYSTEM_RECEIVE_BUFFER = 128 * 1024;
 
 sockaddr* AsGeneric(sockaddr_in& address)
 {
@@ -46,6 +49,8 @@ bool NetSocket::Create(int iProtocol)
     // Our packets are small, and one of them starts everybody's song: none may wait for another to join it.
     if (iProtocol == IPPROTO_TCP)
         SwitchOn(m_iHandle, IPPROTO_TCP, TCP_NODELAY);
+    // The system would let a flooding peer's backlog grow to megabytes, and whatever it sends last wait behind it all.
+    setsockopt(m_iHandle, SOL_SOCKET, SO_RCVBUF, &SYSTEM_RECEIVE_BUFFER, sizeof(SYSTEM_RECEIVE_BUFFER));
     return true;
 }
 
@@ -172,10 +177,20 @@ bool NetSocket::ReceiveOnce()
     return iGot > 0;
 }
 
+size_t NetSocket::GetWantedInput() const
+{
+    // The next whole packet, or a batch of small ones. The rest waits in the system, which slows a flooding peer down
+    // to our pace, and keeps what the peer sends last from waiting behind much more than a frame's reading.
+    if (GetInputSize() < HEADER_SIZE)
+        return READ_AHEAD;
+    uint32_t iHeader;
+    memcpy(&iHeader, m_sInput.data() + m_iInputStart, HEADER_SIZE);
+    return std::max(READ_AHEAD, HEADER_SIZE + std::min<size_t>(ntohl(iHeader), MAX_PACKET_LENGTH));
+}
+
 void NetSocket::ReceiveAvailable()
 {
-    // Beyond one longest packet the rest waits in the system, which slows a flooding peer down.
-    while (GetInputSize() < HEADER_SIZE + MAX_PACKET_LENGTH && !IsError() && CanRead())
+    while (GetInputSize() < GetWantedInput() && !IsError() && CanRead())
         if (!ReceiveOnce())
             break;
 }
@@ -254,7 +269,7 @@ int NetSocket::PeekData(void* pOut, size_t iLength)
 
 int NetSocket::PeekPacket(void* pOut, size_t iMaxLength)
 {
-    if (GetInputSize() < HEADER_SIZE + MAX_PACKET_LENGTH && CanRead())
+    if (GetInputSize() < GetWantedInput() && CanRead())
         ReceiveOnce();
     if (m_bBlocking)
         ReceiveUntil(HEADER_SIZE);

@@ -69,6 +69,8 @@ private:
     int Poll(short iEvents, int iMilliseconds = 0) const;
     bool AwaitConnection(int iMilliseconds) const;
     bool ReceiveOnce();
+    // How much input to hold before leaving the rest in the system.
+    size_t GetWantedInput() const;
     void ReceiveAvailable();
     void ReceiveUntil(size_t iBytes);
     size_t GetInputSize() const;

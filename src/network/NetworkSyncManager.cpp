@@ -13,6 +13,7 @@
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
+#include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 #include "song/Song.h"
 #include "song/Steps.h"
@@ -27,12 +28,15 @@ static_assert(NET_STEP_HOLD_OK == NET_HOLD_STEP_BASE + HNS_OK);
 namespace
 {
 constexpr const char* LISTEN_ADDRESS = "LISTEN";
+constexpr const char* NET_SELECTION_SCREEN = "ScreenNetSelectMusic";
 constexpr size_t LONGEST_CHAT = 10000;
 constexpr unsigned IDLE_MICROSECONDS = 200;
 constexpr int FAILED_GRADE = 7;
-// A server sends a few messages a second. More than this in one frame waits for the next, so that a flood can't stop
-// the game.
-constexpr int MOST_REPLIES_PER_FRAME = 1000;
+// A server sends a few messages a second. What a frame has no time for waits, in order, for the next ones, so that a
+// flood can't stop the game.
+constexpr float MOST_SECONDS_PER_FRAME = 0.004f;
+// Nor can it fill the log.
+constexpr int MOST_TRACES_PER_FRAME = 10;
 // A wait on a silent server still looks at the clock now and then.
 constexpr int MOST_MILLISECONDS_PER_WAIT = 100;
 constexpr double ZERO_OFFSET = 32768;
@@ -105,9 +109,14 @@ void ReadGameAndStyle(NetPacket& packet)
     const Style* pStyle = pGame ? GameManager::GameAndStringToStyle(pGame, packet.ReadString()) : nullptr;
     if (!pStyle)
         return;
+    // Building the selection again would only lose the line being typed.
+    const Screen* pTop = SCREENMAN->GetTopScreen();
+    if (pTop && pTop->GetName() == NET_SELECTION_SCREEN && pGame == GAMESTATE->m_pCurGame &&
+        pStyle == GAMESTATE->m_pCurStyle)
+        return;
     GAMESTATE->m_pCurGame = pGame;
     GAMESTATE->m_pCurStyle = pStyle;
-    SCREENMAN->SetNewScreen("ScreenNetSelectMusic");
+    SCREENMAN->SetNewScreen(NET_SELECTION_SCREEN);
 }
 } // namespace
 
@@ -211,8 +220,12 @@ bool NetworkSyncManager::AwaitReply(NetPacket& packet, NetCommand code, float fT
             m_pServer->ServerUpdate();
         if (packet.ReceiveFrom(*m_pSocket))
         {
-            if (packet.ReadByte() == code)
+            const int iCode = packet.ReadByte();
+            if (iCode == code)
                 return true;
+            // Whatever else is dropped, the server may still ask whether we are there.
+            if (iCode == NET_REPLY_PING)
+                NetPacket(NET_CMD_PING_REPLY).SendTo(*m_pSocket);
             continue;
         }
         if (m_pSocket->IsError())
@@ -240,7 +253,7 @@ void NetworkSyncManager::CloseConnection()
 void NetworkSyncManager::DisplayStartupStatus() const
 {
     if (m_iStatus == Status::Connected)
-        SCREENMAN->SystemMessage("Connection to " + m_sServerName + " sucessful.");
+        SCREENMAN->SystemMessage("Connection to " + m_sServerName + " successful.");
     else if (m_iStatus == Status::Failed)
         SCREENMAN->SystemMessage("Connection failed.");
 }
@@ -326,7 +339,9 @@ void NetworkSyncManager::ReportScore(PlayerNumber pn, int iStepCode, int iScore,
 {
     if (!m_bConnected)
         return;
-    const int iGrade = g_CurStageStats.bFailed[pn] ? FAILED_GRADE : static_cast<int>(g_CurStageStats.GetGrade(pn));
+    // The grade tells of a failure as soon as the life runs out, before the stage is judged.
+    const Grade grade = g_CurStageStats.GetGrade(pn);
+    const int iGrade = g_CurStageStats.bFailed[pn] || grade == GRADE_FAILED ? FAILED_GRADE : static_cast<int>(grade);
     NetPacket packet(NET_CMD_SCORE_UPDATE);
     packet.WriteByte(pn * NET_NIBBLE + iStepCode - 1);
     packet.WriteByte(iGrade * NET_NIBBLE);
@@ -370,14 +385,29 @@ void NetworkSyncManager::ProcessInput()
     }
 
     m_pSocket->Update();
+    const CoreTimer started;
     NetPacket packet;
-    for (int iRead = 0; iRead < MOST_REPLIES_PER_FRAME && packet.ReceiveFrom(*m_pSocket); ++iRead)
+    while (started.SecondsSince() < MOST_SECONDS_PER_FRAME && packet.ReceiveFrom(*m_pSocket))
     {
         const int iCode = packet.ReadByte();
-        if (iCode < NET_REPLY_PING)
-            return LOG->Trace("CMD (below 128) Invalid> %d", iCode);
-        HandleReply(iCode, packet);
+        if (iCode < NET_REPLY_PING && MayTrace())
+            LOG->Trace("CMD (below 128) Invalid> %d", iCode);
+        else if (iCode >= NET_REPLY_PING)
+            HandleReply(iCode, packet);
     }
+    if (const int iUntraced = std::exchange(m_iTraces, 0) - MOST_TRACES_PER_FRAME; iUntraced > 0)
+        LOG->Trace("The server sent %d more messages in this frame that are not traced.", iUntraced);
+
+    // A screen shows the whole chat and the last results, so once a frame is enough however many came.
+    if (std::exchange(m_bChatChanged, false))
+        SCREENMAN->SendMessageToTopScreen(MSG_NetChatChanged);
+    if (std::exchange(m_bResultsChanged, false))
+        SCREENMAN->SendMessageToTopScreen(MSG_NetResults);
+}
+
+bool NetworkSyncManager::MayTrace()
+{
+    return ++m_iTraces <= MOST_TRACES_PER_FRAME;
 }
 
 void NetworkSyncManager::HandleReply(int iCode, NetPacket& packet)
@@ -415,7 +445,7 @@ void NetworkSyncManager::ReadResults(NetPacket& packet)
 
     m_iNumResults = std::min<int>(results.size(), MAX_RESULTS);
     std::copy_n(results.begin(), m_iNumResults, m_Results.begin());
-    SCREENMAN->SendMessageToTopScreen(MSG_NetResults);
+    m_bResultsChanged = true;
 }
 
 void NetworkSyncManager::ReadScoreboard(NetPacket& packet)
@@ -442,11 +472,12 @@ void NetworkSyncManager::ReadScoreboard(NetPacket& packet)
 void NetworkSyncManager::ReadChat(NetPacket& packet)
 {
     const CStdStr sLine = packet.ReadString();
-    LOG->Trace("Chat: %s", sLine.c_str());
+    if (MayTrace())
+        LOG->Trace("Chat: %s", sLine.c_str());
     m_sChat += sLine + " \n ";
     if (m_sChat.size() > LONGEST_CHAT)
         m_sChat.erase(0, m_sChat.size() - LONGEST_CHAT);
-    SCREENMAN->SendMessageToTopScreen(MSG_NetChatChanged);
+    m_bChatChanged = true;
 }
 
 void NetworkSyncManager::ReadSongRequest(NetPacket& packet)

@@ -116,6 +116,8 @@ private:
     void Send(const NetPacket& packet);
 
     void ProcessInput();
+    // Counts the traces of a frame's reading.
+    bool MayTrace();
     void HandleReply(int iCode, NetPacket& packet);
     void ReadResults(NetPacket& packet);
     void ReadScoreboard(NetPacket& packet);
@@ -127,6 +129,9 @@ private:
     std::vector<CStdStr> m_asReportedNames;
     Status m_iStatus = Status::None;
     std::array<bool, NUM_NET_COLUMNS> m_bScoreboardChanged{};
+    bool m_bChatChanged = false; // the top screen hears of these at the end of the frame's reading
+    bool m_bResultsChanged = false;
+    int m_iTraces = 0;
     CStdStr m_sServerName;
     std::unique_ptr<NetSocket> m_pSocket;
     int m_iServerVersion = 0;

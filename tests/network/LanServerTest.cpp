@@ -145,6 +145,10 @@ TEST_F(LanServerTest, TheHostSelectsASongThatAllHaveOrForcesIt)
     Tell(m_Ann, "\x07/force_start\0"s);
     EXPECT_THAT(News(m_Ann), ElementsAre("\x88\2" + SONG));
     EXPECT_THAT(News(m_Bob), ElementsAre("\x88\3"));
+
+    // A song without a subtitle is named without a blank after its title.
+    Tell(m_Ann, "\x08\x02Solo\0Artist\0\0"s);
+    EXPECT_THAT(News(m_Bob), Contains(Chat("Hall: Play \"Solo\"?")));
 }
 
 TEST_F(LanServerTest, RanksAStageAndMarksImpossibleTiming)

@@ -2,6 +2,7 @@
 
 #include "core/CoreTimer.h"
 #include "core/LuaHelpers.h"
+#include "core/StringUtil.h"
 #include "network/LanServer.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
@@ -114,11 +115,16 @@ TEST_F(NetworkClientTest, ReportsAStage)
     GAMESTATE->ApplyModifiers(PLAYER_2, "Dark");
 
     NSMAN->ReportStyle();
+    // While it waits to start, the game drops the chat but still answers a ping.
     m_Server.Send("\x87lost\0"s);
+    m_Server.Send("\x80");
     m_Server.Send("\x83");
     NSMAN->StartRequest(NET_START_MUSIC);
-    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s, "\3\x41\x13\x10"
-                                                                     "Alpha\0\0Us\0\0\0\0Dark\0"s));
+    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s,
+                                    "\3\x41\x13\x10"
+                                    "Alpha\0\0Us\0\0\0\0Dark\0"s,
+                                    "\1"));
+    EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr("lost")));
 
     g_CurStageStats.bFailed[PLAYER_2] = true;
     NSMAN->m_iPlayerLife[PLAYER_2] = 10000;
@@ -131,6 +137,12 @@ TEST_F(NetworkClientTest, ReportsAStage)
         NSMAN->ReportScore(PLAYER_2, iStep, 0x01020304, 0x10005);
         EXPECT_THAT(Sent(), ElementsAre("\5"s + char(15 + iStep) + "\x70\1\2\3\4\0\5\x27\x10"s + sOffset));
     }
+
+    // Also while the stage goes on, once the life has run out.
+    g_CurStageStats.bFailed[PLAYER_2] = false;
+    g_CurStageStats.bFailedEarlier[PLAYER_2] = true;
+    NSMAN->ReportScore(PLAYER_2, NET_STEP_MISS, 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre(StartsWith("\5\x11\x70"s)));
 
     NSMAN->ReportSongOver();
     Hear("\x80");
@@ -165,6 +177,8 @@ TEST_F(NetworkClientTest, KeepsWhatTheServerSaysWithinBounds)
 TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
 {
     EXPECT_TRUE(LuaHelpers::RunExpression("IsNetConnected()"));
+    NSMAN->DisplayStartupStatus();
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Connection to Hall successful."));
     m_Server.Close();
     NSMAN->StartRequest(NET_START_LOADED);
     Run();
@@ -215,6 +229,14 @@ TEST_F(NetworkClientTest, StopsWaitingForItsOwnServerWhenThatHangsUp)
 TEST_F(NetworkClientTest, TheSelectionBrowsesChatsAndProposes)
 {
     OpenSelection();
+    // A second call to the selection that is already open keeps the line being typed.
+    PressKey('z');
+    Hear("\x8a"
+         "dance\0single\0"s);
+    Settle();
+    EXPECT_THAT(GetTexts(), Contains("z"));
+    EXPECT_THAT(Sent(), IsEmpty());
+    PressKey(KEY_BACKSPACE);
     Press(MENU_BUTTON_DOWN);
     Press(MENU_BUTTON_LEFT);
     EXPECT_THAT(GetTexts(), Contains("Beta\nMute\nAlpha\nBeta\nMute\nAlpha\nBeta\nMute\nAlpha"));
@@ -279,14 +301,20 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     Hear("\x89\3\3\1Idle\0\1Ann\0\1Bob\0"s);
     Open("ScreenBranchEvaluation");
     Press(MENU_BUTTON_UP);
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("The ranking comes")));
 
     // The second has an unknown id, grade and difficulty.
     Hear("\x84\2\2\x63\0\0\x30\x39\0\0\x10\xe1\1\xff\1\xff"s + std::string(28, '\0') +
          "\0\x4d\0\x58"
          "Dark\0Mini\0"s);
-    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Contains("12345"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains(HasSubstr("everyone's results")),
+                                           Not(Contains(HasSubstr("The ranking comes")))));
+    const auto localStats = Contains(testing::MatchesRegex(" *[0-9]+/ *[0-9]+"));
+    EXPECT_THAT(GetTexts(), localStats);
     Press(MENU_BUTTON_UP);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"     4321", "  88", "Mini"}));
+    EXPECT_THAT(GetTexts(), Not(localStats)) << "the server sends no such counts";
     Press(MENU_BUTTON_RIGHT);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"    12345", "  77", "Dark"}));
 
@@ -336,17 +364,34 @@ TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
     EXPECT_THAT(Sent(), ElementsAre("\1"));
 }
 
-TEST_F(NetworkClientTest, AFloodOfMessagesCannotStopTheGame)
+TEST_F(NetworkClientTest, AFloodIsTakenAFewMillisecondsAFrameInOrderAndWithoutEndlessLogs)
 {
+    // Mixed with commands that only clients send, which are skipped without ending the frame's reading.
+    constexpr int NUM_LINES = 20000;
     std::string sFlood;
-    for (int i = 0; i < 3000; ++i)
-        sFlood += WirePeer::Frame("\x81");
-    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
-    SleepMicroseconds(20000);
+    for (int i = 0; i < NUM_LINES; ++i)
+        sFlood += WirePeer::Frame(FormatString("\x87line %05d", i) + '\0') + (i % 10 ? "" : WirePeer::Frame("\5"));
+    const auto iLogLines = std::ranges::count(m_Root.GetLog(), '\n');
+    auto sent = std::async(std::launch::async, [&] { m_Server.SendRaw(sFlood + WirePeer::Frame("\x80")); });
 
-    NSMAN->Update(0);
-    EXPECT_THAT(Sent(), IsEmpty());
-    for (int i = 0; i < 3; ++i)
+    int iFrames = 0;
+    for (; !m_Server.Receive(); ++iFrames)
+    {
+        ASSERT_LT(iFrames, NUM_LINES / 10) << "one frame for each client command";
         NSMAN->Update(0);
-    EXPECT_THAT(Sent(), ElementsAre("\1"));
+        if (iFrames == 0)
+        {
+            EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr(FormatString("line %05d", NUM_LINES - 1))));
+        }
+    }
+    sent.get();
+    EXPECT_GT(iFrames, 1);
+
+    const size_t iFirst = NSMAN->m_sChat.find("line ") + 5;
+    const int iNumber = std::stoi(NSMAN->m_sChat.substr(iFirst, 5));
+    std::string sExpected;
+    for (int i = iNumber; i < NUM_LINES; ++i)
+        sExpected += FormatString("line %05d \n ", i);
+    EXPECT_EQ(NSMAN->m_sChat.substr(iFirst - 5), sExpected);
+    EXPECT_LT(std::ranges::count(m_Root.GetLog(), '\n') - iLogLines, 20 * iFrames);
 }

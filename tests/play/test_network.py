@@ -1,3 +1,4 @@
+import os
 import re
 import shutil
 import socket
@@ -9,7 +10,8 @@ from harness import Desktop, Game, update_ini, wait_until
 from stage import Song
 
 ROWS = ["1000", "0100", "0010", "0001"] * 2
-SCOREBOARD = (465, 135, 640, 190)
+SCOREBOARD = (452, 64, 634, 254)
+FLOOD_SECONDS = int(os.environ.get("TORVELL_FLOOD_SECONDS", 6))
 
 
 @pytest.fixture(autouse=True)
@@ -50,7 +52,7 @@ def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
     start_as(host, "Ann", "--runserver=Hall")
     start_as(guest, "Bob")
     for machine in host, guest:
-        assert "Connection to Hall sucessful." in machine.log()
+        assert "Connection to Hall successful." in machine.log()
         machine.press("Return")
         machine.wait_for_screen("ScreenNetSelectMusic")
 
@@ -61,7 +63,7 @@ def test_two_machines_chat_pick_a_song_and_play_it_together(game, guest):
     host.wait_for_log("Chat: Bob: hi!\n")
 
     press_start(host)
-    guest.wait_for_log(re.escape('Chat: Hall: Play "Quick "?'))
+    guest.wait_for_log(re.escape('Chat: Hall: Play "Quick"?'))
     press_start(host)
 
     first_row = song.wait_for_music(host)
@@ -94,7 +96,7 @@ def test_the_options_page_runs_a_server_and_connects_to_another(game):
         with network.accept_game(listener) as server:
             assert server.receive() == b"\2\1Torvell 2 1.0\0"
             server.send(b"\x82\1Elsewhere\0")
-            game.wait_for_log("Connection to Elsewhere sucessful.")
+            game.wait_for_log("Connection to Elsewhere successful.")
             game.wait_for_screen("ScreenNetworkOptions")
             game.press("Down", "Right")
             answer("a")
@@ -144,3 +146,25 @@ def test_the_servers_call_to_its_song_selection_spares_unsaved_edits(game):
             game.press("Escape")
             game.wait_for_screen("ScreenMiniMenu")
     assert "ScreenNetSelectMusic" not in game.log()
+
+
+def test_a_server_that_floods_the_game_neither_stops_its_frames_nor_waits_for_its_answers(game):
+    """The server sends as fast as the game reads, so each ping waits behind all that the system holds."""
+    only_song(game)
+    with network.listen() as listener:
+        game.start("--netip=127.0.0.1", "--player=1")
+        with network.accept_game(listener) as server:
+            assert server.receive() == b"\2\1Torvell 2 1.0\0"
+            server.send(b"\x82\1Flood\0")
+            server.send(b"\x8adance\0single\0")
+            game.wait_for_screen("ScreenNetSelectMusic")
+            flood = network.Flood(server)
+            start = len(game.log())
+            waits = flood.run(FLOOD_SECONDS)
+    frame_rates = [int(rate) for rate in re.findall(r"FPS: (\d+),", game.log()[start:])]
+    print(f"{flood.messages} messages in {FLOOD_SECONDS} s; pings answered after {max(waits):.3f} s at worst, "
+          f"{sorted(waits)[len(waits) // 2]:.3f} s in the middle; frames a second {frame_rates}")
+    # The game keeps 30 frames a second and answers within one; these bounds leave room for a busy machine.
+    assert len(frame_rates) >= FLOOD_SECONDS - 1 and min(frame_rates) >= 15
+    assert max(waits) < 2
+    game.quit()

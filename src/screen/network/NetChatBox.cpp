@@ -17,6 +17,20 @@ int GetWrapWidth(const Quad& box)
 {
     return static_cast<int>(2 * box.GetUnzoomedWidth());
 }
+
+// Where the last iCount lines of the text begin; at least one.
+size_t FindLastLines(const CStdStr& sText, int iCount)
+{
+    size_t iEnd = sText.size();
+    for (int i = 0; i < iCount; ++i)
+    {
+        const size_t iBreak = iEnd == 0 ? CStdStr::npos : sText.rfind('\n', iEnd - 1);
+        if (iBreak == CStdStr::npos)
+            return 0;
+        iEnd = iBreak;
+    }
+    return iEnd + 1;
+}
 } // namespace
 
 void ShapeQuad(Quad& quad, const CStdStr& sGroup, const CStdStr& sMetric)
@@ -53,7 +67,8 @@ void NetChatBox::Load(StageLayout& layout)
 
 void NetChatBox::ShowHistory()
 {
-    m_textMeasure.SetText(NSMAN->m_sChat);
+    // Each line wraps by itself, so the lines that can show are all that need wrapping; the history is long.
+    m_textMeasure.SetText(NSMAN->m_sChat.substr(FindLastLines(NSMAN->m_sChat, m_iOutputLines + 1)));
     const std::vector<std::u16string>& lines = m_textMeasure.GetLines();
     CStdStr sShown;
     for (int i = std::max<int>(0, std::ssize(lines) - m_iOutputLines); i < std::ssize(lines); ++i)

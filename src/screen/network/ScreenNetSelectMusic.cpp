@@ -177,7 +177,14 @@ void ScreenNetSelectMusic::ShowSong()
         m_pChart[pn] = charts.empty() ? nullptr : iChart < std::ssize(charts) ? charts[iChart] : charts.back();
         ShowChart(pn);
     }
-    PlaySample();
+    PlaySampleSoon();
+}
+
+void ScreenNetSelectMusic::Update(float fDeltaTime)
+{
+    if (std::exchange(m_bSampleDue, false))
+        PlaySample();
+    ScreenWithMenuElements::Update(fDeltaTime);
 }
 
 void ScreenNetSelectMusic::PlaySample() const
@@ -275,6 +282,7 @@ void ScreenNetSelectMusic::MenuStart(PlayerNumber)
 
 void ScreenNetSelectMusic::MenuBack(PlayerNumber)
 {
+    m_bSampleDue = false;
     SOUND->StopMusic();
     TweenOffScreen();
     Back(MSG_GoToPrevScreen);

@@ -16,6 +16,7 @@ class ScreenNetSelectMusic : public ScreenWithMenuElements
 public:
     explicit ScreenNetSelectMusic(const CStdStr& sName);
 
+    void Update(float fDeltaTime) override;
     void Input(const ScreenInput& input) override;
     void HandleScreenMessage(ScreenMessage message) override;
 
@@ -48,6 +49,8 @@ private:
     template <typename Predicate>
     bool MoveToSong(Predicate Fits);
     void ShowSong();
+    // Once a frame at most: a server may ask about many songs at once, and each would start its music.
+    void PlaySampleSoon() { m_bSampleDue = true; }
     void PlaySample() const;
     void ShowChart(PlayerNumber pn);
 
@@ -70,6 +73,7 @@ private:
     int m_iSongsShown = 0;
     int m_iArea = AREA_GROUP;
     PerPlayer<Steps*> m_pChart{}; // null when the song has none for the style
+    bool m_bSampleDue = false;
 
     StageLayout m_Layout{*this};
     NetChatBox m_Chat;
