@@ -123,6 +123,8 @@ Background::Background() : m_Area(ReadArea()), m_Brightness(m_Area)
         m_Dead[pn].LoadFromAniDir(THEME->GetPathB(FormatString("ScreenGameplay dead p%d", pn + 1)));
     }
 
+    // The models take a while to load, so they are loaded here when a song is likely to want them. Whether it does
+    // is up to each song, as the beginner helper comes with a chart and a course plays many.
     if (!HumanPlayers().empty() && !BeginnerHelper::WillBeShown())
         m_pDancingCharacters = std::make_unique<DancingCharacters>();
 
@@ -151,6 +153,7 @@ void Background::Unload()
     m_iCurBGChangeIndex = NO_CHANGE;
     m_fFadingAlpha = 0;
     m_fLastMusicSeconds = NO_MUSIC_SECONDS;
+    m_bShowDancers = false;
 }
 
 void Background::LoadFromAniDir(const CStdStr& sDir)
@@ -188,8 +191,17 @@ void Background::LoadFromSong(const Song* pSong)
     ExpandRandomChanges();
     FitLayersToEdges();
 
-    if (m_pDancingCharacters)
-        m_pDancingCharacters->LoadNextSong();
+    ShowDancers();
+}
+
+void Background::ShowDancers()
+{
+    if (HumanPlayers().empty())
+        return;
+    if (!m_pDancingCharacters)
+        m_pDancingCharacters = std::make_unique<DancingCharacters>();
+    m_pDancingCharacters->LoadNextSong();
+    m_bShowDancers = true;
 }
 
 void Background::AddStaticBackground()
@@ -337,8 +349,8 @@ void Background::Update(float fDeltaTime)
     UpdateCurrentChange(GAMESTATE->m_fMusicSeconds);
     UpdateFade(fDeltaTime);
 
-    if (m_pDancingCharacters)
-        m_pDancingCharacters->Update(fDeltaTime);
+    if (DancingCharacters* pDancers = GetDancingCharacters())
+        pDancers->Update(fDeltaTime);
 }
 
 int Background::FindChangeIndexForBeat(float fBeat) const
@@ -432,10 +444,10 @@ void Background::DrawPrimitives()
         ForEachVisibleSideLayer([](Actor& layer) { layer.Draw(); });
     }
 
-    if (m_pDancingCharacters)
+    if (DancingCharacters* pDancers = GetDancingCharacters())
     {
-        m_pDancingCharacters->m_bDrawDangerLight = bCovered;
-        m_pDancingCharacters->Draw();
+        pDancers->m_bDrawDangerLight = bCovered;
+        pDancers->Draw();
     }
     ActorFrame::DrawPrimitives();
 }

@@ -23,17 +23,18 @@ public:
     Background();
     ~Background() override;
 
-    // The song must stay until the next load or Unload.
+    // The song must stay until the next load or Unload. The players' dancers come with it.
     virtual void LoadFromSong(const Song* pSong);
     // Shows one animation folder throughout.
     void LoadFromAniDir(const CStdStr& sDir);
+    // Shows nothing, and no dancers, as while the beginner helper stands in for the song's background.
     virtual void Unload();
 
     // Sorted by beat, with the random ones resolved.
     const std::vector<BackgroundChange>& GetChanges() const { return m_aBGChanges; }
     BrightnessOverlay& GetBrightnessOverlay() { return m_Brightness; }
-    // Null when there are none.
-    DancingCharacters* GetDancingCharacters() { return m_pDancingCharacters.get(); }
+    // Null when none are shown.
+    DancingCharacters* GetDancingCharacters() { return m_bShowDancers ? m_pDancingCharacters.get() : nullptr; }
 
     void Update(float fDeltaTime) override;
     void DrawPrimitives() override;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<BGAnimation> CreateBackgroundFromName(const CStdStr& sName) const;
     CStdStr MakeRandomMovieBGA();
     void FitLayersToEdges();
+    void ShowDancers();
 
     int FindChangeIndexForBeat(float fBeat) const;
     void UpdateCurrentChange(float fCurrentTime);
@@ -76,6 +78,7 @@ private:
     PerPlayer<BGAnimation> m_Danger;
     PerPlayer<BGAnimation> m_Dead;
     std::unique_ptr<DancingCharacters> m_pDancingCharacters;
+    bool m_bShowDancers = false;
     std::array<Quad, 4> m_quadEdges;
     BrightnessOverlay m_Brightness;
 };

@@ -79,6 +79,7 @@ void Player::Load(PlayerNumber pn, const NoteData& notes, const PlayerListeners&
     m_DancingCharacterState = DANCER_IDLE;
     m_iNextRowToCross = m_iNextMineRowToCross = std::max(GetReachedRow(GAMESTATE->m_fSongBeat) - 1, 0);
     m_iNextRowToMiss.reset();
+    m_viUnscoredRows.clear();
 
     GAMESTATE->ResetNoteSkinsForPlayer(pn);
     GAMESTATE->m_pPositioning->LoadForPlayer(pn);
@@ -173,6 +174,7 @@ void Player::ClearNotes()
     m_NoteData.Init();
     m_NoteData.SetNumTracks(m_iNumCols);
     m_HoldIndex.Build(m_NoteData);
+    m_viUnscoredRows.clear();
 }
 
 void Player::FadeToFail()
@@ -280,6 +282,8 @@ void Player::CrossRows()
 
 void Player::CrossedRow(int iRow)
 {
+    if (!IsScored() && !m_NoteData.IsRowEmpty(iRow))
+        m_viUnscoredRows.push_back(iRow);
     if (GetShownOptions().m_fAppearances[APPEARANCE_RANDOMVANISH] == 1)
         RandomizeNotes(iRow);
 
@@ -371,11 +375,12 @@ void Player::DrawPrimitives()
     };
 
     m_TrackBackground.Draw();
-    if (!IsBlind())
-        m_Combo.Draw();
     m_AttackDisplay.Draw();
     DrawJudgments(true);
     DrawNoteField();
+    // The combo stands in the middle of the field, where notes pass all the time: over them it stays readable.
+    if (!IsBlind())
+        m_Combo.Draw();
     DrawJudgments(false);
 }
 

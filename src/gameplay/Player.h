@@ -60,6 +60,9 @@ public:
 
     // The chart as it is played, with what has been judged.
     const NoteDataWithScoring& GetNoteData() const { return m_NoteData; }
+    // What the side achieved so far. Rows that passed while it was not scored (under AutoPlay) achieved nothing, as
+    // its judgment counts say.
+    void GetActualRadarValues(float fSongSeconds, RadarValues& out) const;
     // What the last judgment asks of the dancer; DANCER_UNCHANGED until there is another.
     DancerState TakeDancerState() { return std::exchange(m_DancingCharacterState, DANCER_UNCHANGED); }
     // How long after its time, in seconds of the music, a note becomes a miss.
@@ -130,6 +133,8 @@ private:
     int m_iNextRowToCross = 0;
     int m_iNextMineRowToCross = 0;
     std::optional<int> m_iNextRowToMiss;
+    // Rows with notes that the song passed while the side was not scored.
+    std::vector<int> m_viUnscoredRows;
 
     std::array<float, NUM_AUTO_SYNC_SAMPLES> m_fOffsetSamples{};
     int m_iOffsetSampleCount = 0;

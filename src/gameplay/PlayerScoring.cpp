@@ -10,6 +10,8 @@
 #include "rules/StageStats.h"
 #include "screen/ScreenManager.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int LONGEST_UNLAMENTED_COMBO = 50;
@@ -44,6 +46,31 @@ void TellScoreKeepers(const PlayerListeners& listeners, void (ScoreKeeper::*Hand
 bool Player::IsScored() const
 {
     return GetController() != PC_AUTOPLAY || GAMESTATE->m_bDemonstration;
+}
+
+void Player::GetActualRadarValues(float fSongSeconds, RadarValues& out) const
+{
+    if (m_viUnscoredRows.empty())
+        return m_NoteData.GetActualRadarValues(m_PlayerNumber, fSongSeconds, out);
+
+    // The computer's steps there count as never taken, and the mines it kept clear of as never met.
+    NoteDataWithScoring notes = m_NoteData;
+    for (const int iRow : m_viUnscoredRows)
+    {
+        for (int iCol = 0; iCol < m_iNumCols; ++iCol)
+        {
+            if (notes.GetTapNote(iCol, iRow).type == TapNote::mine)
+                notes.SetTapNote(iCol, iRow, TAP_EMPTY);
+            else
+                notes.SetTapNoteScore(iCol, iRow, TNS_NONE);
+        }
+    }
+    for (const HoldNote& hn : notes.GetHoldNotes())
+    {
+        if (std::ranges::binary_search(m_viUnscoredRows, hn.iStartRow))
+            notes.GetHoldNoteResult(hn) = HoldNoteResult{};
+    }
+    notes.GetActualRadarValues(m_PlayerNumber, fSongSeconds, out);
 }
 
 template <typename... Scores>

@@ -13,6 +13,8 @@ using namespace CoreSurfaceUtils;
 
 namespace
 {
+constexpr JOCTET START_OF_IMAGE = 0xD8;
+
 // libjpeg leaves by longjmp on an error, so everything with a destructor is a member: the frames that it jumps over
 // hold none.
 class JpegReader
@@ -43,6 +45,8 @@ public:
     }
 
     const CStdStr& GetError() const { return m_sError; }
+    // Whether the file turned out to be a JPEG file, so that a failure is this reader's to explain.
+    bool IsJpeg() const { return m_bIsJpeg; }
 
 private:
     bool ReadHeader()
@@ -122,6 +126,10 @@ private:
             iGot = 2;
         }
 
+        // A JPEG file starts with its start-of-image marker.
+        if (self.m_bStartOfFile)
+            self.m_bIsJpeg = iGot >= 2 && self.m_Buffer[0] == 0xFF && self.m_Buffer[1] == START_OF_IMAGE;
+
         self.m_Source.next_input_byte = self.m_Buffer;
         self.m_Source.bytes_in_buffer = iGot;
         self.m_bStartOfFile = false;
@@ -143,6 +151,7 @@ private:
     CoreFile& m_File;
     JOCTET m_Buffer[4096];
     bool m_bStartOfFile = true;
+    bool m_bIsJpeg = false;
 
     jpeg_decompress_struct m_Info{};
     jpeg_error_mgr m_ErrorManager{};
@@ -162,5 +171,5 @@ OpenResult CoreSurface_Load_JPEG(CoreFile& file, std::unique_ptr<CoreSurface>& p
         return OPEN_OK;
 
     sError = reader.GetError();
-    return OPEN_UNKNOWN_FORMAT;
+    return reader.IsJpeg() ? OPEN_FAILED : OPEN_UNKNOWN_FORMAT;
 }

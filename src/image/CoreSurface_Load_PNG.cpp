@@ -44,6 +44,8 @@ public:
     }
 
     const CStdStr& GetError() const { return m_sError; }
+    // Whether the file turned out to be a PNG file, so that a failure is this reader's to explain.
+    bool IsPng() const { return m_bIsPng; }
 
 private:
     bool CreateStructures()
@@ -59,6 +61,7 @@ private:
     void ReadHeader()
     {
         png_set_read_fn(m_pPng, this, OnRead);
+        ReadSignature();
         png_read_info(m_pPng, m_pInfo);
         png_get_IHDR(m_pPng, m_pInfo, &m_iWidth, &m_iHeight, &m_iBitDepth, &m_iColorType, nullptr, nullptr, nullptr);
         if (!IsValidSurfaceSize(m_iWidth, m_iHeight, LAYOUT_RGBA.bpp))
@@ -66,6 +69,17 @@ private:
             m_sError = DescribeInvalidSize(m_iWidth, m_iHeight);
             png_error(m_pPng, m_sError.c_str());
         }
+    }
+
+    void ReadSignature()
+    {
+        constexpr size_t SIGNATURE_BYTES = 8;
+        png_byte signature[SIGNATURE_BYTES];
+        OnRead(m_pPng, signature, SIGNATURE_BYTES);
+        if (png_sig_cmp(signature, 0, SIGNATURE_BYTES) != 0)
+            png_error(m_pPng, "Not a PNG file");
+        m_bIsPng = true;
+        png_set_sig_bytes(m_pPng, SIGNATURE_BYTES);
     }
 
     void PrepareGray()
@@ -164,6 +178,7 @@ private:
     png_uint_32 m_iHeight = 0;
     int m_iBitDepth = 0;
     int m_iColorType = 0;
+    bool m_bIsPng = false;
 
     std::unique_ptr<CoreSurface> m_pSurface;
     std::vector<png_byte*> m_vRows;
@@ -180,5 +195,5 @@ OpenResult CoreSurface_Load_PNG(CoreFile& file, std::unique_ptr<CoreSurface>& pS
         return OPEN_OK;
 
     sError = reader.GetError();
-    return OPEN_UNKNOWN_FORMAT;
+    return reader.IsPng() ? OPEN_FAILED : OPEN_UNKNOWN_FORMAT;
 }

@@ -9,6 +9,7 @@
 #include "display/CoreTextureManager.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
+#include "screen/ScreenInput.h"
 #include "screen/ScreenPrompt.h"
 #include "screen/ScreenSystemLayer.h"
 #include "screen/ScreenTextEntry.h"
@@ -143,8 +144,28 @@ void ScreenManager::UpdateTopScreen(float fDeltaTime)
 
 void ScreenManager::Input(const ScreenInput& input)
 {
+    if (IsLeftOverRepeat(input))
+        return;
     if (!m_ScreenStack.empty() && m_DelayedScreen.empty())
         GetTopScreen()->Input(input);
+}
+
+bool ScreenManager::IsLeftOverRepeat(const ScreenInput& input)
+{
+    const std::pair button{input.DeviceI.device, input.DeviceI.button};
+    switch (input.type)
+    {
+    case IET_FIRST_PRESS: m_PressedOnScreen[button] = m_iScreensOnTop; return false;
+    case IET_RELEASE: m_PressedOnScreen.erase(button); return false;
+    case IET_SLOW_REPEAT:
+    case IET_FAST_REPEAT:
+    {
+        // A press that nobody saw, such as a global key's, counts as one from before.
+        const auto it = m_PressedOnScreen.find(button);
+        return it == m_PressedOnScreen.end() || it->second != m_iScreensOnTop;
+    }
+    default: return false;
+    }
 }
 
 void ScreenManager::Draw()
@@ -247,6 +268,7 @@ void ScreenManager::SetFromNewScreen(std::unique_ptr<Screen> pScreen, bool bStac
         ClearScreenStack();
     pScreen->PostScreenMessage(MSG_GainFocus);
     m_ScreenStack.push_back({std::move(pScreen), msgOnPop});
+    ++m_iScreensOnTop;
 }
 
 void ScreenManager::ClearScreenStack()
@@ -285,6 +307,7 @@ void ScreenManager::PopScreen(ScreenMessage message)
     m_vScreensToDelete.push_back(std::move(m_ScreenStack.back().pScreen));
     m_ScreenStack.pop_back();
     m_ScreenStack.back().bReportedReady = false;
+    ++m_iScreensOnTop;
 
     SendMessageToTopScreen(message);
     SendMessageToTopScreen(MSG_GainFocus);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "input/DeviceInput.h"
 #include "screen/PromptType.h"
 #include "screen/ScreenMessage.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,8 @@ public:
     ~ScreenManager();
 
     void Update(float fDeltaTime);
+    // A button's repeats go only to the screen that saw it go down: one that was held when the top screen began
+    // repeats to nobody until it is released.
     void Input(const ScreenInput& input);
     // Draws the screens and shows them.
     void Draw();
@@ -98,6 +102,9 @@ private:
     void ClearScreenStack();
     void DeleteQueuedScreens();
     void UpdateTopScreen(float fDeltaTime);
+    // Follows the presses and releases, and says whether the event is a repeat of a press from before the top screen
+    // began.
+    bool IsLeftOverRepeat(const ScreenInput& input);
 
     std::unique_ptr<CoreSound> m_soundStart;
     std::unique_ptr<CoreSound> m_soundCoin;
@@ -111,6 +118,10 @@ private:
     std::vector<std::unique_ptr<Screen>> m_vScreensToDelete;
     CStdStr m_DelayedScreen;                 // asked for and not yet loaded
     std::vector<CStdStr> m_vsUnshownScreens; // loaded, in order, since a screen last stayed for a frame
+    int m_iScreensBeingBuilt = 0;            // more than one while a constructor asks for the next screen
+    // Which top screen each held button went down on, counted by the screens that have come to the top.
+    std::map<std::pair<InputDevice, DeviceButton>, unsigned> m_PressedOnScreen;
+    unsigned m_iScreensOnTop = 0;
 };
 
 extern ScreenManager* SCREENMAN;

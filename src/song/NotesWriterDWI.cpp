@@ -97,6 +97,17 @@ void WritePad(const NoteData& notes, const PadTracks& tracks, Lines& out)
         out.AddLine(FormatMeasure(notes, tracks, m));
 }
 
+// DWI has no attacks. Taking them out before the rows are measured keeps them from setting a measure's spacing or
+// its length.
+void RemoveAttacks(NoteData& notes)
+{
+    const int iLastRow = notes.GetLastRow();
+    for (int t = 0; t < notes.GetNumTracks(); ++t)
+        for (int r = 0; r <= iLastRow; ++r)
+            if (notes.GetTapNote(t, r).type == TapNote::attack)
+                notes.SetTapNote(t, r, TAP_EMPTY);
+}
+
 void WriteDWINotesTag(const Steps& steps, const Mode& mode, Lines& out)
 {
     LOG->Trace("Steps::WriteDWINotesTag");
@@ -115,6 +126,7 @@ bool WriteChart(const Steps& steps, Lines& out)
     NoteData notes;
     steps.GetNoteData(notes);
     notes.ConvertHoldNotesTo2sAnd3s();
+    RemoveAttacks(notes);
 
     WriteDWINotesTag(steps, *itMode, out);
     WritePad(notes, itMode->pads[0], out);

@@ -119,7 +119,7 @@ CStdStr GetInitialSection(const CStdStr& sName)
         return "";
     if (IsDigit(sKey[0]))
         return "NUM";
-    return IsCapital(sKey[0]) ? sKey.Left(1) : CStdStr("(NONSTOP)");
+    return IsCapital(sKey[0]) ? sKey.Left(1) : CStdStr("OTHER");
 }
 
 CStdStr GetBpmSection(const Song* pSong)

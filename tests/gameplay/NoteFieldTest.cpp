@@ -1,6 +1,7 @@
 #include "rules/Game.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
+#include "rules/StageStats.h"
 #include "rules/Style.h"
 #include "support/ChartNotation.h"
 #include "support/TestStage.h"
@@ -122,6 +123,47 @@ TEST_F(NoteFieldTest, NotesAreColouredByLengthUntilTheSkinChanges)
     display.DrawFrame([&] { player.Draw(); });
     EXPECT_TRUE(IsRed(224));
     EXPECT_FALSE(IsRed(352));
+}
+
+TEST_F(NoteFieldTest, TheComboStaysReadableWhileNotesPassUnderIt)
+{
+    // The combo's label and number stand at y = 252, either side of the middle of the field.
+    const RectF COMBO_BOX{256, 236, 420, 268};
+    const auto Shoot = [&](int iCombo, const std::string& sNotes)
+    {
+        g_CurStageStats.iCurCombo[PLAYER_1] = iCombo;
+        SetModifiers(PLAYER_1, "dark");
+        GAMESTATE->UpdateSongPosition(4, song.m_Timing);
+        player.Load(PLAYER_1, MakeChart(sNotes));
+        player.Update(1);
+        display.DrawFrame([&] { player.Draw(); });
+        std::vector<CoreSurfaceColor> pixels;
+        for (int y = COMBO_BOX.top; y < COMBO_BOX.bottom; ++y)
+            for (int x = COMBO_BOX.left; x < COMBO_BOX.right; ++x)
+                pixels.push_back(display.GetPixel(x, y));
+        return pixels;
+    };
+    const auto Distance = [](CoreSurfaceColor a, CoreSurfaceColor b)
+    { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    const auto Differ = [&](CoreSurfaceColor a, CoreSurfaceColor b) { return Distance(a, b) > 24; };
+
+    const std::string NOTES_THROUGH_THE_COMBO = "501:1 501:2";
+    const std::vector<CoreSurfaceColor> empty = Shoot(0, "");
+    const std::vector<CoreSurfaceColor> combo = Shoot(50, "");
+    const std::vector<CoreSurfaceColor> notes = Shoot(0, NOTES_THROUGH_THE_COMBO);
+    const std::vector<CoreSurfaceColor> both = Shoot(50, NOTES_THROUGH_THE_COMBO);
+
+    // Where the combo's letters and a note meet, the letters are to be seen.
+    int iMet = 0, iHidden = 0;
+    for (size_t i = 0; i < empty.size(); ++i)
+    {
+        if (Distance(combo[i], empty[i]) < 300 || !Differ(notes[i], empty[i]))
+            continue;
+        ++iMet;
+        iHidden += !Differ(both[i], notes[i]);
+    }
+    ASSERT_GT(iMet, 100) << "the notes cross the combo";
+    EXPECT_LT(iHidden, iMet / 10) << "of " << iMet << " pixels";
 }
 
 TEST(ArrowEffects, DrunkAndTipsyFollowTheClock)

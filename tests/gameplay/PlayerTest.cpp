@@ -2,6 +2,7 @@
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
 #include "rules/PlayerAI.h"
+#include "rules/RadarValues.h"
 #include "rules/ScoreKeeper.h"
 #include "rules/StageStats.h"
 #include "support/ChartNotation.h"
@@ -237,9 +238,36 @@ TEST_F(PlayerTest, AutoplayHitsEveryNoteAndIsScoredOnlyInDemonstrations)
             EXPECT_EQ(player.GetNoteData().GetNumTapNotesWithScore(TNS_MARVELOUS), 6) << "every tap";
             EXPECT_EQ(player.GetNoteData().GetNumHoldNotesWithScore(HNS_OK), 1);
             EXPECT_EQ(keeper.rows.size() + keeper.holds.size(), bDemonstration ? 6u : 0u);
+
+            // What nobody was judged on is nobody's achievement.
+            RadarValues actual;
+            player.GetActualRadarValues(4, actual);
+            const int iAchieved = bDemonstration ? 1 : 0;
+            EXPECT_EQ(actual[RADAR_TAPS], 5 * iAchieved);
+            EXPECT_EQ(actual[RADAR_JUMPS], iAchieved);
+            EXPECT_EQ(actual[RADAR_HOLDS], iAchieved);
+            EXPECT_EQ(actual[RADAR_MINES], iAchieved);
         }
     }
     EXPECT_EQ(keeper.iMinesHit, 0);
+}
+
+TEST_F(PlayerTest, OnlyTheStepsTakenWithoutAutoPlayAreAchieved)
+{
+    GAMESTATE->m_PlayerControl[PLAYER_1] = PC_AUTOPLAY;
+    Load("96:0 96:1 M120:2 144-192:1 240:2 240:3 288:0");
+    PlayTo(2.2f);
+    GAMESTATE->m_PlayerControl[PLAYER_1] = PC_HUMAN;
+    StepAt(2.5f, 2);
+    StepAt(2.5f, 3);
+    PlayTo(4);
+
+    RadarValues actual;
+    player.GetActualRadarValues(4, actual);
+    EXPECT_EQ(actual[RADAR_TAPS], 1) << "the jump at row 240; the one at 288 was missed";
+    EXPECT_EQ(actual[RADAR_JUMPS], 1);
+    EXPECT_EQ(actual[RADAR_HOLDS], 0);
+    EXPECT_EQ(actual[RADAR_MINES], 0);
 }
 
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)

@@ -211,6 +211,24 @@ TEST_F(SceneryPictureTest, DangerLayersAndTheDancerFollowThePlay)
     EXPECT_EQ(DrawDots(background), "000001");
 }
 
+TEST_F(SceneryPictureTest, TheDancerComesWithEachSongAndStaysAwayWhileTheHelperShowsOne)
+{
+    Background background;
+    const auto Frame = [&] { stage.MoveTo(GAMESTATE->m_fMusicSeconds + 0.1f, {&background}); };
+    for (int iSong = 0; iSong < 2; ++iSong)
+    {
+        background.LoadFromSong(&song);
+        Frame();
+        EXPECT_EQ(DrawDots(background), "000100");
+
+        // The gameplay screen unloads the background for a song that the beginner helper shows.
+        background.Unload();
+        Frame();
+        EXPECT_EQ(DrawDots(background), "000000");
+        EXPECT_FALSE(background.GetDancingCharacters());
+    }
+}
+
 TEST_F(SceneryTest, LyricsAreWipedInTimeAndSqueezedToTheScreen)
 {
     const CStdStr sLong(60, 'M'), sLonger(70, 'W');

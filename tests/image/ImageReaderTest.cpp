@@ -1,3 +1,4 @@
+#include "display/CoreTextureManager.h"
 #include "file/CoreFile.h"
 #include "image/CoreSurfaceUtils.h"
 #include "image/CoreSurface_Load.h"
@@ -164,6 +165,35 @@ TEST_F(ImageFileTest, RefusedFilesSayWhy)
 
     EXPECT_FALSE(CoreSurface_Load::LoadFile("missing.png", m_sError));
     EXPECT_EQ(m_sError, "No such file or directory");
+}
+
+TEST_F(ImageFileTest, AFileOfAKnownFormatThatItsReaderRefusesSaysWhy)
+{
+    // As some picture editors save them: ImageMagick stores CMYK as YCCK, and without the Adobe transform as CMYK.
+    const std::string sYcck = Convert("-size 8x8 xc:red -colorspace CMYK ", "ycck.jpg");
+    const std::string sCmyk = Patched(sYcck, 0x11, "\0"s);
+    const std::string sPng = Convert("-size 4x4 xc:red PNG24:", "a.png");
+    const std::pair<std::string, const char*> cases[] = {
+        {sYcck, "Color format \"YCCK\" not supported"},
+        {sCmyk, "Color format \"CMYK\" not supported"},
+        {Patched(sYcck, 2, "\xFF\xC0"), "Empty JPEG image (DNL not supported)"},
+        {Patched(sPng, 16, "\0\0\0\0"s), "IHDR: CRC error"},
+    };
+    for (const auto& [sBytes, szError] : cases)
+    {
+        // Whatever the name says.
+        for (const char* szName : {"bad.jpg", "bad.png", "bad.dat"})
+        {
+            EXPECT_FALSE(Load(szName, sBytes)) << szError;
+            EXPECT_EQ(m_sError, szError) << szName;
+        }
+    }
+
+    // Where a picture shows, the warning names the file and the reason.
+    m_Root.WriteFile("cmyk.jpg", sCmyk);
+    const TestDisplay display;
+    TEXTUREMAN->UnloadTexture(TEXTUREMAN->LoadTexture(CoreTextureID("cmyk.jpg")));
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("cmyk.jpg: Color format \"CMYK\" not supported"));
 }
 
 TEST_F(ImageFileTest, GifCodeBeyondTheTableEndsThePicture)

@@ -3,6 +3,7 @@ file."""
 import re
 import statistics
 import subprocess
+import time
 import wave
 
 import numpy as np
@@ -46,12 +47,36 @@ def test_holding_start_gives_up_and_holding_back_leaves(game, key, outcome, scre
     game.wait_for_log("Loading screen " + screen)
 
 
-def test_a_beginners_course_runs_through_with_the_helper(game):
-    songs = [Song(game, title, WALK, difficulty="Beginner") for title in ("One", "Two")]
+def test_back_held_on_after_leaving_a_song_leaves_nothing_else(game):
+    song = Song(game, "Sparse", ["1000"] + ["0000"] * 118 + ["1000"])
+    start_stage(game, song)
+    game.wait_for_log("ScreenGameplay is ready")
+    with game.holding("Escape"):
+        game.wait_for_log("Player 1 went back", timeout=15)
+        game.wait_for_screen("ScreenSelectMusic")
+        # Long enough for its repeats to have taken the music selection back to the title menu.
+        time.sleep(3)
+    assert "Loading screen" not in game.log()[game.log_position:]
+
+
+def bright_pixels_between_the_pads(image):
+    """Over the field and in the gap between the helper's two pads, where only a dancer of the song's own would stand.
+    The song's progress line, the judgment's and the helper's own dancer are left out."""
+    return sum(sum(pixel) > 400 for box in ((260, 55, 400, 185), (290, 240, 350, 400))
+               for pixel in image.convert("RGB").crop(box).getdata())
+
+
+def test_a_beginners_course_runs_through_with_the_helper_and_its_dancer_alone(game):
+    songs = [Song(game, title, WALK * 4, difficulty="Beginner") for title in ("One", "Two")]
     write_course(game, "Pair", songs)
-    start_stage(game, None, course="Pair", mode="nonstop", ShowBeginnerHelper=1, AutoPlay=1)
+    # A character with a model, and no notes or receptors in the way.
+    start_stage(game, None, course="Pair", mode="nonstop", modifiers="stealth,dark", ShowBeginnerHelper=1,
+                ShowDancingCharacters=1, AutoPlay=1)
     for song in songs:
-        song.wait_for_music(game)
+        first_row = song.wait_for_music(game)
+        for moment in (3, 4, 5):
+            sleep_until(first_row + moment)
+            assert bright_pixels_between_the_pads(game.screenshot()) < 100
     game.wait_for_log("Stage cleared")
     game.wait_for_log("Stage finished at index 1/2")
 

@@ -78,6 +78,17 @@ TEST_F(ScreenEvaluationTest, TheLastAwardEarnedIsKeptAndShownUntilABetterStage)
     EXPECT_THAT(GAMESTATE->m_LastComboAwards[PLAYER_1], ElementsAre(AWARD_PEAK_2000_COMBO));
 }
 
+TEST_F(ScreenEvaluationTest, AStageWithoutAJudgedStepEarnsNoAward)
+{
+    // AutoPlay took every step, so none was judged: no miss, and no full combo either.
+    PlayStage(0);
+    g_CurStageStats.iTapNoteScores[PLAYER_1] = {};
+    g_CurStageStats.iActualDancePoints[PLAYER_1] = 0;
+    Open("ScreenEvaluationStage");
+    EXPECT_THAT(GAMESTATE->m_LastDifficultyAwards[PLAYER_1], testing::IsEmpty());
+    EXPECT_THAT(GAMESTATE->m_LastComboAwards[PLAYER_1], testing::IsEmpty());
+}
+
 TEST_F(ScreenEvaluationTest, AGradeBonusCountsUpIntoTheScoreOnScreen)
 {
     PREFSMAN->m_iScoringType = 1;

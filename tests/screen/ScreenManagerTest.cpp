@@ -2,10 +2,13 @@
 #include "rules/CoinMode.h"
 #include "rules/GameState.h"
 #include "rules/Premium.h"
+#include "screen/ScreenInput.h"
 #include "screen/ScreenPrompt.h"
 #include "screen/ScreenSystemLayer.h"
 #include "screen/ScreenTextEntry.h"
 #include "support/ScreenFixture.h"
+
+#include <algorithm>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -126,6 +129,50 @@ TEST_F(ScreenManagerTest, EachPopDeliversItsOwnMessagesInOrder)
     EXPECT_THAT(middle.received, ElementsAre(MSG_LoseFocus, 101, MSG_GainFocus, MSG_None));
     SCREENMAN->PopScreen(102);
     EXPECT_THAT(bottom.received, ElementsAre(MSG_LoseFocus, 102, MSG_GainFocus, 120));
+}
+
+TEST_F(ScreenManagerTest, AButtonHeldFromAnEarlierScreenRepeatsToNobodyUntilReleased)
+{
+    struct Listener : Screen
+    {
+        Listener() : Screen("Listener") {}
+        void Input(const ScreenInput& input) override
+        {
+            if (input.type != IET_LEVEL_CHANGED)
+                heard.push_back(input.type);
+        }
+        std::vector<InputEventType> heard;
+    };
+    const auto Push = []
+    {
+        SCREENMAN->PushScreen(std::make_unique<Listener>());
+        return &GetTop<Listener>();
+    };
+    const auto Repeats = [](const Listener* pScreen)
+    { return std::ranges::count_if(pScreen->heard, [](InputEventType t) { return t == IET_SLOW_REPEAT; }); };
+
+    OpenProbe();
+    const Listener* pFirst = Push();
+    SetKey('x', true);
+    Run(0.5f);
+    EXPECT_GT(Repeats(pFirst), 0);
+
+    // Held into a pushed screen and back out of it again.
+    const Listener* pSecond = Push();
+    Run(0.5f);
+    EXPECT_THAT(pSecond->heard, IsEmpty());
+    SCREENMAN->PopScreen();
+    const size_t iHeardBefore = pFirst->heard.size();
+    Run(0.5f);
+    EXPECT_EQ(pFirst->heard.size(), iHeardBefore);
+
+    // Pressed again, it is the top screen's.
+    SetKey('x', false);
+    SetKey('x', true);
+    Run(0.5f);
+    EXPECT_EQ(pFirst->heard.at(iHeardBefore), IET_RELEASE);
+    EXPECT_EQ(pFirst->heard.at(iHeardBefore + 1), IET_FIRST_PRESS);
+    EXPECT_EQ(pFirst->heard.back(), IET_SLOW_REPEAT);
 }
 
 TEST_F(ScreenManagerTest, LeavingTheSystemMenusSavesThePreferences)

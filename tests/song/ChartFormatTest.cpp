@@ -102,6 +102,18 @@ TEST_F(ChartFormatTest, WritesTheLayoutThatOtherReadersExpect)
         testing::EndsWith("#FREEZE:4.000=500.000,8.000=250.000;\r\n#SINGLE:MANIAC:7:\r\n<81>07!808000\r\n;\r\n"));
 }
 
+TEST_F(ChartFormatTest, DWIFilesLeaveOutTheAttacksTheyCannotHold)
+{
+    // One attack shares a row with a step; the other comes after the last step, off the eighth-note grid.
+    AddChart(song, STEPS_TYPE_DANCE_SINGLE, MakeChart("0:0 A0:3 48:1 A150:2"));
+    ASSERT_TRUE(song.SaveToDWIFile());
+
+    EXPECT_THAT(root.ReadFile("song.dwi"), testing::EndsWith("#SINGLE:MANIAC:7:\r\n40200000\r\n;\r\n"));
+    Song fromDWI;
+    DWILoader().LoadFromDWIFile("song.dwi", fromDWI);
+    EXPECT_EQ(NotesOf(fromDWI), "0:0 48:1");
+}
+
 TEST_F(ChartFormatTest, SongTextsKeepTheirColonsAndCannotBreakTheFile)
 {
     // As written, as read back, and as read from the DWI file, which has no way to keep a colon.

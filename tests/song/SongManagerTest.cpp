@@ -225,7 +225,7 @@ TEST_F(SongManagerTest, SortsAnAwkwardLibraryIntoSections)
             sText += pSong->m_sSongDir.Right(2) + SongUtil::GetSectionNameFromSongAndSort(pSong, so).Left(9) + " ";
         return sText;
     };
-    EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByTitle, SORT_TITLE), "5/NUM 4/A 3/A 1/H 2/(NONSTOP) ");
+    EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByTitle, SORT_TITLE), "5/NUM 4/A 3/A 1/H 2/OTHER ");
     EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByGroupAndTitle, SORT_GROUP), "5/X 4/X 3/Y 1/Y 2/Y ");
     EXPECT_EQ(sorted(SongUtil::SortSongPointerArrayByGroupAndDifficulty, SORT_PREFERRED), "5/ 4/ 2/ 1/ 3/ ");
     EXPECT_THAT(sorted(SongUtil::SortSongPointerArrayByBPM, SORT_BPM),

@@ -17,6 +17,8 @@ NoteData MakeChart(const std::string& sNotes, int iNumTracks)
             nd.SetTapNote(iTrack, iRow, TAP_TAP);
         else if (std::sscanf(sNote.c_str(), "M%d:%d", &iRow, &iTrack) == 2)
             nd.SetTapNote(iTrack, iRow, TAP_MINE);
+        else if (std::sscanf(sNote.c_str(), "A%d:%d", &iRow, &iTrack) == 2)
+            nd.SetTapNote(iTrack, iRow, TapNote{TapNote::attack});
         else
             throw std::invalid_argument("Not a note: " + sNote);
     }

@@ -95,7 +95,7 @@ TEST_F(WheelLists, EverySortHasItsOrderAndSections)
     const std::pair<SortOrder, const char*> cases[] = {
         {SORT_PREFERRED, "!!!,apple,Tutor,9 Lives,.dot"},
         {SORT_GROUP, "[A],apple,!!!,[b],9 Lives,.dot,Tutor"},
-        {SORT_TITLE, "[NUM],9 Lives,[A],apple,[D],.dot,[T],Tutor,[(NONSTOP)],!!!"},
+        {SORT_TITLE, "[NUM],9 Lives,[A],apple,[D],.dot,[T],Tutor,[OTHER],!!!"},
         {SORT_BPM, "[060-079],Tutor,[120-139],apple,.dot,[140-159],9 Lives,[1000-1019],!!!"},
         {SORT_PLAYERS_BEST, "apple,.dot"},
         {SORT_TOP_GRADE, "[ AAA x 1],.dot,[   A x 1],apple,[-],9 Lives,Tutor,!!!"},
@@ -127,7 +127,7 @@ TEST_F(WheelLists, FollowTheGroupTheStageAndThePreferences)
 
     PREFSMAN->m_iMusicWheelUsesSections = 2;
     EXPECT_EQ(List(SORT_BPM), "apple,!!!,roulette,random,portal");
-    EXPECT_EQ(List(SORT_TITLE), "[A],apple,[(NONSTOP)],!!!,roulette,random,portal");
+    EXPECT_EQ(List(SORT_TITLE), "[A],apple,[OTHER],!!!,roulette,random,portal");
 
     // Every song now takes two stages, and one is left.
     PREFSMAN->m_fLongVerSeconds = 0.5f;

@@ -296,7 +296,7 @@ void GameplaySide::AddRadarValues(float fSongSeconds) const
     RadarValues values;
     NoteDataUtil::GetRadarValues(m_Player.GetNoteData(), fSongSeconds, values);
     g_CurStageStats.radarPossible[m_PlayerNumber] += values;
-    m_Player.GetNoteData().GetActualRadarValues(m_PlayerNumber, fSongSeconds, values);
+    m_Player.GetActualRadarValues(fSongSeconds, values);
     g_CurStageStats.radarActual[m_PlayerNumber] += values;
 }
 

@@ -93,6 +93,9 @@ void ScreenEvaluation::CommitScores()
     LOG->Trace("hand out awards");
     for (PlayerNumber pn : HumanPlayers())
     {
+        // A player who was judged on no step (AutoPlay did them all) earned nothing to show beside that.
+        if (m_Stats.GetTotalTaps(pn) == 0)
+            continue;
         HandOutDifficultyAward(pn);
         HandOutComboAward(pn);
     }
