@@ -43,14 +43,6 @@ CStdStr DescribeMountPoint(PlayerNumber pn)
     const CStdStr& sMountPoint = PREFSMAN->m_sMemoryCardOsMountPoint[pn];
     return sMountPoint.empty() ? "-NOT SET IN INI-" : sMountPoint;
 }
-
-void ShowOutcome(bool bSucceeded, const CStdStr& sError)
-{
-    if (bSucceeded)
-        SCREENMAN->SetNewScreen("ScreenProfileOptions");
-    else
-        SCREENMAN->Prompt(MSG_None, sError);
-}
 } // namespace
 
 ScreenProfileOptions::ScreenProfileOptions(const CStdStr& sName) : ScreenOptions(sName)
@@ -140,6 +132,15 @@ void ScreenProfileOptions::AskAboutRow(int iRow)
         SCREENMAN->Prompt(MSG_ProfileDelete, "Delete profile " + profile.Describe() + "?", PROMPT_YES_NO, ANSWER_NO);
     else
         SCREENMAN->TextEntry(MSG_ProfileRename, "Rename profile " + profile.Describe(), profile.sName);
+}
+
+void ScreenProfileOptions::ShowOutcome(bool bSucceeded, const CStdStr& sError)
+{
+    if (!bSucceeded)
+        return SCREENMAN->Prompt(MSG_None, sError);
+    // The page is made again to list the profiles as they are now.
+    ComeBackToThisRow();
+    SCREENMAN->SetNewScreen("ScreenProfileOptions");
 }
 
 void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)

@@ -31,6 +31,7 @@ private:
     // Both texts are empty for "-NONE-".
     const ListedProfile& GetSelectedProfile(int iRow) const;
     void AskAboutRow(int iRow);
+    void ShowOutcome(bool bSucceeded, const CStdStr& sError);
 
     std::vector<ListedProfile> m_Profiles; // by choice
 };

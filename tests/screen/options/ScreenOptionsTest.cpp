@@ -1,4 +1,5 @@
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -168,6 +169,40 @@ TEST_F(ScreenOptionsTest, TheCancelCodeResetsEveryRowOfOnePlayer)
     Play("SS");
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "1.5x");
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_2].GetString(), "3x, Drunk");
+}
+
+TEST_F(ScreenOptionsTest, NoteSkinsAndDancersReadLikeTheOtherChoices)
+{
+    OpenPlayerOptions("single");
+    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"Default", "Prism", "Overhead"}));
+    EXPECT_THAT(GetTexts(), Not(Contains("DEFAULT")));
+    EXPECT_THAT(GetTexts(), Not(Contains("PRISM")));
+}
+
+TEST_F(ScreenOptionsTest, AMenuComesBackOnTheRowThatOpenedAPage)
+{
+    std::string sMetrics =
+        "[Menu]\nFallback=ScreenOptions\nClass=ScreenOptionsMaster\nNextScreen=Next\nPrevScreen=Prev\n"
+        "OptionMenuFlags=together;forceallplayers;qnnavigation\nLineNames=A,B,C\n";
+    std::string sLists = "[ScreenOptionsMaster]\n", sTitles = "[OptionTitles]\n", sHelp = "[OptionExplanations]\n";
+    for (const char* szLine : {"A", "B", "C"})
+    {
+        sMetrics += FormatString("Line%s=list,To%s\n", szLine, szLine);
+        sLists += FormatString("To%s=1\nTo%sDefault=\nTo%s,1=name,On;screen,Page%s\n", szLine, szLine, szLine, szLine);
+        sTitles += FormatString("To%sTitle=%s\n", szLine, szLine);
+        sHelp += FormatString("To%sHelp=%s\n", szLine, szLine);
+        StandInFor(FormatString("Page%s", szLine));
+    }
+    AddMetrics(sMetrics + sLists + sTitles + sHelp);
+
+    // Into the page of C and back, twice; then out by the exit row, after which the menu begins at the top again.
+    for (const auto& [szButtons, szReached] :
+         {std::pair("DDS", "PageC"), {"S", "PageC"}, {"DS", "Next"}, {"S", "PageA"}})
+    {
+        Open("Menu");
+        Play(szButtons);
+        EXPECT_EQ(GetTopName(), szReached) << szButtons;
+    }
 }
 
 TEST_F(ScreenOptionsTest, OverTheEditorThePlayerOptionsPop)
