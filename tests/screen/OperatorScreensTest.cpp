@@ -149,7 +149,7 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     };
     PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] = "00000007";
     Open("ScreenProfileOptions");
-    EXPECT_THAT(GetTexts(), Contains("-NONE-"));
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"None", "Not set"}));
 
     // Nothing to delete or rename; a name entry cancelled or left empty.
     PressAll(

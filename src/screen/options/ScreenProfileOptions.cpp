@@ -41,7 +41,7 @@ OptionRowData SharedRow(const char* szName, const std::vector<CStdStr>& asChoice
 CStdStr DescribeMountPoint(PlayerNumber pn)
 {
     const CStdStr& sMountPoint = PREFSMAN->m_sMemoryCardOsMountPoint[pn];
-    return sMountPoint.empty() ? "-NOT SET IN INI-" : sMountPoint;
+    return sMountPoint.empty() ? "Not set" : sMountPoint;
 }
 } // namespace
 
@@ -51,7 +51,7 @@ ScreenProfileOptions::ScreenProfileOptions(const CStdStr& sName) : ScreenOptions
     ListProfiles();
     std::vector<CStdStr> asProfiles;
     for (const ListedProfile& profile : m_Profiles)
-        asProfiles.push_back(profile.sID.empty() ? "-NONE-" : profile.sName);
+        asProfiles.push_back(profile.sID.empty() ? "None" : profile.sName);
 
     const OptionRowData rows[] = {
         SharedRow("Player1\nProfile", asProfiles),

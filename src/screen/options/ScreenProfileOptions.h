@@ -28,7 +28,7 @@ private:
     };
 
     void ListProfiles();
-    // Both texts are empty for "-NONE-".
+    // Both texts are empty for "None".
     const ListedProfile& GetSelectedProfile(int iRow) const;
     void AskAboutRow(int iRow);
     void ShowOutcome(bool bSucceeded, const CStdStr& sError);
