@@ -38,9 +38,17 @@ def page(notes):
 
 def build_pages(out):
     out.graphic("Graphics/ScreenOptions page", PAGE_WIDTH, PAGE_HEIGHT, page(svg.panel(0, NOTE_TOP, PAGE_WIDTH, NOTE_HEIGHT)))
-    out.graphic("Graphics/ScreenPlayerOptions page", PAGE_WIDTH, PAGE_HEIGHT,
-                page("".join(svg.panel(x, NOTE_TOP, PLAYER_NOTE_WIDTH, NOTE_HEIGHT, stroke=colour + "90")
-                             for x, colour in zip((0, PAGE_WIDTH - PLAYER_NOTE_WIDTH), PLAYERS))))
+    # Each player's note has a panel, which is left out for a side where nobody plays.
+    out.graphic("Graphics/_player options rows", PAGE_WIDTH, ROWS_HEIGHT, page(""))
+    notes = []
+    for number, colour in enumerate(PLAYERS, 1):
+        out.graphic(f"Graphics/_player options note p{number}", PLAYER_NOTE_WIDTH, NOTE_HEIGHT,
+                    svg.panel(0, 0, PLAYER_NOTE_WIDTH, NOTE_HEIGHT, stroke=colour + "90"))
+        x = (PLAYER_NOTE_WIDTH - PAGE_WIDTH) / 2 * (1 if number == 1 else -1)
+        notes.append(dict(File=theme.shared(f"_player options note p{number}"), Condition=f"IsHumanPlayer({number})",
+                          OnCommand=f"x,{x};y,{NOTE_TOP + NOTE_HEIGHT / 2 - PAGE_HEIGHT / 2}"))
+    out.animation("Graphics/ScreenPlayerOptions page",
+                  dict(File=theme.shared("_player options rows"), OnCommand=f"y,{(ROWS_HEIGHT - PAGE_HEIGHT) / 2}"), *notes)
     out.graphic("Graphics/ScreenOptions line highlight", 604, 26,
                 svg.rect(0, 0, 594, 26, svg.across("#5B4FD070", "#5B4FD010"), 6))
     out.graphic("Graphics/ScreenOptions bullet", 6, 6, svg.circle(3, 3, 2.2, TEXT))
