@@ -7,6 +7,10 @@ BANNER_WIDTH, BANNER_HEIGHT = 288, 90
 # A layer that draws the dark stage, for out.animation("BGAnimations/...").
 STAGE = dict(Import="../_stage")
 
+# The conditions of layers that invite players: in pay mode, Start begins nothing until a credit is paid.
+CAN_START = "EnoughCreditsToJoin()"
+COIN_NEEDED = "not EnoughCreditsToJoin()"
+
 
 def shared(name):
     """The File of a layer that shows one of the theme's graphics."""
@@ -15,6 +19,12 @@ def shared(name):
 
 def text_layer(words, commands, font="_heading", **keys):
     return dict(File=font, Text=words, OnCommand="shadowlength,0;" + commands, **keys)
+
+
+def invitations(ready, coin_needed, commands, font="_heading"):
+    """Two text layers, of which the one that fits the credits shows."""
+    return (text_layer(ready, commands, font, Condition=CAN_START),
+            text_layer(coin_needed, commands, font, Condition=COIN_NEEDED))
 
 
 def quad_layer(left, top, right, bottom, commands, **keys):

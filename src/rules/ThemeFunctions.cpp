@@ -63,6 +63,7 @@ void OfferPlayerFunctions()
     Offer("IsHumanPlayer", [](PlayerNumber pn) { return GAMESTATE->IsHumanPlayer(pn); });
     Offer("IsPlayerUsingProfile", [](PlayerNumber pn) { return PROFILEMAN->IsUsingProfile(pn); });
     Offer("GetNumPlayersEnabled", [] { return GAMESTATE->GetNumPlayersEnabled(); });
+    Offer("EnoughCreditsToJoin", [] { return GAMESTATE->EnoughCreditsToJoin(); });
     Offer("PlayerUsingBothSides", [] { return GAMESTATE->IsPlayerUsingBothSides(); });
     Offer("UsingModifier",
           [](PlayerNumber pn, const CStdStr& sModifier) { return GAMESTATE->PlayerIsUsingModifier(pn, sModifier); });

@@ -12,8 +12,8 @@ namespace
 {
 constexpr float SECONDS_PER_ROW = 0.2f;
 constexpr int ROWS_DRAWN = 8;
-constexpr float DEGREES_PER_ROW = 18;
-constexpr float RADIUS = 90;
+constexpr float DEGREES_PER_ROW = 14;
+constexpr float RADIUS = 110;
 constexpr int RUN_UP_ROWS = 5;
 // With an earlier row in the middle, the top of the drum would be bare.
 constexpr int FIRST_MIDDLE_ROW = 3;
@@ -22,8 +22,10 @@ constexpr int FIRST_MIDDLE_ROW = 3;
 void HighScoreWheelItem::Load(int iPlace, const HighScore& hs)
 {
     SetName("HighScoreWheelItem");
+    if (hs.IsRankingToFillIn())
+        m_sFillInMarker = hs.sName;
     AddText(m_textRank, "Rank", FormatString("%d", iPlace + 1));
-    AddText(m_textName, "Name", hs.GetDisplayName());
+    AddText(m_textName, "Name", m_sFillInMarker.empty() ? hs.GetDisplayName() : CStdStr());
     AddText(m_textScore, "Score",
             PREFSMAN->m_bPercentageScoring ? FormatString("%.2f%%", hs.fPercentDP * 100)
                                            : FormatString("%i", hs.iScore));
@@ -67,6 +69,13 @@ void HighScoreWheel::Load(const HighScoreList& list, int iIndexToFocus)
 
     ActorScroller::Load(SECONDS_PER_ROW, ROWS_DRAWN, {DEGREES_PER_ROW, 0, 0}, {0, 0, RADIUS}, {0, 0, 0}, {0, 0, 0});
     Scroll();
+}
+
+void HighScoreWheel::ShowFillInName(const CStdStr& sMarker, const CStdStr& sName)
+{
+    for (Actor* pActor : m_SubActors)
+        if (auto& row = static_cast<HighScoreWheelItem&>(*pActor); row.GetFillInMarker() == sMarker)
+            row.ShowName(sName);
 }
 
 void HighScoreWheel::Scroll()

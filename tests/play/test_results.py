@@ -155,6 +155,33 @@ def test_two_players_join_after_a_game_of_one_and_the_timer_ends_their_name_entr
     assert sorted(names_in(read_stats(game), "SongScores")) == ["A", "B"]
 
 
+# Of the new record's name, in the ranking list under player 1's letters.
+NEW_RECORD_NAME = (84, 262, 200, 282)
+# Where player 2's card of results stands.
+SECOND_CARD = (436, 136, 620, 436)
+
+
+def count_name_pixels(game):
+    """The row shifts between yellow and cyan, both of them full green."""
+    return sum(green > 150 for _, green, _ in game.screenshot().crop(NEW_RECORD_NAME).getdata())
+
+
+def test_one_player_sees_no_empty_card_and_the_new_record_under_the_name_being_typed(game):
+    song = Song(game, "Short", WALK)
+    start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
+                NumArcadeStages=1, **LENIENT)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    bright = [pixel for pixel in game.screenshot().crop(SECOND_CARD).getdata() if sum(pixel) > 330]
+    assert len(bright) < 40
+    game.press("Return")
+    game.wait_for_screen("ScreenNameEntryTraditional")
+    time.sleep(3)  # the list rolls in
+    cursor_only = count_name_pixels(game)
+    game.press("Return", "Return", "Return")
+    wait_until(lambda: count_name_pixels(game) > 3 * cursor_only, "the letters in the list", timeout=5)
+
+
 def test_two_players_dance_their_names(game):
     song = Song(game, "Short", WALK)
     start_stage(game, song, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntry",

@@ -36,6 +36,35 @@ def test_a_credit_of_two_coins_is_needed_and_counted(game):
     assert sum(coins_by_hour) == 2
 
 
+# The invitation under the logo, in the accent colour: far more red than blue, even as it dims.
+INVITATION = (180, 334, 460, 366)
+
+
+def invitation_shape(game):
+    """At its brightest, for it breathes every two seconds."""
+    shapes = []
+    for _ in range(8):
+        picture = game.screenshot().crop(INVITATION)
+        shapes.append({(x, y) for x in range(picture.width) for y in range(picture.height)
+                       if (pixel := picture.getpixel((x, y)))[0] - pixel[2] > 40})
+        time.sleep(0.3)
+    return max(shapes, key=len)
+
+
+def test_without_a_credit_the_title_asks_for_a_coin(game):
+    shapes = {}
+    for mode in (0, 1):
+        game.start(CoinMode=mode)
+        game.wait_for_screen("ScreenLogo")
+        shapes[mode] = invitation_shape(game)
+    # Start alone leaves nothing, and the words differ from an invitation to press it.
+    game.press("Return")
+    time.sleep(1)
+    assert "ScreenTitleMenu" not in game.log()
+    assert shapes[0] and shapes[1]
+    assert len(shapes[0] ^ shapes[1]) > len(shapes[0] | shapes[1]) / 3
+
+
 def test_pages_that_share_music_do_not_restart_it(game, sound_card, tmp_path):
     # A rising tone, whose pitch tells how far into it the game is.
     t = np.arange(44100 * 60) / 44100

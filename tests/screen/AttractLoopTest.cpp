@@ -2,6 +2,7 @@
 #include "file/CoreFileManager.h"
 #include "gameplay/LifeMeterBar.h"
 #include "profile/ProfileManager.h"
+#include "rules/CoinMode.h"
 #include "rules/GameManager.h"
 #include "rules/GameState.h"
 #include "song/Song.h"
@@ -60,6 +61,43 @@ TEST_F(AttractLoopTest, LeftAloneItShowsEveryPageAndWraps)
                                            "ScreenUnlock", "ScreenMusicScroll", "ScreenCredits", "ScreenLogo"));
     EXPECT_EQ(PROFILEMAN->GetMachineProfile()->m_iTotalPlays, 0);
     EXPECT_TRUE(PROFILEMAN->GetMachineProfile()->m_SongHighScores.empty());
+}
+
+TEST_F(AttractLoopTest, TheTitleAsksForACoinOnlyWhileStartCanBeginNothing)
+{
+    const struct
+    {
+        int iCoinMode;
+        int iCoins;
+        const char* szInvitation;
+        const char* szNotShown;
+    } CASES[] = {
+        {COIN_HOME, 0, "PRESS START", "INSERT COIN"},
+        {COIN_PAY, 0, "INSERT COIN", "PRESS START"},
+        {COIN_PAY, 1, "PRESS START", "INSERT COIN"},
+        {COIN_FREE, 0, "PRESS START", "INSERT COIN"},
+    };
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(testing::Message() << "coin mode " << c.iCoinMode << ", coins " << c.iCoins);
+        PREFSMAN->m_iCoinMode = c.iCoinMode;
+        GAMESTATE->m_iCoinCount = c.iCoins;
+        Open("ScreenLogo");
+        EXPECT_THAT(GetTexts(), Contains(c.szInvitation));
+        EXPECT_THAT(GetTexts(), Not(Contains(c.szNotShown)));
+        Press(MENU_BUTTON_START);
+        Settle();
+        EXPECT_EQ(GetTopName() == "ScreenLogo", c.iCoinMode == COIN_PAY && c.iCoins == 0);
+    }
+}
+
+TEST_F(AttractLoopTest, TheTitleCountsTheLibraryInWordsThatAgreeWithTheNumbers)
+{
+    AddSongs();
+    LockSecondWind();
+    PREFSMAN->m_bUseUnlockSystem = true;
+    Open("ScreenTitleMenu");
+    EXPECT_THAT(GetTexts(), Contains(testing::EndsWith(" groups, 9 courses, 1 unlock")));
 }
 
 TEST_F(AttractLoopTest, PagesWithNothingToShowArePassedOver)

@@ -7,6 +7,8 @@
 
 using testing::Contains;
 using testing::Each;
+using testing::HasSubstr;
+using testing::Not;
 
 namespace
 {
@@ -71,5 +73,21 @@ TEST_F(NameEntryTest, ALetterTooManyIsRefusedAndTheTimerSignsWhatIsThere)
     EXPECT_EQ(GetTopName(), "ScreenNext");
     EXPECT_THAT(GetNames(), Contains("AA"));
     EXPECT_THAT(GetNames(), Each(testing::AnyOf("AA", "")));
+}
+
+TEST_F(NameEntryTest, TheRankingListsShowTheNameBeingTypedAndNeverThePlaceholder)
+{
+    const auto Count = [](const std::string& sText) { return std::ranges::count(GetTexts(), sText); };
+    Open("ScreenNameEntryTraditional");
+    EXPECT_THAT(GetTexts(), Not(Contains(HasSubstr("#P"))));
+
+    // The new record's row follows the box above it, and keeps the name once it is signed.
+    Press(MENU_BUTTON_START);
+    EXPECT_GE(Count("A_"), 2);
+    Press(MENU_BUTTON_LEFT);
+    Press(MENU_BUTTON_START);
+    EXPECT_GE(Count("A"), 2);
+    EXPECT_EQ(Count("A_"), 0);
+    EXPECT_THAT(GetTexts(), Not(Contains(HasSubstr("#P"))));
 }
 } // namespace

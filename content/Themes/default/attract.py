@@ -42,7 +42,9 @@ def bars(title, title_place="horizalign,left;x,20"):
     return (theme.quad_layer(0, 0, 640, 44, f"diffuse,{INK}"), theme.quad_layer(0, 448, 640, 480, f"diffuse,{INK}"),
             dict(File=theme.shared("_bar top"), OnCommand="x,320;y,23"),
             theme.text_layer(title, f"{title_place};y,22;zoom,0.85;diffuse,{TEXT}"),
-            theme.text_layer("Press Start to play · Left or Right: next page", f"x,320;y,464;zoom,0.5;diffuse,{DIM}", "Common normal"))
+            *theme.invitations("Press Start to play · Left or Right: next page",
+                               "Insert a coin to play · Left or Right: next page",
+                               f"x,320;y,464;zoom,0.5;diffuse,{DIM}", "Common normal"))
 
 
 def build_how_to_play(out):
@@ -61,11 +63,15 @@ def build_how_to_play(out):
 
 
 def build_demonstration(out):
-    out.graphic("Graphics/ScreenDemonstration sign", 300, 68,
-                svg.panel(0, 0, 300, 68, 12, INK, P1, 1.5) + svg.text(150, 23, "DEMONSTRATION", 22)
-                + svg.text(150, 49, "PRESS START TO PLAY", 14, ACCENT))
-    out.animation("BGAnimations/ScreenDemonstration overlay",
-                  dict(File=theme.shared("ScreenDemonstration sign"), OnCommand="x,320;y,380;zoomy,0;decelerate,0.3;zoomy,1"))
+    signs = []
+    for name, words, condition in (("ready", "PRESS START TO PLAY", theme.CAN_START),
+                                   ("coin", "INSERT COIN TO PLAY", theme.COIN_NEEDED)):
+        out.graphic(f"Graphics/ScreenDemonstration sign {name}", 300, 68,
+                    svg.panel(0, 0, 300, 68, 12, INK, P1, 1.5) + svg.text(150, 23, "DEMONSTRATION", 22)
+                    + svg.text(150, 49, words, 14, ACCENT))
+        signs.append(dict(File=theme.shared(f"ScreenDemonstration sign {name}"), Condition=condition,
+                          OnCommand="x,320;y,380;zoomy,0;decelerate,0.3;zoomy,1"))
+    out.animation("BGAnimations/ScreenDemonstration overlay", *signs)
 
 
 def build_unlocks(out):

@@ -31,12 +31,15 @@ REDIRECTS = {
 }
 
 
-def bars(title, hint):
-    """The layers that frame a screen which has no menu elements."""
+HINT = f"x,320;y,464;zoom,0.5;diffuse,{DIM}"
+
+
+def bars(title, hint=None, hints=()):
+    """The layers that frame a screen which has no menu elements, with a hint or layers of hints at the foot."""
     return (dict(File=theme.shared("_bar top"), OnCommand="x,320;y,23"),
             theme.text_layer(title, f"horizalign,left;x,20;y,22;zoom,0.85;diffuse,{TEXT}"),
             dict(File=theme.shared("_bar bottom"), OnCommand="x,320;y,464"),
-            theme.text_layer(hint, f"x,320;y,464;zoom,0.5;diffuse,{DIM}", "Common normal"))
+            *([theme.text_layer(hint, HINT, "Common normal")] if hint else hints))
 
 
 def column(out, name, height, y, number, shapes):
@@ -104,7 +107,7 @@ def build_ending(out):
 
 
 def build_ranking(out):
-    out.animation("BGAnimations/ScreenRanking background", theme.STAGE, *bars("RECORDS", "Press Start to play"),
+    out.animation("BGAnimations/ScreenRanking background", theme.STAGE, *bars("RECORDS", hints=theme.invitations("Press Start to play", "Insert a coin to play", HINT, "Common normal")),
                   LengthSeconds=10)
 
     rows = "".join(svg.panel(60, 92 + 56 * i, 480, 48) for i in range(5))

@@ -40,17 +40,13 @@ def build_background(out):
     rules = "".join(svg.line([(10, y), (TABLE_WIDTH - 10, y)], LINE) for y in range(32, 216, 26))
     graphic(out, "table", TABLE_WIDTH, CARD_HEIGHT, svg.panel(0, 0, TABLE_WIDTH, CARD_HEIGHT) + rules)
 
-    arrows = "".join(svg.arrow(42 + 36 * i, 134, DIM, direction, 32) for i, direction in enumerate(("left", "down", "up", "right")))
-    graphic(out, "vacancy", CARD_WIDTH, CARD_HEIGHT, svg.panel(0, 0, CARD_WIDTH, CARD_HEIGHT, opacity=0.45)
-            + svg.group(arrows, opacity=0.4) + svg.label(96, 176, "Room for a second dancer", 12, DIM))
-
     layers = [dict(File=theme.shared(f"{SCREEN} table"), OnCommand=f"x,320;y,{CARD_Y}")]
     for number, (colour, x) in enumerate(zip(PLAYERS, CARD_XS), 1):
         graphic(out, f"card p{number}", CARD_WIDTH, CARD_HEIGHT,
                 svg.panel(0, 0, CARD_WIDTH, CARD_HEIGHT, stroke=mix(colour, LINE, 0.55)) + svg.glow(96, 62, 60, colour, 0.1))
         place = f"x,{x};y,{CARD_Y}"
-        layers += [dict(File=theme.shared(f"{SCREEN} card p{number}"), Player=number, OnCommand=place),
-                   dict(File=theme.shared(f"{SCREEN} vacancy"), Condition=f"not IsPlayerEnabled({number})", OnCommand=place)]
+        # A side where nobody played is left bare.
+        layers.append(dict(File=theme.shared(f"{SCREEN} card p{number}"), Player=number, OnCommand=place))
     out.animation(f"BGAnimations/{SCREEN} background", theme.STAGE, *layers)
     out.redirect(f"BGAnimations/{SCREEN} overlay", "_nothing")
 

@@ -28,12 +28,19 @@ def redirect_all(out, folder, targets):
         out.redirect(f"{folder}/{name}", target)
 
 
+HINT = f"x,320;y,464;zoom,0.5;diffuse,{DIM}"
+
+
 def hint(words):
-    return theme.text_layer(words, f"x,320;y,464;zoom,0.5;diffuse,{DIM}", "Common normal")
+    return theme.text_layer(words, HINT, "Common normal")
 
 
 def invitation(words, y):
     return theme.text_layer(words, f"x,320;y,{y};" + BREATHE.format(ACCENT))
+
+
+def invitations(y):
+    return theme.invitations("PRESS START", "INSERT COIN", f"x,320;y,{y};" + BREATHE.format(ACCENT))
 
 
 def build_menu_frame(out):
@@ -84,10 +91,10 @@ def build_prompt(out):
 
 def build_title(out):
     out.graphic("Graphics/ScreenLogo dance", logo.WIDTH, logo.HEIGHT, logo.logo())
-    out.animation("BGAnimations/ScreenAttract background", theme.STAGE, FOOTER, invitation("PRESS START", 240),
-                  LengthSeconds=8)
-    out.animation("BGAnimations/ScreenLogo background", theme.STAGE, FOOTER, invitation("PRESS START", 350),
-                  hint("Enter is Start on the keyboard"), LengthSeconds=12)
+    out.animation("BGAnimations/ScreenAttract background", theme.STAGE, FOOTER, *invitations(240), LengthSeconds=8)
+    out.animation("BGAnimations/ScreenLogo background", theme.STAGE, FOOTER, *invitations(350),
+                  *theme.invitations("Enter is Start on the keyboard", "Keypad + puts in a coin", HINT, "Common normal"),
+                  LengthSeconds=12)
 
     out.graphic("Graphics/ScreenTitleMenu cursor", 220, 52,
                 svg.blur(svg.rect(10, 10, 200, 32, P1, 16, opacity=0.3), 4)
@@ -143,7 +150,8 @@ def build_test_card(out):
               + svg.line([(300, 240), (340, 240)], ACCENT, 2) + svg.line([(320, 220), (320, 260)], ACCENT, 2))
     out.graphic("Graphics/ScreenCenterImage grid", 640, 480,
                 svg.rect(0, 0, 640, 480, INK) + grid + target + svg.rect(2, 0, 636, 480, "none", stroke=TEXT, stroke_width=4)
-                + svg.label(320, 300, "Make the white edges meet the monitor's", 14))
+                + svg.label(320, 292, "Move the picture until its white border", 14)
+                + svg.label(320, 312, "lies along the edges of the screen", 14))
     out.animation("BGAnimations/ScreenCenterImage background", dict(File=theme.shared("ScreenCenterImage grid")))
     edge = svg.rect(2, 2, 636, 476, "none", stroke=TEXT, stroke_width=4)
     out.graphic("Graphics/ScreenCenterImage header", 640, 46,

@@ -104,6 +104,8 @@ void ScreenAttract::AttractInput(const ScreenInput& input, bool bTransitioning)
     case MENU_BUTTON_COIN:
         if (HasCreditToLeave())
             LeaveLoop(input.MenuI.button);
+        else if (input.MenuI.button == MENU_BUTTON_START)
+            SCREENMAN->PlayInvalidSound();
         break;
     case MENU_BUTTON_LEFT:
     case MENU_BUTTON_RIGHT:

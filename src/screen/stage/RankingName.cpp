@@ -4,6 +4,7 @@
 #include "core/Utf8.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "rules/RankingFeat.h"
 
 std::u16string GetLastRankingName(PlayerNumber pn, size_t iMaxLength)
 {
@@ -11,11 +12,13 @@ std::u16string GetLastRankingName(PlayerNumber pn, size_t iMaxLength)
     return pProfile ? Utf8ToWide(pProfile->m_sLastUsedHighScoreName).substr(0, iMaxLength) : u"";
 }
 
-void SignRecords(PlayerNumber pn, const std::u16string& sName)
+CStdStr SignRecords(PlayerNumber pn, const std::u16string& sName)
 {
     CStdStr sText = WideToUtf8(sName);
     if (Profile* pProfile = PROFILEMAN->GetProfile(pn))
         pProfile->m_sLastUsedHighScoreName = sText;
     TrimChars(sText, " ");
+    const std::vector<RankingFeat> feats = GAMESTATE->GetRankingFeats(pn);
     GAMESTATE->StoreRankingName(pn, sText);
+    return feats.empty() ? sText : *feats.front().pStringToFill;
 }

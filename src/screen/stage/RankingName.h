@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CStdStr.h"
 #include "rules/PlayerNumber.h"
 
 #include <string>
@@ -7,4 +8,5 @@
 // The name that the player's profile remembers, cut to the length. Empty without a profile.
 std::u16string GetLastRankingName(PlayerNumber pn, size_t iMaxLength);
 // Gives the player's waiting records the name, without its outer spaces. A profile remembers it as it was typed.
-void SignRecords(PlayerNumber pn, const std::u16string& sName);
+// Returns the name as the records keep it: empty when it was refused.
+CStdStr SignRecords(PlayerNumber pn, const std::u16string& sName);

@@ -44,7 +44,7 @@ void PlayIfLoaded(CoreSound& sound)
         sound.Play();
 }
 
-std::unique_ptr<Actor> MakeWheel(PlayerNumber pn, const StageStats& stats)
+std::unique_ptr<HighScoreWheel> MakeWheel(PlayerNumber pn, const StageStats& stats)
 {
     const Profile& machine = *PROFILEMAN->GetMachineProfile();
     const HighScoreList& list =
@@ -123,6 +123,8 @@ ScreenNameEntryTraditional::ScreenNameEntryTraditional(const CStdStr& sName)
         for (const StageStats& stats : g_vPlayedStageStats)
             if (!stats.vpSongs.front()->IsNeverDisplayed())
                 AddFeat(pn, stats);
+    for (PlayerNumber pn : HumanPlayers())
+        ShowNameInWheels(pn, m_textSelection[pn].GetText());
     PostFeatChange();
 
     m_soundKey.Load(THEME->GetPathS(GROUP, "key"));
@@ -164,7 +166,9 @@ void ScreenNameEntryTraditional::AddKeyboard(PlayerNumber pn)
 void ScreenNameEntryTraditional::AddFeat(PlayerNumber pn, const StageStats& stats)
 {
     m_FeatDisplay[pn].emplace_back();
-    AddFeatElement(pn, MakeWheel(pn, stats), "WheelP");
+    std::unique_ptr<HighScoreWheel> pWheel = MakeWheel(pn, stats);
+    m_vpWheels.push_back(pWheel.get());
+    AddFeatElement(pn, std::move(pWheel), "WheelP");
     AddFeatElement(pn, MakeBanner(stats), "BannerP");
     AddFeatElement(pn, MakeGrade(pn, stats.GetGrade(pn)), "GradeP");
     AddFeatElement(pn, MakeDifficultyIcon(pn, stats), "DifficultyP");
@@ -299,6 +303,13 @@ void ScreenNameEntryTraditional::UpdateSelectionText(PlayerNumber pn)
 {
     const bool bRoomLeft = m_bStillEnteringName[pn] && m_sSelection[pn].size() < GetMaxNameLength();
     m_textSelection[pn].SetText(WideToUtf8(m_sSelection[pn]) + (bRoomLeft ? "_" : ""));
+    ShowNameInWheels(pn, m_textSelection[pn].GetText());
+}
+
+void ScreenNameEntryTraditional::ShowNameInWheels(PlayerNumber pn, const CStdStr& sName)
+{
+    for (HighScoreWheel* pWheel : m_vpWheels)
+        pWheel->ShowFillInName(NAME_FILL_IN_MARKER[pn], sName);
 }
 
 void ScreenNameEntryTraditional::Finish(PlayerNumber pn)
@@ -307,7 +318,9 @@ void ScreenNameEntryTraditional::Finish(PlayerNumber pn)
         return;
     m_bStillEnteringName[pn] = false;
     UpdateSelectionText(pn);
-    SignRecords(pn, m_sSelection[pn]);
+    HighScore named;
+    named.sName = SignRecords(pn, m_sSelection[pn]);
+    ShowNameInWheels(pn, named.GetDisplayName());
     m_Keyboard[pn].TweenOffScreen();
     if (!AnyStillEntering())
         AllFinished();

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class HighScoreWheel;
 struct StageStats;
 
 // Players who set a record pick its name letter by letter, while the stages that they played are shown in turn, each
@@ -41,6 +42,8 @@ private:
     void TypeLetter(PlayerNumber pn, char16_t cLetter);
     void DeleteLetter(PlayerNumber pn);
     void UpdateSelectionText(PlayerNumber pn);
+    // In place of the player's placeholder, wherever a ranking list shows it.
+    void ShowNameInWheels(PlayerNumber pn, const CStdStr& sName);
     void Finish(PlayerNumber pn);
     bool AnyStillEntering() const;
     void AllFinished();
@@ -49,6 +52,7 @@ private:
     PerPlayer<NameKeyboard> m_Keyboard;
     PerPlayer<BitmapText> m_textSelection;
     PerPlayer<std::vector<FeatDisplay>> m_FeatDisplay;
+    std::vector<HighScoreWheel*> m_vpWheels; // children, of every player's stages
     PerPlayer<size_t> m_CurFeat{};
     PerPlayer<std::u16string> m_sSelection;
     PerPlayer<bool> m_bStillEnteringName{};
