@@ -7,7 +7,7 @@ Makes the game's content in FOLDER, from the sources in the capitalised folders 
     name.d/      its files, in the order of their names, are joined into one file called name
     the rest     is copied
 
-Recipes run side by side, and only when they or a module that they import have changed. What they make is kept in
+Recipes run side by side where the system allows it, and only when they or a module that they import have changed. What they make is kept in
 build/content-cache, or in the folder that TORVELL_CONTENT_CACHE names.
 """
 import ast
@@ -67,13 +67,38 @@ def run_recipe(recipe, result):
             made.rename(result)
 
 
+def run_recipe_here(recipe, result):
+    """As in a process of its own: modules beside different recipes may share a name."""
+    path, modules = list(sys.path), set(sys.modules)
+    try:
+        run_recipe(recipe, result)
+    finally:
+        sys.path[:] = path
+        for name in set(sys.modules) - modules:
+            del sys.modules[name]
+
+
+def make_pool():
+    """None where processes can't share semaphores, as in a container or chroot without a writable /dev/shm."""
+    try:
+        return concurrent.futures.ProcessPoolExecutor(max_tasks_per_child=1)
+    except OSError as error:
+        print(f"Making the content one recipe at a time: no process pool here ({error.strerror}).", flush=True)
+        return None
+
+
 def run_recipes(recipes):
     """{recipe: the folder of what it made}"""
     CACHE.mkdir(parents=True, exist_ok=True)
     results = {recipe: CACHE / fingerprint(recipe) for recipe in recipes}
-    with concurrent.futures.ProcessPoolExecutor(max_tasks_per_child=1) as pool:
-        for job in [pool.submit(run_recipe, *item) for item in results.items() if not item[1].exists()]:
-            job.result()
+    missing = [item for item in results.items() if not item[1].exists()]
+    if missing and (pool := make_pool()):
+        with pool:
+            for job in [pool.submit(run_recipe, *item) for item in missing]:
+                job.result()
+    else:
+        for item in missing:
+            run_recipe_here(*item)
 
     for result in results.values():
         result.touch()

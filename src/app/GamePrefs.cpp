@@ -15,6 +15,9 @@
 #include "theme/AnnouncerManager.h"
 #include "theme/ThemeManager.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 constexpr const char* GAME_PREFS_PATH = "Data/GamePrefs.ini";
@@ -44,7 +47,29 @@ void MakeSureThemeExists()
     TEXTUREMAN->GarbageCollect(true);
 }
 
-void CheckInputDevicesChanged()
+// What a game switch or a reset saves by itself. Every save is tried, and the failures are said once at the end.
+class SaveFailures
+{
+public:
+    void Note(bool bSaved, const char* szWhat)
+    {
+        if (!bSaved && std::ranges::find(m_asNames, szWhat) == m_asNames.end())
+            m_asNames.push_back(szWhat);
+    }
+    void Report() const
+    {
+        if (!m_asNames.empty())
+            SCREENMAN->ReportFailedSaves(m_asNames);
+    }
+
+private:
+    std::vector<CStdStr> m_asNames;
+};
+
+constexpr const char* OPTIONS = "the options";
+constexpr const char* KEY_MAPS = "the key maps";
+
+void CheckInputDevicesChanged(SaveFailures& failures)
 {
     const CStdStr sDevices = INPUTMAN ? INPUTMAN->GetJoinedDescriptions() : "";
     CStdStr& sLastSeen = PREFSMAN->m_sLastSeenInputDevices;
@@ -57,7 +82,7 @@ void CheckInputDevicesChanged()
         LOG->Info("Remapping joysticks.");
         INPUTMAPPER->AutoMapJoysticksForCurrentGame();
         // The next reset rereads the key maps, and by then these devices are no longer new.
-        INPUTMAPPER->SaveMappingsToDisk();
+        failures.Note(INPUTMAPPER->SaveMappingsToDisk(), KEY_MAPS);
     }
     sLastSeen = sDevices;
 }
@@ -110,12 +135,14 @@ bool SaveGamePrefsToDisk()
 void ChangeCurrentGame(const Game* g)
 {
     ASSERT(g);
-    SaveGamePrefsToDisk();
-    INPUTMAPPER->SaveMappingsToDisk();
+    SaveFailures failures;
+    failures.Note(SaveGamePrefsToDisk(), OPTIONS);
+    failures.Note(INPUTMAPPER->SaveMappingsToDisk(), KEY_MAPS);
     GAMESTATE->m_pCurGame = g;
     ReadGamePrefsFromDisk(false);
     INPUTMAPPER->ReadMappingsFromDisk();
-    SaveGamePrefsToDisk();
+    failures.Note(SaveGamePrefsToDisk(), OPTIONS);
+    failures.Report();
 }
 
 void ResetToInitialScreen(bool bGoToFirstScreen)
@@ -124,13 +151,16 @@ void ResetToInitialScreen(bool bGoToFirstScreen)
     INPUTMAPPER->ReadMappingsFromDisk();
     GAMESTATE->Reset();
     MakeSureThemeExists();
-    SaveGamePrefsToDisk();
-    CheckInputDevicesChanged();
+    SaveFailures failures;
+    failures.Note(SaveGamePrefsToDisk(), OPTIONS);
+    CheckInputDevicesChanged(failures);
 
-    if (!bGoToFirstScreen)
-        return;
-    SCREENMAN->SetNewScreen(
-        THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
-    PREFSMAN->m_bFirstRun = false;
-    PREFSMAN->SaveGlobalPrefsToDisk();
+    if (bGoToFirstScreen)
+    {
+        SCREENMAN->SetNewScreen(
+            THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
+        PREFSMAN->m_bFirstRun = false;
+        failures.Note(PREFSMAN->SaveGlobalPrefsToDisk(), OPTIONS);
+    }
+    failures.Report();
 }

@@ -59,7 +59,7 @@ void SaveStats()
     if (asFailed.empty())
         SCREENMAN->SystemMessage("Stats saved");
     else
-        SCREENMAN->ReportFailedSave(JoinStrings(", ", asFailed));
+        SCREENMAN->ReportFailedSaves(asFailed);
 }
 
 void ReloadTheme()
@@ -167,13 +167,14 @@ std::vector<CStdStr> SaveStatistics()
 {
     std::vector<CStdStr> asFailed;
     if (!BOOKKEEPER->WriteToDisk())
-        asFailed.push_back("coin counts");
+        asFailed.push_back(Bookkeeper::COINS_NAME);
     if (!PROFILEMAN->SaveMachineProfile())
-        asFailed.push_back("machine stats");
+        asFailed.push_back(ProfileManager::GetStatsName(PROFILE_SLOT_MACHINE));
     for (PlayerNumber pn : ALL_PLAYERS)
     {
-        if (!PROFILEMAN->GetProfileDir(PlayerToProfileSlot(pn)).empty() && !PROFILEMAN->SaveProfile(pn))
-            asFailed.push_back(FormatString("P%d stats", pn + 1));
+        const ProfileSlot slot = PlayerToProfileSlot(pn);
+        if (!PROFILEMAN->GetProfileDir(slot).empty() && !PROFILEMAN->SaveProfile(pn))
+            asFailed.push_back(ProfileManager::GetStatsName(slot));
     }
     return asFailed;
 }

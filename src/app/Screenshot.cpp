@@ -47,7 +47,7 @@ CStdStr SaveScreenshot(const CStdStr& sFolder, bool bCompress, bool bSign, int i
     SCREENMAN->DrawUnshown();
     if (!DISPLAY->SaveScreenshot(sFolder + sName, ChooseFormat(sFolder, bCompress)))
     {
-        SCREENMAN->PlayInvalidSound();
+        SCREENMAN->ReportFailedSave("the screenshot");
         return {};
     }
 

@@ -86,7 +86,7 @@ bool CoreDisplay::SaveScreenshot(const CStdStr& sPath, GraphicFileFormat format)
     if (file.Open(sPath, CoreFile::WRITE) && Write() && file.Close())
         return true;
 
-    LOG->Trace("Couldn't write %s: %s", sPath.c_str(), file.GetError().c_str());
+    LOG->Warn("Couldn't write %s: %s", sPath.c_str(), file.GetError().c_str());
     return false;
 }
 

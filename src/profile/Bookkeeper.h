@@ -19,6 +19,8 @@ public:
     void ReadFromDisk();
     // False, with a warning, when the file was not written; the old one then stays.
     bool WriteToDisk() const;
+    // How a message names the file.
+    static constexpr const char* COINS_NAME = "coin counts";
 
     // Clears the hours that have begun since the last call.
     void UpdateLastSeenTime();

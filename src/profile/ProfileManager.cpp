@@ -196,11 +196,22 @@ bool ProfileManager::SaveMachineProfile()
     return m_MachineProfile.SaveAllToDir(MACHINE_PROFILE_DIR, false);
 }
 
-void ProfileManager::SaveAllProfiles()
+std::vector<CStdStr> ProfileManager::SaveAllProfiles()
 {
-    SaveMachineProfile();
+    std::vector<CStdStr> asFailed;
+    if (!SaveMachineProfile())
+        asFailed.push_back(GetStatsName(PROFILE_SLOT_MACHINE));
     for (const PlayerNumber pn : HumanPlayers())
-        SaveProfile(pn);
+    {
+        if (IsUsingProfile(pn) && !SaveProfile(pn))
+            asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
+    }
+    return asFailed;
+}
+
+CStdStr ProfileManager::GetStatsName(ProfileSlot slot)
+{
+    return slot == PROFILE_SLOT_MACHINE ? CStdStr("machine stats") : FormatString("P%d stats", slot + 1);
 }
 
 void ProfileManager::GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const

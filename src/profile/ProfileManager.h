@@ -49,9 +49,13 @@ public:
     bool LoadFirstAvailableProfile(PlayerNumber pn); // the card's, else the player's default local one
     void UnloadProfile(PlayerNumber pn);
 
+    // False for a player without a profile, and with a warning when a file was not written; the old one then stays.
     bool SaveProfile(PlayerNumber pn);
     bool SaveMachineProfile();
-    void SaveAllProfiles();
+    // The machine's, then each human player's who uses one. Gives the names of those that failed, for a message.
+    std::vector<CStdStr> SaveAllProfiles();
+    // How a message names a profile's statistics: "machine stats", "P1 stats".
+    static CStdStr GetStatsName(ProfileSlot slot);
 
     // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
     void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;

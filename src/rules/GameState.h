@@ -95,8 +95,9 @@ public:
     // Locks the memory cards and loads the players' profiles, once a game. A player whose profile brings no
     // difficulty, and who has not chosen one, starts on the theme's newcomer difficulty.
     void PlayersFinalized();
-    // Finishes a pending stage and saves the profiles and the bookkeeping, if a stage was played.
-    void EndGame();
+    // Finishes a pending stage and saves the profiles and the bookkeeping, if a stage was played. A save that fails
+    // is shown in the system message, and the names of those that failed are given back.
+    std::vector<CStdStr> EndGame();
     void SaveCurrentSettingsToProfile(PlayerNumber pn) const;
 
     int GetNumSidesJoined() const;

@@ -10,11 +10,14 @@
 #include "profile/MemoryCardManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/StageStats.h"
+#include "screen/ScreenManager.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -27,6 +30,14 @@ void CountPlay(Profile& profile, int iPlaySeconds)
 {
     profile.m_iTotalPlaySeconds += iPlaySeconds;
     ++profile.m_iTotalPlays;
+}
+
+// Nobody asked for these saves, so the player hears of them only when one fails; the game goes on either way.
+std::vector<CStdStr> ReportFailedSaves(std::vector<CStdStr> asFailed)
+{
+    if (SCREENMAN)
+        SCREENMAN->ReportFailedSaves(asFailed);
+    return asFailed;
 }
 } // namespace
 
@@ -134,7 +145,7 @@ void GameState::FinishStage()
         iOldStageIndex / EVENT_STAGES_BETWEEN_SAVES < m_iStageIndex / EVENT_STAGES_BETWEEN_SAVES)
     {
         LOG->Trace("Played %i stages; saving profiles ...", EVENT_STAGES_BETWEEN_SAVES);
-        PROFILEMAN->SaveAllProfiles();
+        ReportFailedSaves(PROFILEMAN->SaveAllProfiles());
     }
 }
 
@@ -187,11 +198,11 @@ void GameState::AddPlayerStatsToProfile(Profile& profile, const StageStats& ss, 
     }
 }
 
-void GameState::EndGame()
+std::vector<CStdStr> GameState::EndGame()
 {
     LOG->Trace("GameState::EndGame");
     if (m_bDemonstration || m_GameStartTime.IsZero() || g_vPlayedStageStats.empty())
-        return;
+        return {};
 
     FinishStage();
 
@@ -203,8 +214,10 @@ void GameState::EndGame()
             CountPlay(*pProfile, iPlaySeconds);
     }
 
-    BOOKKEEPER->WriteToDisk();
-    PROFILEMAN->SaveAllProfiles();
+    std::vector<CStdStr> asFailed;
+    if (!BOOKKEEPER->WriteToDisk())
+        asFailed.push_back(Bookkeeper::COINS_NAME);
+    std::ranges::move(PROFILEMAN->SaveAllProfiles(), std::back_inserter(asFailed));
     for (PlayerNumber pn : HumanPlayers())
     {
         if (PROFILEMAN->IsUsingProfile(pn))
@@ -214,4 +227,5 @@ void GameState::EndGame()
     SONGMAN->FreeAllLoadedFromProfiles();
 
     m_GameStartTime.SetZero();
+    return ReportFailedSaves(std::move(asFailed));
 }

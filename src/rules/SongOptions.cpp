@@ -4,6 +4,7 @@
 #include "core/Regex.h"
 #include "core/StringUtil.h"
 #include "rules/ModifierText.h"
+#include "rules/PlayerOptions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,5 +116,20 @@ CStdStr SongOptions::GetString() const
         asPieces.push_back(FormatMultiplier(m_fMusicRate) + "xMusic");
     if (m_bAutoSync)
         asPieces.push_back("AutoSync");
+    return JoinStrings(MODIFIER_SEPARATOR, asPieces);
+}
+
+CStdStr SongOptions::GetThemedString() const
+{
+    std::vector<CStdStr> asPieces = SplitString(GetString(), MODIFIER_SEPARATOR);
+    for (CStdStr& sPiece : asPieces)
+    {
+        // A number run into its word, as in 4Lives or 1.5xMusic, reads as two words.
+        const size_t iWord = sPiece.find_first_not_of("0123456789.x");
+        if (iWord != 0 && iWord != CStdStr::npos)
+            sPiece = sPiece.substr(0, iWord) + " " + PlayerOptions::ThemeMod(sPiece.substr(iWord));
+        else
+            sPiece = PlayerOptions::ThemeMod(sPiece);
+    }
     return JoinStrings(MODIFIER_SEPARATOR, asPieces);
 }

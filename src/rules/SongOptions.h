@@ -41,6 +41,8 @@ struct SongOptions
     // the text may hold player modifiers too.
     void FromString(const CStdStr& sOptions);
     CStdStr GetString() const;
+    // The same in the theme's words, for players to read.
+    CStdStr GetThemedString() const;
 
     // The fail type that the preference DefaultModifiers chooses.
     static FailType GetDefaultFailType();

@@ -375,6 +375,12 @@ void ScreenManager::ReportFailedSave(const CStdStr& sWhat)
     SystemMessage("Couldn't save " + sWhat + " (see log.txt)");
 }
 
+void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat)
+{
+    if (!asWhat.empty())
+        ReportFailedSave(JoinStrings(", ", asWhat));
+}
+
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)
 {
     m_SystemLayer->SystemMessageStatic(sText);

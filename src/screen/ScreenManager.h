@@ -75,6 +75,8 @@ public:
     void SystemMessageStatic(const CStdStr& sText);
     // Says, with the invalid sound, that what the text names was not saved.
     void ReportFailedSave(const CStdStr& sWhat);
+    // The same for a list of names; nothing when it is empty.
+    void ReportFailedSaves(const std::vector<CStdStr>& asWhat);
     void RefreshCreditsText();
     void ReloadSystemLayerFonts();
     void ThemeChanged();

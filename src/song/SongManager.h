@@ -35,8 +35,9 @@ public:
 
     // Loads the songs and courses, generates the automatic courses and writes the catalog.
     void InitAll(LoadingWindow* pWindow);
-    // Starts over, checking every song folder against its cache file.
-    void Reload(LoadingWindow* pWindow = nullptr);
+    // Starts over, checking every song folder against its cache file. The machine profile is saved and read back;
+    // when the save fails it stays as it was in memory, and the answer is false.
+    bool Reload(LoadingWindow* pWindow = nullptr);
     // Reads one song again and points the game state at its new charts. A chart in use that has gone is a
     // fatal error, unless bAllowNotesLoss lets it become null.
     void RevertFromDisk(Song* pSong, bool bAllowNotesLoss = false);

@@ -208,12 +208,12 @@ void SongManager::InitAll(LoadingWindow* pWindow)
     CatalogXml::Save();
 }
 
-void SongManager::Reload(LoadingWindow* pWindow)
+bool SongManager::Reload(LoadingWindow* pWindow)
 {
     FlushAllDirCaches();
     if (pWindow)
         pWindow->SetText("Reloading ...");
-    PROFILEMAN->SaveMachineProfile();
+    const bool bSavedMachineStats = PROFILEMAN->SaveMachineProfile();
 
     ForgetChosenSongsAndCourses();
     FreeSongs();
@@ -221,7 +221,10 @@ void SongManager::Reload(LoadingWindow* pWindow)
 
     const WithoutFastLoad checkFolders;
     InitAll(pWindow);
-    PROFILEMAN->LoadMachineProfile();
+    // Reading back a file that the save left old would lose what was played since.
+    if (bSavedMachineStats)
+        PROFILEMAN->LoadMachineProfile();
+    return bSavedMachineStats;
 }
 
 void SongManager::InitSongsFromDisk(LoadingWindow* pWindow)

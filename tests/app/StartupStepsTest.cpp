@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 TEST(CommandLine, OptionsAreFoundByCaselessNameAndPosition)
 {
     ProgramArguments = {"--netip=program", "-netip=no", "--NetIP=a=b", "--netipx", "--netip"};
@@ -20,34 +22,23 @@ TEST(CommandLine, OptionsAreFoundByCaselessNameAndPosition)
     ProgramArguments.clear();
 }
 
-TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTop)
+TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTopAndUnreadableOnesLeftOut)
 {
     GameRoot root;
     root.WriteFile("one/Data/one.txt", "1");
     root.WriteFile("two/Data/two.txt", "2");
     root.MakePackage("one", "TVL/one.tvl");
     root.MakePackage("two", "TVL/folder.zip/deep/two.zip");
+    root.WriteFile("TVL/bad.zip", "random bytes, or a download that stopped half way");
+    root.WriteFile("TVL/folder.zip/bad.tvl", "");
 
     MountPackageFolders("TVL/");
 
     EXPECT_TRUE(IsRegularFile("Data/one.txt"));
     EXPECT_TRUE(IsRegularFile("Data/two.txt"));
-    EXPECT_EQ(root.GetWarnings(), "");
-}
-
-TEST(Startup, AnUnreadablePackageIsLeftOutWithAWarning)
-{
-    GameRoot root;
-    root.WriteFile("good/Data/good.txt", "1");
-    root.MakePackage("good", "TVL/good.zip");
-    root.WriteFile("TVL/bad.zip", "random bytes, or a download that stopped half way");
-    root.WriteFile("TVL/deep/bad.tvl", "");
-
-    MountPackageFolders("TVL/");
-
-    EXPECT_TRUE(IsRegularFile("Data/good.txt"));
     const std::string sWarnings = root.GetWarnings();
     EXPECT_THAT(sWarnings, testing::ContainsRegex("\"TVL/bad.zip\" is left out: Couldn't open .*TVL/bad.zip: "
                                                   "End-of-central-directory signature not found"));
-    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/deep/bad.tvl\" is left out"));
+    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/folder.zip/bad.tvl\" is left out"));
+    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 2);
 }

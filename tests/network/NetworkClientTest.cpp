@@ -115,11 +115,16 @@ TEST_F(NetworkClientTest, ReportsAStage)
     GAMESTATE->ApplyModifiers(PLAYER_2, "Dark");
 
     NSMAN->ReportStyle();
+    // While it waits to start, the game drops the chat but still answers a ping.
     m_Server.Send("\x87lost\0"s);
+    m_Server.Send("\x80");
     m_Server.Send("\x83");
     NSMAN->StartRequest(NET_START_MUSIC);
-    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s, "\3\x41\x13\x10"
-                                                                     "Alpha\0\0Us\0\0\0\0Dark\0"s));
+    EXPECT_THAT(Sent(), ElementsAre("\6\2\0Player 1\0\1Player 2\0"s,
+                                    "\3\x41\x13\x10"
+                                    "Alpha\0\0Us\0\0\0\0Dark\0"s,
+                                    "\1"));
+    EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr("lost")));
 
     g_CurStageStats.bFailed[PLAYER_2] = true;
     NSMAN->m_iPlayerLife[PLAYER_2] = 10000;
@@ -224,6 +229,14 @@ TEST_F(NetworkClientTest, StopsWaitingForItsOwnServerWhenThatHangsUp)
 TEST_F(NetworkClientTest, TheSelectionBrowsesChatsAndProposes)
 {
     OpenSelection();
+    // A second call to the selection that is already open keeps the line being typed.
+    PressKey('z');
+    Hear("\x8a"
+         "dance\0single\0"s);
+    Settle();
+    EXPECT_THAT(GetTexts(), Contains("z"));
+    EXPECT_THAT(Sent(), IsEmpty());
+    PressKey(KEY_BACKSPACE);
     Press(MENU_BUTTON_DOWN);
     Press(MENU_BUTTON_LEFT);
     EXPECT_THAT(GetTexts(), Contains("Beta\nMute\nAlpha\nBeta\nMute\nAlpha\nBeta\nMute\nAlpha"));
@@ -288,14 +301,20 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     Hear("\x89\3\3\1Idle\0\1Ann\0\1Bob\0"s);
     Open("ScreenBranchEvaluation");
     Press(MENU_BUTTON_UP);
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("The ranking comes")));
 
     // The second has an unknown id, grade and difficulty.
     Hear("\x84\2\2\x63\0\0\x30\x39\0\0\x10\xe1\1\xff\1\xff"s + std::string(28, '\0') +
          "\0\x4d\0\x58"
          "Dark\0Mini\0"s);
-    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains("Bob"), Contains("12345"), Not(Contains("Idle"))));
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains(HasSubstr("everyone's results")),
+                                           Not(Contains(HasSubstr("The ranking comes")))));
+    const auto localStats = Contains(testing::MatchesRegex(" *[0-9]+/ *[0-9]+"));
+    EXPECT_THAT(GetTexts(), localStats);
     Press(MENU_BUTTON_UP);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"     4321", "  88", "Mini"}));
+    EXPECT_THAT(GetTexts(), Not(localStats)) << "the server sends no such counts";
     Press(MENU_BUTTON_RIGHT);
     EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"    12345", "  77", "Dark"}));
 

@@ -17,7 +17,7 @@ import time
 from pathlib import Path
 
 from PIL import Image
-from Xlib import X, XK, Xatom, display
+from Xlib import X, XK, Xatom, display, error
 from Xlib.ext import xtest
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -56,6 +56,14 @@ def update_ini(path, sections):
         ini.write(file, space_around_delimiters=False)
 
 
+def asking_window(question):
+    """The answer, or None when the window has gone in the meantime."""
+    try:
+        return question()
+    except (error.BadWindow, error.BadDrawable):
+        return None
+
+
 class Service(contextlib.AbstractContextManager):
     """A process that ends with the `with` block."""
 
@@ -90,13 +98,15 @@ class Desktop(Service):
         self.x.sync()
 
     def windows(self):
-        """The visible windows, the topmost last."""
+        """The visible windows, the topmost last. One that goes while they are looked at is left out."""
         children = self.x.screen().root.query_tree().children
-        return [window for window in children if window.get_attributes().map_state == X.IsViewable]
+        return [window for window in children
+                if asking_window(lambda: window.get_attributes().map_state == X.IsViewable)]
 
     def windows_titled(self, title):
-        return [window for window in self.windows()
-                if (name := window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)) and name.value == title.encode()]
+        def name(window):
+            return asking_window(lambda: window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType))
+        return [window for window in self.windows() if (found := name(window)) and found.value == title.encode()]
 
     def focus(self, window):
         window.set_input_focus(X.RevertToParent, X.CurrentTime)

@@ -23,10 +23,10 @@ def open_title_menu_without_its_cursor(game, **preferences):
 
 
 def wait_for_box(game):
-    """Hands the focus to the box, as a window manager would. It has the title of the game's window."""
+    """Until the box has taken the keyboard from the game. It has the title of the game's window."""
     game.wait_for_log(QUESTION)
     box, = wait_until(lambda: game.desktop.windows_titled("Torvell 2")[1:], "the box")
-    game.desktop.focus(box)
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
     return box
 
 

@@ -1,4 +1,6 @@
 """The options pages, the profiles and the key map, worked by keys."""
+import time
+
 from harness import read_ini, wait_until
 from options import go_to_row, leave_page, open_page, start_on_options_menu
 
@@ -61,6 +63,21 @@ def test_the_clock_is_set_from_the_last_row_only(game):
     assert refusal.startswith("Couldn't set the system clock") and "not permitted" in refusal
 
 
+# The year, on the first row of the clock.
+YEAR = (350, 128, 450, 152)
+
+
+def test_the_chosen_row_of_the_clock_can_always_be_read(game):
+    start_on_options_menu(game)
+    open_page(game, "SetTime")
+    # Its colour shifts once a second; at no point may the digits fade into their dark box.
+    brightest = []
+    for _ in range(12):
+        brightest.append(max(sum(pixel) / 3 for pixel in game.screenshot().crop(YEAR).getdata()))
+        time.sleep(0.1)
+    assert min(brightest) > 160, brightest
+
+
 def test_changes_outlast_a_restart_unless_left_by_back(game):
     start_on_options_menu(game, GlobalOffsetSeconds=-0.035)
     change(game, "SoundOptions", "SoundVolume", "Left")
@@ -95,8 +112,12 @@ def test_a_remapped_key_works_after_a_restart(game):
 
 
 def test_a_profile_is_created_renamed_and_deleted(game):
+    # The page is made again after each change, with the cursor where it was.
+    at = [0]
+
     def act(row, question, *answer):
-        game.press(*["Down"] * row, "Right", "Return")
+        game.press(*["Down"] * (row - at[0]), "Right", "Return")
+        at[0] = row
         game.wait_for_screen(question)
         game.press(*answer, "Return")
         game.wait_for_log("Loading screen ScreenProfileOptions")
@@ -107,10 +128,11 @@ def test_a_profile_is_created_renamed_and_deleted(game):
     open_page(game, "ProfileOptions")
     assert act(2, "ScreenTextEntry", *"ada") == ["ada"]
     assert act(4, "ScreenTextEntry", "BackSpace", *"ele") == ["adele"]
-    game.press("Right")
+    game.press(*["Up"] * 4, "Right")
     leave_page(game, save=True)
     assert game.preference("DefaultLocalProfileIDP1") == "00000000"
 
     open_page(game, "ProfileOptions")
+    at[0] = 0
     assert act(3, "ScreenPrompt", "Left") == []
     assert game.warnings() == []

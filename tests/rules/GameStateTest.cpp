@@ -11,6 +11,7 @@
 using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::ThrowsMessage;
 
 class GameStateTest : public RulesFixture
@@ -161,6 +162,36 @@ TEST_F(GameStateTest, AGameIsRecordedOnceAndTheProfileBringsItsSettingsBack)
         EXPECT_EQ(pProfile->m_iNumSongsPlayedByMeter.back(), 1);
         EXPECT_EQ(pProfile->m_iNumStagesPassedByGrade[GRADE_TIER02], 1);
     }
+}
+
+TEST_F(GameStateTest, AGameThatEndsOnAFullDiskSaysWhatFailedAndKeepsTheOldFiles)
+{
+    TestGame::AddDefaultLocalProfile(PLAYER_1, "Ann");
+    const auto PlayGame = [this]
+    {
+        state.JoinPlayer(PLAYER_1);
+        Choice("style,single;playmode,regular").ApplyToAllPlayers();
+        ChooseSong(1);
+        PlayStage();
+    };
+    PlayGame();
+    const std::string sPlayerStats = PROFILEMAN->GetProfileDir(PROFILE_SLOT_PLAYER_1) + "Stats.xml";
+    const std::string FILES[] = {"Data/Coins.dat", "Data/MachineProfile/Stats.xml", sPlayerStats};
+    EXPECT_THAT(state.EndGame(), IsEmpty());
+    std::vector<std::string> asBefore;
+    for (const std::string& sFile : FILES)
+        asBefore.push_back(root.ReadFile(sFile));
+
+    state.Reset();
+    PlayGame();
+    {
+        const FullDisk full(500);
+        EXPECT_THAT(state.EndGame(), ElementsAre("coin counts", "machine stats", "P1 stats"));
+    }
+    for (size_t i = 0; i < std::size(FILES); ++i)
+        EXPECT_EQ(root.ReadFile(FILES[i]), asBefore[i]) << FILES[i];
+    EXPECT_EQ(root.Run("find . -name 'new.*.new'").sOutput, "");
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
 }
 
 TEST_F(GameStateTest, ANewcomerStartsEasyWhileAProfileKeepsItsDifficulty)

@@ -158,6 +158,14 @@ TEST_F(OptionsTest, EverySongModifierIsRead)
     const auto unwritten = Read<SongOptions>("assisttick,no savescore");
     EXPECT_TRUE(unwritten.m_bAssistTick);
     EXPECT_FALSE(unwritten.m_bSaveScore);
+
+    // Players read the theme's words, and a number apart from the word that it counts.
+    for (const auto& [szName, szWords] :
+         {std::pair("FailEndOfSong", "Fail at end"), {"Lives", "lives"}, {"Music", "music"}})
+        game.theme.SetMetric("OptionNames", szName, szWords);
+    EXPECT_EQ(Read<SongOptions>("battery,3 lives,failendofsong,1.5xmusic").GetThemedString(),
+              "3 lives, Fail at end, 1.5x music");
+    EXPECT_EQ(Read<SongOptions>("autosync").GetThemedString(), "AutoSync");
 }
 
 TEST_F(OptionsTest, APositioningModePlacesEachPlayersColumns)

@@ -91,6 +91,15 @@ TEST_F(AttractLoopTest, TheTitleAsksForACoinOnlyWhileStartCanBeginNothing)
     }
 }
 
+TEST_F(AttractLoopTest, TheTitleCountsTheLibraryInWordsThatAgreeWithTheNumbers)
+{
+    AddSongs();
+    LockSecondWind();
+    PREFSMAN->m_bUseUnlockSystem = true;
+    Open("ScreenTitleMenu");
+    EXPECT_THAT(GetTexts(), Contains(testing::EndsWith(" groups, 9 courses, 1 unlock")));
+}
+
 TEST_F(AttractLoopTest, PagesWithNothingToShowArePassedOver)
 {
     EXPECT_THAT(WalkTheLoop(), ElementsAre("ScreenLogo", "ScreenHowToPlay", "ScreenRanking", "ScreenMusicScroll",

@@ -151,7 +151,7 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     };
     PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] = "00000007";
     Open("ScreenProfileOptions");
-    EXPECT_THAT(GetTexts(), Contains("-NONE-"));
+    EXPECT_THAT(GetTexts(), IsSupersetOf({"None", "Not set"}));
 
     // Nothing to delete or rename; a name entry cancelled or left empty.
     PressAll(
@@ -168,8 +168,8 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     Answer({'a', 'd', 'a', KEY_ENTER});
     ASSERT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});
 
-    // The rebuilt page starts on its first row. "No" is the answer given first.
-    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_DOWN, MENU_BUTTON_RIGHT, MENU_BUTTON_START});
+    // The rebuilt page keeps the cursor on the row that made the profile. "No" is the answer given first.
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_RIGHT, MENU_BUTTON_START});
     ASSERT_EQ(GetTopName(), "ScreenPrompt");
     Answer({KEY_ENTER});
     EXPECT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});

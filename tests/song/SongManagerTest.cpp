@@ -124,6 +124,26 @@ TEST_F(SongManagerTest, ReloadSeesChangedFoldersAndKeepsTheScores)
     EXPECT_EQ(GAMESTATE->m_pCurSong, nullptr);
 }
 
+TEST_F(SongManagerTest, AReloadThatCannotSaveTheScoresKeepsThemForTheNextSave)
+{
+    AddSong("Pack/One");
+    Start();
+    const auto TimesPlayed = [] { return PROFILEMAN->GetSongNumTimesPlayed(GetSong("One"), PROFILE_SLOT_MACHINE); };
+    ASSERT_TRUE(PROFILEMAN->SaveMachineProfile());
+    const std::string sBefore = root.ReadFile("Data/MachineProfile/Stats.xml");
+    PROFILEMAN->GetMachineProfile()->IncrementStepsPlayCount(GetSong("One"), GetSong("One")->GetAllSteps()[0]);
+
+    {
+        const FullDisk full(500);
+        EXPECT_FALSE(SONGMAN->Reload());
+    }
+    EXPECT_EQ(root.ReadFile("Data/MachineProfile/Stats.xml"), sBefore);
+    EXPECT_EQ(TimesPlayed(), 1);
+    EXPECT_TRUE(SONGMAN->Reload());
+    EXPECT_EQ(TimesPlayed(), 1);
+    EXPECT_NE(root.ReadFile("Data/MachineProfile/Stats.xml"), sBefore);
+}
+
 TEST_F(SongManagerTest, ExtraStagesTakeTheHardestChartUnlessACourseSaysOtherwise)
 {
     AddSong("Pack/A", {{"Hard", 8}, {"Challenge", 9}});

@@ -18,6 +18,7 @@ STYLES = dict(single=("SINGLE", "One player, four panels"), versus=("VERSUS", "T
 BAR_HEIGHT = 48
 LIFE_WIDTH, TUG_WIDTH, TRACK_HEIGHT = 248, 548, 12
 SCORE_WIDTH, SCORE_HEIGHT = 132, 24
+SCOREBOARD_WIDTH, SCOREBOARD_HEIGHT = 184, 190
 
 
 def headline(words, colour, y, commands, zoom=1):
@@ -145,6 +146,13 @@ def build_bars(out):
                 svg.panel(0, 0, 220, 72, 12, stroke=RED, stroke_width=2) + svg.text(110, 36, "GAME OVER", 28, RED))
 
 
+def build_scoreboard(out):
+    """In network play, behind the other players' names, combos and grades; each column's first line is its heading."""
+    out.graphic("Graphics/ScreenGameplay scoreboard frame", SCOREBOARD_WIDTH, SCOREBOARD_HEIGHT,
+                svg.panel(0, 0, SCOREBOARD_WIDTH, SCOREBOARD_HEIGHT)
+                + svg.rect(4, 4, SCOREBOARD_WIDTH - 8, 20, LINE, 4))
+
+
 def track_frame(out, name, width, outline=LINE):
     """A capsule with a capsule-shaped hole, which rounds off the rectangular stream that it is drawn over."""
     height = TRACK_HEIGHT + 10
@@ -240,6 +248,7 @@ def build_sounds(out):
 
 
 def build(out):
-    for part in (build_stage_card, build_style_splash, build_announcements, build_danger, build_bars, build_life_meters,
+    for part in (build_stage_card, build_style_splash, build_announcements, build_danger, build_bars, build_scoreboard,
+                 build_life_meters,
                  build_score_displays, build_beginner_helper, build_fonts, build_sounds):
         part(out)

@@ -38,9 +38,17 @@ def page(notes):
 
 def build_pages(out):
     out.graphic("Graphics/ScreenOptions page", PAGE_WIDTH, PAGE_HEIGHT, page(svg.panel(0, NOTE_TOP, PAGE_WIDTH, NOTE_HEIGHT)))
-    out.graphic("Graphics/ScreenPlayerOptions page", PAGE_WIDTH, PAGE_HEIGHT,
-                page("".join(svg.panel(x, NOTE_TOP, PLAYER_NOTE_WIDTH, NOTE_HEIGHT, stroke=colour + "90")
-                             for x, colour in zip((0, PAGE_WIDTH - PLAYER_NOTE_WIDTH), PLAYERS))))
+    # Each player's note has a panel, which is left out for a side where nobody plays.
+    out.graphic("Graphics/_player options rows", PAGE_WIDTH, ROWS_HEIGHT, page(""))
+    notes = []
+    for number, colour in enumerate(PLAYERS, 1):
+        out.graphic(f"Graphics/_player options note p{number}", PLAYER_NOTE_WIDTH, NOTE_HEIGHT,
+                    svg.panel(0, 0, PLAYER_NOTE_WIDTH, NOTE_HEIGHT, stroke=colour + "90"))
+        x = (PLAYER_NOTE_WIDTH - PAGE_WIDTH) / 2 * (1 if number == 1 else -1)
+        notes.append(dict(File=theme.shared(f"_player options note p{number}"), Condition=f"IsHumanPlayer({number})",
+                          OnCommand=f"x,{x};y,{NOTE_TOP + NOTE_HEIGHT / 2 - PAGE_HEIGHT / 2}"))
+    out.animation("Graphics/ScreenPlayerOptions page",
+                  dict(File=theme.shared("_player options rows"), OnCommand=f"y,{(ROWS_HEIGHT - PAGE_HEIGHT) / 2}"), *notes)
     out.graphic("Graphics/ScreenOptions line highlight", 604, 26,
                 svg.rect(0, 0, 594, 26, svg.across("#5B4FD070", "#5B4FD010"), 6))
     out.graphic("Graphics/ScreenOptions bullet", 6, 6, svg.circle(3, 3, 2.2, TEXT))
@@ -66,21 +74,27 @@ def build_player_options(out):
                   theme.quad_layer(0, 0, 640, 480, f"diffuse,{INK}00;linear,0.25;diffusealpha,1"), LengthSeconds=OFFER_SECONDS)
 
 
+# The table of the controls page: the lines lie 23 apart from y 98, with the names at x 36 and the slots centred at
+# these x. ScreenMapControllers.cpp places them so.
+CONTROL_COLUMNS = {"FIRST": 290, "SECOND": 420, "BUILT IN": 550}
+CONTROL_LINES, CONTROL_FIRST_Y, CONTROL_SPACING = 14, 98, 23
+CONTROL_WELL_WIDTH, CONTROL_WELL_HEIGHT = 122, 20
+
+
 def build_controls(out):
-    """The lines take the whole page, so the columns are headed in the bar above it."""
-    columns = {"FIRST": 192, "SECOND": 286, "BUILT IN": 380, "PLAYER 1": 530}
+    """Every line has its three slots; the built-in one is fainter, for it can't be changed here."""
     out.animation("Graphics/ScreenMapControllers header", dict(File="../_bar top"),
-                  theme.text_layer("CONTROLS", f"horizalign,left;x,-300;y,-1;zoom,0.85;diffuse,{TEXT}"),
-                  *(theme.text_layer(words, f"x,{x - 320};y,8;zoom,0.54;diffuse,{ACCENT}") for words, x in columns.items()))
-    # Behind the slots that can be changed.
-    wells = "".join(svg.rect(136 + 94 * slot, 4 + 28 * button, 89, 25, INK, 5, opacity=0.7)
-                    for button in (0, 1, 2, 3, 6, 7, 10, 11) for slot in (0, 1))
-    out.graphic("Graphics/ScreenMapControllers table", PAGE_WIDTH, 394,
-                svg.panel(0, 0, PAGE_WIDTH, 394) + wells + svg.rect(432, 10, 1, 374, LINE)
-                + "".join(svg.arrow(68, 80 + 76 * i, colour, direction, 52) for i, (colour, direction)
-                          in enumerate(((P1, "left"), (ACCENT, "down"), (GREEN, "up"), (P2, "right")))))
+                  theme.text_layer("CONTROLS", f"horizalign,left;x,-300;y,-1;zoom,0.85;diffuse,{TEXT}"))
+    left, top = 320 - PAGE_WIDTH / 2, 52
+    wells = "".join(svg.rect(x - left - CONTROL_WELL_WIDTH / 2, CONTROL_FIRST_Y + CONTROL_SPACING * line - top - CONTROL_WELL_HEIGHT / 2,
+                             CONTROL_WELL_WIDTH, CONTROL_WELL_HEIGHT, INK, 5, opacity=0.75 if column != "BUILT IN" else 0.35)
+                    for line in range(CONTROL_LINES) for column, x in CONTROL_COLUMNS.items())
+    rules = svg.rect(12, 84 - top, PAGE_WIDTH - 24, 1, LINE) + svg.rect(12, 414 - top, PAGE_WIDTH - 24, 1, LINE)
+    out.graphic("Graphics/ScreenMapControllers table", PAGE_WIDTH, 394, svg.panel(0, 0, PAGE_WIDTH, 394) + wells + rules)
+    headings = [theme.text_layer("PLAYER 1", f"horizalign,left;x,36;y,70;zoom,0.5;diffuse,{ACCENT}")]
+    headings += [theme.text_layer(words, f"x,{x};y,70;zoom,0.5;diffuse,{ACCENT}") for words, x in CONTROL_COLUMNS.items()]
     out.animation("BGAnimations/ScreenMapControllers background", theme.STAGE,
-                  dict(File=theme.shared("ScreenMapControllers table"), OnCommand="x,320;y,249"))
+                  dict(File=theme.shared("ScreenMapControllers table"), OnCommand="x,320;y,249"), *headings)
 
 
 def build_mini_menu(out):

@@ -150,7 +150,8 @@ def build_test_card(out):
               + svg.line([(300, 240), (340, 240)], ACCENT, 2) + svg.line([(320, 220), (320, 260)], ACCENT, 2))
     out.graphic("Graphics/ScreenCenterImage grid", 640, 480,
                 svg.rect(0, 0, 640, 480, INK) + grid + target + svg.rect(2, 0, 636, 480, "none", stroke=TEXT, stroke_width=4)
-                + svg.label(320, 300, "Make the white edges meet the monitor's", 14))
+                + svg.label(320, 292, "Move the picture until its white border", 14)
+                + svg.label(320, 312, "lies along the edges of the screen", 14))
     out.animation("BGAnimations/ScreenCenterImage background", dict(File=theme.shared("ScreenCenterImage grid")))
     edge = svg.rect(2, 2, 636, 476, "none", stroke=TEXT, stroke_width=4)
     out.graphic("Graphics/ScreenCenterImage header", 640, 46,

@@ -54,12 +54,18 @@ void GoToAttractLoop()
     SCREENMAN->SetNewScreen(THEME->GetMetric("Common", "InitialScreen"));
 }
 
+// "1 song", "2 songs".
+CStdStr Count(int iNumber, const char* szThing)
+{
+    return FormatString("%d %s%s", iNumber, szThing, iNumber == 1 ? "" : "s");
+}
+
 CStdStr DescribeLibrary()
 {
-    CStdStr sText = FormatString("%d songs in %d groups, %d courses", SONGMAN->GetNumSongs(), SONGMAN->GetNumGroups(),
-                                 SONGMAN->GetNumCourses());
+    CStdStr sText = Count(SONGMAN->GetNumSongs(), "song") + " in " + Count(SONGMAN->GetNumGroups(), "group") + ", " +
+                    Count(SONGMAN->GetNumCourses(), "course");
     if (PREFSMAN->m_bUseUnlockSystem)
-        sText += FormatString(", %d unlocks", UNLOCKMAN->GetNumUnlocks());
+        sText += ", " + Count(UNLOCKMAN->GetNumUnlocks(), "unlock");
     return sText;
 }
 

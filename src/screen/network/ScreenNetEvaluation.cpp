@@ -7,6 +7,8 @@
 #include "screen/network/NetChatBox.h"
 #include "theme/ThemeManager.h"
 
+#include <algorithm>
+
 REGISTER_SCREEN(ScreenNetEvaluation);
 
 namespace
@@ -38,13 +40,15 @@ void ScreenNetEvaluation::AddUserList()
 
     for (int i = 0; i < m_iNumUsers; ++i)
     {
-        BitmapText& text = m_textUsers[i];
-        m_Layout.LoadFont(text, "names");
-        text.SetName("User");
-        text.SetShadowLength(1);
-        text.SetXY(GetPlace("User", 'X') + i * THEME->GetMetricF(m_sName, "UserDX"),
-                   GetPlace("User", 'Y') + i * THEME->GetMetricF(m_sName, "UserDY"));
-        AddChild(&text);
+        for (const auto& [pText, szName] : {std::pair(&m_textUsers[i], "User"), {&m_textUserScores[i], "UserScore"}})
+        {
+            m_Layout.LoadFont(*pText, "names");
+            pText->SetName(szName);
+            pText->SetShadowLength(1);
+            pText->SetXY(GetPlace(szName, 'X') + i * THEME->GetMetricF(m_sName, "UserDX"),
+                         GetPlace(szName, 'Y') + i * THEME->GetMetricF(m_sName, "UserDY"));
+            AddChild(pText);
+        }
     }
 }
 
@@ -67,22 +71,42 @@ void ScreenNetEvaluation::ShowRanking()
         text.SetText(NSMAN->GetUserName(result.iPlayerID));
         text.SetRainbow(result.iGrade < NUM_RAINBOW_GRADES);
         ActorUtil::OnCommand(text, m_sName);
+        m_textUserScores[i].SetText(FormatString("%d", result.iScore));
+        ActorUtil::OnCommand(m_textUserScores[i], m_sName);
         LOG->Trace("Rank %d: %s with %d", i + 1, text.GetText().c_str(), result.iScore);
     }
+    if (m_iNumRanked > 0)
+        m_textHelp.SetTips(SplitString(THEME->GetMetric(m_sName, "RankedHelpText"), "\n"));
 }
 
 void ScreenNetEvaluation::Browse(int iDirection)
 {
     if (m_iNumRanked == 0)
         return;
-    ActorUtil::RunCommand(m_textUsers[m_iSelectedUser], m_sName, "DeSel");
+    for (BitmapText* pText : {&m_textUsers[m_iSelectedUser], &m_textUserScores[m_iSelectedUser]})
+        ActorUtil::RunCommand(*pText, m_sName, "DeSel");
     m_iSelectedUser = (m_iSelectedUser + iDirection + m_iNumRanked) % m_iNumRanked;
-    ActorUtil::RunCommand(m_textUsers[m_iSelectedUser], m_sName, "Sel");
+    for (BitmapText* pText : {&m_textUsers[m_iSelectedUser], &m_textUserScores[m_iSelectedUser]})
+        ActorUtil::RunCommand(*pText, m_sName, "Sel");
     ShowResult(NSMAN->m_Results[m_iSelectedUser]);
+}
+
+void ScreenNetEvaluation::HideLocalOnlyElements()
+{
+    std::vector<CStdStr> asNames;
+    for (const CStdStr& sElement : SplitString(THEME->GetMetric(m_sName, "LocalOnlyElements"), ","))
+        asNames.push_back(sElement + FormatString("P%d", m_Side + 1));
+    // The labels that these share with the other side are left without numbers when nobody plays there.
+    if (GAMESTATE->GetNumPlayersEnabled() == 1)
+        SplitString(THEME->GetMetric(m_sName, "LocalOnlyLabels"), ",", asNames);
+    for (Actor* pActor : GetChildren())
+        if (std::ranges::find(asNames, pActor->GetName()) != asNames.end())
+            pActor->SetHidden(true);
 }
 
 void ScreenNetEvaluation::ShowResult(const NetPlayerResult& result)
 {
+    HideLocalOnlyElements();
     if (GradeDisplay& grade = m_Grades[m_Side]; grade.GetTexture())
     {
         grade.SetGrade(m_Side, static_cast<Grade>(result.iGrade));
@@ -100,7 +124,10 @@ void ScreenNetEvaluation::ShowResult(const NetPlayerResult& result)
 void ScreenNetEvaluation::TweenOffScreen()
 {
     for (int i = 0; i < m_iNumUsers; ++i)
+    {
         ActorUtil::OffCommand(m_textUsers[i], m_sName);
+        ActorUtil::OffCommand(m_textUserScores[i], m_sName);
+    }
     ActorUtil::OffCommand(m_rectUsers, m_sName);
     ScreenEvaluation::TweenOffScreen();
 }

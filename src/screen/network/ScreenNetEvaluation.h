@@ -24,6 +24,8 @@ private:
     void ShowRanking();
     void Browse(int iDirection);
     void ShowResult(const NetPlayerResult& result);
+    // The server's results leave out what the local result has beyond them, so that goes once another is shown.
+    void HideLocalOnlyElements();
 
     const PlayerNumber m_Side; // shows the browsed result; the list stands on the other
     const int m_iNumUsers;
@@ -31,4 +33,5 @@ private:
     int m_iSelectedUser = 0;
     Quad m_rectUsers;
     std::array<BitmapText, NetworkSyncManager::MAX_RESULTS> m_textUsers;
+    std::array<BitmapText, NetworkSyncManager::MAX_RESULTS> m_textUserScores; // beside the names, once ranked
 };

@@ -2,6 +2,7 @@
 
 #include "arch/LoadingWindow/LoadingWindow.h"
 #include "core/CoreTimer.h"
+#include "profile/ProfileManager.h"
 #include "screen/ScreenManager.h"
 #include "song/SongManager.h"
 #include "song/UnlockSystem.h"
@@ -53,7 +54,8 @@ void ScreenReloadSongs::Update(float fDeltaTime)
         return;
 
     ScreenReloadSongsLoadingWindow window(m_textProgress);
-    SONGMAN->Reload(&window);
+    if (!SONGMAN->Reload(&window))
+        SCREENMAN->ReportFailedSave(ProfileManager::GetStatsName(PROFILE_SLOT_MACHINE));
     UNLOCKMAN->UpdateSongs();
     SCREENMAN->SetNewScreen("ScreenTitleMenu");
 }

@@ -79,7 +79,9 @@ void ScreenSetTime::ChangeSelection(int iDelta)
 
     m_textValue[m_Selection].StopEffect();
     m_Selection = static_cast<SetTimeSelection>(iRow);
-    m_textValue[m_Selection].SetEffectDiffuseShift();
+    // Between two bright colours, so that the value stays readable on a dark theme.
+    m_textValue[m_Selection].SetEffectDiffuseShift(1, THEME->GetMetricC(GROUP, "SelectedColor1"),
+                                                   THEME->GetMetricC(GROUP, "SelectedColor2"));
     SOUND->PlayOnce(THEME->GetPathS(GROUP, "ChangeSelection"));
 }
 

@@ -24,6 +24,12 @@ CStdStr GetOptionName(const CStdStr& sName)
 {
     return THEME->GetMetric("OptionNames", sName);
 }
+
+// A folder's name, written like the theme's choices beside it.
+CStdStr GetFolderChoice(const CStdStr& sFolder)
+{
+    return CapitalizeFirst(sFolder);
+}
 } // namespace
 
 ModeChoice& OptionRowHandler::AddEntry(OptionRowData& def, const CStdStr& sText)
@@ -45,11 +51,8 @@ void OptionRowHandler::SetList(OptionRowData& def, const CStdStr& sListName)
 
 void OptionRowHandler::AddNoteSkins(OptionRowData& def)
 {
-    for (CStdStr sSkin : NOTESKIN->GetNoteSkinNames())
-    {
-        sSkin.ToUpper();
-        AddEntry(def, sSkin).m_sModifiers = sSkin;
-    }
+    for (const CStdStr& sSkin : NOTESKIN->GetNoteSkinNames())
+        AddEntry(def, GetFolderChoice(sSkin)).m_sModifiers = ToUpperCopy(sSkin);
 }
 
 void OptionRowHandler::AddThemeList(OptionRowData& def, const CStdStr& sListName)
@@ -136,7 +139,7 @@ void OptionRowHandler::SetCharacters(OptionRowData& def)
     m_DefaultEntry.m_pCharacter = GAMESTATE->GetDefaultCharacter();
     AddEntry(def, GetOptionName("Off")) = m_DefaultEntry;
     for (Character* pCharacter : GAMESTATE->GetCharacters())
-        AddEntry(def, ToUpperCopy(pCharacter->m_sName)).m_pCharacter = pCharacter;
+        AddEntry(def, GetFolderChoice(pCharacter->m_sName)).m_pCharacter = pCharacter;
 }
 
 void OptionRowHandler::AddNextRowChoice(OptionRowData& def)

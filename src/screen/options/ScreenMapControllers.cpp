@@ -16,12 +16,16 @@ namespace
 {
 constexpr const char* GROUP = "ScreenMapControllers";
 
-constexpr float CENTER_X = 320;
-constexpr float CENTER_Y = 240;
+// A table: a line to each button, its name on the left and then a column to each slot, under the headings that the
+// theme's background draws. The refusal of a key has the foot of the page to itself.
+constexpr float NAME_X = 36;
 constexpr float NAME_OFFSET_Y = 6;
-constexpr float FIRST_LINE_Y = 64;
-constexpr float LINE_SPACING = 28;
-constexpr float SLOT_X[NUM_GAME_TO_DEVICE_SLOTS] = {50, 125, 200};
+constexpr float FIRST_LINE_Y = 98;
+constexpr float LINE_SPACING = 23;
+constexpr float SLOT_X[NUM_GAME_TO_DEVICE_SLOTS] = {290, 420, 550};
+constexpr float SLOT_WIDTH = 112;
+constexpr float ERROR_X = 320;
+constexpr float ERROR_Y = 428;
 constexpr float TEXT_ZOOM = 0.5f;
 constexpr float PULSE_ZOOM = 0.6f;
 constexpr float PULSE_SECONDS = 0.5f;
@@ -68,7 +72,7 @@ CStdStr DescribeSlot(GameButton button, int iSlot)
     DeviceInput DeviceI;
     if (INPUTMAPPER->GameToDevice({GAME_CONTROLLER_1, button}, iSlot, DeviceI))
         return DeviceI.toString();
-    return IsFixed(button) ? "" : "-----------";
+    return "-----------";
 }
 
 void RestoreDefaultKeysAndSave()
@@ -88,7 +92,7 @@ ScreenMapControllers::ScreenMapControllers(const CStdStr& sName)
     RunLineCommands("In");
 
     m_textError.LoadFromFont(THEME->GetPathF("Common normal"));
-    m_textError.SetXY(CENTER_X, CENTER_Y);
+    m_textError.SetXY(ERROR_X, ERROR_Y);
     m_textError.SetZoom(0.8f);
     AddChild(&m_textError);
     SortByDrawOrder();
@@ -109,12 +113,16 @@ void ScreenMapControllers::AddLine(GameButton button)
         line.AddChild(&text);
     };
 
-    AddText(line.textName, "Common title", CENTER_X, -NAME_OFFSET_Y, TEXT_ZOOM, 2);
+    AddText(line.textName, "Common title", NAME_X, 0, TEXT_ZOOM, 0);
+    line.textName.SetHorizAlign(HALIGN_LEFT);
     line.textName.SetText(GetButtonName(button));
-    AddText(line.textSecondName, "Common title", CENTER_X, NAME_OFFSET_Y, 0, 2);
+    AddText(line.textSecondName, "Common title", NAME_X, NAME_OFFSET_Y, 0, 0);
     line.textSecondName.SetText(GAMESTATE->GetCurrentGame()->m_szButtonMenuHints[button]);
     for (int iSlot = 0; iSlot < NUM_GAME_TO_DEVICE_SLOTS; ++iSlot)
+    {
         AddText(line.textSlots[iSlot], "ScreenMapControllers entry", SLOT_X[iSlot], 0, TEXT_ZOOM, 0);
+        line.textSlots[iSlot].SetMaxWidth(SLOT_WIDTH / TEXT_ZOOM);
+    }
 
     line.SetY(FIRST_LINE_Y + LINE_SPACING * static_cast<float>(button));
     AddChild(&line);

@@ -119,11 +119,28 @@ ScreenOptions::~ScreenOptions()
     LOG->Trace("ScreenOptions::~ScreenOptions()");
 }
 
+void ScreenOptions::ComeBackToThisRow()
+{
+    if (m_InputMode == INPUT_TOGETHER)
+        s_RowsToComeBackTo[m_sName] = m_iCurrentRow[PLAYER_1];
+}
+
+void ScreenOptions::ReturnToRememberedRow()
+{
+    const auto it = s_RowsToComeBackTo.find(m_sName);
+    if (it == s_RowsToComeBackTo.end())
+        return;
+    if (m_InputMode == INPUT_TOGETHER && it->second < GetNumRows())
+        m_iCurrentRow.fill(it->second);
+    s_RowsToComeBackTo.erase(it);
+}
+
 void ScreenOptions::Set(InputMode mode, std::span<const OptionRowData> defs)
 {
     LOG->Trace("ScreenOptions::Set()");
     m_InputMode = mode;
     CreateRows(defs);
+    ReturnToRememberedRow();
     ImportOptions();
     for (const auto& pRow : m_Rows)
         pRow->ShareSelection(PLAYER_1);

@@ -4,6 +4,7 @@
 #include "screen/options/OptionRow.h"
 #include "widget/DualScrollBar.h"
 
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -66,6 +67,8 @@ protected:
     CStdStr GetRowTitle(int iRow) const;
     CStdStr GetRowExplanation(int iRow) const;
     void SetOptionIcon(PlayerNumber pn, int iRow, const CStdStr& sText);
+    // Before leaving for a screen that leads back here: the shared cursor will be on the same row again.
+    void ComeBackToThisRow();
     // To follow an import: gives a row that must have a selection one, and puts the focus on it.
     void SettleSelections(PlayerNumber pn);
 
@@ -81,6 +84,7 @@ private:
 
     // Building
     void CreateRows(std::span<const OptionRowData> defs);
+    void ReturnToRememberedRow();
     void AddGraphic(AutoActor& actor, const CStdStr& sPath, const CStdStr& sName);
     void AddCursors();
     void AddRows();
@@ -106,6 +110,8 @@ private:
 
     InputMode m_InputMode = INPUT_PER_PLAYER;
     PerPlayer<int> m_iCurrentRow{};
+    // By the screen's name, where its shared cursor stood when it left for a screen that comes back to it.
+    static inline std::map<CStdStr, int> s_RowsToComeBackTo;
     bool m_bMoreShown = false;
     PerPlayer<bool> m_bWasOnExit{};
     PerPlayer<bool> m_bStartPressedHere{}; // so that a Start held over from the screen before does nothing

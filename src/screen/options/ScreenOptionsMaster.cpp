@@ -166,6 +166,9 @@ void ScreenOptionsMaster::RefreshIcons()
 
 void ScreenOptionsMaster::GoToNextScreen()
 {
+    // A page that a row opens leads back to this menu.
+    if (!m_sNextScreen.empty() && m_sNextScreen != THEME->GetMetric(m_sName, "NextScreen"))
+        ComeBackToThisRow();
     LeaveFor(m_sNextScreen);
 }
 

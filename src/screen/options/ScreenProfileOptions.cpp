@@ -41,15 +41,7 @@ OptionRowData SharedRow(const char* szName, const std::vector<CStdStr>& asChoice
 CStdStr DescribeMountPoint(PlayerNumber pn)
 {
     const CStdStr& sMountPoint = PREFSMAN->m_sMemoryCardOsMountPoint[pn];
-    return sMountPoint.empty() ? "-NOT SET IN INI-" : sMountPoint;
-}
-
-void ShowOutcome(bool bSucceeded, const CStdStr& sError)
-{
-    if (bSucceeded)
-        SCREENMAN->SetNewScreen("ScreenProfileOptions");
-    else
-        SCREENMAN->Prompt(MSG_None, sError);
+    return sMountPoint.empty() ? "Not set" : sMountPoint;
 }
 } // namespace
 
@@ -59,7 +51,7 @@ ScreenProfileOptions::ScreenProfileOptions(const CStdStr& sName) : ScreenOptions
     ListProfiles();
     std::vector<CStdStr> asProfiles;
     for (const ListedProfile& profile : m_Profiles)
-        asProfiles.push_back(profile.sID.empty() ? "-NONE-" : profile.sName);
+        asProfiles.push_back(profile.sID.empty() ? "None" : profile.sName);
 
     const OptionRowData rows[] = {
         SharedRow("Player1\nProfile", asProfiles),
@@ -109,7 +101,8 @@ void ScreenProfileOptions::ExportOptions()
 
 void ScreenProfileOptions::GoToNextScreen()
 {
-    PREFSMAN->SaveGlobalPrefsToDisk();
+    if (!PREFSMAN->SaveGlobalPrefsToDisk())
+        SCREENMAN->ReportFailedSave("the options");
     GoToPrevScreen();
 }
 
@@ -140,6 +133,15 @@ void ScreenProfileOptions::AskAboutRow(int iRow)
         SCREENMAN->Prompt(MSG_ProfileDelete, "Delete profile " + profile.Describe() + "?", PROMPT_YES_NO, ANSWER_NO);
     else
         SCREENMAN->TextEntry(MSG_ProfileRename, "Rename profile " + profile.Describe(), profile.sName);
+}
+
+void ScreenProfileOptions::ShowOutcome(bool bSucceeded, const CStdStr& sError)
+{
+    if (!bSucceeded)
+        return SCREENMAN->Prompt(MSG_None, sError);
+    // The page is made again to list the profiles as they are now.
+    ComeBackToThisRow();
+    SCREENMAN->SetNewScreen("ScreenProfileOptions");
 }
 
 void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)

@@ -28,9 +28,10 @@ private:
     };
 
     void ListProfiles();
-    // Both texts are empty for "-NONE-".
+    // Both texts are empty for "None".
     const ListedProfile& GetSelectedProfile(int iRow) const;
     void AskAboutRow(int iRow);
+    void ShowOutcome(bool bSucceeded, const CStdStr& sError);
 
     std::vector<ListedProfile> m_Profiles; // by choice
 };

@@ -234,7 +234,7 @@ void GameplaySide::BeginSong(int iIndex, bool bDemonstration)
 
     m_textCourseSongNumber.SetText(FormatString("%d", g_CurStageStats.iSongsPlayed[pn]));
     m_textStepsDescription.SetText(pSteps->GetDescription());
-    m_textPlayerOptions.SetText(GAMESTATE->m_PlayerOptions[pn].GetString());
+    m_textPlayerOptions.SetText(GAMESTATE->m_PlayerOptions[pn].GetThemedString());
     RefreshAttackList();
     ShowDifficulty();
     ResetOniGameOver();

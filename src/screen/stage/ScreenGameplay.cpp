@@ -169,7 +169,7 @@ void ScreenGameplay::LoadNextSong()
     GAMESTATE->RestoreSelectedOptions();
     if (GAMESTATE->m_SongOptions.m_LifeType == LIFE_BATTERY)
         GAMESTATE->m_SongOptions.m_FailType = FAIL_IMMEDIATE;
-    m_textSongOptions.SetText(GAMESTATE->m_SongOptions.GetString());
+    m_textSongOptions.SetText(GAMESTATE->m_SongOptions.GetThemedString());
     for (GameplaySide& side : m_Sides)
         side.BeginSong(iIndex, m_bDemonstration);
 

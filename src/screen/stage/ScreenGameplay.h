@@ -169,6 +169,7 @@ private:
     BitmapText m_textPlayerGrade;
     BitmapText m_textSurviveTime;
     GameplayHint m_textDebug;
+    Sprite m_sprScoreboardFrame;
     std::array<BitmapText, NUM_NET_COLUMNS> m_textScoreboard;
     bool m_bShowScoreboard = false;
 

@@ -90,6 +90,8 @@ void ScreenGameplay::AddScoreboard()
     if (!m_bShowScoreboard)
         return;
 
+    m_sprScoreboardFrame.Load(m_Layout.GetGraphic("scoreboard frame"));
+    m_Layout.AddTweened(m_sprScoreboardFrame, FormatString("ScoreboardFrameP%i", freeSide + 1));
     for (int i = 0; i < NUM_NET_COLUMNS; ++i)
     {
         BitmapText& text = m_textScoreboard[i];

@@ -44,11 +44,13 @@ CStdStr TimingChanges::GetQuestion() const
 
 void TimingChanges::Save() const
 {
+    std::vector<CStdStr> asFailed;
     for (const Entry& entry : m_Entries)
     {
         if (!entry.pSong->SaveToSongFile())
-            SCREENMAN->SystemMessage("Couldn't save " + entry.pSong->GetDisplayFullTitle());
+            asFailed.push_back(entry.pSong->GetDisplayFullTitle());
     }
+    SCREENMAN->ReportFailedSaves(asFailed);
 }
 
 void TimingChanges::Discard() const

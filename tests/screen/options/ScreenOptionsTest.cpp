@@ -1,4 +1,6 @@
+#include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -170,6 +172,40 @@ TEST_F(ScreenOptionsTest, TheCancelCodeResetsEveryRowOfOnePlayer)
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_2].GetString(), "3x, Drunk");
 }
 
+TEST_F(ScreenOptionsTest, NoteSkinsAndDancersReadLikeTheOtherChoices)
+{
+    OpenPlayerOptions("single");
+    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"Default", "Prism", "Overhead"}));
+    EXPECT_THAT(GetTexts(), Not(Contains("DEFAULT")));
+    EXPECT_THAT(GetTexts(), Not(Contains("PRISM")));
+}
+
+TEST_F(ScreenOptionsTest, AMenuComesBackOnTheRowThatOpenedAPage)
+{
+    std::string sMetrics =
+        "[Menu]\nFallback=ScreenOptions\nClass=ScreenOptionsMaster\nNextScreen=Next\nPrevScreen=Prev\n"
+        "OptionMenuFlags=together;forceallplayers;qnnavigation\nLineNames=A,B,C\n";
+    std::string sLists = "[ScreenOptionsMaster]\n", sTitles = "[OptionTitles]\n", sHelp = "[OptionExplanations]\n";
+    for (const char* szLine : {"A", "B", "C"})
+    {
+        sMetrics += FormatString("Line%s=list,To%s\n", szLine, szLine);
+        sLists += FormatString("To%s=1\nTo%sDefault=\nTo%s,1=name,On;screen,Page%s\n", szLine, szLine, szLine, szLine);
+        sTitles += FormatString("To%sTitle=%s\n", szLine, szLine);
+        sHelp += FormatString("To%sHelp=%s\n", szLine, szLine);
+        StandInFor(FormatString("Page%s", szLine));
+    }
+    AddMetrics(sMetrics + sLists + sTitles + sHelp);
+
+    // Into the page of C and back, twice; then out by the exit row, after which the menu begins at the top again.
+    for (const auto& [szButtons, szReached] :
+         {std::pair("DDS", "PageC"), {"S", "PageC"}, {"DS", "Next"}, {"S", "PageA"}})
+    {
+        Open("Menu");
+        Play(szButtons);
+        EXPECT_EQ(GetTopName(), szReached) << szButtons;
+    }
+}
+
 TEST_F(ScreenOptionsTest, OverTheEditorThePlayerOptionsPop)
 {
     TestGame::Start();
@@ -203,6 +239,73 @@ TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
     PressKey(KEY_SPACE);
     EXPECT_FALSE(INPUTMAPPER->IsMapped(panel));
     EXPECT_TRUE(INPUTMAPPER->IsMapped({DEVICE_KEYBOARD, KEY_ENTER}));
+}
+
+TEST_F(ScreenOptionsTest, TheControlsAreATableOfThreeSlotsToALineAndTheRefusalCoversNone)
+{
+    struct Drawn
+    {
+        std::string sText;
+        float fLeft, fTop, fRight, fBottom;
+        bool Overlaps(const Drawn& other) const
+        {
+            return fLeft < other.fRight && other.fLeft < fRight && fTop < other.fBottom && other.fTop < fBottom;
+        }
+    };
+    // Names are aligned to the left; the rest are centred.
+    const auto Place = [](const BitmapText& text, float fFrameY, bool bLeft)
+    {
+        const float fWidth = text.GetZoomedWidth(), fHeight = text.GetZoomedHeight();
+        const float fLeft = bLeft ? text.GetX() : text.GetX() - fWidth / 2;
+        const float fTop = fFrameY + text.GetY() - fHeight / 2;
+        return Drawn{text.GetText(), fLeft, fTop, fLeft + fWidth, fTop + fHeight};
+    };
+
+    Open("ScreenMapControllers");
+    PressKey(KEY_ENTER);
+    PressKey(KEY_F9);
+    std::vector<std::vector<Drawn>> lines;
+    std::optional<Drawn> refusal;
+    for (const Actor* pChild : GetTop().GetChildren())
+    {
+        if (const auto* pText = dynamic_cast<const BitmapText*>(pChild))
+            refusal = Place(*pText, 0, false);
+        const auto* pFrame = dynamic_cast<const ActorFrame*>(pChild);
+        std::vector<const BitmapText*> texts;
+        for (const Actor* pPart : pFrame ? pFrame->GetChildren() : std::vector<Actor*>())
+        {
+            if (const auto* pText = dynamic_cast<const BitmapText*>(pPart); pText && pText->GetZoomX() > 0)
+                texts.push_back(pText);
+        }
+        if (texts.size() != 1 + NUM_GAME_TO_DEVICE_SLOTS)
+            continue;
+        std::vector<Drawn>& line = lines.emplace_back();
+        for (const BitmapText* pText : texts)
+            line.push_back(Place(*pText, pFrame->GetY(), pText == texts.front()));
+    }
+
+    ASSERT_EQ(lines.size(), static_cast<size_t>(NUM_DANCE_BUTTONS));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->sText, "That key can not be mapped.");
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        for (size_t j = 0; j < lines[i].size(); ++j)
+        {
+            EXPECT_FALSE(lines[i][j].sText.empty()) << "line " << i << ", column " << j;
+            // The names line up on the left, the slots on their middles.
+            const auto Anchor = [j](const Drawn& d) { return j == 0 ? d.fLeft : (d.fLeft + d.fRight) / 2; };
+            EXPECT_FLOAT_EQ(Anchor(lines[i][j]), Anchor(lines[0][j]));
+            EXPECT_FALSE(refusal->Overlaps(lines[i][j])) << lines[i][j].sText;
+            for (size_t k = j + 1; k < lines[i].size(); ++k)
+            {
+                EXPECT_FALSE(lines[i][j].Overlaps(lines[i][k])) << lines[i][j].sText << " and " << lines[i][k].sText;
+            }
+        }
+        if (i > 0)
+        {
+            EXPECT_GE(lines[i][0].fTop, lines[i - 1][0].fBottom);
+        }
+    }
 }
 
 TEST_F(ScreenOptionsTest, TheMiniMenuSkipsDisabledRowsAndAnswersOnlyOnStart)
