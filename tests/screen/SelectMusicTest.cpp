@@ -256,4 +256,8 @@ TEST_F(SelectMusic, ACourseBringsItsTrailAndItsLives)
     EXPECT_EQ(GAMESTATE->m_pCurTrail[PLAYER_1]->m_CourseDifficulty, COURSE_DIFFICULTY_DIFFICULT);
     EXPECT_EQ(GAMESTATE->m_SongOptions.m_LifeType, LIFE_BATTERY);
     EXPECT_EQ(GAMESTATE->m_SongOptions.m_iBatteryLives, 3);
+
+    // Back on the list, the lives read as words.
+    Open("ScreenSelectCourse");
+    EXPECT_THAT(GetTexts(), testing::Contains("3 lives"));
 }

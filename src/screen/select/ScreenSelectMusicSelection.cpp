@@ -287,7 +287,7 @@ void ScreenSelectMusic::RefreshOptionTexts()
     for (PlayerNumber pn : HumanPlayers())
         m_Sides[pn].optionIcons.Refresh();
 
-    CStdStr sOptions = GAMESTATE->m_SongOptions.GetString();
+    CStdStr sOptions = GAMESTATE->m_SongOptions.GetThemedString();
     StringReplaceAll(sOptions, ", ", "\n");
     m_textSongOptions.SetText(sOptions);
 }
