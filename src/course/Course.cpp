@@ -223,7 +223,7 @@ bool Course::IsPlayableIn(StepsType st) const
     // A course of random entries has a trail when one of them can draw a song. Finding out without drawing spares
     // shuffling the whole library for each course of each group whenever the music wheel opens.
     if (!m_entries.empty() && std::ranges::all_of(m_entries, &CourseEntry::IsRandom))
-        return std::ranges::any_of(m_entries, [st](const CourseEntry& entry) { return CanDrawRandomEntry(entry, st); });
+        return CanDrawRandomEntry(m_entries, st);
     return GetTrail(st, DIFFICULTY_MEDIUM) != nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace
@@ -34,6 +35,14 @@ Steps* FindChart(const Song& song, StepsType st, const CourseEntry& entry)
     if (entry.difficulty == DIFFICULTY_INVALID)
         return song.GetStepsByMeter(st, entry.iLowMeter, entry.iHighMeter);
     return song.GetStepsByDifficulty(st, entry.difficulty, true);
+}
+
+// What decides which songs a random entry can draw. Entries that share these find the same songs.
+using DrawConditions = std::tuple<CourseEntryType, CStdStr, Difficulty, int, int>;
+
+DrawConditions GetDrawConditions(const CourseEntry& entry)
+{
+    return {entry.type, entry.sGroupName, entry.difficulty, entry.iLowMeter, entry.iHighMeter};
 }
 
 // The one-stage songs with a Medium and a Hard chart, most played first.
@@ -77,7 +86,6 @@ public:
 private:
     static constexpr int NONE = -1;
     static constexpr int NOT_SEARCHED = -2;
-    using Conditions = std::tuple<CourseEntryType, CStdStr, Difficulty, int, int>;
 
     int Size() const { return static_cast<int>(m_viOrder.size()); }
     Song* GetSongAt(int iPosition) const { return m_vpLibrary[m_viOrder[iPosition]]; }
@@ -95,8 +103,7 @@ private:
 
     Search& GetSearch(const CourseEntry& entry)
     {
-        const Conditions conditions(entry.type, entry.sGroupName, entry.difficulty, entry.iLowMeter, entry.iHighMeter);
-        const auto [it, bNew] = m_Searches.try_emplace(conditions);
+        const auto [it, bNew] = m_Searches.try_emplace(GetDrawConditions(entry));
         Search& search = it->second;
         if (bNew)
         {
@@ -144,7 +151,7 @@ private:
     const std::vector<int>& m_viGroupNumbers; // of the library's songs
     std::vector<int> m_viOrder;               // positions in the library
     int m_iCursor = 0;
-    std::map<Conditions, Search> m_Searches;
+    std::map<DrawConditions, Search> m_Searches;
 };
 
 // One pass over a course's entries. Every random decision draws from the one generator, in entry order.
@@ -286,13 +293,23 @@ void SortByRegularMeter(const Course& course, Trail& trail)
 }
 } // namespace
 
-bool CanDrawRandomEntry(const CourseEntry& entry, StepsType st)
+bool CanDrawRandomEntry(const std::vector<CourseEntry>& vEntries, StepsType st)
 {
-    ASSERT(entry.IsRandom());
-    const std::vector<Song*>& vpSongs = entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP
-                                            ? SONGMAN->GetSongsOfGroup(entry.sGroupName)
-                                            : SONGMAN->GetAllSongs();
-    return std::ranges::any_of(vpSongs, [&](const Song* pSong) { return FindChart(*pSong, st, entry) != nullptr; });
+    // A generated course repeats one entry for every song it may play: when none of the library suits it, testing
+    // the library once for each entry would grow with the square of the library.
+    std::set<DrawConditions> tested;
+    for (const CourseEntry& entry : vEntries)
+    {
+        ASSERT(entry.IsRandom());
+        if (!tested.insert(GetDrawConditions(entry)).second)
+            continue;
+        const std::vector<Song*>& vpSongs = entry.type == COURSE_ENTRY_RANDOM_WITHIN_GROUP
+                                                ? SONGMAN->GetSongsOfGroup(entry.sGroupName)
+                                                : SONGMAN->GetAllSongs();
+        if (std::ranges::any_of(vpSongs, [&](const Song* pSong) { return FindChart(*pSong, st, entry) != nullptr; }))
+            return true;
+    }
+    return false;
 }
 
 bool BuildTrail(const Course& course, StepsType st, CourseDifficulty cd, Trail& trailOut)

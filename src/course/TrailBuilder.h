@@ -3,6 +3,8 @@
 #include "rules/Difficulty.h"
 #include "rules/StepsType.h"
 
+#include <vector>
+
 class Course;
 struct CourseEntry;
 class Trail;
@@ -11,5 +13,5 @@ class Trail;
 // the round seed. False when the course difficulty has no trail, as when it would change no chart.
 bool BuildTrail(const Course& course, StepsType st, CourseDifficulty cd, Trail& trailOut);
 
-// Whether a random entry would find a song with a chart in that style, without drawing one.
-bool CanDrawRandomEntry(const CourseEntry& entry, StepsType st);
+// Whether one of these random entries would find a song with a chart in that style, without drawing one.
+bool CanDrawRandomEntry(const std::vector<CourseEntry>& vEntries, StepsType st);

@@ -194,6 +194,7 @@ TEST_F(CourseTest, RandomCoursesArePlayableWhenAnEntryCanDrawASong)
         {"#COURSE:x;#SONG:*:11..12;", false},
         {"#COURSE:x;#SONG:*:8..8;", true},
         {"#COURSE:x;#SONG:B:edit;#SONG:*:hard;", true},
+        {"#COURSE:x;#SONG:pack/*:edit;#SONG:pack/*:edit;#SONG:*:8..8;", true},
         {"#COURSE:x;", false},
     };
     for (const auto& [szText, bPlayable] : CASES)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 constexpr int NUM_GROUPS = 300;
 constexpr int SONGS_PER_ARTIST = 5;
@@ -20,13 +21,22 @@ inline double Time(auto work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline std::string MakeCharts()
+// Which charts every song of a library has.
+enum class Charts
+{
+    ALL,
+    ONLY_EASY,
+};
+
+inline std::string MakeCharts(Charts charts)
 {
     constexpr std::pair<const char*, int> ROWS_PER_MEASURE[] = {
         {"Beginner", 4}, {"Easy", 4}, {"Medium", 8}, {"Hard", 16}, {"Challenge", 16}};
     std::string sText;
     for (const auto& [szDifficulty, iRows] : ROWS_PER_MEASURE)
     {
+        if (charts == Charts::ONLY_EASY && szDifficulty != std::string_view("Easy"))
+            continue;
         sText += std::string("#NOTES:dance-single::") + szDifficulty + ":" + std::to_string(iRows / 2) + "::\n";
         for (int iRow = 0; iRow < MEASURES * iRows; ++iRow)
         {
@@ -48,9 +58,9 @@ inline std::string Numbered(const char* szName, int i)
     return szName + std::string(szNumber);
 }
 
-inline void WriteLibrary(const GameRoot& root, int iNumSongs)
+inline void WriteLibrary(const GameRoot& root, int iNumSongs, Charts charts = Charts::ALL)
 {
-    const std::string sCharts = MakeCharts();
+    const std::string sCharts = MakeCharts(charts);
     root.WriteFile("music.wav", MakeSilence(120));
     root.WriteFile("banner.bmp", MakePicture(256, 80));
     for (int i = 0; i < iNumSongs; ++i)

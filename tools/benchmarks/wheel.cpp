@@ -38,9 +38,9 @@ struct Figures
 class WheelBench : public ScreenFixture
 {
 public:
-    Figures Measure(int iNumSongs)
+    Figures Measure(int iNumSongs, Charts charts = Charts::ALL)
     {
-        WriteLibrary(m_Root, iNumSongs);
+        WriteLibrary(m_Root, iNumSongs, charts);
         SONGMAN->Reload();
         TestGame::Start();
         AddMetrics("[ScreenSelectMusic]\nTimerSeconds=-1\nDefaultSort=BPM\n");
@@ -54,8 +54,9 @@ public:
                 std::min(best.fOpenSeconds, TimeOnProcessor([] { SCREENMAN->SetNewScreen("ScreenSelectMusic"); }));
             best.fFrameSeconds = std::min(best.fFrameSeconds, TimeScrollingFrame());
         }
-        std::printf("%5d songs: opens in %.3f s (aim: 0.3); a frame while scrolling takes %.0f microseconds\n",
-                    iNumSongs, best.fOpenSeconds, best.fFrameSeconds * 1e6);
+        std::printf("%5d songs%s: opens in %.3f s (aim: 0.3); a frame while scrolling takes %.0f microseconds\n",
+                    iNumSongs, charts == Charts::ONLY_EASY ? " with only Easy charts" : "", best.fOpenSeconds,
+                    best.fFrameSeconds * 1e6);
         std::fflush(stdout);
         return best;
     }
@@ -83,4 +84,9 @@ int main()
     std::printf("With 10,000 songs it opens in %.1f times the time of 1,000 (aim: 12), and a frame takes %.2f times "
                 "that of 100 (aim: 1)\n",
                 large.fOpenSeconds / medium.fOpenSeconds, large.fFrameSeconds / small.fFrameSeconds);
+
+    // Without a Medium chart no song suits the generated courses, and every search for one fails.
+    const Figures easy = WheelBench().Measure(10000, Charts::ONLY_EASY);
+    std::printf("With only Easy charts it opens in %.2f times the time of the library with Medium charts (aim: 2)\n",
+                easy.fOpenSeconds / large.fOpenSeconds);
 }
