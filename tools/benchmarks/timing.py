@@ -1,8 +1,8 @@
 """Plays the real program with real key events, timed by the beeps that come out of the sound card, and compares the
 error that it judges for each step with the true one. The baseline is how well this script keeps time itself. It plays
-once more while other programs keep every core busy at the normal priority; the script, the X server and the sound
-server then run in real time where that is allowed, as a player's hands and a desktop's sound server would, so that
-the figures are the game's own. Then the frame rate of two players on a dense chart, beside that of the title menu."""
+once more while other programs keep every core busy at the normal priority. The script, the X server and the sound
+server run in real time where that is allowed, as a player's hands and a desktop's sound server would, so that the
+figures are the game's own. Then the frame rate of two players on a dense chart, beside that of the title menu."""
 import contextlib
 import os
 import statistics
@@ -90,9 +90,9 @@ def report(what, errors):
           f"   drift {np.median(errors[-third:]) - np.median(errors[:third]):+5.2f} ms")
 
 
-def measure_timing(what, game, song, env, apparatus=()):
+def measure_timing(what, game, song, env):
     with SoundCard() as sound_card, Ear(sound_card) as ear:
-        in_real_time(sound_card.process.pid, ear.process.pid, *apparatus)
+        in_real_time(sound_card.process.pid, ear.process.pid, os.getpid())
         start_stage(game, song, modifiers="failoff", sound_card=sound_card, env=env)
         song.wait_for_music(game)
         first_beep = wait_until(ear.beeps, "the first beep")[0]
@@ -117,12 +117,13 @@ def frame_rate(game):
 
 
 def main(folder, desktop, game):
+    in_real_time(desktop.process.pid)
     song = Song(game, "Timing", ["0000"] * COUNT_IN + PATTERN * (STEPS // 4), BPM)
     subprocess.run(["cc", "-shared", "-fPIC", "-xc", "-", "-o", folder / "slow.so"], input=SLOW_FRAMES, text=True, check=True)
     measure_timing("full speed", game, song, {})
     measure_timing("20 frames/s", game, song, dict(LD_PRELOAD=str(folder / "slow.so")))
     with busy_machine():
-        measure_timing(f"under load ({os.cpu_count()} busy loops)", game, song, {}, [desktop.process.pid, os.getpid()])
+        measure_timing(f"under load ({os.cpu_count()} busy loops)", game, song, {})
 
     options = dict(SoundDrivers="Null", LogFPS=1, ForceLogFlush=1, env=dict(LP_NUM_THREADS="8"))
     dense = Song(game, "Dense", ["1001", "0100", "0010", "0100"] * 64, BPM, rows_per_beat=4)

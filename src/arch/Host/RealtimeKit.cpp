@@ -96,12 +96,17 @@ bool RealtimeKit::Call(const char* szMethod, int iFirstType, ...)
         return false;
     }
 
+    return Message(Send(request.get())) != nullptr;
+}
+
+DBusMessage* RealtimeKit::Send(DBusMessage* pRequest)
+{
     Error error;
-    const Message reply(
-        dbus_connection_send_with_reply_and_block(m_pConnection.get(), request.get(), REPLY_MILLISECONDS, &error));
-    if (!reply)
+    DBusMessage* pReply =
+        dbus_connection_send_with_reply_and_block(m_pConnection.get(), pRequest, REPLY_MILLISECONDS, &error);
+    if (!pReply)
         m_sError = error.message ? error.message : "no reply";
-    return reply != nullptr;
+    return pReply;
 }
 
 // Properties are integers of 32 or 64 bits, in a variant.
@@ -114,14 +119,9 @@ int64_t RealtimeKit::GetProperty(const char* szName)
                                               DBUS_TYPE_INVALID))
         return 0;
 
-    Error error;
-    const Message reply(
-        dbus_connection_send_with_reply_and_block(m_pConnection.get(), request.get(), REPLY_MILLISECONDS, &error));
+    const Message reply(Send(request.get()));
     if (!reply)
-    {
-        m_sError = error.message ? error.message : "no reply";
         return 0;
-    }
 
     DBusMessageIter iter;
     DBusMessageIter variant;

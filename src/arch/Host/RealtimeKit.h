@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 struct DBusConnection;
+struct DBusMessage;
 
 // The desktop's broker of thread priorities, asked over the system's message bus. It lets an ordinary user's threads
 // run in real time or at a raised priority, within limits of its own, where the user could not ask the kernel.
@@ -36,6 +37,8 @@ private:
 
     int64_t GetProperty(const char* szName);
     bool Call(const char* szMethod, int iFirstType, ...);
+    // The reply, which the caller frees; null with the reason noted.
+    DBusMessage* Send(DBusMessage* pRequest);
 
     std::unique_ptr<DBusConnection, CloseConnection> m_pConnection;
     CStdStr m_sError;
