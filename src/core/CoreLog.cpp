@@ -2,6 +2,7 @@
 
 #include "core/CoreThreads.h"
 #include "core/CoreTimer.h"
+#include "core/DeferredLog.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
 
@@ -147,6 +148,9 @@ void CoreLog::Warn(const char* szFormat, ...)
 
 void CoreLog::Write(int iFlags, std::string_view sText)
 {
+    if (DeferredLog* pDeferred = DeferredLog::ForThisThread())
+        return pDeferred->AddLine(iFlags, sText);
+
     // Only the files can call back from within the log, and writing their complaint to them would never end.
     if (m_pState->mutex.IsLockedByThisThread())
     {

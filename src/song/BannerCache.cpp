@@ -154,7 +154,37 @@ BannerCache::BannerCache()
 
 BannerCache::~BannerCache() = default;
 
-void BannerCache::CacheBannerIfNeeded(const CStdStr& sBannerPath)
+BannerCache::Reduced::Reduced() = default;
+BannerCache::Reduced::~Reduced() = default;
+BannerCache::Reduced::Reduced(Reduced&&) = default;
+
+namespace
+{
+BannerCache::Reduced ReduceBanner(const CStdStr& sBannerPath)
+{
+    BannerCache::Reduced reduced;
+    reduced.pImage = CoreSurface_Load::LoadFile(sBannerPath, reduced.sError);
+    if (!reduced.pImage)
+        return reduced;
+
+    reduced.bRotated = IsDiagonalBanner(reduced.pImage->w, reduced.pImage->h);
+    if (reduced.bRotated)
+        TurnUpright(reduced.pImage);
+    reduced.iWidth = reduced.pImage->w;
+    reduced.iHeight = reduced.pImage->h;
+    Reduce(reduced.pImage);
+    return reduced;
+}
+} // namespace
+
+std::shared_ptr<BannerCache::Reduced> BannerCache::ReduceAhead(const CStdStr& sBannerPath)
+{
+    if (!IsEnabled() || !IsRegularFile(sBannerPath))
+        return nullptr;
+    return std::make_shared<Reduced>(ReduceBanner(sBannerPath));
+}
+
+void BannerCache::CacheBannerIfNeeded(const CStdStr& sBannerPath, const std::shared_ptr<Reduced>& pReduced)
 {
     if (!IsEnabled())
         return;
@@ -167,7 +197,7 @@ void BannerCache::CacheBannerIfNeeded(const CStdStr& sBannerPath)
         uCachedHash == GetPathHash(sBannerPath))
         LoadBanner(sBannerPath);
     else
-        CacheBanner(sBannerPath);
+        CacheBanner(sBannerPath, pReduced ? std::move(*pReduced) : ReduceBanner(sBannerPath));
 }
 
 void BannerCache::LoadBanner(const CStdStr& sBannerPath)
@@ -178,7 +208,7 @@ void BannerCache::LoadBanner(const CStdStr& sBannerPath)
     const CStdStr sCachePath = GetCachePath(sBannerPath);
     LOG->Trace("Cached banner load of '%s' ('%s') failed, trying to cache ...", sBannerPath.c_str(),
                sCachePath.c_str());
-    CacheBanner(sBannerPath);
+    CacheBanner(sBannerPath, ReduceBanner(sBannerPath));
     if (!m_Images.contains(sBannerPath))
         LOG->Trace("Cached banner load of '%s' ('%s') failed", sBannerPath.c_str(), sCachePath.c_str());
 }
@@ -198,28 +228,21 @@ bool BannerCache::ReadCacheFile(const CStdStr& sBannerPath)
     return true;
 }
 
-void BannerCache::CacheBanner(const CStdStr& sBannerPath)
+void BannerCache::CacheBanner(const CStdStr& sBannerPath, Reduced reduced)
 {
-    CStdStr sError;
-    Surface pImage = CoreSurface_Load::LoadFile(sBannerPath, sError);
-    if (!pImage)
-        return LOG->Warn("BannerCache::CacheBanner: Couldn't load %s: %s", sBannerPath.c_str(), sError.c_str());
-
-    const bool bRotated = IsDiagonalBanner(pImage->w, pImage->h);
-    if (bRotated)
-        TurnUpright(pImage);
+    if (!reduced.pImage)
+        return LOG->Warn("BannerCache::CacheBanner: Couldn't load %s: %s", sBannerPath.c_str(), reduced.sError.c_str());
 
     const CStdStr sCachePath = GetCachePath(sBannerPath);
     m_Index.SetValue(sBannerPath, "Path", sCachePath);
-    m_Index.SetValue(sBannerPath, "Width", pImage->w);
-    m_Index.SetValue(sBannerPath, "Height", pImage->h);
-    m_Index.SetValue(sBannerPath, "Rotated", bRotated);
+    m_Index.SetValue(sBannerPath, "Width", reduced.iWidth);
+    m_Index.SetValue(sBannerPath, "Height", reduced.iHeight);
+    m_Index.SetValue(sBannerPath, "Rotated", reduced.bRotated);
 
-    Reduce(pImage);
     // The hash vouches for the cache file, so an old file that could not be replaced must not get it.
-    if (CoreSurfaceUtils::SaveSurface(*pImage, sCachePath))
+    if (CoreSurfaceUtils::SaveSurface(*reduced.pImage, sCachePath))
         m_Index.SetValue(sBannerPath, "FullHash", GetPathHash(sBannerPath));
-    m_Images[sBannerPath] = std::move(pImage);
+    m_Images[sBannerPath] = std::move(reduced.pImage);
 
     m_bIndexChanged = true;
     WriteIndexIfChanged();

@@ -35,11 +35,27 @@ public:
         BannerCache& m_Cache;
     };
 
+    // A banner read and reduced, ready to be cached. Making one touches nothing of the cache, so any thread may.
+    struct Reduced
+    {
+        Reduced();
+        ~Reduced();
+        Reduced(Reduced&&);
+
+        std::unique_ptr<CoreSurface> pImage; // null when the image could not be read
+        CStdStr sError;
+        int iWidth = 0, iHeight = 0; // of the upright image before it was reduced
+        bool bRotated = false;
+    };
+    // Null when the cache is off or there is no such file.
+    static std::shared_ptr<Reduced> ReduceAhead(const CStdStr& sBannerPath);
+
     BannerCache();
     ~BannerCache();
 
-    // Brings the banner into memory, reducing it again if the image file has changed.
-    void CacheBannerIfNeeded(const CStdStr& sBannerPath);
+    // Brings the banner into memory, reducing it again if the image file has changed; with pReduced, which must come
+    // from the same file, without reading it again.
+    void CacheBannerIfNeeded(const CStdStr& sBannerPath, const std::shared_ptr<Reduced>& pReduced = nullptr);
     // The same, but trusts a cache file that can be read.
     void LoadBanner(const CStdStr& sBannerPath);
 
@@ -49,7 +65,7 @@ public:
     void OutputStats() const;
 
 private:
-    void CacheBanner(const CStdStr& sBannerPath);
+    void CacheBanner(const CStdStr& sBannerPath, Reduced reduced);
     bool ReadCacheFile(const CStdStr& sBannerPath);
     void WriteIndexIfChanged();
 

@@ -210,7 +210,7 @@ bool NotesWriterQN::CanWriteFaithfully(const Song& song)
            std::ranges::all_of(QN_TEXT_TAGS, isPlainText);
 }
 
-bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCache)
+std::optional<CStdStr> NotesWriterQN::MakeText(const Song& song, bool bSavingCache)
 {
     Lines lines;
     WriteSongTags(song, lines);
@@ -222,17 +222,32 @@ bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCa
         if (!BelongsInSongFile(*pSteps))
             continue;
         if (!WriteChart(*pSteps, bSavingCache, lines))
-        {
-            LOG->Warn("The song file '%s' was not written, because some of its notes can't be read.", sPath.c_str());
-            return false;
-        }
+            return std::nullopt;
         ++iCharts;
     }
     if (bSavingCache)
         lines.AddTag(QNLoader::CACHED_CHARTS, FormatString("%d", iCharts));
+    return lines.GetText();
+}
+
+bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCache, const CStdStr* pText)
+{
+    std::optional<CStdStr> sMade;
+    if (!pText)
+    {
+        sMade = MakeText(song, bSavingCache);
+        if (!sMade)
+        {
+            LOG->Warn("The song file '%s' was not written, because some of its notes can't be read.", sPath.c_str());
+            return false;
+        }
+        pText = &*sMade;
+    }
 
     if (!bSavingCache || !SONGINDEX->IsBatching())
         FILEMAN->FlushDirCache(GetPathDirName(sPath));
-    return ChartTags::WriteSongFile(sPath, lines.GetText(),
-                                    CoreFile::WRITE | (bSavingCache ? 0 : CoreFile::WRITE_SYNC));
+    // A cache file is written in place: the reader knows one that was cut short, and the song is then read from its
+    // folder and cached again.
+    return ChartTags::WriteSongFile(sPath, *pText,
+                                    CoreFile::WRITE | (bSavingCache ? CoreFile::WRITE_DIRECT : CoreFile::WRITE_SYNC));
 }

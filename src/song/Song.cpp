@@ -2,6 +2,7 @@
 
 #include "core/Assert.h"
 #include "core/CoreLog.h"
+#include "core/DeferredLog.h"
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
@@ -17,9 +18,37 @@
 #include "song/TitleSubst.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace
 {
+// Read once, on first use. Whatever reading them logs is written where the first song that uses them writes its own
+// lines, so that songs read side by side log as songs read one after another.
+const TitleSubst& GetTitleSubstitutions()
+{
+    static std::mutex mutex;
+    static std::unique_ptr<TitleSubst> pSubstitutions;
+    static DeferredLog lines;
+    static bool bLinesWritten = false;
+
+    {
+        const std::lock_guard lock(mutex);
+        if (!pSubstitutions)
+        {
+            const DeferredLog::Scope keepLines(lines);
+            pSubstitutions = std::make_unique<TitleSubst>("songs");
+        }
+    }
+    DeferredLog::TakeInTurn(
+        []
+        {
+            const std::lock_guard lock(mutex);
+            if (!std::exchange(bLinesWritten, true))
+                lines.Replay();
+        });
+    return *pSubstitutions;
+}
+
 // A Hard chart above this meter marks a song as no place for beginners.
 constexpr int MAX_HARD_METER_OF_EASY_SONG = 9;
 
@@ -106,9 +135,11 @@ const CStdStr& Song::GetSongFilePath() const
     return m_sSongFileName;
 }
 
-CStdStr Song::GetCacheFilePath() const
+CStdStr Song::GetCacheFilePath(CStdStr sSongDir)
 {
-    return FormatString("Cache/Songs/%u", GetStringHash(m_sSongDir));
+    if (!sSongDir.ends_with('/'))
+        sSongDir += '/';
+    return FormatString("Cache/Songs/%u", GetStringHash(sSongDir));
 }
 
 CStdStr Song::GetSongAssetPath(const CStdStr& sFile, const CStdStr& sSongDir)
@@ -170,8 +201,7 @@ CStdStr Song::GetTranslitFullTitle() const
 
 void Song::TranslateTitles()
 {
-    static const TitleSubst substitutions("songs");
-
+    const TitleSubst& substitutions = GetTitleSubstitutions();
     TitleFields fields{m_sMainTitle,         m_sSubTitle,         m_sArtist,
                        m_sMainTitleTranslit, m_sSubTitleTranslit, m_sArtistTranslit};
     substitutions.Subst(fields);

@@ -46,6 +46,25 @@ public:
     // From the song cache where that is allowed and sound, else from the folder ("Songs/Group/Title"), which is
     // then cached. False when there is no chart file or no music.
     bool LoadFromSongDir(CStdStr sDir);
+
+    // Loading in two halves, so that several songs can be read at once. ReadSongDir may run on any thread while a
+    // DeferredLog keeps its lines: it writes nothing that another song could see, and leaves the banner cache's step
+    // in that log. After the log's replay, FinishLoading writes the song's cache on the loading thread, in the order of
+    // the songs; LoadFromSongDir is the two in a row.
+    struct Reading
+    {
+        bool bMayUseCache = false; // as the caches stood when the reading began
+        bool bFromCache = false;
+        bool bRead = false;
+        // Made ahead for the cache file.
+        std::optional<CStdStr> sCacheText;
+        std::optional<unsigned> uDirHash;
+    };
+    void ReadSongDir(CStdStr sDir, Reading& out);
+    // False when the song's cache file would now be taken or left where the reading did otherwise; the song must then
+    // be loaded again.
+    bool CacheStillAsRead(const Reading& reading) const;
+    bool FinishLoading(const Reading& reading);
     // The reader for the folder's chart file, or null.
     static std::unique_ptr<NotesLoader> MakeLoader(const CStdStr& sDir);
     // Finds the music and images, measures the charts and supplies defaults, after a chart file has been read.
@@ -55,14 +74,16 @@ public:
 
     // Writes the QN, DWI and cache files. False, with a warning, when the QN or DWI file was not written.
     bool SaveToSongFile();
-    bool SaveToQNFile(const CStdStr& sPath, bool bSavingCache) const;
+    // With the text, when one was made ahead.
+    bool SaveToQNFile(const CStdStr& sPath, bool bSavingCache, const CStdStr* pText = nullptr) const;
     bool SaveToDWIFile() const;
     // When this fails the song has no cache file and its charts keep their notes in memory.
     bool SaveToCacheFile();
 
     const CStdStr& GetSongDir() const { return m_sSongDir; }
     const CStdStr& GetSongFilePath() const;
-    CStdStr GetCacheFilePath() const;
+    CStdStr GetCacheFilePath() const { return GetCacheFilePath(m_sSongDir); }
+    static CStdStr GetCacheFilePath(CStdStr sSongDir);
     // Empty for no file, or for one outside the game's root.
     CStdStr GetMusicPath() const { return GetSongAssetPath(m_sMusicFile, m_sSongDir); }
     CStdStr GetBannerPath() const { return GetSongAssetPath(m_sBannerFile, m_sSongDir); }
@@ -185,7 +206,8 @@ private:
 
     bool HasAsset(const CStdStr& sFile) const;
     bool LoadFromCache();
-    bool LoadFromChartFile();
+    bool ReadChartFile(Reading& reading);
+    bool SaveToCacheFile(const Reading& reading);
     CStdStr GetDWIFilePath() const;
     unsigned HashSongFiles() const;
     bool SongFilesChangedSinceRead() const;

@@ -70,17 +70,21 @@ void SongCacheIndex::ReadCacheIndex()
 
 unsigned SongCacheIndex::GetCacheHash(const CStdStr& sDir) const
 {
+    const std::lock_guard lock(m_Mutex);
     unsigned uHash = 0;
     return m_Ini.GetValue(SECTION, MangleName(sDir), uHash) ? NonZero(uHash) : 0;
 }
 
 void SongCacheIndex::AddCacheIndex(const CStdStr& sDir, unsigned uHash)
 {
-    // The first entry never waits: without a version on disk, an interrupted first start would have cached in vain.
-    const bool bFirstEntry = !m_Ini.GetSection(SECTION);
-
-    m_Ini.SetValue(SECTION, VERSION_KEY, CACHE_VERSION);
-    m_Ini.SetValue(SECTION, MangleName(sDir), NonZero(uHash));
+    bool bFirstEntry;
+    {
+        const std::lock_guard lock(m_Mutex);
+        // The first entry never waits: without a version on disk, an interrupted first start would have cached in vain.
+        bFirstEntry = !m_Ini.GetSection(SECTION);
+        m_Ini.SetValue(SECTION, VERSION_KEY, CACHE_VERSION);
+        m_Ini.SetValue(SECTION, MangleName(sDir), NonZero(uHash));
+    }
     m_bUnwritten = true;
     if (bFirstEntry || !IsBatching())
         WriteIndex();
@@ -89,6 +93,7 @@ void SongCacheIndex::AddCacheIndex(const CStdStr& sDir, unsigned uHash)
 void SongCacheIndex::WriteIndex()
 {
     m_bUnwritten = false;
+    const std::lock_guard lock(m_Mutex);
     if (!m_Ini.WriteFile(INDEX_PATH))
         LOG->Warn("Couldn't write \"%s\": %s", INDEX_PATH, m_Ini.GetError().c_str());
 }

@@ -3,6 +3,8 @@
 #include "core/CStdStr.h"
 #include "file/IniFile.h"
 
+#include <mutex>
+
 // Records, for each cached song folder, a hash of what the folder held when its cache file was written.
 // Constructing it empties a cache of another version.
 class SongCacheIndex
@@ -35,6 +37,8 @@ public:
 private:
     void WriteIndex();
 
+    // Songs read side by side look up their folders while the loading thread records others.
+    mutable std::mutex m_Mutex;
     IniFile m_Ini;
     int m_iOpenBatches = 0;
     bool m_bUnwritten = false;

@@ -1,5 +1,6 @@
 #include "core/Assert.h"
 #include "core/CoreLog.h"
+#include "core/DeferredLog.h"
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
@@ -83,15 +84,38 @@ void MoveForeignChartsAside(const CStdStr& sDir)
 
 bool Song::LoadFromSongDir(CStdStr sDir)
 {
+    Reading reading;
+    ReadSongDir(std::move(sDir), reading);
+    return FinishLoading(reading);
+}
+
+void Song::ReadSongDir(CStdStr sDir, Reading& out)
+{
     ASSERT(!sDir.empty());
     if (!sDir.ends_with('/'))
         sDir += '/';
     m_sGroupName = GetGroupOfSongDir(sDir);
     m_sSongDir = std::move(sDir);
 
-    const bool bFromCache = MayUseCache(*this) && LoadFromCache();
-    if (!bFromCache && !LoadFromChartFile())
-        return false;
+    out.bMayUseCache = MayUseCache(*this);
+    out.bFromCache = out.bMayUseCache && LoadFromCache();
+    if (!out.bFromCache)
+        out.bRead = ReadChartFile(out);
+}
+
+bool Song::CacheStillAsRead(const Reading& reading) const
+{
+    return MayUseCache(*this) == reading.bMayUseCache;
+}
+
+bool Song::FinishLoading(const Reading& reading)
+{
+    if (!reading.bFromCache)
+    {
+        if (!reading.bRead)
+            return false;
+        SaveToCacheFile(reading);
+    }
 
     for (const Steps* pSteps : m_vpSteps)
         pSteps->Compress();
@@ -123,7 +147,7 @@ bool Song::LoadFromCache()
     return true;
 }
 
-bool Song::LoadFromChartFile()
+bool Song::ReadChartFile(Reading& reading)
 {
     const std::unique_ptr<NotesLoader> pLoader = MakeLoader(m_sSongDir);
     if (!pLoader)
@@ -138,7 +162,12 @@ bool Song::LoadFromChartFile()
     TidyUpData(pLoader->GetImagesNotToUse());
     pLoader->TidyUpData(*this, false);
     m_uSongFilesHash = HashSongFiles();
-    SaveToCacheFile();
+
+    reading.sCacheText = NotesWriterQN::MakeText(*this, true);
+    // Ahead of its turn, the folder is hashed here. The cache file lies in another folder, and while songs are read
+    // side by side the listings are kept, so writing it changes neither the folder nor what is known of it.
+    if (DeferredLog::ForThisThread())
+        reading.uDirHash = GetDirectoryHash(m_sSongDir);
     return true;
 }
 
@@ -220,12 +249,12 @@ bool Song::WriteSongFiles()
     return bSavedDWI;
 }
 
-bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache) const
+bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache, const CStdStr* pText) const
 {
     LOG->Trace("Song::SaveToQNFile('%s')", sPath.c_str());
     if (!bSavingCache)
         BackUpIfPresent(sPath);
-    return NotesWriterQN::Write(sPath, *this, bSavingCache);
+    return NotesWriterQN::Write(sPath, *this, bSavingCache, pText);
 }
 
 bool Song::SaveToDWIFile() const
@@ -238,12 +267,18 @@ bool Song::SaveToDWIFile() const
 
 bool Song::SaveToCacheFile()
 {
+    return SaveToCacheFile(Reading());
+}
+
+bool Song::SaveToCacheFile(const Reading& reading)
+{
     // The notes must be in memory before the file that they come from is replaced.
     if (!FetchAllNotes(*this) || CacheFileBelongsToAnotherSong(*this))
         return false;
 
     const CStdStr sPath = GetCacheFilePath();
-    if (!NotesWriterQN::CanWriteFaithfully(*this) || !SaveToQNFile(sPath, true))
+    const CStdStr* pText = reading.sCacheText ? &*reading.sCacheText : nullptr;
+    if (!NotesWriterQN::CanWriteFaithfully(*this) || !SaveToQNFile(sPath, true, pText))
     {
         if (PathExists(sPath))
             FILEMAN->Remove(sPath);
@@ -251,7 +286,7 @@ bool Song::SaveToCacheFile()
         return false;
     }
 
-    SONGINDEX->AddCacheIndex(m_sSongDir, GetDirectoryHash(m_sSongDir));
+    SONGINDEX->AddCacheIndex(m_sSongDir, reading.uDirHash ? *reading.uDirHash : GetDirectoryHash(m_sSongDir));
     SetChartSourceFile(sPath);
     return true;
 }

@@ -14,6 +14,7 @@ class Course;
 class LoadingWindow;
 class Song;
 class SongLookup;
+class SongReader;
 class Steps;
 struct CoreColor;
 struct PlayerOptions;
@@ -126,9 +127,10 @@ private:
 
     void InitSongsFromDisk(LoadingWindow* pWindow);
     void LoadSongDir(CStdStr sDir, LoadingWindow* pWindow);
-    int LoadGroupSongs(const CStdStr& sGroupDir, LoadingWindow* pWindow);
+    int LoadGroupSongs(const CStdStr& sGroupDir, const std::vector<CStdStr>& asFolders, SongReader& reader,
+                       LoadingWindow* pWindow);
     void AddGroup(const CStdStr& sDir, const CStdStr& sGroup);
-    void LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup);
+    void LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, SongReader& reader);
     void AddSong(std::unique_ptr<Song> pSong);
     void ReadSongAgain(Song& song);
     void FreeSongs();

@@ -27,6 +27,7 @@
 #include "song/Song.h"
 #include "song/SongCacheIndex.h"
 #include "song/SongLookup.h"
+#include "song/SongReader.h"
 #include "song/SongUtil.h"
 #include "song/Steps.h"
 #include "song/StepsUtil.h"
@@ -238,28 +239,41 @@ void SongManager::LoadSongDir(CStdStr sDir, LoadingWindow* pWindow)
     if (!sDir.ends_with('/'))
         sDir += '/';
 
-    for (const CStdStr& sGroup : ListSubfolders(sDir))
+    // Every song folder is known from the start, so that the folders of later groups can be read ahead.
+    const std::vector<CStdStr> asGroups = ListSubfolders(sDir);
+    std::vector<std::vector<CStdStr>> asFoldersOfGroups;
+    std::vector<CStdStr> asSongDirs;
+    for (const CStdStr& sGroup : asGroups)
     {
+        asFoldersOfGroups.push_back(ListSubfolders(sDir + sGroup + "/"));
+        for (const CStdStr& sFolder : asFoldersOfGroups.back())
+            asSongDirs.push_back(sDir + sGroup + "/" + sFolder);
+    }
+
+    SongReader reader(std::move(asSongDirs), SongReader::GetNumThreads());
+    for (size_t i = 0; i < asGroups.size(); ++i)
+    {
+        const CStdStr& sGroup = asGroups[i];
         SanityCheckGroupDir(sDir + sGroup);
-        if (LoadGroupSongs(sDir + sGroup, pWindow) == 0)
+        if (LoadGroupSongs(sDir + sGroup, asFoldersOfGroups[i], reader, pWindow) == 0)
             continue;
         AddGroup(sDir, sGroup);
         BANNERCACHE->CacheBannerIfNeeded(GetGroupBannerPath(sGroup));
-        LoadGroupIncludes(sDir, sGroup);
+        LoadGroupIncludes(sDir, sGroup, reader);
     }
 }
 
-int SongManager::LoadGroupSongs(const CStdStr& sGroupDir, LoadingWindow* pWindow)
+int SongManager::LoadGroupSongs(const CStdStr& sGroupDir, const std::vector<CStdStr>& asFolders, SongReader& reader,
+                                LoadingWindow* pWindow)
 {
-    const std::vector<CStdStr> asFolders = ListSubfolders(sGroupDir + "/");
     LOG->Trace("Attempting to load %i songs from \"%s\"", static_cast<int>(asFolders.size()), sGroupDir.c_str());
 
     int iLoaded = 0;
     for (const CStdStr& sFolder : asFolders)
     {
         ShowProgress(pWindow, "Loading songs...", sGroupDir, sFolder);
-        auto pSong = std::make_unique<Song>();
-        if (!pSong->LoadFromSongDir(sGroupDir + "/" + sFolder))
+        std::unique_ptr<Song> pSong = reader.LoadNext();
+        if (!pSong)
             continue;
         AddSong(std::move(pSong));
         ++iLoaded;
@@ -277,7 +291,7 @@ void SongManager::AddGroup(const CStdStr& sDir, const CStdStr& sGroup)
     m_Groups.push_back({sGroup, sBannerPath});
 }
 
-void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup)
+void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, SongReader& reader)
 {
     for (const CStdStr& sPath : ListFiles(sDir + sGroup + "/*.include"))
     {
@@ -292,7 +306,9 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup)
         }
 
         auto pSong = std::make_unique<Song>();
-        if (!pSong->LoadFromSongDir(sSongDir))
+        const bool bLoaded = pSong->LoadFromSongDir(sSongDir);
+        reader.NoteLoaded(*pSong);
+        if (!bLoaded)
             continue;
         MakeIncluded(*pSong, sGroup);
         AddSong(std::move(pSong));

@@ -1,6 +1,7 @@
 #include "actor/Sprite.h"
 #include "core/Assert.h"
 #include "core/CoreLog.h"
+#include "core/DeferredLog.h"
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileManager.h"
@@ -210,6 +211,15 @@ void FindMovie(Song& song)
             {.m_fStartBeat = 0, .m_sBGName = names[0], .m_bFadeLast = true, .m_bRewindMovie = true, .m_bLoop = false});
 }
 
+// Ahead of the song's turn, only the reading and reducing of the image.
+void CacheBanner(const CStdStr& sPath)
+{
+    if (!DeferredLog::ForThisThread())
+        return BANNERCACHE->CacheBannerIfNeeded(sPath);
+    DeferredLog::TakeInTurn([sPath, pReduced = BannerCache::ReduceAhead(sPath)]
+                            { BANNERCACHE->CacheBannerIfNeeded(sPath, pReduced); });
+}
+
 // The QN file that a save writes.
 CStdStr ChooseSongFileName(const CStdStr& sDir)
 {
@@ -241,7 +251,7 @@ void Song::TidyUpData(const std::set<CStdStr>& imagesNotToUse)
     m_bHasMusic = HasMusic();
     m_bHasBanner = HasBanner();
     if (m_bHasBanner)
-        BANNERCACHE->CacheBannerIfNeeded(GetBannerPath());
+        CacheBanner(GetBannerPath());
 
     FindMovie(*this);
     AdjustDuplicateSteps();

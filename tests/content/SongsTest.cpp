@@ -1,13 +1,17 @@
 // The songs and courses that come with the game, as its own loaders and sound readers see them.
 #include "course/Course.h"
 #include "notes/NoteData.h"
+#include "notes/NoteDataUtil.h"
+#include "rules/RadarValues.h"
 #include "song/LyricsLoader.h"
+#include "song/QNLoader.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
 #include "song/UnlockSystem.h"
 #include "sound/CoreSoundReader_FileReader.h"
 #include "support/BuildPaths.h"
+#include "support/CountedRadar.h"
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
@@ -118,6 +122,40 @@ TEST_F(ShippedSongs, LoadWholeAndWithoutAWarning)
     ASSERT_TRUE(LyricsLoader::LoadFromLRCFile(sung.GetLyricsPath(), sung));
     EXPECT_GT(sung.m_LyricSegments.size(), 20u);
     EXPECT_EQ(root.GetWarnings(), "");
+}
+
+TEST_F(ShippedSongs, RadarValuesAreThoseOfCountingOneByOne)
+{
+    // The theme's demonstration chart too.
+    root.Link("HowToPlay.vk", GetBuildDir() / "content/game/Themes/default/Other/ScreenHowToPlay steps.vk");
+    Song howToPlay;
+    ASSERT_TRUE(QNLoader::LoadFromQNFile("HowToPlay.vk", howToPlay));
+    howToPlay.m_fMusicLengthSeconds = 30;
+
+    std::vector<const Song*> vpSongs = {&howToPlay};
+    std::ranges::copy(SONGMAN->GetAllSongs(), std::back_inserter(vpSongs));
+    int iCharts = 0;
+    for (const Song* pSong : vpSongs)
+    {
+        for (const Steps* pSteps : pSong->GetAllSteps())
+        {
+            SCOPED_TRACE(pSong->GetSongDir() + " " + DifficultyToString(pSteps->GetDifficulty()));
+            const NoteData notes = GetNotes(*pSteps);
+            for (const float fSeconds : {pSong->m_fMusicLengthSeconds, 0.f, 7.5f})
+            {
+                RadarValues expected, measured;
+                CountRadarValuesOneByOne(notes, fSeconds, expected);
+                NoteDataUtil::GetRadarValues(notes, fSeconds, measured);
+                EXPECT_TRUE(SameBits(measured, expected)) << fSeconds << " seconds";
+                if (fSeconds == pSong->m_fMusicLengthSeconds && pSong != &howToPlay && !pSteps->IsAutogen())
+                {
+                    EXPECT_TRUE(SameBits(pSteps->GetRadarValues(), expected)) << "as the song's cache keeps them";
+                }
+            }
+            ++iCharts;
+        }
+    }
+    EXPECT_GT(iCharts, 40);
 }
 
 TEST_F(ShippedSongs, CoursesOfEveryModeCanBePlayedOnOnePadOrTwo)

@@ -4,9 +4,13 @@
 #include "notes/TimingData.h"
 #include "rules/RadarValues.h"
 #include "support/ChartNotation.h"
+#include "support/CountedRadar.h"
 #include "support/GameRoot.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
+#include <random>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -108,6 +112,65 @@ TEST(NoteRadarTest, MeasuresAChart)
 
     NoteDataUtil::GetRadarValues(MakeChart("0:0"), 0, radar);
     EXPECT_EQ(radar[RADAR_STREAM], 0);
+}
+
+namespace
+{
+// Charts of every kind of cell, in the normal form and with holds as cells, on odd track counts, with holds that
+// touch or cross the boundaries of the voltage's stretches of eight beats, and with tracks shorter than the others.
+NoteData MakeRandomChart(std::mt19937& random)
+{
+    constexpr int TRACK_COUNTS[] = {1, 3, 4, 5, 6, 7, 8, 20};
+    constexpr TapNote CELLS[] = {
+        TAP_TAP,       TAP_TAP,       TAP_TAP,       TAP_MINE,       TAP_HOLD_HEAD,
+        TAP_HOLD_TAIL, TAP_HOLD_BODY, TAP_ADDED_TAP, TAP_ADDED_MINE, TapNote{TapNote::attack, TapNote::authored, 2}};
+    const auto pick = [&](int iBelow) { return static_cast<int>(random() % iBelow); };
+
+    const int iTracks = TRACK_COUNTS[pick(std::size(TRACK_COUNTS))];
+    NoteData nd(iTracks);
+    const int iRows = pick(4) == 0 ? pick(50) : 1 + pick(30000);
+    const int iCells = iRows * iTracks / (1 + pick(40));
+    for (int i = 0; i < iCells; ++i)
+    {
+        // Mostly on the beats and half beats, where real charts put them.
+        const int iGrid = std::array{1, 3, 12, 24, 48}[pick(5)];
+        nd.SetTapNote(pick(iTracks), pick(iRows) / iGrid * iGrid, CELLS[pick(std::size(CELLS))]);
+    }
+    for (int i = pick(4) == 0 ? 0 : pick(120); i > 0; --i)
+    {
+        const int iStart = pick(4) == 0 ? pick(iRows / 384 + 2) * 384 : pick(iRows + 1);
+        const int iLength = std::array{0, 1, 12, 48, 384, 385, 2000}[pick(7)];
+        nd.AddHoldNote({iStart, iStart + iLength, pick(iTracks)});
+    }
+    if (pick(6) == 0)
+        nd.Config(NoteData(std::min(iTracks + 2, MAX_NOTE_TRACKS)));
+    return nd;
+}
+} // namespace
+
+TEST(NoteRadarTest, OnePassGivesTheFiguresOfCountingThemOneByOne)
+{
+    std::mt19937 random(1);
+    constexpr float SECONDS[] = {0, 0.001f, 1, 13.7f, 100, 412.25f, 1e7f};
+    for (int i = 0; i < 400; ++i)
+    {
+        const NoteData nd = MakeRandomChart(random);
+        const float fSeconds = SECONDS[i % std::size(SECONDS)];
+        RadarValues expected, measured;
+        CountRadarValuesOneByOne(nd, fSeconds, expected);
+        NoteDataUtil::GetRadarValues(nd, fSeconds, measured);
+        ASSERT_TRUE(SameBits(measured, expected)) << "chart " << i << " of " << nd.GetNumTracks() << " tracks";
+    }
+
+    // The editor's single figures are the same ones.
+    const NoteData nd = MakeChart("0-96:0 48:1 48:2 M60:3 112:1 384:0 384:1 384:2 380-384:3 480:0");
+    RadarValues radar;
+    NoteDataUtil::GetRadarValues(nd, 10, radar);
+    EXPECT_EQ(NoteDataUtil::GetStreamRadarValue(nd, 10), radar[RADAR_STREAM]);
+    EXPECT_EQ(NoteDataUtil::GetVoltageRadarValue(nd, 10), radar[RADAR_VOLTAGE]);
+    EXPECT_EQ(NoteDataUtil::GetAirRadarValue(nd, 10), radar[RADAR_AIR]);
+    EXPECT_EQ(NoteDataUtil::GetFreezeRadarValue(nd, 10), radar[RADAR_FREEZE]);
+    EXPECT_EQ(NoteDataUtil::GetChaosRadarValue(nd, 10), radar[RADAR_CHAOS]);
 }
 
 TEST(NoteScoringTest, JudgesRowsAndTotalsWhatWasAchieved)

@@ -1,6 +1,8 @@
 // The library as a whole: what a start writes, what the next one spares itself, and what damage costs.
 
+#include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
+#include "core/StringUtil.h"
 #include "course/Course.h"
 #include "notes/NoteData.h"
 #include "song/LyricsLoader.h"
@@ -154,6 +156,66 @@ TEST_F(LibraryStartTest, DamagedChartsCostNoOtherSong)
         for (const Song* pSong : SONGMAN->GetAllSongs())
             std::ranges::for_each(pSong->GetAllSteps(), CountTaps);
     }
+}
+
+// Songs read side by side leave what loading them one after another leaves: the same cache, byte for byte, the same
+// songs in the same order and the same log. The library has some of everything that writes or logs while it loads:
+// damaged charts, a DWI file, pictures to guess, a banner shared by two songs, an include file and two folders whose
+// names give the same cache file.
+TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
+{
+    const std::string sQN = "#TITLE:T;#BPMS:0=120;\n#NOTES:dance-single:Me:Hard:7::\n2000\n0100\n3M10\n0001\n;\n";
+    const std::vector<std::string> asDamaged = Damage(sQN);
+    for (size_t i = 0; i < asDamaged.size(); i += 3)
+    {
+        const std::string sDir = "Songs/Damaged/" + std::to_string(i);
+        root.WriteFile(sDir + "/a.vk", asDamaged[i]);
+        root.WriteFile(sDir + "/a.wav", MakeSilence(0.1f));
+    }
+    root.WriteFile("Songs/Old/Tune/tune.dwi", DWI);
+    root.WriteFile("Songs/Old/Tune/tune.wav", MakeSilence(0.1f));
+    root.WriteFile("Songs/Old/wave.include", "#SONG:Songs/Pack/Wave;");
+    root.WriteFile("Songs/Pack/Wave/1.bmp", MakePicture(256, 80));
+    root.WriteFile("Songs/Pack/Wave/2.bmp", MakePicture(640, 480));
+    root.WriteFile("Songs/Pack/shared.bmp", MakePicture(300, 100));
+    // Read once in a run, so both loads find the same.
+    root.WriteFile("Data/Translation.dat", "[songs]\nTitleFrom: T\nTitleTo: Tee\n*\n");
+    for (const char* szTwin : {"guszrictzu", "kpgfslzdni"})
+        AddSong(std::string("Twins/") + szTwin, {{"Medium"}}, "#BANNER:../../Pack/shared.bmp;\n");
+
+    // The songs, and the log of their loading without the times and the threads that read them.
+    const auto startOn = [&](int iThreads)
+    {
+        PREFSMAN->m_iSongLoadingThreads = iThreads;
+        const size_t iLogBefore = root.GetLog().size();
+        Start();
+        std::string sOutcome;
+        for (const Song* pSong : SONGMAN->GetAllSongs())
+            sOutcome += pSong->GetSongDir() + " " + pSong->GetDisplayFullTitle() + "\n";
+        bool bLoading = false;
+        for (const CStdStr& sLine : SplitString(root.GetLog().substr(iLogBefore), "\n"))
+        {
+            const CStdStr sText = sLine.substr(sLine.find(": ") + 2);
+            bLoading = (bLoading || sText.starts_with("Attempting to load")) && !sText.starts_with("Found ");
+            if (bLoading && !sText.starts_with("Starting thread: Song reader"))
+                sOutcome += sText + "\n";
+        }
+        return sOutcome;
+    };
+
+    Output("rm -rf Cache");
+    const std::string sInTurn = startOn(1);
+    EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Twins/kpgfslzdni/ kpgfslzdni"));
+    EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Damaged/3/ Tee"));
+    EXPECT_THAT(sInTurn, testing::HasSubstr("The cache file \"Cache/Songs/3020754332\" is unusable"));
+    Output("mv Cache first.cache");
+    EXPECT_EQ(startOn(6), sInTurn);
+    EXPECT_EQ(Output("diff -r first.cache Cache && ls Cache/Songs | wc -l"), "59\n");
+
+    const std::string sFromCacheInTurn = startOn(1);
+    Output("mv Cache second.cache && cp -a first.cache Cache");
+    EXPECT_EQ(startOn(6), sFromCacheInTurn);
+    EXPECT_EQ(Output("diff -r second.cache Cache"), "");
 }
 
 TEST_F(LibraryStartTest, DamagedCoursesEditsAndLyricsCostNoSong)
