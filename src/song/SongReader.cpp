@@ -2,11 +2,11 @@
 
 #include "core/CoreThreads.h"
 #include "core/DeferredLog.h"
-#include "core/PrefsManager.h"
 #include "file/CoreFileManager.h"
 #include "song/Song.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -16,6 +16,7 @@ namespace
 {
 // Beyond this, the threads mostly wait for each other at the file manager.
 constexpr int MAX_THREADS_FOR_SONGS = 8;
+std::atomic<int> g_iThreadsAskedFor = 0;
 // Songs read ahead keep their notes until their turn; this bounds the memory that they take.
 constexpr size_t SONGS_AHEAD_PER_THREAD = 4;
 
@@ -86,9 +87,14 @@ SongReader::~SongReader()
 
 int SongReader::GetNumThreads()
 {
-    const int iWanted = PREFSMAN->m_iSongLoadingThreads;
+    const int iWanted = g_iThreadsAskedFor;
     const int iThreads = iWanted > 0 ? iWanted : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(iThreads, 1, MAX_THREADS_FOR_SONGS);
+}
+
+void SongReader::SetNumThreads(int iThreads)
+{
+    g_iThreadsAskedFor = iThreads;
 }
 
 void SongReader::ReadAhead()

@@ -27,8 +27,10 @@ public:
     // For a song that was loaded outside the reader, so that a song read ahead takes its cache file into account.
     void NoteLoaded(const Song& song);
 
-    // The threads that the preference asks for, up to a handful.
+    // One for each core, up to a handful, unless a test or benchmark asked for a number with SetNumThreads.
     static int GetNumThreads();
+    // 0 goes back to one for each core.
+    static void SetNumThreads(int iThreads);
 
 private:
     struct Work;

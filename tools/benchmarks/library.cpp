@@ -5,11 +5,11 @@
 // usage: bench_library [NUMBER_OF_SONGS...]
 
 #include "LargeLibrary.h"
-#include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "course/Course.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
+#include "song/SongReader.h"
 #include "support/LibraryFixture.h"
 
 #include <cmath>
@@ -73,7 +73,7 @@ void WriteRecord(const GameRoot& root, const char* szName, std::string_view sLog
 
 Figures StartGame(const GameRoot& root, const Record& record)
 {
-    PREFSMAN->m_iSongLoadingThreads = record.iThreads;
+    SongReader::SetNumThreads(record.iThreads);
     const std::string sLogBefore = root.GetLog();
 
     Figures figures;
