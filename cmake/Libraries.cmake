@@ -8,7 +8,7 @@ pkg_check_modules(SYSTEM_LIBRARIES REQUIRED IMPORTED_TARGET
     sdl2 gl glu x11 xi hidapi-hidraw
     lua5.1-c++ libpcre2-8 zlib libcrypto++
     libpng libjpeg libavformat libavcodec libavutil libswscale
-    alsa mad vorbisfile)
+    alsa dbus-1 mad vorbisfile)
 find_library(RESAMPLE_LIBRARY resample REQUIRED)
 
 add_library(torvell_libraries INTERFACE)

@@ -40,7 +40,8 @@ bool SaveSurface(const CoreSurface& surface, const CStdStr& sPath)
 {
     CoreFile file;
     const DumpHeader header{surface.w, surface.h, surface.pitch, surface.fmt.Mask, surface.fmt.BitsPerPixel};
-    return file.Open(sPath, CoreFile::WRITE) && WriteExactly(file, &header, sizeof(header)) &&
+    // In place: a file cut short loads as null, and the cache then makes it again.
+    return file.Open(sPath, CoreFile::WRITE | CoreFile::WRITE_DIRECT) && WriteExactly(file, &header, sizeof(header)) &&
            (!surface.fmt.IsPalettized() || WritePalette(file, *surface.fmt.palette)) &&
            WriteExactly(file, surface.pixels, surface.pitch * surface.h) && file.Flush() != -1 && file.Close();
 }

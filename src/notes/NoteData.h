@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 // The notes of one chart: a grid of cells by track and row, a list of holds and up to eight attacks.
@@ -41,6 +42,8 @@ public:
         const std::vector<TapNote>& track = m_TapNotes[iTrack];
         return static_cast<size_t>(iRow) < track.size() ? track[iRow] : TAP_EMPTY;
     }
+    // The stored cells of a track, which may be fewer than GetNumRows: the rest are empty.
+    std::span<const TapNote> GetTrackCells(int iTrack) const { return m_TapNotes[iTrack]; }
     // Grows the chart as needed; ignores a negative row.
     void SetTapNote(int iTrack, int iRow, TapNote tn);
     void SwapTapNotes(int iTrack, int iRow, int iOtherTrack, int iOtherRow);

@@ -3,6 +3,7 @@
 #include "rules/RadarValues.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // Every figure comes from one pass over the cells: a library's first start measures every chart it holds.
@@ -53,40 +54,73 @@ std::vector<int> CountHoldsInProgress(const NoteData& in)
     return held;
 }
 
+// What the cells of one row hold, gathered track by track, which is the order in which they are stored.
+struct RowCells
+{
+    uint8_t iSteppable = 0;
+    uint8_t iPanels = 0; // steppable cells that are not the ends of holds
+    bool bAny = false;
+    bool bTapOrHead = false;
+};
+
+// Most cells are empty, and a run of them is passed over at once.
+constexpr size_t CELLS_AT_ONCE = 16;
+
+bool AreAllEmpty(std::span<const TapNote> cells)
+{
+    unsigned uTypes = 0;
+    for (const TapNote tn : cells)
+        uTypes |= tn.type;
+    return uTypes == TapNote::empty;
+}
+
+void AddCell(TapNote tn, RowCells& row, RowCounts& counts)
+{
+    if (tn.type == TapNote::empty)
+        return;
+    row.bAny = true;
+    if (tn.type == TapNote::mine)
+    {
+        ++counts.iMines;
+        return;
+    }
+    ++row.iSteppable;
+    row.iPanels += tn.type != TapNote::hold_tail;
+    row.bTapOrHead |= tn.IsTapOrHoldHead();
+}
+
 RowCounts CountRows(const NoteData& in)
 {
     const int iRows = in.GetNumRows();
-    const std::vector<int> held = in.GetHoldNotes().empty() ? std::vector<int>() : CountHoldsInProgress(in);
-
     RowCounts counts;
+    std::vector<RowCells> rows(iRows);
+    for (int t = 0; t < in.GetNumTracks(); ++t)
+    {
+        const std::span<const TapNote> track = in.GetTrackCells(t);
+        const std::span<const TapNote> cells = track.first(std::min<size_t>(iRows, track.size()));
+        for (size_t iFirst = 0; iFirst < cells.size(); iFirst += CELLS_AT_ONCE)
+        {
+            const std::span<const TapNote> run = cells.subspan(iFirst, std::min(CELLS_AT_ONCE, cells.size() - iFirst));
+            if (AreAllEmpty(run))
+                continue;
+            for (size_t i = 0; i < run.size(); ++i)
+                AddCell(run[i], rows[iFirst + i], counts);
+        }
+    }
+
+    const std::vector<int> held = in.GetHoldNotes().empty() ? std::vector<int>() : CountHoldsInProgress(in);
     counts.steppableBefore.resize(iRows + 1);
     for (int r = 0; r < iRows; ++r)
     {
         counts.steppableBefore[r] = counts.iSteppable;
-        int iSteppable = 0, iPanels = 0;
-        bool bAny = false, bTapOrHead = false;
-        for (int t = 0; t < in.GetNumTracks(); ++t)
-        {
-            const TapNote tn = in.GetTapNote(t, r);
-            if (tn.type == TapNote::empty)
-                continue;
-            bAny = true;
-            if (tn.type == TapNote::mine)
-            {
-                ++counts.iMines;
-                continue;
-            }
-            ++iSteppable;
-            iPanels += tn.type != TapNote::hold_tail;
-            bTapOrHead |= tn.IsTapOrHoldHead();
-        }
-        if (!bAny)
+        const RowCells& row = rows[r];
+        if (!row.bAny)
             continue;
 
-        counts.iSteppable += iSteppable;
-        counts.iJumpRows += iSteppable >= 2;
-        counts.iTapRows += bTapOrHead;
-        counts.iHandRows += iPanels > 0 && iPanels + (held.empty() ? 0 : held[r]) >= PANELS_THAT_NEED_HANDS;
+        counts.iSteppable += row.iSteppable;
+        counts.iJumpRows += row.iSteppable >= 2;
+        counts.iTapRows += row.bTapOrHead;
+        counts.iHandRows += row.iPanels > 0 && row.iPanels + (held.empty() ? 0 : held[r]) >= PANELS_THAT_NEED_HANDS;
         counts.iOffBeatRows += GetNoteType(r) >= NOTE_TYPE_12TH;
     }
     counts.steppableBefore[iRows] = counts.iSteppable;

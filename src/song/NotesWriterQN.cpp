@@ -246,5 +246,8 @@ bool NotesWriterQN::Write(const CStdStr& sPath, const Song& song, bool bSavingCa
 
     if (!bSavingCache || !SONGINDEX->IsBatching())
         FILEMAN->FlushDirCache(GetPathDirName(sPath));
-    return ChartTags::WriteSongFile(sPath, *pText, CoreFile::WRITE | (bSavingCache ? 0 : CoreFile::WRITE_SYNC));
+    // A cache file is written in place: the reader knows one that was cut short, and the song is then read from its
+    // folder and cached again.
+    return ChartTags::WriteSongFile(sPath, *pText,
+                                    CoreFile::WRITE | (bSavingCache ? CoreFile::WRITE_DIRECT : CoreFile::WRITE_SYNC));
 }

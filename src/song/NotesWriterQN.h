@@ -10,7 +10,7 @@ class Steps;
 // Writes song files and the song cache's files, which QNLoader reads.
 namespace NotesWriterQN
 {
-// False, with a warning and the old file intact, when the file or one of its charts could not be written.
+// False, with a warning, when the file or one of its charts could not be written; a song file is then left intact.
 // With pText, that text is written in place of the one the song would give: see MakeText.
 bool Write(const CStdStr& sPath, const Song& song, bool bSavingCache, const CStdStr* pText = nullptr);
 // The file's text, or nothing when the notes of a chart cannot be read. It logs nothing, so it can be made ahead.

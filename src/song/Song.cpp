@@ -135,9 +135,11 @@ const CStdStr& Song::GetSongFilePath() const
     return m_sSongFileName;
 }
 
-CStdStr Song::GetCacheFilePath() const
+CStdStr Song::GetCacheFilePath(CStdStr sSongDir)
 {
-    return FormatString("Cache/Songs/%u", GetStringHash(m_sSongDir));
+    if (!sSongDir.ends_with('/'))
+        sSongDir += '/';
+    return FormatString("Cache/Songs/%u", GetStringHash(sSongDir));
 }
 
 CStdStr Song::GetSongAssetPath(const CStdStr& sFile, const CStdStr& sSongDir)

@@ -82,7 +82,8 @@ public:
 
     const CStdStr& GetSongDir() const { return m_sSongDir; }
     const CStdStr& GetSongFilePath() const;
-    CStdStr GetCacheFilePath() const;
+    CStdStr GetCacheFilePath() const { return GetCacheFilePath(m_sSongDir); }
+    static CStdStr GetCacheFilePath(CStdStr sSongDir);
     // Empty for no file, or for one outside the game's root.
     CStdStr GetMusicPath() const { return GetSongAssetPath(m_sMusicFile, m_sSongDir); }
     CStdStr GetBannerPath() const { return GetSongAssetPath(m_sBannerFile, m_sSongDir); }

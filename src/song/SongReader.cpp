@@ -2,10 +2,11 @@
 
 #include "core/CoreThreads.h"
 #include "core/DeferredLog.h"
-#include "core/PrefsManager.h"
+#include "file/CoreFileManager.h"
 #include "song/Song.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -13,7 +14,9 @@
 
 namespace
 {
-constexpr int MAX_THREADS_FOR_SONGS = 32;
+// Beyond this, the threads mostly wait for each other at the file manager.
+constexpr int MAX_THREADS_FOR_SONGS = 8;
+std::atomic<int> g_iThreadsAskedFor = 0;
 // Songs read ahead keep their notes until their turn; this bounds the memory that they take.
 constexpr size_t SONGS_AHEAD_PER_THREAD = 4;
 
@@ -32,7 +35,10 @@ struct SongReader::Work
     std::mutex mutex;
     // The loading thread waits for its next song, the readers for room ahead of it.
     std::condition_variable songRead, songTaken;
-    std::vector<ReadSong> songs;
+    // The folders that have no cache file: reading one takes long enough to be worth a thread. A song from the cache
+    // is read in its turn, so that a start from the cache goes as fast as it can.
+    std::vector<size_t> aiDirs;
+    std::vector<ReadSong> songs; // of those folders
     size_t iMostAhead = 0;
     size_t iNextToRead = 0;
     size_t iNextToTake = 0;
@@ -42,10 +48,20 @@ struct SongReader::Work
 
 SongReader::SongReader(std::vector<CStdStr> asDirs, int iThreads) : m_asDirs(std::move(asDirs))
 {
-    if (iThreads < 2 || m_asDirs.size() < 2)
+    if (iThreads < 2)
         return;
+    std::vector<size_t> aiDirs;
+    for (size_t i = 0; i < m_asDirs.size(); ++i)
+    {
+        if (!PathExists(Song::GetCacheFilePath(m_asDirs[i])))
+            aiDirs.push_back(i);
+    }
+    if (aiDirs.size() < 2)
+        return;
+
     m_pWork = std::make_unique<Work>();
-    m_pWork->songs.resize(m_asDirs.size());
+    m_pWork->aiDirs = std::move(aiDirs);
+    m_pWork->songs.resize(m_pWork->aiDirs.size());
     m_pWork->iMostAhead = SONGS_AHEAD_PER_THREAD * iThreads;
     for (int i = 0; i < iThreads; ++i)
     {
@@ -71,9 +87,14 @@ SongReader::~SongReader()
 
 int SongReader::GetNumThreads()
 {
-    const int iWanted = PREFSMAN->m_iSongLoadingThreads;
+    const int iWanted = g_iThreadsAskedFor;
     const int iThreads = iWanted > 0 ? iWanted : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(iThreads, 1, MAX_THREADS_FOR_SONGS);
+}
+
+void SongReader::SetNumThreads(int iThreads)
+{
+    g_iThreadsAskedFor = iThreads;
 }
 
 void SongReader::ReadAhead()
@@ -97,7 +118,7 @@ void SongReader::ReadAhead()
             const DeferredLog::Scope keepLines(read.log);
             try
             {
-                read.pSong->ReadSongDir(m_asDirs[i], read.reading);
+                read.pSong->ReadSongDir(m_asDirs[work.aiDirs[i]], read.reading);
             }
             catch (...)
             {
@@ -118,14 +139,15 @@ void SongReader::ReadAhead()
 
 std::unique_ptr<Song> SongReader::LoadNext()
 {
-    const size_t i = m_iNext++;
+    const size_t iDir = m_iNext++;
     std::unique_ptr<Song> pSong;
     bool bLoaded = false;
-    if (m_pWork)
+    if (m_pWork && m_pWork->iNextToTake < m_pWork->aiDirs.size() && m_pWork->aiDirs[m_pWork->iNextToTake] == iDir)
     {
         ReadSong read;
         {
             std::unique_lock lock(m_pWork->mutex);
+            const size_t i = m_pWork->iNextToTake;
             m_pWork->songRead.wait(lock, [&] { return m_pWork->songs[i].bDone; });
             read = std::move(m_pWork->songs[i]);
             m_pWork->iNextToTake = i + 1;
@@ -144,7 +166,7 @@ std::unique_ptr<Song> SongReader::LoadNext()
     if (!pSong)
     {
         pSong = std::make_unique<Song>();
-        bLoaded = pSong->LoadFromSongDir(m_asDirs[i]);
+        bLoaded = pSong->LoadFromSongDir(m_asDirs[iDir]);
     }
 
     NoteLoaded(*pSong);

@@ -8,11 +8,11 @@
 
 class Song;
 
-// Loads song folders in their order, reading those further on ahead of time on threads of its own, so that a large
-// library loads on all the machine's cores. Each song is finished on the loading thread in its turn: its log lines
-// are written, its banner and cache file are cached and it is handed over as if the folders had been loaded one after
-// another. A song whose cache file changed while it was read ahead, as when two folders share one, is loaded again in
-// its turn.
+// Loads song folders in their order. Those without a cache file are read ahead of time on threads of its own, so that
+// a library new to the game loads on the machine's cores. Each song is finished on the loading thread in its turn: its
+// log lines are written, its banner and cache file are cached and it is handed over as if the folders had been loaded
+// one after another. A song whose cache file changed while it was read ahead, as when two folders share one, is loaded
+// again in its turn.
 class SongReader
 {
 public:
@@ -27,8 +27,10 @@ public:
     // For a song that was loaded outside the reader, so that a song read ahead takes its cache file into account.
     void NoteLoaded(const Song& song);
 
-    // The threads that the preference asks for.
+    // One for each core, up to a handful, unless a test or benchmark asked for a number with SetNumThreads.
     static int GetNumThreads();
+    // 0 goes back to one for each core.
+    static void SetNumThreads(int iThreads);
 
 private:
     struct Work;

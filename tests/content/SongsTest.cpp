@@ -148,7 +148,9 @@ TEST_F(ShippedSongs, RadarValuesAreThoseOfCountingOneByOne)
                 NoteDataUtil::GetRadarValues(notes, fSeconds, measured);
                 EXPECT_TRUE(SameBits(measured, expected)) << fSeconds << " seconds";
                 if (fSeconds == pSong->m_fMusicLengthSeconds && pSong != &howToPlay && !pSteps->IsAutogen())
+                {
                     EXPECT_TRUE(SameBits(pSteps->GetRadarValues(), expected)) << "as the song's cache keeps them";
+                }
             }
             ++iCharts;
         }

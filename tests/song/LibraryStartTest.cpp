@@ -1,6 +1,5 @@
 // The library as a whole: what a start writes, what the next one spares itself, and what damage costs.
 
-#include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
 #include "core/StringUtil.h"
 #include "course/Course.h"
@@ -8,6 +7,7 @@
 #include "song/LyricsLoader.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
+#include "song/SongReader.h"
 #include "song/Steps.h"
 #include "support/LibraryFixture.h"
 
@@ -186,7 +186,7 @@ TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
     // The songs, and the log of their loading without the times and the threads that read them.
     const auto startOn = [&](int iThreads)
     {
-        PREFSMAN->m_iSongLoadingThreads = iThreads;
+        SongReader::SetNumThreads(iThreads);
         const size_t iLogBefore = root.GetLog().size();
         Start();
         std::string sOutcome;
@@ -215,6 +215,7 @@ TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
     const std::string sFromCacheInTurn = startOn(1);
     Output("mv Cache second.cache && cp -a first.cache Cache");
     EXPECT_EQ(startOn(6), sFromCacheInTurn);
+    SongReader::SetNumThreads(0);
     EXPECT_EQ(Output("diff -r second.cache Cache"), "");
 }
 

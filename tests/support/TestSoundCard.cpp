@@ -7,6 +7,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,15 +18,24 @@ namespace
 {
 constexpr int START_TIMEOUT_SECONDS = 30;
 
+// The sound server and the recorder stand in for the desktop's, which run in real time; so do these where that is
+// allowed, so that a busy machine does not make them drop what is played or hear it late.
+constexpr sched_param REAL_TIME = {.sched_priority = 30};
+
+std::string InRealTimeIfAllowed(const std::string& sCommand)
+{
+    return "chrt -r 30 true 2>/dev/null && exec chrt -r 30 " + sCommand + "; exec " + sCommand;
+}
+
 // The child ends with this process, however that ends.
-pid_t Spawn(const char* szCommand, int iOutput)
+pid_t Spawn(const std::string& sCommand, int iOutput)
 {
     const pid_t iChild = fork();
     if (iChild != 0)
         return iChild;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(iOutput, STDOUT_FILENO);
-    execl("/bin/sh", "sh", "-c", szCommand, nullptr);
+    execl("/bin/sh", "sh", "-c", sCommand.c_str(), nullptr);
     _exit(1);
 }
 
@@ -56,12 +67,15 @@ TestSoundCard::TestSoundCard(const GameRoot& root)
             throw std::runtime_error("PulseAudio did not start");
         SleepMicroseconds(50'000);
     }
+    // The server sets its own priority as it starts, so it is raised once it runs. Its main thread carries what is
+    // played from the socket to the sink.
+    sched_setscheduler(m_iServer, SCHED_RR, &REAL_TIME);
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         throw std::runtime_error("No pipe for the recorder");
-    m_iRecorder = Spawn("exec parec --device=null.monitor --format=s16le --rate=44100 --channels=1 "
-                        "--channel-map=front-left --no-remix --latency-msec=5 2>/dev/null",
+    m_iRecorder = Spawn(InRealTimeIfAllowed("parec --device=null.monitor --format=s16le --rate=44100 --channels=1 "
+                                            "--channel-map=front-left --no-remix --latency-msec=5 2>/dev/null"),
                         ends[1]);
     close(ends[1]);
 
@@ -77,6 +91,9 @@ TestSoundCard::~TestSoundCard()
 
 void TestSoundCard::Record(int iPipe)
 {
+    // It dates what the recorder hears.
+    pthread_setschedparam(pthread_self(), SCHED_RR, &REAL_TIME);
+
     int16_t samples[4096];
     for (ssize_t iBytes; (iBytes = read(iPipe, samples, sizeof(samples))) > 0;)
         m_Packets.push_back({int64_t(GetMicrosecondsSinceStart()), {samples, samples + iBytes / sizeof(int16_t)}});

@@ -48,11 +48,12 @@ void StatFolder(int iSong)
         static_cast<void>(entry.last_write_time());
 }
 
+// As the song cache writes its files: in place, since a file cut short is known for what it is.
 void WriteCacheFile(int iSong)
 {
     const CStdStr sPath = FormatString("Cache/Songs/%d", iSong);
     if (!PathExists(sPath))
-        CoreFile(sPath, CoreFile::WRITE).Close();
+        CoreFile(sPath, CoreFile::WRITE | CoreFile::WRITE_DIRECT).Close();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
-// The reported position against the time at which clicks are heard, for each device driver, and the readers' decoding
-// time beside the bare libraries'. The argument is the number of seconds to play on each driver.
+// The reported position against the time at which clicks are heard, for each device driver, on an idle machine and
+// with every core kept busy by other programs; and the readers' decoding time beside the bare libraries'. The
+// argument is the number of seconds to play on each driver, each way.
 
 #include "core/CoreTimer.h"
 #include "sound/CoreSound.h"
@@ -11,9 +12,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <mad.h>
+#include <optional>
+#include <set>
 #include <span>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
@@ -21,6 +30,8 @@ namespace
 {
 constexpr int RATE = 44100;
 constexpr int16_t CLICK = 20000;
+// Under the clicks, so that a gap in the sound shows as silence.
+constexpr int16_t HUM = 1000;
 constexpr int FRAME_MICROSECONDS = 4000;
 
 struct Reading
@@ -39,7 +50,7 @@ double Quantile(std::span<const double> values, double fShare)
 // A click in the middle of every second.
 std::string MakeClicks(int iSeconds)
 {
-    std::vector<int16_t> samples(iSeconds * RATE);
+    std::vector<int16_t> samples(iSeconds * RATE, HUM);
     for (size_t i = RATE / 2; i < samples.size(); i += RATE)
         samples[i] = CLICK;
     return MakeWav(samples, 1);
@@ -136,13 +147,106 @@ std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& pac
     return times;
 }
 
-void MeasurePosition(const GameRoot& root, const char* szDriver)
+// Other programs that keep every core busy at the normal priority, while they live.
+class BusyMachine
+{
+public:
+    BusyMachine()
+    {
+        for (unsigned i = 0; i < std::max(std::thread::hardware_concurrency(), 1u); ++i)
+        {
+            const pid_t iChild = fork();
+            if (iChild == 0)
+            {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                volatile unsigned iSpin = 0;
+                while (true)
+                    iSpin = iSpin + 1;
+            }
+            m_viChildren.push_back(iChild);
+        }
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+    ~BusyMachine()
+    {
+        for (const pid_t iChild : m_viChildren)
+            kill(iChild, SIGKILL);
+        for (const pid_t iChild : m_viChildren)
+            waitpid(iChild, nullptr, 0);
+    }
+
+private:
+    std::vector<pid_t> m_viChildren;
+};
+
+// The breaks in what was heard, from the sound's first frame to its last.
+struct Gaps
+{
+    int iCount = 0;
+    int iFrames = 0;
+};
+
+Gaps FindGaps(const std::vector<TestSoundCard::Packet>& packets)
+{
+    std::vector<int16_t> heard;
+    for (const TestSoundCard::Packet& packet : packets)
+        heard.insert(heard.end(), packet.samples.begin(), packet.samples.end());
+    const auto isSilent = [](int16_t iSample) { return std::abs(iSample) < HUM / 2; };
+    const auto first = std::ranges::find_if_not(heard, isSilent);
+    const auto last = std::find_if_not(heard.rbegin(), heard.rend(), isSilent).base();
+
+    Gaps gaps;
+    for (auto it = first; it < last; ++it)
+    {
+        if (!isSilent(*it))
+            continue;
+        gaps.iCount += it == first || !isSilent(it[-1]);
+        ++gaps.iFrames;
+    }
+    return gaps;
+}
+
+// What the system granted the threads that play, as the log says.
+void PrintPriorities(const GameRoot& root)
+{
+    std::printf("The threads that play got:\n");
+    std::istringstream log(root.GetLog());
+    std::set<std::string> printed;
+    for (std::string sLine; std::getline(log, sLine);)
+    {
+        sLine = sLine.substr(sLine.find(' ') + 1);
+        for (const char* szGot : {": real-time scheduling", ": niceness", ": the normal priority"})
+        {
+            if (sLine.find(szGot) != std::string::npos && printed.insert(sLine).second)
+                std::printf("    %s\n", sLine.c_str());
+        }
+    }
+}
+
+int CountLoggedUnderruns(const GameRoot& root, size_t iLogStart)
+{
+    int iUnderruns = 0;
+    const std::string sLog = root.GetLog();
+    for (size_t i = iLogStart; (i = sLog.find("underrun", i)) != std::string::npos; ++i)
+        ++iUnderruns;
+    return iUnderruns;
+}
+
+void MeasurePosition(const GameRoot& root, const char* szDriver, bool bBusy)
 {
     const size_t iLogStart = root.GetLog().size();
     TestSoundCard card(root);
-    const std::vector<Reading> readings = PlayAndWatch(szDriver);
+    std::vector<Reading> readings;
+    {
+        const std::optional<BusyMachine> busy = bBusy ? std::make_optional<BusyMachine>() : std::nullopt;
+        readings = PlayAndWatch(szDriver);
+    }
     SOUNDMAN = nullptr;
-    const std::vector<double> clickTimes = FindClickTimes(card.Unplug());
+    const std::vector<TestSoundCard::Packet> packets = card.Unplug();
+    const std::vector<double> clickTimes = FindClickTimes(packets);
+    const Gaps gaps = FindGaps(packets);
 
     // Each reading near a click, against the position that the click proves. The game opens its stream long before
     // a song starts, when the server's estimate of the delay has settled.
@@ -160,8 +264,9 @@ void MeasurePosition(const GameRoot& root, const char* szDriver)
                 settledErrors.push_back(errors.back());
         }
     }
+    const char* szWhen = bBusy ? "under load: " : "";
     if (errors.empty())
-        return void(std::printf("%-15s nothing was heard\n", szDriver));
+        return void(std::printf("%s%-15s nothing was heard\n", szWhen, szDriver));
 
     const double fMedian = Quantile(errors, 0.5);
     const auto CountClose = [&](const std::vector<double>& among)
@@ -174,14 +279,11 @@ void MeasurePosition(const GameRoot& root, const char* szDriver)
     const double fDrift =
         Quantile(std::span(errors).last(iQuarter), 0.5) - Quantile(std::span(errors).first(iQuarter), 0.5);
 
-    int iUnderruns = 0;
-    const std::string sLog = root.GetLog();
-    for (size_t i = iLogStart; (i = sLog.find("underrun", i)) != std::string::npos; ++i)
-        ++iUnderruns;
-
-    std::printf("%-15s %+5.1f ms from the clicks, %5.1f %% of readings within 1 ms of that (%5.1f %% after the first "
-                "%.0f s), drift %+.2f ms, %i underruns\n",
-                szDriver, fMedian, CountClose(errors), CountClose(settledErrors), SETTLING_SECONDS, fDrift, iUnderruns);
+    std::printf("%s%-15s %+5.1f ms from the clicks, %5.1f %% of readings within 1 ms of that (%5.1f %% after the "
+                "first %.0f s), drift %+.2f ms, %i underruns (%i frames of silence heard; %i logged)\n",
+                szWhen, szDriver, fMedian, CountClose(errors), CountClose(settledErrors), SETTLING_SECONDS, fDrift,
+                gaps.iCount, gaps.iFrames, CountLoggedUnderruns(root, iLogStart));
+    std::fflush(stdout);
 }
 
 void DecodeWithReader(const char* szPath)
@@ -244,8 +346,14 @@ int main(int argc, char** argv)
 {
     const GameRoot root;
     root.WriteFile("clicks.wav", MakeClicks(argc > 1 ? std::atoi(argv[1]) : 60));
-    for (const char* szDriver : {"DirectSound", "DirectSound-sw", "WaveOut"})
-        MeasurePosition(root, szDriver);
+    for (const bool bBusy : {false, true})
+    {
+        if (bBusy)
+            std::printf("With %u busy loops at the normal priority:\n", std::thread::hardware_concurrency());
+        for (const char* szDriver : {"DirectSound", "DirectSound-sw", "WaveOut"})
+            MeasurePosition(root, szDriver, bBusy);
+    }
+    PrintPriorities(root);
 
     CompareDecoding(root, "noise.ogg", [] { DecodeWithVorbisfile("noise.ogg"); });
     CompareDecoding(root, "noise.mp3", [&] { DecodeWithMad(root.ReadFile("noise.mp3")); });

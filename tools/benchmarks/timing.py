@@ -1,6 +1,10 @@
 """Plays the real program with real key events, timed by the beeps that come out of the sound card, and compares the
-error that it judges for each step with the true one. The baseline is how well this script keeps time itself.
-Then the frame rate of two players on a dense chart, beside that of the title menu."""
+error that it judges for each step with the true one. The baseline is how well this script keeps time itself. It plays
+once more while other programs keep every core busy at the normal priority. The script, the X server and the sound
+server run in real time where that is allowed, as a player's hands and a desktop's sound server would, so that the
+figures are the game's own. Then the frame rate of two players on a dense chart, beside that of the title menu."""
+import contextlib
+import os
 import statistics
 import subprocess
 import tempfile
@@ -55,6 +59,30 @@ class Ear(Service):
         return [onset / SAMPLE_RATE + np.percentile(origins[abs(starts - onset) < SAMPLE_RATE], 10) for onset in onsets]
 
 
+REAL_TIME = 30
+
+
+@contextlib.contextmanager
+def busy_machine():
+    """As many busy loops as the machine has cores, at the normal priority."""
+    loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(os.cpu_count())]
+    try:
+        yield
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
+
+
+def in_real_time(*pids):
+    """Raises every thread of these processes, where the system allows it. What they start later, the game among it,
+    starts at the normal priority."""
+    for pid in pids:
+        with contextlib.suppress(OSError):
+            for thread in os.listdir(f"/proc/{pid}/task"):
+                os.sched_setscheduler(int(thread), os.SCHED_RR | os.SCHED_RESET_ON_FORK, os.sched_param(REAL_TIME))
+
+
 def report(what, errors):
     errors = np.array(errors) * 1000
     median, third = np.median(errors), len(errors) // 3
@@ -64,6 +92,7 @@ def report(what, errors):
 
 def measure_timing(what, game, song, env):
     with SoundCard() as sound_card, Ear(sound_card) as ear:
+        in_real_time(sound_card.process.pid, ear.process.pid, os.getpid())
         start_stage(game, song, modifiers="failoff", sound_card=sound_card, env=env)
         song.wait_for_music(game)
         first_beep = wait_until(ear.beeps, "the first beep")[0]
@@ -87,11 +116,14 @@ def frame_rate(game):
     return statistics.median(rates[5:])
 
 
-def main(folder, game):
+def main(folder, desktop, game):
+    in_real_time(desktop.process.pid)
     song = Song(game, "Timing", ["0000"] * COUNT_IN + PATTERN * (STEPS // 4), BPM)
     subprocess.run(["cc", "-shared", "-fPIC", "-xc", "-", "-o", folder / "slow.so"], input=SLOW_FRAMES, text=True, check=True)
     measure_timing("full speed", game, song, {})
     measure_timing("20 frames/s", game, song, dict(LD_PRELOAD=str(folder / "slow.so")))
+    with busy_machine():
+        measure_timing(f"under load ({os.cpu_count()} busy loops)", game, song, {})
 
     options = dict(SoundDrivers="Null", LogFPS=1, ForceLogFlush=1, env=dict(LP_NUM_THREADS="8"))
     dense = Song(game, "Dense", ["1001", "0100", "0010", "0100"] * 64, BPM, rows_per_beat=4)
@@ -104,4 +136,4 @@ def main(folder, game):
 
 
 with tempfile.TemporaryDirectory() as name, Desktop() as desktop, Game(Path(name) / "game", desktop) as game:
-    main(Path(name), game)
+    main(Path(name), desktop, game)

@@ -1,10 +1,12 @@
 #include "arch/Host/AlsaOutput.h"
 
-#include "arch/Host/AudioPriority.h"
+#include "arch/Host/ThreadPriority.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
+#include "core/StringUtil.h"
 
+#include <algorithm>
 #include <alsa/asoundlib.h>
 
 namespace
@@ -52,11 +54,13 @@ int64_t AlsaOutput::GetFramesHeard() const
 
 int AlsaOutput::Open()
 {
+    const std::vector<pid_t> viThreadsBefore = ListThreads();
     snd_pcm_t* pPcm = nullptr;
     if (const int iError = snd_pcm_open(&pPcm, m_sDevice.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         iError < 0)
         return iError;
     m_pPcm.reset(pPcm);
+    RaiseLibraryThreads(viThreadsBefore);
 
     constexpr int ALLOW_RESAMPLING = 1;
     const int iError = snd_pcm_set_params(pPcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, CHANNELS,
@@ -66,9 +70,20 @@ int AlsaOutput::Open()
     return std::min(iError, 0);
 }
 
+// A sound server's plugin may start a thread of its own that carries our periods to the server. Every period passes
+// through it, so it must not wait behind other programs any more than ours.
+void AlsaOutput::RaiseLibraryThreads(const std::vector<pid_t>& viThreadsBefore)
+{
+    for (const pid_t iThread : ListThreads())
+    {
+        if (std::ranges::find(viThreadsBefore, iThread) == viThreadsBefore.end())
+            RaiseThreadPriority(ThreadRole::SOUND_DEVICE, iThread, FormatString("%s's own thread", m_sDevice.c_str()));
+    }
+}
+
 void AlsaOutput::Run()
 {
-    RaiseAudioThreadPriority();
+    RaiseThreadPriority(ThreadRole::SOUND_DEVICE);
     while (!m_bShutdown)
     {
         if (m_pPcm && !m_bEmulated)

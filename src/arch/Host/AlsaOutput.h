@@ -45,6 +45,7 @@ private:
     int WritePeriod();
     int ReadClock();
 
+    void RaiseLibraryThreads(const std::vector<pid_t>& viThreadsBefore);
     void Run();
     void Recover(int iError);
     void PlaySilentlyForAWhile();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "arch/Host/AlsaOutput.h"
+#include "arch/Threads/PriorityMutex.h"
 
 class SoundVoice;
 
-// Mixes any number of voices into the one ALSA stream. It must outlive them.
+// Mixes any number of voices into the one ALSA stream. It must outlive them. The stream's thread runs in real time
+// where the system allows that; what it does for a period takes no memory and waits for no one but the voices' short
+// calls.
 class SoundCard
 {
 public:
@@ -22,7 +25,7 @@ private:
     void Render(std::span<int16_t> samples);
 
     // Guards the voices' states too.
-    mutable std::mutex m_Mutex;
+    mutable PriorityMutex m_Mutex;
     std::vector<SoundVoice*> m_PlayingVoices;
     int64_t m_iFramesRendered = 0;
     std::vector<float> m_Sums;

@@ -23,6 +23,7 @@ constexpr int INTERPOLATION_LOOKAHEAD = 2;
 SoundVoice::SoundVoice(SoundCard& card, int iBufferFrames)
     : m_Card(card), m_Buffer(iBufferFrames * CHANNELS), m_iRate(CARD_RATE)
 {
+    m_Runs.reserve(MAX_RUNS);
 }
 
 SoundVoice::~SoundVoice()
@@ -143,7 +144,11 @@ void SoundVoice::NoteRun(int iCardFrames, int64_t iFirstTick)
     }
 
     const int64_t iHeard = m_Card.m_Output.GetFramesHeard();
-    while (m_Runs.size() > 1 && m_Runs[1].iFirstCardFrame <= iHeard)
-        m_Runs.pop_front();
+    // Keep the run being heard and those after it.
+    const auto iNotBegun =
+        std::ranges::find_if(m_Runs, [&](const Run& run) { return run.iFirstCardFrame > iHeard; }) - m_Runs.begin();
+    m_Runs.erase(m_Runs.begin(), m_Runs.begin() + std::max<ptrdiff_t>(iNotBegun - 1, 0));
+    if (m_Runs.size() == MAX_RUNS)
+        m_Runs.erase(m_Runs.begin());
     m_Runs.push_back({iCardFrame, iCardFrames, iFirstTick});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -74,5 +73,8 @@ private:
     // The position, in a unit that is exact for both rates: a frame of ours is the card's rate in ticks, and a
     // frame of the card's is our rate in ticks.
     int64_t m_iTick = 0;
-    std::deque<Run> m_Runs;
+    // The card's thread adds to these, so they never take new memory: a voice that breaks off more often than this
+    // while the card's buffer plays forgets its oldest runs.
+    static constexpr size_t MAX_RUNS = 64;
+    std::vector<Run> m_Runs;
 };

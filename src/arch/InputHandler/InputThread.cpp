@@ -1,18 +1,9 @@
 #include "arch/InputHandler/InputThread.h"
 
+#include "arch/Host/ThreadPriority.h"
 #include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
-#include "core/StringUtil.h"
-
-#include <cerrno>
-
-#include <sys/resource.h>
-
-namespace
-{
-constexpr int INPUT_NICENESS = -15;
-} // namespace
 
 void InputThread::Start(std::function<void()> WaitAndReport)
 {
@@ -24,7 +15,7 @@ void InputThread::Start(std::function<void()> WaitAndReport)
     m_Thread.Create(
         [this, WaitAndReport]
         {
-            RaisePriority();
+            RaiseThreadPriority(ThreadRole::INPUT);
             while (!m_bShutdown)
                 WaitAndReport();
         });
@@ -39,18 +30,4 @@ void InputThread::Stop()
     LOG->Trace("Shutting down %s ...", m_Thread.GetName().c_str());
     m_Thread.Wait();
     LOG->Trace("%s shut down.", m_Thread.GetName().c_str());
-}
-
-void InputThread::RaisePriority() const
-{
-    if (setpriority(PRIO_PROCESS, CoreThread::GetCurrentThreadID(), INPUT_NICENESS) == 0)
-        return;
-
-    // Most users lack the right, and a thread that mostly sleeps is woken promptly without it.
-    const int iError = errno;
-    const CStdStr sMessage = FormatSystemError(iError, "Failed to set %s priority", m_Thread.GetName().c_str());
-    if (iError == EACCES || iError == EPERM)
-        LOG->Trace("%s", sMessage.c_str());
-    else
-        LOG->Warn("%s", sMessage.c_str());
 }

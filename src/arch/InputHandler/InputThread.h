@@ -2,7 +2,9 @@
 
 #include "core/CoreThreads.h"
 
-// A thread of raised priority that does one thing over and over: wait briefly for input and report it.
+// A thread that does one thing over and over: wait briefly for input and report it. It runs in real time where the
+// system allows, so that input is stamped as it arrives on a busy machine; the stamp is taken before the report,
+// which may wait for the main thread.
 class InputThread
 {
 public:
@@ -16,8 +18,6 @@ public:
     bool IsRunning() const { return m_Thread.IsCreated(); }
 
 private:
-    void RaisePriority() const;
-
     CoreThread m_Thread;
     std::atomic<bool> m_bShutdown = false;
 };

@@ -22,7 +22,7 @@ CoreSound_DSound::CoreSound_DSound()
     for (int i = 0; i < NUM_STREAMS; ++i)
         stream_pool.push_back(std::make_unique<HardwareStream>(m_Device));
     LOG->Trace("Got %i hardware buffers", NUM_STREAMS);
-    m_MixerThread.Start("Mixer thread", MIXER_PAUSE_MICROSECONDS, [this] { MixerPass(); });
+    m_MixerThread.Start("Mixer thread", ThreadRole::SOUND_MIXER, MIXER_PAUSE_MICROSECONDS, [this] { MixerPass(); });
 }
 
 // At a higher rate than the card's limit, the write-ahead would not last from one pass to the next.

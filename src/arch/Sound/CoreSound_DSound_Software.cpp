@@ -28,7 +28,7 @@ CoreSound_DSound_Software::CoreSound_DSound_Software()
     // Nothing plays yet, so this is silence.
     FillBuffer();
     m_Buffer.Play();
-    m_MixerThread.Start("Mixer thread", int64_t{m_iChunkFrames} * 1'000'000 / MIX_SAMPLE_RATE,
+    m_MixerThread.Start("Mixer thread", ThreadRole::SOUND_MIXER, int64_t{m_iChunkFrames} * 1'000'000 / MIX_SAMPLE_RATE,
                         [this] { FillBuffer(); });
 }
 

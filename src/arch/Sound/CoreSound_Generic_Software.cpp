@@ -40,7 +40,7 @@ void CoreSound_Generic_Software::SetDecodeBufferSize(int iFrames)
 void CoreSound_Generic_Software::StartDecodeThread()
 {
     ASSERT(!m_DecodeThread.IsCreated());
-    m_DecodeThread.Start("Decode thread", DECODE_INTERVAL_FRAMES * 1'000'000 / MIX_SAMPLE_RATE,
+    m_DecodeThread.Start("Decode thread", ThreadRole::DECODING, DECODE_INTERVAL_FRAMES * 1'000'000 / MIX_SAMPLE_RATE,
                          [this] { DecodeAhead(); });
 }
 

@@ -30,7 +30,8 @@ CoreSound_WaveOut::CoreSound_WaveOut() : m_pCard(OpenCard()), m_Queue(*m_pCard, 
 
     RefillPlayedBlocks();
     m_Queue.Play();
-    m_MixerThread.Start("Mixer thread", MIXER_PAUSE_MICROSECONDS, [this] { RefillPlayedBlocks(); });
+    m_MixerThread.Start("Mixer thread", ThreadRole::SOUND_MIXER, MIXER_PAUSE_MICROSECONDS,
+                        [this] { RefillPlayedBlocks(); });
 }
 
 // On average the block being played is half done.

@@ -1,16 +1,15 @@
 #include "arch/Sound/SoundThread.h"
 
-#include "arch/Host/AudioPriority.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 
-void SoundThread::Start(const CStdStr& sName, int iPause, std::function<void()> pass)
+void SoundThread::Start(const CStdStr& sName, ThreadRole role, int iPause, std::function<void()> pass)
 {
     m_Thread.SetName(sName);
     m_Thread.Create(
-        [this, iPause, pass = std::move(pass)]
+        [this, role, iPause, pass = std::move(pass)]
         {
-            RaiseAudioThreadPriority();
+            RaiseThreadPriority(role);
             do
                 pass();
             while (Pause(iPause));

@@ -1,6 +1,7 @@
 #include "arch/Threads/Threads.h"
 
 #include "arch/Host/CrashHandler.h"
+#include "arch/Threads/PriorityMutex.h"
 #include "core/Assert.h"
 #include "core/StringUtil.h"
 
@@ -128,7 +129,8 @@ public:
     void Unlock() override { m_Mutex.unlock(); }
 
 private:
-    std::timed_mutex m_Mutex;
+    // The sound and input threads run in real time and share locks with the main thread.
+    PriorityMutex m_Mutex;
 };
 
 class PosixSemaphore : public PlatformSemaphore
