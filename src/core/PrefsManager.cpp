@@ -106,7 +106,6 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"EndlessStagesUntilBreak", &PrefsValues::m_iEndlessStagesUntilBreak},
     {"EndlessBreakLength", &PrefsValues::m_iEndlessBreakLength},
     {"FastLoad", &PrefsValues::m_bFastLoad},
-    {"SongLoadingThreads", &PrefsValues::m_iSongLoadingThreads},
     {"JudgeWindowScale", &PrefsValues::m_fJudgeWindowScale},
     {"JudgeWindowAdd", &PrefsValues::m_fJudgeWindowAdd},
     {"JudgeWindowSecondsMarvelous", &PrefsValues::m_fJudgeWindowSecondsMarvelous},

@@ -97,7 +97,6 @@ struct PrefsValues
     int m_iEndlessStagesUntilBreak = 5;
     int m_iEndlessBreakLength = 5;
     bool m_bFastLoad = true;
-    int m_iSongLoadingThreads = 0; // 0: one for each core
 
     // Judgment windows
     float m_fJudgeWindowScale = 1.0f;
