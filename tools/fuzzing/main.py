@@ -4,18 +4,20 @@ import random
 import sys
 from concurrent.futures import ProcessPoolExecutor
 
+import guided
 import keys
 import readers
 
 # What each activity can work on, how, and for how many minutes each unless told otherwise.
-ACTIVITIES = {"readers": (readers.READERS, readers.feed, 2), "keys": (keys.COIN_MODES, keys.play, 15)}
+ACTIVITIES = {"readers": (readers.READERS, readers.feed, 2), "keys": (keys.COIN_MODES, keys.play, 15),
+              "fuzz": (guided.TARGETS, guided.fuzz, 10)}
 
 
 def main():
     parser = argparse.ArgumentParser(prog="tools/trouble")
     parser.add_argument("activity", choices=ACTIVITIES)
-    parser.add_argument("names", nargs="*", help="the readers or coin modes; all unless given")
-    parser.add_argument("--minutes", type=float, help="for each reader or coin mode")
+    parser.add_argument("names", nargs="*", help="the readers, coin modes or fuzz targets; all unless given")
+    parser.add_argument("--minutes", type=float, help="for each reader, coin mode or fuzz target")
     parser.add_argument("--seed", type=int, default=random.randrange(10 ** 6))
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--replay", metavar="FINDING", help="a folder of build/trouble to play again (keys only)")
