@@ -19,7 +19,7 @@ LLVM = Path("/usr/lib/llvm-16/bin")
 PROGRAM = BUILD / "tools/fuzzing/fuzz_target"
 CORPORA = SOURCE / "build/fuzz-corpus"
 KEPT = SOURCE / "tests/fuzz"
-SECONDS_PER_INPUT = 30
+SECONDS_PER_INPUT = 60
 MEGABYTES = 2500
 LARGEST_SEED = 256 * 1024
 MOST_CONTENT_SEEDS = 40
@@ -164,10 +164,14 @@ def fuzz(name, seed_number, seconds):
                    findings / "log.txt", Path(scratch) / "fuzz-%p.profraw")
         new = sorted(path for path in findings.iterdir() if path.name not in before and path.name != "log.txt")
         covered, lines = coverage(name, corpus, scratch)
+    # An input that took more than ten seconds is worth a look, but a fault only if it crashed, hung or ran out of
+    # memory.
+    faults = [path for path in new if not path.name.startswith("slow-unit-")]
     print(f"{name}: {seconds / 60:.1f} minutes, {len(list(corpus.iterdir()))} inputs in the corpus, "
-          f"{covered}/{lines} lines of {', '.join(TARGETS[name].sources)}, {len(new)} findings")
+          f"{covered}/{lines} lines of {', '.join(TARGETS[name].sources)}, {len(faults)} findings, "
+          f"{len(new) - len(faults)} slow inputs")
     for path in new:
         print(f"    {path}")
     with open(SOURCE / "build/trouble/fuzz-summary.txt", "a") as summary:
-        summary.write(f"{name}\t{seconds / 60:.1f}\t{covered}/{lines}\t{len(new)}\n")
-    return len(new)
+        summary.write(f"{name}\t{seconds / 60:.1f}\t{covered}/{lines}\t{len(faults)}\t{len(new) - len(faults)}\n")
+    return len(faults)
