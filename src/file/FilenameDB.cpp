@@ -43,6 +43,16 @@ struct Mask
 };
 } // namespace
 
+bool MatchesFileMask(const CStdStr& sName, const CStdStr& sMask)
+{
+    const std::string sLowerName = ToLowerCopy(sName);
+    const std::string sLowerMask = ToLowerCopy(sMask);
+    if (sLowerMask.find('*') == std::string::npos)
+        return sLowerName == sLowerMask;
+    const Mask mask(sLowerMask);
+    return sLowerName.starts_with(mask.sBeginning) && mask.MatchesRest(sLowerName);
+}
+
 FileSetEntry& FileSet::Insert(FileSetEntry entry)
 {
     std::string sKey = ToLowerCopy(entry.sName);

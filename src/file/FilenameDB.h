@@ -29,6 +29,9 @@ struct FileSet
     FileSetEntry* Find(const CStdStr& sName);
 };
 
+// Whether a name is one that a listing with this mask gives: caseless, with up to two '*' as wildcards.
+bool MatchesFileMask(const CStdStr& sName, const CStdStr& sMask);
+
 // A driver's cache of directory listings, through which every caseless look-up goes. A look-up costs a search in
 // one listing, however many there are. Paths are normalised (see NormalizePath). It has no lock of its own.
 //

@@ -5,6 +5,7 @@
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileManager.h"
+#include "file/FilenameDB.h"
 #include "image/CoreSurface_Load.h"
 #include "song/BannerCache.h"
 #include "song/NotesLoader.h"
@@ -23,22 +24,43 @@ constexpr float MAX_SAMPLE_SECONDS = 30;
 
 using Names = std::vector<CStdStr>;
 
-// The files of each mask in turn; one that matches two masks is listed twice.
-Names ListNames(const CStdStr& sPrefix, std::initializer_list<const char*> masks)
+// The song's folder, listed once: each mask is matched here as a listing of its own would match it, and a listing
+// is already in caseless order without repeats, so the names of a mask come out as that listing gives them.
+class FolderNames
 {
-    Names all;
-    for (const char* szMask : masks)
+public:
+    explicit FolderNames(const CStdStr& sDir) : m_sDir(sDir)
     {
-        Names matches;
-        ListDirectory(sPrefix + szMask, matches);
-        all.insert(all.end(), matches.begin(), matches.end());
+        if (m_sDir.ends_with('/'))
+            ListDirectory(m_sDir + "*", m_asAll);
     }
-    return all;
-}
 
-Names GetImageDirListing(const CStdStr& sMask)
+    // The files of each mask in turn; one that matches two masks is listed twice.
+    Names List(std::initializer_list<const char*> masks, const CStdStr& sStem = "") const
+    {
+        Names all;
+        for (const char* szMask : masks)
+        {
+            const CStdStr sMask = sStem + szMask;
+            if (!m_sDir.ends_with('/'))
+            {
+                ListDirectory(m_sDir + sMask, all);
+                continue;
+            }
+            std::ranges::copy_if(m_asAll, std::back_inserter(all),
+                                 [&](const CStdStr& sName) { return MatchesFileMask(sName, sMask); });
+        }
+        return all;
+    }
+
+private:
+    CStdStr m_sDir;
+    Names m_asAll;
+};
+
+Names GetImageDirListing(const FolderNames& folder, const CStdStr& sStem)
 {
-    return ListNames(sMask, {".png", ".jpg", ".bmp", ".gif"});
+    return folder.List({".png", ".jpg", ".bmp", ".gif"}, sStem);
 }
 
 void FixupPath(CStdStr& sPath)
@@ -47,13 +69,13 @@ void FixupPath(CStdStr& sPath)
     TrimChars(sPath);
 }
 
-void FindMusic(Song& song)
+void FindMusic(Song& song, const FolderNames& folder)
 {
     constexpr std::string_view INTRO = "intro";
 
     if (song.HasMusic())
         return;
-    const Names names = ListNames(song.m_sSongDir, {"*.mp3", "*.ogg", "*.wav"});
+    const Names names = folder.List({"*.mp3", "*.ogg", "*.wav"});
     if (names.empty())
         return;
     const bool bSkipIntro = names.size() > 1 && names[0].Left(INTRO.size()).EqualsNoCase(INTRO);
@@ -134,24 +156,24 @@ bool TakeFirst(const Names& names, CStdStr& sFile)
     return !names.empty();
 }
 
-void FindImageByName(const Song& song, std::initializer_list<const char*> masks, CStdStr& sFile)
+void FindImageByName(const FolderNames& folder, std::initializer_list<const char*> masks, CStdStr& sFile)
 {
     for (const char* szMask : masks)
-        if (TakeFirst(GetImageDirListing(song.m_sSongDir + szMask), sFile))
+        if (TakeFirst(GetImageDirListing(folder, szMask), sFile))
             return;
 }
 
-void FindAssetsByName(Song& song)
+void FindAssetsByName(Song& song, const FolderNames& folder)
 {
     CHECKPOINT_M("Looking for images...");
     if (!song.HasBanner())
-        FindImageByName(song, {"*banner*", "* BN"}, song.m_sBannerFile);
+        FindImageByName(folder, {"*banner*", "* BN"}, song.m_sBannerFile);
     if (!song.HasBackground())
-        FindImageByName(song, {"*bg*", "*background*"}, song.m_sBackgroundFile);
+        FindImageByName(folder, {"*bg*", "*background*"}, song.m_sBackgroundFile);
     if (!song.HasCDTitle())
-        FindImageByName(song, {"*cdtitle*"}, song.m_sCDTitleFile);
+        FindImageByName(folder, {"*cdtitle*"}, song.m_sCDTitleFile);
     if (!song.HasLyrics())
-        TakeFirst(ListNames(song.m_sSongDir, {"*.lrc"}), song.m_sLyricsFile);
+        TakeFirst(folder.List({"*.lrc"}), song.m_sLyricsFile);
 }
 
 bool LooksLikeBackground(int w, int h)
@@ -187,9 +209,9 @@ void AssignImageBySize(Song& song, const CStdStr& sName)
         song.m_sCDTitleFile = sName;
 }
 
-void FindImagesBySize(Song& song, const std::set<CStdStr>& imagesNotToUse)
+void FindImagesBySize(Song& song, const FolderNames& folder, const std::set<CStdStr>& imagesNotToUse)
 {
-    for (const CStdStr& sName : GetImageDirListing(song.m_sSongDir + "*"))
+    for (const CStdStr& sName : GetImageDirListing(folder, "*"))
     {
         if (song.HasBanner() && song.HasCDTitle() && song.HasBackground())
             return;
@@ -200,12 +222,11 @@ void FindImagesBySize(Song& song, const std::set<CStdStr>& imagesNotToUse)
     }
 }
 
-void FindMovie(Song& song)
+void FindMovie(Song& song, const FolderNames& folder)
 {
     if (song.HasBackgroundChanges())
         return;
-    const Names names =
-        ListNames(song.m_sSongDir, {"*movie*.avi", "*movie*.mpg", "*movie*.mpeg", "*.avi", "*.mpg", "*.mpeg"});
+    const Names names = folder.List({"*movie*.avi", "*movie*.mpg", "*movie*.mpeg", "*.avi", "*.mpg", "*.mpeg"});
     if (names.size() == 1)
         song.AddBackgroundChange(
             {.m_fStartBeat = 0, .m_sBGName = names[0], .m_bFadeLast = true, .m_bRewindMovie = true, .m_bLoop = false});
@@ -221,12 +242,12 @@ void CacheBanner(const CStdStr& sPath)
 }
 
 // The QN file that a save writes.
-CStdStr ChooseSongFileName(const CStdStr& sDir)
+CStdStr ChooseSongFileName(const CStdStr& sDir, const FolderNames& folder)
 {
     CStdStr sName;
-    if (TakeFirst(ListNames(sDir, {"*.vk"}), sName))
+    if (TakeFirst(folder.List({"*.vk"}), sName))
         return sName;
-    if (TakeFirst(ListNames(sDir, {"*.dwi"}), sName))
+    if (TakeFirst(folder.List({"*.dwi"}), sName))
         return ReplaceExtension(sName, "vk");
     return GetPathBaseName(sDir) + ".vk";
 }
@@ -239,21 +260,23 @@ void Song::TidyUpData(const std::set<CStdStr>& imagesNotToUse)
          {&m_sSongDir, &m_sMusicFile, &m_sBannerFile, &m_sLyricsFile, &m_sBackgroundFile, &m_sCDTitleFile})
         FixupPath(*pPath);
 
-    FindMusic(*this);
+    // Nothing below adds to the folder or takes from it.
+    const FolderNames folder(m_sSongDir);
+    FindMusic(*this, folder);
     MeasureMusic(*this);
     ReCalculateRadarValuesAndLastBeat();
     TidyTitles(*this);
     TidyTempo(*this);
     TidyMusicSample(*this);
-    FindAssetsByName(*this);
-    FindImagesBySize(*this, imagesNotToUse);
+    FindAssetsByName(*this, folder);
+    FindImagesBySize(*this, folder, imagesNotToUse);
 
     m_bHasMusic = HasMusic();
     m_bHasBanner = HasBanner();
     if (m_bHasBanner)
         CacheBanner(GetBannerPath());
 
-    FindMovie(*this);
+    FindMovie(*this, folder);
     AdjustDuplicateSteps();
-    m_sSongFileName = m_sSongDir + ChooseSongFileName(m_sSongDir);
+    m_sSongFileName = m_sSongDir + ChooseSongFileName(m_sSongDir, folder);
 }

@@ -75,10 +75,22 @@ TEST_F(CoreFileManagerTest, MatchesMasks)
         {"d/*x*", {"aXbYc", "aXc"}},
         {"d/*c*c", {}},
         {"d/ABD", {"Abd"}},
+        {"d/A*C", {"abc", "aXbYc", "aXc"}},
         {"missing/*", {}},
     };
+    const std::vector<CStdStr> asAll = ListTree("d/*");
     for (const auto& [szMask, asExpected] : CASES)
+    {
         EXPECT_EQ(ListTree(szMask), asExpected) << szMask;
+        // Matching the names of a whole listing gives what a listing with the mask gives.
+        const std::string_view sPath = szMask;
+        if (!sPath.starts_with("d/") || sPath == "d/")
+            continue;
+        std::vector<CStdStr> asMatched;
+        std::ranges::copy_if(asAll, std::back_inserter(asMatched),
+                             [&](const CStdStr& sName) { return MatchesFileMask(sName, szMask + 2); });
+        EXPECT_EQ(asMatched, asExpected) << szMask;
+    }
     EXPECT_THAT(ListTree("d/a*", true), ElementsAre("Abd"));
 }
 
