@@ -12,6 +12,17 @@
 
 class CoreSoundReader;
 
+// A mutex that the standard library's guards can hold. Its platform mutex lends a real-time waiter's priority to
+// the thread that holds it, which std::mutex does not.
+class GuardedMutex : public CoreMutex
+{
+public:
+    using CoreMutex::CoreMutex;
+    void lock() { Lock(); }
+    bool try_lock() { return TryLock(); }
+    void unlock() { Unlock(); }
+};
+
 // A playable sound: a loaded file, its parameters and the position now being heard. SOUNDMAN must exist.
 //
 // Any thread may play, stop or query a sound. The position never waits for decoding, and within one playing it
@@ -111,8 +122,9 @@ private:
     CoreSoundPosMap m_PositionMap;
     mutable int64_t m_iLatestDriverFrame = 0;
 
-    // Guards decoding, which may wait for the disk. Taken after m_Mutex and after a driver's mutex.
-    mutable std::mutex m_DecodeMutex;
+    // Guards decoding, which may wait for the disk. Taken after m_Mutex and after a driver's mutex. A driver's
+    // real-time thread waits on it, so its holder is lent that thread's priority.
+    mutable GuardedMutex m_DecodeMutex{"CoreSound decoding"};
     std::unique_ptr<CoreSoundReader> Sample;
     CircularBuffer<int16_t> m_DataBuffer;
     int m_iDecodeFrame = 0;    // counted after the speed change; negative while leading silence is due
@@ -120,7 +132,7 @@ private:
     CStdStr m_sErrorText;
 
     // Held only to copy these two.
-    mutable std::mutex m_SettingsMutex;
+    mutable GuardedMutex m_SettingsMutex{"CoreSound settings"};
     CoreSoundParams m_Params;
     CStdStr m_sFilePath;
 };
