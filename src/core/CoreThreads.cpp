@@ -237,7 +237,10 @@ void CoreThread::ResumeAllThreads()
     ForEachOtherThread([](PlatformThread& thread) { thread.Resume(); });
 }
 
-CoreMutex::CoreMutex(CStdStr sName) : m_pMutex(MakeMutex()), m_sName(std::move(sName)) {}
+CoreMutex::CoreMutex(CStdStr sName, MutexWaiters waiters)
+    : m_pMutex(MakeMutex(waiters == MutexWaiters::ANY)), m_sName(std::move(sName))
+{
+}
 
 CoreMutex::~CoreMutex() = default;
 

@@ -55,11 +55,20 @@ private:
     CStdStr m_sName;
 };
 
+// Which threads may wait for a mutex.
+enum class MutexWaiters
+{
+    // Real-time ones too, as the sound and input threads do: a waiter's priority is lent to the holder.
+    ANY,
+    // Only threads of the normal priority. Many of them that want the lock at once share it far more cheaply.
+    ORDINARY,
+};
+
 // A named recursive mutex. A wait of 19 seconds is taken for a deadlock and ends in a crash report.
 class CoreMutex
 {
 public:
-    explicit CoreMutex(CStdStr sName);
+    explicit CoreMutex(CStdStr sName, MutexWaiters waiters = MutexWaiters::ANY);
     ~CoreMutex();
 
     void Lock();

@@ -48,7 +48,8 @@ bool Covers(const MountInfo& mount, const CStdStr& sPath)
 CoreFileManager::CoreFileManager() : CoreFileManager(FindDirOfExecutable()) {}
 
 CoreFileManager::CoreFileManager(const CStdStr& sDirOfExecutable)
-    : m_sDirOfExecutable(sDirOfExecutable), m_pMutex(std::make_unique<CoreMutex>("CoreFileManager")),
+    : m_sDirOfExecutable(sDirOfExecutable),
+      m_pMutex(std::make_unique<CoreMutex>("CoreFileManager", MutexWaiters::ORDINARY)),
       m_pMountpoints(std::make_shared<CoreFileDriverMountpoints>())
 {
     CHECKPOINT_M(sDirOfExecutable);

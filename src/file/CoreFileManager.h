@@ -20,7 +20,8 @@ struct MountInfo
 };
 
 // The virtual file system: one tree of '/'-separated, caseless paths assembled from mounted drivers. Any thread
-// may use it.
+// may use it, but for those that run in real time: its lock lends them no priority, as the song readers share it
+// most cheaply so. They may read and write files that were opened for them.
 //
 // A read takes the earliest mount that has the file, a write the mount that holds most of its path, and a
 // listing merges them all. Mount points that begin with '@' are hidden from the mounts at the top. A path that

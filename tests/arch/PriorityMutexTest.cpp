@@ -1,5 +1,6 @@
 #include "arch/Threads/PriorityMutex.h"
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <semaphore>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -26,9 +28,16 @@ int GetEffectivePriority()
     return std::stoi(sField);
 }
 
-TEST(PriorityMutex, WaitsForAHeldLockOnlyAsLongAsAsked)
+template <class Mutex>
+class TimedPthreadMutexTest : public testing::Test
 {
-    PriorityMutex mutex;
+};
+using Mutexes = testing::Types<PriorityMutex, SpinningMutex>;
+TYPED_TEST_SUITE(TimedPthreadMutexTest, Mutexes);
+
+TYPED_TEST(TimedPthreadMutexTest, WaitsForAHeldLockOnlyAsLongAsAsked)
+{
+    TypeParam mutex;
     EXPECT_TRUE(mutex.try_lock_for(10ms));
     std::thread(
         [&]
@@ -47,6 +56,33 @@ TEST(PriorityMutex, WaitsForAHeldLockOnlyAsLongAsAsked)
             mutex.unlock();
         })
         .join();
+}
+
+TYPED_TEST(TimedPthreadMutexTest, LetsOneThreadInAtATime)
+{
+    TypeParam mutex;
+    constexpr int THREADS = 4;
+    constexpr int TURNS = 20000;
+    long iCount = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < THREADS; ++i)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int iTurn = 0; iTurn < TURNS; ++iTurn)
+                {
+                    const std::lock_guard lock(mutex);
+                    // Torn by a second thread inside, this read and write would lose a turn.
+                    const long iSeen = iCount;
+                    std::atomic_signal_fence(std::memory_order_seq_cst);
+                    iCount = iSeen + 1;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(iCount, THREADS * TURNS);
 }
 
 TEST(PriorityMutex, LendsARealTimeWaitersPriorityToTheHolder)

@@ -106,17 +106,20 @@ TEST(CoreThread, StandsStillWhileHalted)
 
 TEST(CoreMutex, IsFreeOnlyAfterAsManyUnlocksAsLocks)
 {
-    CoreMutex mutex("test");
+    for (const MutexWaiters waiters : {MutexWaiters::ANY, MutexWaiters::ORDINARY})
     {
-        const CoreMutexLock outer(mutex);
-        CoreMutexLock inner(mutex);
-        ASSERT_TRUE(mutex.TryLock());
-        mutex.Unlock();
-        inner.Unlock();
-        EXPECT_FALSE(IsFreeForOthers(mutex));
+        CoreMutex mutex("test", waiters);
+        {
+            const CoreMutexLock outer(mutex);
+            CoreMutexLock inner(mutex);
+            ASSERT_TRUE(mutex.TryLock());
+            mutex.Unlock();
+            inner.Unlock();
+            EXPECT_FALSE(IsFreeForOthers(mutex));
+        }
+        EXPECT_FALSE(mutex.IsLockedByThisThread());
+        EXPECT_TRUE(IsFreeForOthers(mutex));
     }
-    EXPECT_FALSE(mutex.IsLockedByThisThread());
-    EXPECT_TRUE(IsFreeForOthers(mutex));
 }
 
 TEST(CoreMutex, ReportsALongHoldOnlyWhenAsked)

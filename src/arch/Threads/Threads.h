@@ -51,5 +51,6 @@ std::unique_ptr<PlatformThread> MakeThread(std::function<int()> function);
 std::unique_ptr<PlatformThread> MakeThisThread();
 uint64_t GetThisThreadId();
 
-std::unique_ptr<PlatformMutex> MakeMutex();
+// One that lends a real-time waiter's priority to its holder, or one that many ordinary threads share cheaply.
+std::unique_ptr<PlatformMutex> MakeMutex(bool bLendsPriority);
 std::unique_ptr<PlatformSemaphore> MakeSemaphore(int iInitialCount);

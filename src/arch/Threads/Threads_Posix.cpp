@@ -117,6 +117,7 @@ private:
     std::atomic<bool> m_bParked = false;
 };
 
+template <class Mutex>
 class PosixMutex : public PlatformMutex
 {
 public:
@@ -129,8 +130,7 @@ public:
     void Unlock() override { m_Mutex.unlock(); }
 
 private:
-    // The sound and input threads run in real time and share locks with the main thread.
-    PriorityMutex m_Mutex;
+    Mutex m_Mutex;
 };
 
 class PosixSemaphore : public PlatformSemaphore
@@ -200,9 +200,11 @@ uint64_t GetThisThreadId()
     return iID;
 }
 
-std::unique_ptr<PlatformMutex> MakeMutex()
+std::unique_ptr<PlatformMutex> MakeMutex(bool bLendsPriority)
 {
-    return std::make_unique<PosixMutex>();
+    if (bLendsPriority)
+        return std::make_unique<PosixMutex<PriorityMutex>>();
+    return std::make_unique<PosixMutex<SpinningMutex>>();
 }
 
 std::unique_ptr<PlatformSemaphore> MakeSemaphore(int iInitialCount)
