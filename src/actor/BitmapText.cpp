@@ -2,6 +2,7 @@
 
 #include "actor/Shading.h"
 #include "core/Assert.h"
+#include "core/CoreLog.h"
 #include "core/CoreTimer.h"
 #include "core/MathUtil.h"
 #include "core/StringUtil.h"
@@ -12,11 +13,20 @@
 #include "theme/ThemeMetric.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
 constexpr float DEFAULT_SHADOW_LENGTH = 4;
 constexpr float RAINBOW_STEPS_PER_SECOND = 5;
+
+// With this variable set, every text that an actor takes is logged, so that a walk over the screens can read
+// everything that reached them.
+bool LogsTexts()
+{
+    static const bool bLogs = std::getenv(TEXT_LOG_VARIABLE) != nullptr;
+    return bLogs;
+}
 
 const ThemeMetric<CoreColor> RAINBOW_COLORS[] = {
     {"BitmapText", "RainbowColor1"}, {"BitmapText", "RainbowColor2"}, {"BitmapText", "RainbowColor3"},
@@ -68,6 +78,12 @@ void BitmapText::SetText(const CStdStr& sText, const CStdStr& sAlternate, int iW
 
     m_sText = sShown;
     m_iWrapWidthPixels = iWrapWidthPixels;
+    if (LogsTexts())
+    {
+        std::string sOneLine = m_sText;
+        StringReplaceAll(sOneLine, "\n", "\\n");
+        LOG->Trace("Text %s: \"%s\"", m_sName.c_str(), sOneLine.c_str());
+    }
     BreakIntoLines();
     BuildChars();
     UpdateBaseZoom();

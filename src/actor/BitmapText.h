@@ -10,6 +10,9 @@
 class CoreTexture;
 class Font;
 
+// Names the environment variable that makes every text an actor takes go to the log.
+inline constexpr const char* TEXT_LOG_VARIABLE = "TORVELL_LOG_TEXTS";
+
 // Lines of UTF-8 text in a bitmap font, with a drop shadow of 4 unless told otherwise. A font must be loaded
 // before any text is set. The quads are built when the text changes, so setting the same text again and drawing
 // allocate nothing. Copies share the font.

@@ -5,7 +5,10 @@
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
 #include "rules/Style.h"
+#include "song/UnlockSystem.h"
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -94,6 +97,11 @@ void OfferStageFunctions()
     Offer("IsExtraStage2", [] { return GAMESTATE->IsExtraStage2(); });
     Offer("CourseSongIndex", [] { return GAMESTATE->GetCourseSongIndex(); });
     Offer("GetStagesPlayed", [] { return g_vPlayedStageStats.size(); });
+    Offer("NumUnlocksEarned",
+          [] {
+              return static_cast<int>(
+                  std::ranges::count_if(UNLOCKMAN->GetEntries(), std::not_fn(&UnlockEntry::IsLocked)));
+          });
 }
 
 void OfferResultFunctions()

@@ -169,12 +169,13 @@ TEST_F(AttractLoopTest, ALockedTitleIsMaskedUntilItIsEarned)
     LockSecondWind();
     AddMetrics("[ScreenUnlock]\nUnlockTextScroll=3\nTypeOfPointsToDisplay=Dance");
     Open("ScreenUnlock");
-    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"???", "250"}));
+    EXPECT_THAT(GetTexts(), testing::IsSupersetOf({"???", "250", "Nothing yet"}));
     EXPECT_THAT(GetTexts(), Not(Contains("Second Wind")));
 
     PROFILEMAN->GetMachineProfile()->m_iTotalDancePoints = 300;
     Open("ScreenUnlock");
     EXPECT_THAT(GetTexts(), Contains("Second Wind").Times(2)); // it rolls past, and comes back to stay
+    EXPECT_THAT(GetTexts(), Not(Contains("Nothing yet")));
 }
 
 TEST_F(AttractLoopTest, TheJukeboxStartsOnlyWithASongThatSuitsTheChoices)

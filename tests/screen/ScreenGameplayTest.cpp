@@ -67,6 +67,20 @@ TEST_F(ScreenGameplayTest, TheCardLeavesEachPlayersChartAlone)
     EXPECT_THAT(g_CurStageStats.vpSteps[PLAYER_2], testing::ElementsAre(GetChart(DIFFICULTY_HARD)));
 }
 
+TEST_F(ScreenGameplayTest, TheAutoPlayNoticeStandsWhereNoNotePasses)
+{
+    // Double fills the middle of the screen with notes, down to the bar of the scores, which hides them.
+    PREFSMAN->m_bAutoPlay = true;
+    Choose(PLAY_MODE_REGULAR);
+    Open("ScreenGameplay");
+    Run(1);
+    const Actor* pNotice = FindActor("AutoPlay");
+    const Actor* pBar = FindActor("ScoreFrame");
+    ASSERT_TRUE(pNotice && pBar);
+    EXPECT_THAT(GetTexts(), Contains("AutoPlay"));
+    EXPECT_GE(pNotice->GetY() - pNotice->GetZoomedHeight() / 2, pBar->GetY() - pBar->GetZoomedHeight() / 2);
+}
+
 TEST_F(ScreenGameplayTest, TheStyleSplashLeavesByItself)
 {
     Choose(PLAY_MODE_REGULAR);

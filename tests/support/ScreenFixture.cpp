@@ -52,6 +52,17 @@ void CollectTexts(const Actor& actor, std::vector<std::string>& asOut)
         for (const Actor* pChild : pFrame->GetChildren())
             CollectTexts(*pChild, asOut);
 }
+
+const Actor* FindNamed(const Actor& actor, const std::string& sName)
+{
+    if (actor.GetName() == sName)
+        return &actor;
+    if (const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor))
+        for (const Actor* pChild : pFrame->GetChildren())
+            if (const Actor* pFound = FindNamed(*pChild, sName))
+                return pFound;
+    return nullptr;
+}
 } // namespace
 
 ScreenFixture::RootWithContent::RootWithContent()
@@ -139,6 +150,11 @@ void ScreenFixture::SetKey(DeviceButton key, bool bDown)
 {
     INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, bDown ? 1.0f : 0.0f, CoreTimer()}, bDown);
     Run();
+}
+
+const Actor* ScreenFixture::FindActor(const std::string& sName)
+{
+    return FindNamed(GetTop(), sName);
 }
 
 std::vector<std::string> ScreenFixture::GetTexts()

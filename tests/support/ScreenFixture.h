@@ -59,6 +59,8 @@ protected:
     }
     // What the BitmapTexts on the top screen say, at any depth, but for empty and hidden ones.
     static std::vector<std::string> GetTexts();
+    // The first actor of the top screen, in drawing order, with that name; null when there is none.
+    static const Actor* FindActor(const std::string& sName);
 
     struct RootWithContent : GameRoot
     {

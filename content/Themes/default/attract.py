@@ -80,7 +80,10 @@ def build_unlocks(out):
     page(out, "ScreenUnlock",
                svg.panel(20, 62, 260, 370, 12) + svg.place(150, 150, padlock)
                + svg.label(150, 240, "Some songs are hidden.", 17) + svg.label(150, 265, "Clear stages to earn them.", 17)
-               + svg.text(150, 312, "EARNED SO FAR", 13, DIM) + svg.panel(296, 62, 324, 370, 12), *bars("UNLOCKS"))
+               + svg.text(150, 312, "EARNED SO FAR", 13, DIM) + svg.panel(296, 62, 324, 370, 12), *bars("UNLOCKS"),
+               # The earned ones stand as icons under the label; before the first, the label says so.
+               theme.text_layer("Nothing yet", f"x,150;y,360;zoom,0.6;diffuse,{DIM}", "Common normal",
+                                Condition="NumUnlocksEarned() == 0"))
     for number in range(1, NUM_UNLOCK_ICONS + 1):
         out.graphic(f"Graphics/ScreenUnlock {number} icon", 44, 44,
                     svg.circle(22, 22, 20, RAISED, stroke=ACCENT, stroke_width=2) + svg.star(22, 23, 17, ACCENT, inner=0.55)
