@@ -53,7 +53,7 @@ inline std::string MakeCharts(Charts charts)
 // lie apart, as no two neighbours on the wheel share a name in any size of library.
 inline std::string Numbered(const char* szName, int i)
 {
-    char szNumber[8];
+    char szNumber[16];
     std::snprintf(szNumber, sizeof(szNumber), "%05d", i);
     return szName + std::string(szNumber);
 }
