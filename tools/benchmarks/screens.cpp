@@ -13,13 +13,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
 
 namespace
 {
-constexpr int RUNS = 3;
+// More runs with TORVELL_BENCH_RUNS, for a profiler to see the actions above the loading of the library.
+const int RUNS = getenv("TORVELL_BENCH_RUNS") ? std::max(atoi(getenv("TORVELL_BENCH_RUNS")), 1) : 3;
 constexpr double FRAME_AIM = 0.016;
 constexpr double SCREEN_AIM = 0.2;
 constexpr float SECONDS_AFTER_KEY = 2.5f;
@@ -64,6 +66,8 @@ public:
         Figures figures;
         for (const Action& action : GetActions())
         {
+            if (action.sName.find(m_sOnly) == std::string::npos)
+                continue;
             double fBest = HUGE_VAL;
             for (int i = 0; i < RUNS; ++i)
             {
@@ -77,6 +81,7 @@ public:
         return figures;
     }
 
+    std::string m_sOnly; // times only the actions whose names hold this
     std::vector<std::string> m_Order;
     std::map<std::string, double> m_Aims;
 
@@ -126,8 +131,8 @@ private:
     std::vector<Action> GetActions()
     {
         std::vector<Action> actions;
-        const auto screen = [&](const std::string& sName, const char* szScreen, PlayMode mode = PLAY_MODE_REGULAR,
-                                bool bPlayer = true)
+        const auto screen =
+            [&](const std::string& sName, const char* szScreen, PlayMode mode = PLAY_MODE_REGULAR, bool bPlayer = true)
         {
             actions.push_back({sName,
                                [=, this]
@@ -137,7 +142,8 @@ private:
                                        TestGame::Start("single", mode);
                                    ++GAMESTATE->m_iStageSeed;
                                },
-                               [=] { return TimeOnProcessor([=] { SCREENMAN->SetNewScreen(szScreen); }); }, SCREEN_AIM});
+                               [=] { return TimeOnProcessor([=] { SCREENMAN->SetNewScreen(szScreen); }); },
+                               SCREEN_AIM});
         };
         const auto key = [&](const std::string& sName, std::function<void()> prepare, MenuButton button)
         {
@@ -146,9 +152,9 @@ private:
         };
 
         screen("music selection opens", "ScreenSelectMusic");
-        for (SortOrder so : {SORT_PREFERRED, SORT_GROUP, SORT_TITLE, SORT_BPM, SORT_PLAYERS_BEST, SORT_TOP_GRADE,
-                             SORT_ARTIST, SORT_EASY_METER, SORT_MEDIUM_METER, SORT_HARD_METER, SORT_CHALLENGE_METER,
-                             SORT_COURSES, SORT_ROULETTE})
+        for (SortOrder so :
+             {SORT_PREFERRED, SORT_GROUP, SORT_TITLE, SORT_BPM, SORT_PLAYERS_BEST, SORT_TOP_GRADE, SORT_ARTIST,
+              SORT_EASY_METER, SORT_MEDIUM_METER, SORT_HARD_METER, SORT_CHALLENGE_METER, SORT_COURSES, SORT_ROULETTE})
             actions.push_back({"wheel changes to sort " + SortOrderToString(so),
                                [=, this]
                                {
@@ -163,7 +169,8 @@ private:
                                            if (!GetWheel().ChangeSort(so))
                                                std::printf("the wheel did not change its sort\n");
                                        });
-                               }, FRAME_AIM});
+                               },
+                               FRAME_AIM});
         // The first song is selected, under its group's header.
         const auto onHeader = [this](bool bOpen)
         {
@@ -176,8 +183,10 @@ private:
                 SettleWheel();
             }
         };
-        key("wheel closes a group", [=] { onHeader(true); }, MENU_BUTTON_START);
-        key("wheel opens a group", [=] { onHeader(false); }, MENU_BUTTON_START);
+        key(
+            "wheel closes a group", [=] { onHeader(true); }, MENU_BUTTON_START);
+        key(
+            "wheel opens a group", [=] { onHeader(false); }, MENU_BUTTON_START);
         key(
             "wheel moves one",
             [this]
@@ -186,15 +195,17 @@ private:
                 Settle();
             },
             MENU_BUTTON_RIGHT);
-        actions.push_back({"wheel starts roulette", [this] { OpenMusic(); }, [this] { return TimeSlowestFrame([] { GetWheel().StartRoulette(); }); },
-                           FRAME_AIM});
-        actions.push_back({"wheel starts random", [this] { OpenMusic(); }, [this] { return TimeSlowestFrame([] { GetWheel().StartRandom(); }); },
-                           FRAME_AIM});
+        actions.push_back({"wheel starts roulette", [this] { OpenMusic(); },
+                           [this] { return TimeSlowestFrame([] { GetWheel().StartRoulette(); }); }, FRAME_AIM});
+        actions.push_back({"wheel starts random", [this] { OpenMusic(); },
+                           [this] { return TimeSlowestFrame([] { GetWheel().StartRandom(); }); }, FRAME_AIM});
 
         screen("group selection opens", "ScreenSelectGroup");
-        key("group selection next group", [this] { Player("ScreenSelectGroup"); }, MENU_BUTTON_RIGHT);
+        key(
+            "group selection next group", [this] { Player("ScreenSelectGroup"); }, MENU_BUTTON_RIGHT);
         screen("alternative music selection opens", "ScreenEz2SelectMusic");
-        key("alternative music selection next", [this] { Player("ScreenEz2SelectMusic"); }, MENU_BUTTON_RIGHT);
+        key(
+            "alternative music selection next", [this] { Player("ScreenEz2SelectMusic"); }, MENU_BUTTON_RIGHT);
         screen("course selection opens (nonstop)", "ScreenSelectCourse", PLAY_MODE_NONSTOP);
         screen("course selection opens (oni)", "ScreenSelectCourse", PLAY_MODE_ONI);
         screen("course selection opens (endless)", "ScreenSelectCourse", PLAY_MODE_ENDLESS);
@@ -208,8 +219,10 @@ private:
             MENU_BUTTON_RIGHT);
 
         screen("edit selection opens", "ScreenEditMenu", PLAY_MODE_REGULAR, false);
-        for (const auto& [szName, iRow] : {std::pair{"edit selection next group", 0}, {"edit selection next song", 1},
-                                           {"edit selection next chart type", 2}, {"edit selection next chart", 3}})
+        for (const auto& [szName, iRow] : {std::pair{"edit selection next group", 0},
+                                           {"edit selection next song", 1},
+                                           {"edit selection next chart type", 2},
+                                           {"edit selection next chart", 3}})
             key(
                 szName,
                 [this, iRow]
@@ -220,14 +233,22 @@ private:
                 },
                 MENU_BUTTON_RIGHT);
         screen("jukebox menu opens", "ScreenJukeboxMenu", PLAY_MODE_REGULAR, false);
-        key("jukebox menu next group", [this] { Open("ScreenJukeboxMenu"); }, MENU_BUTTON_RIGHT);
+        key(
+            "jukebox menu next group", [this] { Open("ScreenJukeboxMenu"); }, MENU_BUTTON_RIGHT);
         screen("jukebox starts", "ScreenJukebox", PLAY_MODE_REGULAR, true);
         screen("ranking opens", "ScreenRanking", PLAY_MODE_REGULAR, false);
         screen("music scroll opens", "ScreenMusicScroll", PLAY_MODE_REGULAR, false);
         screen("network music selection opens", "ScreenNetSelectMusic");
-        for (const auto& [szName, button] : {std::pair{"network selection next song", MENU_BUTTON_RIGHT},
-                                             {"network selection next group", MENU_BUTTON_UP}})
-            key(szName, [this] { Player("ScreenNetSelectMusic"); }, button);
+        key(
+            "network selection next group", [this] { Player("ScreenNetSelectMusic"); }, MENU_BUTTON_RIGHT);
+        key(
+            "network selection next song",
+            [this]
+            {
+                Player("ScreenNetSelectMusic");
+                Press(MENU_BUTTON_DOWN);
+            },
+            MENU_BUTTON_RIGHT);
         screen("unlock screen opens", "ScreenUnlock", PLAY_MODE_REGULAR, false);
 
         actions.push_back({"end of game saves records of every song", [] { GiveEverySongARecord(); },
@@ -256,11 +277,19 @@ private:
 };
 } // namespace
 
-int main()
+// usage: bench_screens [PART OF A NAME]
+int main(int argc, char** argv)
 {
-    // One game at a time.
-    const Figures mediumFigures = ScreensBench().Measure(1000);
+    const std::string sOnly = argc > 1 ? argv[1] : "";
+    Figures mediumFigures;
+    {
+        // One game at a time.
+        ScreensBench medium;
+        medium.m_sOnly = sOnly;
+        mediumFigures = medium.Measure(1000);
+    }
     ScreensBench large;
+    large.m_sOnly = sOnly;
     const Figures largeFigures = large.Measure(10000);
     std::printf("%-45s %10s %10s %7s %6s\n", "with 10,000 songs, against 1,000", "10,000", "1,000", "times", "aim");
     for (const std::string& sName : large.m_Order)
