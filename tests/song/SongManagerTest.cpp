@@ -234,6 +234,17 @@ TEST_F(SongManagerTest, SortsAnAwkwardLibraryIntoSections)
               "5/N/A 2/N/A 3/09 1/09 4/10 ");
 }
 
+TEST_F(SongManagerTest, SongsOfOneTempoGoByTheirPathsIgnoringCase)
+{
+    for (const char* szPath : {"R/X2", "q2/x0", "Q/x1"})
+        AddSong(szPath, {{"Medium"}}, "#BPMS:0=150;");
+    AddSong("S/slow", {{"Medium"}}, "#BPMS:0=90;");
+    Start();
+    std::vector<Song*> vpSongs = SONGMAN->GetAllSongs();
+    SongUtil::SortSongPointerArrayByBPM(vpSongs);
+    EXPECT_EQ(Titles(vpSongs), "slow,x1,x0,X2");
+}
+
 // A group's list follows the title order after a sort that changes it, and stays as it was after one that doesn't.
 TEST_F(SongManagerTest, GroupListsFollowEachSortByTitle)
 {
