@@ -3,6 +3,7 @@
 
 #include "LargeLibrary.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "song/Song.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 
@@ -25,19 +25,6 @@ const int RUNS = getenv("TORVELL_BENCH_RUNS") ? std::max(atoi(getenv("TORVELL_BE
 constexpr double FRAME_AIM = 0.016;
 constexpr double SCREEN_AIM = 0.2;
 constexpr float SECONDS_AFTER_KEY = 2.5f;
-
-double TimeOnProcessor(const std::function<void()>& work)
-{
-    const auto now = []
-    {
-        timespec time;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time.tv_sec + time.tv_nsec / 1e9;
-    };
-    const double fStart = now();
-    work();
-    return now() - fStart;
-}
 
 // One thing a player does: what comes before it untimed, then what is timed, and how long it may take.
 struct Action
@@ -78,6 +65,10 @@ public:
             m_Aims[action.sName] = action.fAim;
             m_Order.push_back(action.sName);
         }
+        if (getenv("TORVELL_BENCH_LOG"))
+            for (const auto& line : SplitString(m_Root.GetLog(), "\n"))
+                if (line.find("took:") != std::string::npos)
+                    std::printf("%s\n", line.c_str());
         return figures;
     }
 
@@ -119,6 +110,15 @@ private:
             fSlowest = std::max(fSlowest, TimeOnProcessor([this] { Run(); }));
         if (GetTopName() != sScreen)
             std::printf("%s went on to %s\n", sScreen.c_str(), GetTopName().c_str());
+        return fSlowest;
+    }
+
+    // The slowest frame while the wheel runs past every course, or a good many songs.
+    double TimeScrolling()
+    {
+        SetKey(KEY_RIGHT, true);
+        const double fSlowest = TimeSlowestFrame([] {});
+        SetKey(KEY_RIGHT, false);
         return fSlowest;
     }
 
@@ -218,6 +218,12 @@ private:
             },
             MENU_BUTTON_RIGHT);
 
+        for (PlayMode mode : {PLAY_MODE_NONSTOP, PLAY_MODE_ONI, PLAY_MODE_ENDLESS})
+            actions.push_back({"course wheel scrolls (" + PlayModeToString(mode) + ")", [=, this] { OpenMusic(mode); },
+                               [this] { return TimeScrolling(); }, FRAME_AIM});
+        actions.push_back(
+            {"song wheel scrolls", [this] { OpenMusic(); }, [this] { return TimeScrolling(); }, FRAME_AIM});
+
         screen("edit selection opens", "ScreenEditMenu", PLAY_MODE_REGULAR, false);
         for (const auto& [szName, iRow] : {std::pair{"edit selection next group", 0},
                                            {"edit selection next song", 1},
@@ -237,6 +243,19 @@ private:
             "jukebox menu next group", [this] { Open("ScreenJukeboxMenu"); }, MENU_BUTTON_RIGHT);
         screen("jukebox starts", "ScreenJukebox", PLAY_MODE_REGULAR, true);
         screen("ranking opens", "ScreenRanking", PLAY_MODE_REGULAR, false);
+        for (const char* szScreen : {"ScreenRanking", "ScreenMusicScroll", "ScreenUnlock"})
+            actions.push_back({std::string(szScreen) + " gives way to the title menu", [=, this] { Open(szScreen); },
+                               [this]
+                               {
+                                   // The old screen goes in the frame after.
+                                   return TimeOnProcessor(
+                                       [this]
+                                       {
+                                           SCREENMAN->SetNewScreen("ScreenTitleMenu");
+                                           Run();
+                                       });
+                               },
+                               SCREEN_AIM});
         screen("music scroll opens", "ScreenMusicScroll", PLAY_MODE_REGULAR, false);
         screen("network music selection opens", "ScreenNetSelectMusic");
         key(
