@@ -138,8 +138,12 @@ int SongManager::GetNumStagesForSong(const Song* pSong)
 
 void SongManager::SortSongs()
 {
+    // The songs are mostly in order already, and then the lookup, which lists each group's songs in this order,
+    // still holds.
+    const std::vector<Song*> vpBefore = m_pSongs;
     SongUtil::SortSongPointerArrayByTitle(m_pSongs);
-    m_pLookup.reset();
+    if (m_pSongs != vpBefore)
+        m_pLookup.reset();
 }
 
 const SongLookup& SongManager::GetLookup() const

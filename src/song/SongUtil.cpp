@@ -95,15 +95,16 @@ struct GroupAndTitleKey : TitleKey
 
 struct BpmKey
 {
-    explicit BpmKey(const Song* p) : pSong(p), fBpm(GetMaxBpm(p)) {}
+    explicit BpmKey(const Song* p) : fBpm(GetMaxBpm(p)), sFileName(p->m_sSongFileName) {}
 
+    // Songs of one tempo are common, and their names are then compared next to each other, not song by song.
     bool operator<(const BpmKey& other) const
     {
-        return std::islessgreater(fBpm, other.fBpm) ? fBpm < other.fBpm : FileNameIsLess(pSong, other.pSong);
+        return std::islessgreater(fBpm, other.fBpm) ? fBpm < other.fBpm : sFileName.CompareNoCase(other.sFileName) < 0;
     }
 
-    const Song* pSong;
     float fBpm;
+    CStdStr sFileName;
 };
 
 template <typename Key>

@@ -234,6 +234,42 @@ TEST_F(SongManagerTest, SortsAnAwkwardLibraryIntoSections)
               "5/N/A 2/N/A 3/09 1/09 4/10 ");
 }
 
+TEST_F(SongManagerTest, SongsOfOneTempoGoByTheirPathsIgnoringCase)
+{
+    for (const char* szPath : {"R/X2", "q2/x0", "Q/x1"})
+        AddSong(szPath, {{"Medium"}}, "#BPMS:0=150;");
+    AddSong("S/slow", {{"Medium"}}, "#BPMS:0=90;");
+    Start();
+    std::vector<Song*> vpSongs = SONGMAN->GetAllSongs();
+    SongUtil::SortSongPointerArrayByBPM(vpSongs);
+    EXPECT_EQ(Titles(vpSongs), "slow,x1,x0,X2");
+}
+
+// A group's list follows the title order after a sort that changes it, and stays as it was after one that doesn't.
+TEST_F(SongManagerTest, GroupListsFollowEachSortByTitle)
+{
+    for (const char* szPath : {"A/Crow", "A/Bee", "B/Ant", "A/Dog"})
+        AddSong(szPath);
+    Start();
+    const auto groupTitles = []
+    {
+        std::vector<Song*> vpSongs;
+        SONGMAN->GetSongs(vpSongs, "A");
+        return Titles(vpSongs);
+    };
+
+    SONGMAN->SortSongs();
+    EXPECT_EQ(groupTitles(), "Bee,Crow,Dog");
+    SONGMAN->SortSongs();
+    EXPECT_EQ(groupTitles(), "Bee,Crow,Dog");
+    EXPECT_EQ(SONGMAN->GetSongsOfGroup("B").size(), 1u);
+
+    GetSong("A/Dog")->m_sMainTitle = "Ape";
+    SONGMAN->SortSongs();
+    EXPECT_EQ(groupTitles(), "Ape,Bee,Crow");
+    EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Ant,Ape,Bee,Crow");
+}
+
 TEST_F(SongManagerTest, UnlocksOpenByPointsOrCodes)
 {
     for (const char* szPath : {"Pack/Points", "Pack/Wheel", "Pack/Never", "Pack/Free"})

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 
 constexpr int NUM_GROUPS = 300;
@@ -19,6 +20,20 @@ inline double Time(auto work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Nothing timed this way waits for the disk, and unlike the wall clock this leaves out the machine's other work.
+inline double TimeOnProcessor(auto work)
+{
+    const auto now = []
+    {
+        timespec time;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time.tv_sec + time.tv_nsec / 1e9;
+    };
+    const double fStart = now();
+    work();
+    return now() - fStart;
 }
 
 // Which charts every song of a library has.
@@ -53,7 +68,7 @@ inline std::string MakeCharts(Charts charts)
 // lie apart, as no two neighbours on the wheel share a name in any size of library.
 inline std::string Numbered(const char* szName, int i)
 {
-    char szNumber[8];
+    char szNumber[16];
     std::snprintf(szNumber, sizeof(szNumber), "%05d", i);
     return szName + std::string(szNumber);
 }

@@ -8,26 +8,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace
 {
 constexpr int RUNS = 5;
 constexpr float SCROLL_SECONDS = 10;
-
-// Nothing here waits for the disk, and unlike the wall clock this leaves out the machine's other work.
-double TimeOnProcessor(auto work)
-{
-    const auto now = []
-    {
-        timespec time;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time.tv_sec + time.tv_nsec / 1e9;
-    };
-    const double fStart = now();
-    work();
-    return now() - fStart;
-}
 
 struct Figures
 {

@@ -79,6 +79,8 @@ ScreenNetSelectMusic::ScreenNetSelectMusic(const CStdStr& sName) : ScreenWithMen
     m_iSongsShown = THEME->GetMetricI(m_sName, "NumSongsShow");
     AddActors();
 
+    // Titles stay as they are while this screen lives, so one sort serves every group's list.
+    SONGMAN->SortSongs();
     ListAllSongs();
     if (const Song* pLast = GAMESTATE->m_pCurSong)
         MoveToSong([pLast](const Song* pSong) { return pSong->GetDisplayFullTitle() == pLast->GetDisplayFullTitle(); });
@@ -147,7 +149,6 @@ void ScreenNetSelectMusic::ListGroup(int iGroup)
     m_textGroups.SetText(ListAround(m_asGroups, m_iGroup, m_iGroupsShown, std::identity()));
 
     const bool bAll = m_iGroup + 1 == std::ssize(m_asGroups);
-    SONGMAN->SortSongs();
     m_vpSongs.clear();
     SONGMAN->GetSongs(m_vpSongs, bAll ? "" : m_asGroups[m_iGroup]);
     m_iSong = WrapIndex(m_iSong, m_vpSongs.size());
