@@ -78,21 +78,13 @@ ScreenEvaluation::ScreenEvaluation(const CStdStr& sName)
 
 void ScreenEvaluation::LoadSounds()
 {
-    // The count is the theme author's, so it is only believed as far as the sounds that it counts are there.
-    const int iCount = THEME->GetMetricI(m_sName, "NumSequenceSounds");
-    m_SoundSequences.clear();
-    for (int iNumber = 1; iNumber <= iCount; ++iNumber)
+    m_SoundSequences.resize(THEME->GetCountOfMetrics(m_sName, "NumSequenceSounds", "SoundSeqName"));
+    int iNumber = 0;
+    for (EvalSoundSequence& entry : m_SoundSequences)
     {
-        const CStdStr sName = FormatString("SoundSeqName%d", iNumber);
-        if (!THEME->HasMetric(m_sName, sName))
-        {
-            LOG->Warn("%s::NumSequenceSounds is %d, but there is no %s; the sequence ends there.", m_sName.c_str(),
-                      iCount, sName.c_str());
-            break;
-        }
-        EvalSoundSequence& entry = m_SoundSequences.emplace_back();
+        ++iNumber;
         entry.fSeconds = THEME->GetMetricF(m_sName, FormatString("SoundSeqTime%d", iNumber));
-        entry.sound.Load(THEME->GetPathS(THEME->GetMetric(m_sName, sName)));
+        entry.sound.Load(THEME->GetPathS(THEME->GetMetric(m_sName, FormatString("SoundSeqName%d", iNumber))));
     }
 
     m_sndPassFail.Load(THEME->GetPathS(m_sName, m_bFailed ? "failed" : "passed"));
