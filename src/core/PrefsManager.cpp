@@ -260,7 +260,7 @@ void ForEachStoredValue(Values& values, Visitor Visit)
 }
 
 // Numbers that no options screen offers, which a file edited by hand may hold, and which would stop the game later:
-// a song too long for any stage, no stage at all, a course order without a colour.
+// a song too long for any stage, no stage at all, a course order without a colour, sound amplified into noise.
 struct Limits
 {
     const char* szKey;
@@ -275,6 +275,7 @@ const Limits LIMITS[] = {
      std::numeric_limits<float>::max()},
     {"MarathonVerSeconds", &PrefsValues::m_fMarathonVerSeconds, std::numeric_limits<float>::min(),
      std::numeric_limits<float>::max()},
+    {"SoundVolume", &PrefsValues::m_fSoundVolume, 0, 1},
 };
 
 CStdStr Describe(int iValue)

@@ -50,7 +50,7 @@ TEST_F(PrefsManagerTest, CorrectsWhatItReads)
 
 TEST_F(PrefsManagerTest, NumbersThatWouldStopTheGameGiveWayWithAWarning)
 {
-    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nGlobalOffsetSeconds=0.5\nCourseSortOrder=2\n");
+    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nGlobalOffsetSeconds=0.5\nCourseSortOrder=2\nSoundVolume=7\n");
     m_Root.WriteFile("Data/Torvell.ini", "[Options]\nNumArcadeStages=0\nCourseSortOrder=99\nLongVerSeconds=-1\n"
                                          "MarathonVerSeconds=0\nGlobalOffsetSeconds=nan\nSoundVolume=inf\n"
                                          "BGBrightness=-nan\nJudgeWindowScale=4\n");
@@ -64,6 +64,7 @@ TEST_F(PrefsManagerTest, NumbersThatWouldStopTheGameGiveWayWithAWarning)
     EXPECT_THAT(m_Root.GetWarnings(), AllOf(HasSubstr("Data/Torvell.ini: NumArcadeStages=0 makes no sense; using 3."),
                                             HasSubstr("CourseSortOrder=99 makes no sense; using 0."),
                                             HasSubstr("LongVerSeconds=-1 makes no sense; using 150."),
+                                            HasSubstr("Data/Defaults.ini: SoundVolume=7 makes no sense; using 1."),
                                             HasSubstr("GlobalOffsetSeconds=nan makes no sense; using 0.5.")));
 }
 
