@@ -1,5 +1,6 @@
 #include "core/PrefsManager.h"
 
+#include "core/CoreLog.h"
 #include "core/PathUtil.h"
 #include "core/Preference.h"
 #include "core/StringUtil.h"
@@ -8,6 +9,8 @@
 #include "rules/Grade.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <variant>
 
 PrefsManager* PREFSMAN = nullptr;
@@ -256,6 +259,59 @@ void ForEachStoredValue(Values& values, Visitor Visit)
     }
 }
 
+// Numbers that no options screen offers, which a file edited by hand may hold, and which would stop the game later:
+// a song too long for any stage, no stage at all, a course order without a colour, sound amplified into noise.
+struct Limits
+{
+    const char* szKey;
+    std::variant<int PrefsValues::*, float PrefsValues::*> pMember;
+    float fLowest, fHighest;
+};
+
+const Limits LIMITS[] = {
+    {"NumArcadeStages", &PrefsValues::m_iNumArcadeStages, 1, std::numeric_limits<float>::max()},
+    {"CourseSortOrder", &PrefsValues::m_iCourseSortOrder, 0, 3},
+    {"LongVerSeconds", &PrefsValues::m_fLongVerSeconds, std::numeric_limits<float>::min(),
+     std::numeric_limits<float>::max()},
+    {"MarathonVerSeconds", &PrefsValues::m_fMarathonVerSeconds, std::numeric_limits<float>::min(),
+     std::numeric_limits<float>::max()},
+    {"SoundVolume", &PrefsValues::m_fSoundVolume, 0, 1},
+};
+
+CStdStr Describe(int iValue)
+{
+    return FormatString("%d", iValue);
+}
+
+CStdStr Describe(float fValue)
+{
+    return FormatString("%g", static_cast<double>(fValue));
+}
+
+void Repair(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue, const CStdStr& sReplacement)
+{
+    if (LOG)
+        LOG->Warn("%s: %s=%s makes no sense; using %s.", sPath.c_str(), sKey.c_str(), sValue.c_str(),
+                  sReplacement.c_str());
+}
+
+void KeepWithinLimits(PrefsValues& values, const CStdStr& sPath)
+{
+    static const PrefsValues DEFAULTS;
+    for (const Limits& limits : LIMITS)
+        std::visit(
+            [&](auto pMember)
+            {
+                auto& value = values.*pMember;
+                if (value >= limits.fLowest && value <= limits.fHighest)
+                    return;
+                const CStdStr sValue = Describe(value);
+                value = DEFAULTS.*pMember;
+                Repair(sPath, limits.szKey, sValue, Describe(value));
+            },
+            limits.pMember);
+}
+
 // These stay out of the user's file until they are changed, so that a later version can choose better defaults.
 void DropUnchangedDeviceKeys(const PrefsValues& values, IniFile& ini)
 {
@@ -305,10 +361,20 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
     if (!ini.ReadFile(sPath))
         return;
 
-    ForEachStoredValue(*this, [&ini](const char* szSection, const CStdStr& sKey, auto& value)
-                       { ini.GetValue(szSection, sKey, value); });
+    ForEachStoredValue(*this,
+                       [&](const char* szSection, const CStdStr& sKey, auto& value)
+                       {
+                           auto read = value;
+                           if (!ini.GetValue(szSection, sKey, read))
+                               return;
+                           if constexpr (std::is_same_v<decltype(read), float>)
+                               if (!std::isfinite(read))
+                                   return Repair(sPath, sKey, Describe(read), Describe(value));
+                           value = read;
+                       });
 
     m_iCoinsPerCredit = std::max(m_iCoinsPerCredit, 1);
+    KeepWithinLimits(*this, sPath);
     m_bEasterEggs = false;
     m_bUseUnlockSystem = true;
     for (CStdStr& sMountPoint : m_sMemoryCardOsMountPoint)

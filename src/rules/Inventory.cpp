@@ -19,7 +19,6 @@
 namespace
 {
 constexpr const char* GROUP = "Inventory";
-const ThemeMetric<int> NUM_ITEM_TYPES(GROUP, "NumItemTypes");
 const ThemeMetric<float> ITEM_DURATION_SECONDS(GROUP, "ItemDurationSeconds");
 const ThemeMetric<float> ITEM_USE_RATE_SECONDS(GROUP, "ItemUseRateSeconds");
 
@@ -38,7 +37,8 @@ void Inventory::Load(PlayerNumber pn)
     m_iLastSeenCombo = 0;
 
     m_ItemTypes.clear();
-    for (int n = 1; n <= NUM_ITEM_TYPES; ++n)
+    const int iNumItemTypes = THEME->GetCountOfMetrics(GROUP, "NumItemTypes", "Item", "Effect");
+    for (int n = 1; n <= iNumItemTypes; ++n)
     {
         m_ItemTypes.push_back({ReadItemLevel(n), THEME->GetMetricI(GROUP, FormatString("Item%dCombo", n)),
                                THEME->GetMetric(GROUP, FormatString("Item%dEffect", n))});

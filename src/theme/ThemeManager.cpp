@@ -361,6 +361,26 @@ CoreColor ThemeManager::GetMetricC(const CStdStr& sGroup, const CStdStr& sName)
     return color;
 }
 
+int ThemeManager::GetCount(const CStdStr& sGroup, const CStdStr& sCountName, const std::function<bool(int)>& bIsThere)
+{
+    const int iCount = GetMetricI(sGroup, sCountName);
+    for (int n = 1; n <= iCount; ++n)
+        if (!bIsThere(n))
+        {
+            LOG->Warn("%s::%s is %d, but number %d is missing; only %d are used.", sGroup.c_str(), sCountName.c_str(),
+                      iCount, n, n - 1);
+            return n - 1;
+        }
+    return std::max(iCount, 0);
+}
+
+int ThemeManager::GetCountOfMetrics(const CStdStr& sGroup, const CStdStr& sCountName, const CStdStr& sPrefix,
+                                    const CStdStr& sSuffix)
+{
+    return GetCount(sGroup, sCountName,
+                    [&](int n) { return HasMetric(sGroup, sPrefix + std::to_string(n) + sSuffix); });
+}
+
 CStdStr ThemeManager::GetPathToRaw(const CStdStr& sTheme, ElementCategory category, const CStdStr& sGroup,
                                    const CStdStr& sName)
 {

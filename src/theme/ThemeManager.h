@@ -2,6 +2,7 @@
 
 #include "core/CStdStr.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -62,6 +63,13 @@ public:
     float GetMetricF(const CStdStr& sGroup, const CStdStr& sName);
     bool GetMetricB(const CStdStr& sGroup, const CStdStr& sName);
     CoreColor GetMetricC(const CStdStr& sGroup, const CStdStr& sName);
+    // The number in the count metric sCountName, believed only as far as the things that it counts are there: the
+    // largest n for which bIsThere(1) .. bIsThere(n) all hold, and a warning when that falls short of the count. So a
+    // count of two billion costs no more than the parts that the theme really has.
+    int GetCount(const CStdStr& sGroup, const CStdStr& sCountName, const std::function<bool(int)>& bIsThere);
+    // The same for things that are the metrics sPrefix + n + sSuffix of the group.
+    int GetCountOfMetrics(const CStdStr& sGroup, const CStdStr& sCountName, const CStdStr& sPrefix,
+                          const CStdStr& sSuffix = "");
 
     // The file or folder whose name begins with "group name". Empty when it is optional and missing.
     CStdStr GetPath(ElementCategory category, const CStdStr& sGroup, const CStdStr& sName, bool bOptional = false);

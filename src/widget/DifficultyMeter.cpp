@@ -1,6 +1,7 @@
 #include "widget/DifficultyMeter.h"
 
 #include "actor/ActorUtil.h"
+#include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "course/Trail.h"
 #include "rules/GameState.h"
@@ -14,6 +15,17 @@ namespace
 {
 constexpr char LIT_FOOT = '0'; // or the first of them, with one for each difficulty
 constexpr char UNLIT_FOOT = 'X';
+// Far more than a row of the screen holds. A theme's count above it is a slip of the keyboard, not a meter to build.
+constexpr int MOST_FEET = 100;
+
+int ReadFootCount(const CStdStr& sGroup, const CStdStr& sName, int iLeast)
+{
+    const int iCount = std::max(THEME->GetMetricI(sGroup, sName), iLeast);
+    if (iCount <= MOST_FEET)
+        return iCount;
+    LOG->Warn("%s::%s is %d; a meter shows no more than %d feet.", sGroup.c_str(), sName.c_str(), iCount, MOST_FEET);
+    return MOST_FEET;
+}
 
 CStdStr GetCourseCommandName(CourseDifficulty cd)
 {
@@ -32,8 +44,8 @@ void DifficultyMeter::Load()
     {
         m_bFeetPerDifficulty = THEME->GetMetricB(m_sGroup, "FeetPerDifficulty");
         m_bFeetIsDifficultyColor = THEME->GetMetricB(m_sGroup, "FeetIsDifficultyColor");
-        m_iNumFeetInMeter = std::max(THEME->GetMetricI(m_sGroup, "NumFeetInMeter"), 0);
-        m_iMaxFeetInMeter = std::max(THEME->GetMetricI(m_sGroup, "MaxFeetInMeter"), m_iNumFeetInMeter);
+        m_iNumFeetInMeter = ReadFootCount(m_sGroup, "NumFeetInMeter", 0);
+        m_iMaxFeetInMeter = ReadFootCount(m_sGroup, "MaxFeetInMeter", m_iNumFeetInMeter);
         m_iGlowIfMeterGreaterThan = THEME->GetMetricI(m_sGroup, "GlowIfMeterGreaterThan");
 
         m_textFeet.LoadFromTextureAndChars(THEME->GetPathG(m_sGroup, "bar"), m_bFeetPerDifficulty ? "012345X" : "0X");

@@ -280,7 +280,8 @@ void PaneDisplay::SetContent(int iContent)
 void PaneDisplay::ApplyLevel(int iContent, float fValue)
 {
     const char* szName = CONTENTS[iContent].szName;
-    const int iNumLevels = THEME->GetMetricI(m_sName, FormatString("%sNumLevels", szName));
+    const int iNumLevels =
+        THEME->GetCountOfMetrics(m_sName, FormatString("%sNumLevels", szName), FormatString("%sLevel", szName));
     for (int i = 1; i <= iNumLevels; ++i)
     {
         const CStdStr sMetric = FormatString("%sLevel%i", szName, i);

@@ -38,7 +38,7 @@ class SectionColors
 public:
     SectionColors()
     {
-        for (int i = 1; i <= std::max(THEME->GetMetricI(GROUP, "NumSectionColors"), 1); ++i)
+        for (int i = 1; i <= std::max(THEME->GetCountOfMetrics(GROUP, "NumSectionColors", "SectionColor"), 1); ++i)
             m_Colors.push_back(THEME->GetMetricC(GROUP, FormatString("SectionColor%d", i)));
     }
 

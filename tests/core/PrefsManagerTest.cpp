@@ -48,6 +48,26 @@ TEST_F(PrefsManagerTest, CorrectsWhatItReads)
     EXPECT_THAT(prefs.m_sMemoryCardOsMountPoint, ElementsAre("", "/media/card"));
 }
 
+TEST_F(PrefsManagerTest, NumbersThatWouldStopTheGameGiveWayWithAWarning)
+{
+    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nGlobalOffsetSeconds=0.5\nCourseSortOrder=2\nSoundVolume=7\n");
+    m_Root.WriteFile("Data/Torvell.ini", "[Options]\nNumArcadeStages=0\nCourseSortOrder=99\nLongVerSeconds=-1\n"
+                                         "MarathonVerSeconds=0\nGlobalOffsetSeconds=nan\nSoundVolume=inf\n"
+                                         "BGBrightness=-nan\nJudgeWindowScale=4\n");
+    const PrefsManager prefs;
+    // Out of bounds, the default; no number at all, what the file before said.
+    EXPECT_EQ(std::tuple(prefs.m_iNumArcadeStages, prefs.m_iCourseSortOrder), std::tuple(3, 0));
+    EXPECT_EQ(std::tuple(prefs.m_fLongVerSeconds, prefs.m_fMarathonVerSeconds), std::tuple(150, 300));
+    EXPECT_EQ(std::tuple(prefs.m_fGlobalOffsetSeconds, prefs.m_fSoundVolume, prefs.m_fBGBrightness),
+              std::tuple(0.5f, 1.0f, 0.8f));
+    EXPECT_EQ(prefs.m_fJudgeWindowScale, 4);
+    EXPECT_THAT(m_Root.GetWarnings(), AllOf(HasSubstr("Data/Torvell.ini: NumArcadeStages=0 makes no sense; using 3."),
+                                            HasSubstr("CourseSortOrder=99 makes no sense; using 0."),
+                                            HasSubstr("LongVerSeconds=-1 makes no sense; using 150."),
+                                            HasSubstr("Data/Defaults.ini: SoundVolume=7 makes no sense; using 1."),
+                                            HasSubstr("GlobalOffsetSeconds=nan makes no sense; using 0.5.")));
+}
+
 TEST_F(PrefsManagerTest, SavesDeviceKeysOnlyOnceChanged)
 {
     PrefsManager prefs;

@@ -20,6 +20,14 @@ def pass_through(game, *screens):
         game.press("Return")
 
 
+def go_to_wheel(game, *arguments, **preferences):
+    """From the start to the song selection of a game of one stage, unless the preferences say otherwise."""
+    game.start_on_title_menu(*arguments, **(dict(NumArcadeStages=1) | LENIENT | preferences))
+    game.press("Return")
+    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode")
+    game.wait_for_screen("ScreenSelectMusic")
+
+
 def read_stats(game, profile="Data/MachineProfile"):
     return ElementTree.parse(game.folder / profile / "Stats.xml").getroot()
 

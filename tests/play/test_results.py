@@ -6,7 +6,7 @@ import time
 import pytest
 
 from harness import wait_until
-from results import LENIENT, empty_library, names_in, pass_through, read_stats, text_of_page
+from results import LENIENT, empty_library, go_to_wheel, names_in, pass_through, read_stats, text_of_page
 from stage import PAD_1, PAD_2, STEP, Song, start_stage, write_course
 
 WALK = ["1000", "0100", "0010", "0001"]
@@ -14,13 +14,6 @@ ONE_MISS_FAILS = dict(LifeDeltaPercentChangeMiss=-2)
 START_2 = "KP_Enter"
 # Of the selected song, on the wheel.
 GRADE_BOX = (520, 232, 625, 256)
-
-
-def go_to_wheel(game, *arguments):
-    game.start_on_title_menu(*arguments, NumArcadeStages=1, **LENIENT)
-    game.press("Return")
-    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode")
-    game.wait_for_screen("ScreenSelectMusic")
 
 
 def count_grade_pixels(game):

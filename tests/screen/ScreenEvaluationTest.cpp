@@ -105,6 +105,15 @@ TEST_F(ScreenEvaluationTest, AGradeBonusCountsUpIntoTheScoreOnScreen)
     EXPECT_THAT(GetTexts(), Contains(" 10005000"));
 }
 
+TEST_F(ScreenEvaluationTest, ASequenceOfSoundsEndsWhereTheThemeStopsNamingThem)
+{
+    AddMetrics("[ScreenEvaluationStage]\nNumSequenceSounds=2000000000\nSoundSeqName1=Common start\nSoundSeqTime1=0.5");
+    PlayStage(0);
+    Open("ScreenEvaluationStage");
+    EXPECT_THAT(m_Root.GetWarnings(), testing::HasSubstr("NumSequenceSounds is 2000000000, but number 2 is missing"));
+    EXPECT_EQ(GetTopName(), "ScreenEvaluationStage");
+}
+
 TEST_F(ScreenEvaluationTest, LeavingGoesOnOrEndsTheGameAsTheStageSays)
 {
     const struct

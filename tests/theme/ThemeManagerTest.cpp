@@ -62,6 +62,18 @@ TEST_F(ThemeManagerTest, ConvertsMetrics)
     EXPECT_THAT(root.GetWarnings(), HasSubstr("'red'"));
 }
 
+TEST_F(ThemeManagerTest, ACountIsBelievedAsFarAsWhatItCountsIsThere)
+{
+    // Top's own group holds the first item, its fallback group the second; the third is nowhere.
+    theme.AddMetrics("[Foo]\nAll=2\nMore=2000000000\nNone=-5\nItem1Name=x\n[Bar]\nItem2Name=y");
+    EXPECT_EQ(THEME->GetCountOfMetrics("Foo", "All", "Item", "Name"), 2);
+    EXPECT_EQ(THEME->GetCountOfMetrics("Foo", "None", "Item", "Name"), 0);
+    EXPECT_EQ(root.GetWarnings(), "");
+    EXPECT_EQ(THEME->GetCountOfMetrics("Foo", "More", "Item", "Name"), 2);
+    EXPECT_THAT(root.GetWarnings(), HasSubstr("Foo::More is 2000000000, but number 3 is missing; only 2 are used."));
+    EXPECT_THAT(dialogs.shown, IsEmpty());
+}
+
 TEST_F(ThemeManagerTest, ALanguageOverridesEnglishAndSurvivesAReloadAndARestart)
 {
     root.WriteFile("Themes/top/Languages/english.ini", "[Foo]\nA=hello\nB=bye");

@@ -131,6 +131,17 @@ TEST_F(WidgetsTest, AMeterKeepsItsGroupWhenItIsRenamed)
     EXPECT_THAT(Read(*pMeter), ElementsAre("000XXXXXXX", "3"));
 }
 
+TEST_F(WidgetsTest, AMeterOfAbsurdlyManyFeetShowsAScreenfulAndSaysSo)
+{
+    AddMetrics("[EditDifficultyMeter]\nNumFeetInMeter=2000000000\nMaxFeetInMeter=2000000000");
+    const auto pMeter = Load<DifficultyMeter>("EditDifficultyMeter");
+    pMeter->SetFromMeterAndDifficulty(2000000000, DIFFICULTY_INVALID);
+    EXPECT_EQ(Read(*pMeter).front(), std::string(100, '0'));
+    EXPECT_THAT(
+        m_Root.GetWarnings(),
+        testing::HasSubstr("EditDifficultyMeter::NumFeetInMeter is 2000000000; a meter shows no more than 100 feet."));
+}
+
 TEST_F(WidgetsTest, TheTempoShowsAsARangeOrCountsThroughItsValues)
 {
     const auto Show = [](std::initializer_list<float> bpms)

@@ -69,7 +69,7 @@ void ScreenSelect::LoadChoices()
 
 void ScreenSelect::LoadCodes()
 {
-    const int iNumCodes = THEME->GetMetricI(m_sName, "NumCodes");
+    const int iNumCodes = THEME->GetCountOfMetrics(m_sName, "NumCodes", "Code");
     for (int n = 1; n <= iNumCodes; ++n)
     {
         HiddenCode hidden;

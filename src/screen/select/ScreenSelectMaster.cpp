@@ -61,6 +61,18 @@ ScreenSelectMaster::ScreenSelectMaster(const CStdStr& sName)
                                                                         : GetTweenTimeLeft();
 }
 
+CStdStr ScreenSelectMaster::GetFirstFileSuffix() const
+{
+    return m_Views.empty() ? "" : m_Views.front().sFileSuffix;
+}
+
+// A part counts when its graphic is there for the first player and choice.
+int ScreenSelectMaster::CountParts(const char* szCountName, const std::function<CStdStr(int)>& GetElement) const
+{
+    return THEME->GetCount(m_sName, szCountName,
+                           [&](int n) { return !THEME->GetPathG(m_sName, GetElement(n), true).empty(); });
+}
+
 Actor* ScreenSelectMaster::LoadElement(ActorFrame& parent, const CStdStr& sElement, const CStdStr& sID)
 {
     Actor& actor = parent.AddOwnedChild(ActorUtil::MakeActor(THEME->GetPathG(m_sName, sElement)));
@@ -83,7 +95,8 @@ void ScreenSelectMaster::LoadViews()
         }
     }
 
-    const int iNumCursorParts = THEME->GetMetricI(m_sName, "NumCursorParts");
+    const int iNumCursorParts =
+        CountParts("NumCursorParts", [&](int n) { return FormatString("Cursor Part%d", n) + GetFirstFileSuffix(); });
     for (int n = 1; n <= iNumCursorParts; ++n)
     {
         for (View& view : m_Views)
@@ -113,8 +126,12 @@ void ScreenSelectMaster::LoadScroller(View& view)
 
 void ScreenSelectMaster::LoadChoiceElements()
 {
-    const int iNumIconParts = THEME->GetMetricI(m_sName, "NumIconParts");
-    const int iNumPreviewParts = THEME->GetMetricI(m_sName, "NumPreviewParts");
+    const char* szFirst = m_aModeChoices.empty() ? "" : m_aModeChoices.front().m_sName.c_str();
+    const int iNumIconParts =
+        CountParts("NumIconParts", [&](int n) { return FormatString("Icon Part%d Choice%s", n, szFirst); });
+    const int iNumPreviewParts =
+        CountParts("NumPreviewParts",
+                   [&](int n) { return FormatString("Preview Part%d Choice%s", n, szFirst) + GetFirstFileSuffix(); });
     for (const ModeChoice& choice : m_aModeChoices)
     {
         const char* szChoice = choice.m_sName.c_str();

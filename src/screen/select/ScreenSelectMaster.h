@@ -5,6 +5,7 @@
 #include "sound/RandomSample.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class ActorScroller;
@@ -68,6 +69,8 @@ private:
 
     int GetNumChoices() const { return static_cast<int>(m_aModeChoices.size()); }
     Actor* LoadElement(ActorFrame& parent, const CStdStr& sElement, const CStdStr& sID);
+    CStdStr GetFirstFileSuffix() const;
+    int CountParts(const char* szCountName, const std::function<CStdStr(int)>& GetElement) const;
     void LoadViews();
     void LoadScroller(View& view);
     void LoadChoiceElements();

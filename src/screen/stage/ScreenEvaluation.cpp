@@ -78,7 +78,7 @@ ScreenEvaluation::ScreenEvaluation(const CStdStr& sName)
 
 void ScreenEvaluation::LoadSounds()
 {
-    m_SoundSequences.resize(std::max(THEME->GetMetricI(m_sName, "NumSequenceSounds"), 0));
+    m_SoundSequences.resize(THEME->GetCountOfMetrics(m_sName, "NumSequenceSounds", "SoundSeqName"));
     int iNumber = 0;
     for (EvalSoundSequence& entry : m_SoundSequences)
     {
