@@ -158,7 +158,7 @@ bool ProfileManager::LoadProfileFromMemoryCard(PlayerNumber pn)
 {
     UnloadProfile(pn);
     return MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY &&
-           LoadProfile(pn, MEM_CARD_MOUNT_POINT[pn] + PREFSMAN->m_sMemoryCardProfileSubdir + "/", true);
+           LoadProfile(pn, MEM_CARD_MOUNT_POINT[pn] + MemoryCardManager::GetProfileSubdir() + "/", true);
 }
 
 bool ProfileManager::LoadDefaultProfileFromMachine(PlayerNumber pn)
