@@ -150,7 +150,12 @@ void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)
     const CStdStr sAnswer = ScreenTextEntry::s_sLastAnswer;
 
     if (message == MSG_ProfileCreate && bAnswered && !sAnswer.empty())
-        ShowOutcome(PROFILEMAN->CreateLocalProfile(sAnswer), "Error creating profile '" + sAnswer + "'.");
+    {
+        CStdStr sReason;
+        const bool bCreated = PROFILEMAN->CreateLocalProfile(sAnswer, &sReason);
+        ShowOutcome(bCreated,
+                    "Error creating profile '" + sAnswer + "'.\n" + (sReason.empty() ? "See log.txt" : sReason));
+    }
     else if (message == MSG_ProfileRename && bAnswered)
     {
         const ListedProfile& profile = GetSelectedProfile(ROW_RENAME);
