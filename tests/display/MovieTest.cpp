@@ -34,12 +34,29 @@ protected:
 
     void Load(const CoreTextureID& ID) { m_pMovie = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(ID)); }
 
-    // Runs one frame of the game.
+    // Runs one frame of the game. A movie beside the one under test is drawn in the same frame, and counted.
     int GetPictureOnScreen()
     {
         TEXTUREMAN->Update(0);
-        m_Display.DrawFrame([this] { DrawTestRect({0, 0, 100, 60}, {1, 1, 1, 1}, m_pMovie); });
-        return (m_Display.GetPixel(98, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE;
+        m_Display.DrawFrame(
+            [this]
+            {
+                DrawTestRect({0, 0, 100, 60}, {1, 1, 1, 1}, m_pMovie);
+                if (m_pBeside)
+                    DrawTestRect({100, 0, 200, 60}, {1, 1, 1, 1}, m_pBeside);
+            });
+        if (m_pBeside)
+            m_iBesidePictures = CountOn(m_iBesidePictures, ReadPicture(198));
+        return ReadPicture(98);
+    }
+
+    int ReadPicture(int x) const { return (m_Display.GetPixel(x, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE; }
+
+    // The pictures shown so far, each loop counted whole, from the count before and the picture now on the screen.
+    static int CountOn(int iShown, int iPicture)
+    {
+        const int iLoops = iShown / NUM_PICTURES + (iPicture < iShown % NUM_PICTURES ? 1 : 0);
+        return iLoops * NUM_PICTURES + iPicture;
     }
 
     bool WaitForPicture(int iPicture)
@@ -62,6 +79,8 @@ protected:
     GameRoot m_Root;
     TestDisplay m_Display;
     MovieTexture* m_pMovie = nullptr;
+    MovieTexture* m_pBeside = nullptr;
+    int m_iBesidePictures = 0;
 };
 
 struct Player
@@ -133,6 +152,9 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
 {
     constexpr float RATE = 4;
     Load("clip.avi");
+    // The same movie at rate 1, from the folder under the package, starts later and is shown in the same frames, so
+    // that a busy machine holds both back alike.
+    m_pBeside = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(CoreTextureID("in/clip.avi")));
     m_pMovie->SetPlaybackRate(RATE);
     const CoreTimer start;
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
@@ -142,8 +164,7 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
     // Once through, the rewind, which keeps the last picture for its own time, and half way again.
     const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
     EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
-    // Sooner than at rate 1, with room for a busy machine.
-    EXPECT_LT(start.SecondsSince(), fMovieSeconds);
+    EXPECT_LT(m_iBesidePictures, NUM_PICTURES + NUM_PICTURES / 2);
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 
