@@ -34,7 +34,7 @@ protected:
 
     void Load(const CoreTextureID& ID) { m_pMovie = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(ID)); }
 
-    // Runs one frame of the game. A movie beside the one under test is drawn in the same frame, and counted.
+    // Runs one frame of the game, and counts the pictures shown, of a movie beside the one under test too.
     int GetPictureOnScreen()
     {
         TEXTUREMAN->Update(0);
@@ -47,7 +47,9 @@ protected:
             });
         if (m_pBeside)
             m_iBesidePictures = CountOn(m_iBesidePictures, ReadPicture(198));
-        return ReadPicture(98);
+        const int iPicture = ReadPicture(98);
+        m_iPictures = CountOn(m_iPictures, iPicture);
+        return iPicture;
     }
 
     int ReadPicture(int x) const { return (m_Display.GetPixel(x, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE; }
@@ -80,6 +82,7 @@ protected:
     TestDisplay m_Display;
     MovieTexture* m_pMovie = nullptr;
     MovieTexture* m_pBeside = nullptr;
+    int m_iPictures = 0;
     int m_iBesidePictures = 0;
 };
 
@@ -152,11 +155,13 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
 {
     constexpr float RATE = 4;
     Load("clip.avi");
-    // The same movie at rate 1, from the folder under the package, starts later and is shown in the same frames, so
-    // that a busy machine holds both back alike.
+    // The same movie at rate 1, from the folder under the package, is shown in the same frames.
     m_pBeside = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(CoreTextureID("in/clip.avi")));
     m_pMovie->SetPlaybackRate(RATE);
     const CoreTimer start;
+    GetPictureOnScreen();
+    const int iFrom = m_iPictures;
+    const int iBesideFrom = m_iBesidePictures;
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
     ASSERT_TRUE(WaitForPicture(0));
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES / 2));
@@ -164,7 +169,9 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
     // Once through, the rewind, which keeps the last picture for its own time, and half way again.
     const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
     EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
-    EXPECT_LT(m_iBesidePictures, NUM_PICTURES + NUM_PICTURES / 2);
+    // Meanwhile the one at rate 1 has come clearly less far. A busy machine holds the fast one back the more, so the
+    // margin is wide; one that played at rate 1 would have come as far.
+    EXPECT_LT(4 * (m_iBesidePictures - iBesideFrom), 3 * (m_iPictures - iFrom));
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 
