@@ -13,6 +13,7 @@
 #include "input/LightsManager.h"
 #include "network/NetworkSyncManager.h"
 #include "profile/MemoryCardManager.h"
+#include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
@@ -93,6 +94,8 @@ void GameLoop()
         SleepMicroseconds(g_bAppHasFocus ? FOCUSED_SLEEP_MICROSECONDS : UNFOCUSED_SLEEP_MICROSECONDS);
     }
     GAMESTATE->EndGame();
+    // Stats that a full disk kept from an earlier game get a last chance.
+    PROFILEMAN->SaveUnsavedProfiles();
 }
 
 void ExitGame()

@@ -22,7 +22,9 @@
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
 
+#include <algorithm>
 #include <bitset>
+#include <iterator>
 
 namespace
 {
@@ -59,7 +61,7 @@ void SaveStats()
     if (asFailed.empty())
         SCREENMAN->SystemMessage("Stats saved");
     else
-        SCREENMAN->ReportFailedSaves(asFailed);
+        SCREENMAN->ReportFailedSaves(asFailed, ProfileManager::KEPT_UNTIL_SAVED);
 }
 
 void ReloadTheme()
@@ -176,6 +178,7 @@ std::vector<CStdStr> SaveStatistics()
         if (!PROFILEMAN->GetProfileDir(slot).empty() && !PROFILEMAN->SaveProfile(pn))
             asFailed.push_back(ProfileManager::GetStatsName(slot));
     }
+    std::ranges::move(PROFILEMAN->SaveKeptProfiles(), std::back_inserter(asFailed));
     return asFailed;
 }
 

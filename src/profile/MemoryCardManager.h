@@ -28,6 +28,8 @@ public:
     MemoryCardState GetCardState(PlayerNumber pn) const;
     // The display name of the profile on the player's card.
     CStdStr GetName(PlayerNumber pn) const;
+    // Blank when the player has none.
+    const UsbStorageDevice& GetCard(PlayerNumber pn) const { return m_Card[pn]; }
 
     // Locking mounts the enabled players' cards; unlocking forgives those that came too late.
     void LockCards(bool bLock);

@@ -11,6 +11,9 @@
 #include "song/Song.h"
 #include "song/Steps.h"
 
+#include <algorithm>
+#include <iterator>
+
 ProfileManager* PROFILEMAN = nullptr;
 
 namespace
@@ -60,6 +63,12 @@ bool RemoveProfileFolder(const CStdStr& sDir)
     RemoveFolderWithFiles(sDir + EDITS_SUBDIR);
     RemoveFolderWithFiles(sDir + SCREENSHOTS_SUBDIR);
     return RemoveFolderWithFiles(sDir);
+}
+
+// The part of a folder on a card that follows the card's mount point.
+CStdStr GetFolderOnCard(const CStdStr& sDir)
+{
+    return sDir.substr(sDir.find('/') + 1);
 }
 
 PlayerNumber SlotToPlayer(ProfileSlot slot)
@@ -148,16 +157,29 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     if (const PlayerNumber other = OpponentOf(pn); m_Players[other].sDir.EqualsNoCase(sProfileDir))
     {
         LOG->Warn("Player %d's profile '%s' is in use by Player %d.", pn + 1, sProfileDir.c_str(), other + 1);
-        m_Players[pn] = {};
+        UnloadProfile(pn);
         return false;
     }
 
+    UnloadProfile(pn);
     PlayerProfile& player = m_Players[pn];
-    player.sDir = sProfileDir;
-    player.bFromMemoryCard = bIsMemCard;
-
     const CardAccess access(bIsMemCard);
-    player.profile.LoadAllFromDir(player.sDir, PREFSMAN->m_bSignProfileData);
+    if (std::optional<PlayerProfile> kept = TakeKeptProfile(pn, sProfileDir, bIsMemCard))
+    {
+        // Its folder holds less than it does. Chosen again, it tries again.
+        LOG->Trace("Taking up the stats of '%s' that are still to be saved.", sProfileDir.c_str());
+        player = std::move(*kept);
+        player.sDir = sProfileDir;
+        SaveTo(player, sProfileDir);
+    }
+    else
+    {
+        player.sDir = sProfileDir;
+        player.bFromMemoryCard = bIsMemCard;
+        if (bIsMemCard)
+            player.card = MEMCARDMAN->GetCard(pn);
+        player.profile.LoadAllFromDir(player.sDir, PREFSMAN->m_bSignProfileData);
+    }
     LOG->Trace("Done loading profile.");
     return true;
 }
@@ -174,7 +196,7 @@ bool ProfileManager::LoadDefaultProfileFromMachine(PlayerNumber pn)
     const CStdStr& sProfileID = PREFSMAN->m_sDefaultLocalProfileID[pn];
     if (!sProfileID.empty())
         return LoadProfile(pn, GetLocalProfileDir(sProfileID), false);
-    m_Players[pn].sDir.clear();
+    UnloadProfile(pn);
     return false;
 }
 
@@ -185,7 +207,14 @@ bool ProfileManager::LoadFirstAvailableProfile(PlayerNumber pn)
 
 void ProfileManager::UnloadProfile(PlayerNumber pn)
 {
-    m_Players[pn] = {};
+    PlayerProfile& player = m_Players[pn];
+    if (!player.sDir.empty() && player.bUnsaved)
+    {
+        LOG->Warn("Player %d's profile '%s' couldn't be saved; its stats are kept until they can be written.", pn + 1,
+                  player.sDir.c_str());
+        m_Kept.push_back(std::move(player));
+    }
+    player = {};
 }
 
 bool ProfileManager::SaveProfile(PlayerNumber pn)
@@ -195,13 +224,20 @@ bool ProfileManager::SaveProfile(PlayerNumber pn)
         return false;
 
     const CardAccess access(player.bFromMemoryCard);
-    return player.profile.SaveAllToDir(player.sDir, PREFSMAN->m_bSignProfileData);
+    return SaveTo(player, player.sDir);
+}
+
+bool ProfileManager::SaveTo(PlayerProfile& player, const CStdStr& sDir)
+{
+    player.bUnsaved = !player.profile.SaveAllToDir(sDir, PREFSMAN->m_bSignProfileData);
+    return !player.bUnsaved;
 }
 
 bool ProfileManager::SaveMachineProfile()
 {
     m_MachineProfile.m_sDisplayName = PREFSMAN->m_sMachineName;
-    return m_MachineProfile.SaveAllToDir(MACHINE_PROFILE_DIR, false);
+    m_bMachineUnsaved = !m_MachineProfile.SaveAllToDir(MACHINE_PROFILE_DIR, false);
+    return !m_bMachineUnsaved;
 }
 
 std::vector<CStdStr> ProfileManager::SaveAllProfiles()
@@ -214,7 +250,86 @@ std::vector<CStdStr> ProfileManager::SaveAllProfiles()
         if (IsUsingProfile(pn) && !SaveProfile(pn))
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
+    std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
     return asFailed;
+}
+
+std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
+{
+    std::vector<CStdStr> asFailed;
+    for (auto it = m_Kept.begin(); it != m_Kept.end();)
+    {
+        const CStdStr sDir = FindFolderOf(*it);
+        if (sDir.empty())
+        {
+            ++it;
+            continue;
+        }
+        {
+            const CardAccess access(it->bFromMemoryCard);
+            SaveTo(*it, sDir);
+        }
+        if (it->bUnsaved)
+        {
+            asFailed.push_back(it->profile.GetDisplayName() + "'s stats");
+            ++it;
+            continue;
+        }
+        LOG->Trace("The stats kept for '%s' are saved.", sDir.c_str());
+        it = m_Kept.erase(it);
+    }
+    return asFailed;
+}
+
+std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
+{
+    std::vector<CStdStr> asFailed;
+    if (m_bMachineUnsaved && !SaveMachineProfile())
+        asFailed.push_back(GetStatsName(PROFILE_SLOT_MACHINE));
+    for (const PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (m_Players[pn].bUnsaved && !SaveProfile(pn))
+            asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
+    }
+    std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
+    return asFailed;
+}
+
+// A card's profile is saved only to the card it came from, wherever that is now mounted.
+CStdStr ProfileManager::FindFolderOf(const PlayerProfile& kept) const
+{
+    if (!kept.bFromMemoryCard)
+        return kept.sDir;
+    for (const PlayerNumber pn : ALL_PLAYERS)
+    {
+        if (MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY && MEMCARDMAN->GetCard(pn) == kept.card &&
+            FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]))
+            return MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(kept.sDir);
+    }
+    return "";
+}
+
+bool ProfileManager::IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir)
+{
+    return !player.bFromMemoryCard && player.sDir.EqualsNoCase(sDir);
+}
+
+std::optional<ProfileManager::PlayerProfile> ProfileManager::TakeKeptProfile(PlayerNumber pn, const CStdStr& sDir,
+                                                                             bool bIsMemCard)
+{
+    const auto IsOfFolder = [&](const PlayerProfile& kept)
+    {
+        if (!bIsMemCard)
+            return IsLocalFolder(kept, sDir);
+        return kept.bFromMemoryCard && kept.card == MEMCARDMAN->GetCard(pn) &&
+               GetFolderOnCard(kept.sDir).EqualsNoCase(GetFolderOnCard(sDir));
+    };
+    const auto it = std::ranges::find_if(m_Kept, IsOfFolder);
+    if (it == m_Kept.end())
+        return std::nullopt;
+    PlayerProfile kept = std::move(*it);
+    m_Kept.erase(it);
+    return kept;
 }
 
 CStdStr ProfileManager::GetStatsName(ProfileSlot slot)
@@ -278,6 +393,17 @@ bool ProfileManager::RenameLocalProfile(const CStdStr& sProfileID, const CStdStr
 {
     ASSERT(!sProfileID.empty());
     const CStdStr sDir = GetLocalProfileDir(sProfileID);
+    // Its folder would get the new name with the old stats, and then the kept stats with the old name.
+    if (const auto kept = std::ranges::find_if(m_Kept, [&](const PlayerProfile& p) { return IsLocalFolder(p, sDir); });
+        kept != m_Kept.end())
+    {
+        kept->profile.m_sDisplayName = sNewName;
+        if (!SaveTo(*kept, sDir))
+            return false;
+        m_Kept.erase(kept);
+        return true;
+    }
+
     Profile profile;
     profile.LoadAllFromDir(sDir, PREFSMAN->m_bSignProfileData);
     profile.m_sDisplayName = sNewName;
@@ -292,6 +418,8 @@ bool ProfileManager::DeleteLocalProfile(const CStdStr& sProfileID)
     if (std::ranges::count(vsProfileIDs, sProfileID) == 0)
         return false;
 
+    std::erase_if(m_Kept,
+                  [&](const PlayerProfile& kept) { return IsLocalFolder(kept, GetLocalProfileDir(sProfileID)); });
     return RemoveProfileFolder(GetLocalProfileDir(sProfileID));
 }
 

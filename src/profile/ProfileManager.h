@@ -1,11 +1,13 @@
 #pragma once
 
+#include "arch/MemoryCard/UsbStorageDevice.h"
 #include "core/CStdStr.h"
 #include "profile/Profile.h"
 #include "rules/PlayerNumber.h"
 #include "rules/ProfileSlot.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 struct Style;
@@ -41,21 +43,30 @@ public:
     HighScore GetHighScoreForDifficulty(const Song* pSong, const Style* pStyle, ProfileSlot slot, Difficulty dc) const;
 
     void LoadMachineProfile();
-    // A folder without a profile gives a fresh one, which the next save writes there. False for a folder that the
-    // other player's profile came from.
+    // A folder without a profile gives a fresh one, which the next save writes there; one whose stats are kept from
+    // a failed save gives those. False for a folder that the other player's profile came from.
     bool LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bool bIsMemCard);
     bool LoadProfileFromMemoryCard(PlayerNumber pn);
     bool LoadDefaultProfileFromMachine(PlayerNumber pn);
     bool LoadFirstAvailableProfile(PlayerNumber pn); // the card's, else the player's default local one
+    // A profile whose last save failed is kept, with all that it holds, until a later save succeeds.
     void UnloadProfile(PlayerNumber pn);
 
     // False for a player without a profile, and with a warning when a file was not written; the old one then stays.
     bool SaveProfile(PlayerNumber pn);
     bool SaveMachineProfile();
-    // The machine's, then each human player's who uses one. Gives the names of those that failed, for a message.
+    // The machine's, then each human player's who uses one, then those kept. Gives the names of those that failed,
+    // for a message.
     std::vector<CStdStr> SaveAllProfiles();
+    // Tries again to save the profiles kept after a failed save, each where it came from: a card's only once that
+    // card is back. The names of those that failed again, such as "Ann's stats".
+    std::vector<CStdStr> SaveKeptProfiles();
+    // Every profile whose last save failed, the machine's too: for leaving the game.
+    std::vector<CStdStr> SaveUnsavedProfiles();
     // How a message names a profile's statistics: "machine stats", "P1 stats".
     static CStdStr GetStatsName(ProfileSlot slot);
+    // Follows the message of a failed save of statistics, which stay in memory.
+    static constexpr const char* KEPT_UNTIL_SAVED = "They are kept until they can be written.";
 
     // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
     void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;
@@ -86,14 +97,22 @@ private:
     {
         CStdStr sDir; // empty when the player uses no profile
         bool bFromMemoryCard = false;
+        UsbStorageDevice card; // the one that the folder is on
+        bool bUnsaved = false; // the last save failed, so the profile holds more than its folder
         Profile profile;
     };
 
+    static bool IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir);
+    bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
+    CStdStr FindFolderOf(const PlayerProfile& kept) const;
+    std::optional<PlayerProfile> TakeKeptProfile(PlayerNumber pn, const CStdStr& sDir, bool bIsMemCard);
     std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);
     void PrepareScore(PlayerNumber pn, HighScore& hs) const;
 
     std::array<PlayerProfile, NUM_PLAYERS> m_Players;
+    std::vector<PlayerProfile> m_Kept; // unsaved, and no longer any player's
     Profile m_MachineProfile;
+    bool m_bMachineUnsaved = false;
 };
 
 extern ProfileManager* PROFILEMAN;

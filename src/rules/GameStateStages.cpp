@@ -36,7 +36,7 @@ void CountPlay(Profile& profile, int iPlaySeconds)
 std::vector<CStdStr> ReportFailedSaves(std::vector<CStdStr> asFailed)
 {
     if (SCREENMAN)
-        SCREENMAN->ReportFailedSaves(asFailed);
+        SCREENMAN->ReportFailedSaves(asFailed, ProfileManager::KEPT_UNTIL_SAVED);
     return asFailed;
 }
 } // namespace

@@ -369,16 +369,16 @@ void ScreenManager::SystemMessage(const CStdStr& sText)
     m_SystemLayer->SystemMessage(sText);
 }
 
-void ScreenManager::ReportFailedSave(const CStdStr& sWhat)
+void ScreenManager::ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote)
 {
     PlayInvalidSound();
-    SystemMessage("Couldn't save " + sWhat + " (see log.txt)");
+    SystemMessage("Couldn't save " + sWhat + " (see log.txt)" + (sNote.empty() ? "" : "\n" + sNote));
 }
 
-void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat)
+void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote)
 {
     if (!asWhat.empty())
-        ReportFailedSave(JoinStrings(", ", asWhat));
+        ReportFailedSave(JoinStrings(", ", asWhat), sNote);
 }
 
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)

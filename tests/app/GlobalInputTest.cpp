@@ -26,6 +26,7 @@ TEST(GlobalInput, SavingTheStatisticsOnAFullDiskSaysWhatFailedAndKeepsTheOldFile
         asBefore.push_back(root.ReadFile(sFile));
 
     BOOKKEEPER->CoinInserted();
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
     {
         const FullDisk full(500);
         EXPECT_THAT(SaveStatistics(), ElementsAre("coin counts", "machine stats", "P1 stats"));
@@ -33,4 +34,9 @@ TEST(GlobalInput, SavingTheStatisticsOnAFullDiskSaysWhatFailedAndKeepsTheOldFile
     for (size_t i = 0; i < std::size(FILES); ++i)
         EXPECT_EQ(root.ReadFile(FILES[i]), asBefore[i]) << FILES[i];
     EXPECT_EQ(root.Run("find . -name 'new.*.new'").sOutput, "");
+
+    // The player has gone, but what the profile couldn't save has not.
+    PROFILEMAN->UnloadProfile(PLAYER_1);
+    EXPECT_THAT(SaveStatistics(), IsEmpty());
+    EXPECT_THAT(root.ReadFile(sPlayerStats), testing::HasSubstr("<NumToasties>1<"));
 }

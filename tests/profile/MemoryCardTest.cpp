@@ -145,3 +145,38 @@ TEST_F(MemoryCardTest, AProfileFolderThatLeadsOffTheCardGivesWayToTheDefault)
     GAMESTATE->PlayersFinalized();
     EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
 }
+
+TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
+{
+    TestGame::Start();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+    {
+        const FullDisk full(100);
+        EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
+    }
+    Pull("a");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+
+    // Another card in its place gets none of them.
+    GAMESTATE->Reset();
+    TestGame::Start();
+    Insert("b", "Bob");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Bob");
+    EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+    EXPECT_FALSE(root.Exists("drives/b/Torvell 2/Stats.xml"));
+
+    Pull("b");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    GAMESTATE->Reset();
+    TestGame::Start();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
+    EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
+}

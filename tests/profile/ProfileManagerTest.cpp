@@ -140,3 +140,50 @@ TEST_F(ProfileManagerTest, AProfileThatCanNotBeMadeLeavesNothingAndSaysWhy)
     EXPECT_THAT(GetNames(), ElementsAre("Ann", "Zoe"));
     EXPECT_TRUE(root.Exists("Data/LocalProfiles/00000001/Stats.xml"));
 }
+
+TEST_F(ProfileManagerTest, StatsKeptFromAFailedSaveAreSavedAtTheNextChanceAndFollowARenameOrDelete)
+{
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Ann"));
+    PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] = "00000000";
+    const auto FailAndLeave = []
+    {
+        ASSERT_TRUE(PROFILEMAN->LoadDefaultProfileFromMachine(PLAYER_1));
+        ++PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays;
+        {
+            const FullDisk full(100);
+            EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
+        }
+        PROFILEMAN->UnloadProfile(PLAYER_1);
+    };
+    const auto SavedPlays = []
+    {
+        Profile saved;
+        saved.LoadAllFromDir("Data/LocalProfiles/00000000/", false);
+        return saved.m_iTotalPlays;
+    };
+
+    using SavePoint = std::vector<CStdStr> (ProfileManager::*)();
+    int iPlays = 0;
+    for (const SavePoint Save :
+         {&ProfileManager::SaveAllProfiles, &ProfileManager::SaveKeptProfiles, &ProfileManager::SaveUnsavedProfiles})
+    {
+        FailAndLeave();
+        {
+            const FullDisk full(100);
+            EXPECT_THAT((PROFILEMAN->*Save)(), testing::Contains("Ann's stats"));
+        }
+        EXPECT_EQ(SavedPlays(), iPlays);
+        EXPECT_THAT((PROFILEMAN->*Save)(), testing::IsEmpty());
+        EXPECT_EQ(SavedPlays(), ++iPlays);
+    }
+
+    FailAndLeave();
+    ASSERT_TRUE(PROFILEMAN->RenameLocalProfile("00000000", "Bea"));
+    EXPECT_THAT(GetNames(), ElementsAre("Bea"));
+    EXPECT_EQ(SavedPlays(), 4);
+
+    FailAndLeave();
+    EXPECT_TRUE(PROFILEMAN->DeleteLocalProfile("00000000"));
+    EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+    EXPECT_FALSE(root.Exists("Data/LocalProfiles/00000000"));
+}

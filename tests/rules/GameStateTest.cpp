@@ -194,6 +194,43 @@ TEST_F(GameStateTest, AGameThatEndsOnAFullDiskSaysWhatFailedAndKeepsTheOldFiles)
     EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
 }
 
+TEST_F(GameStateTest, AProfileWhoseSaveFailedKeepsItsStatsUntilASaveSucceeds)
+{
+    TestGame::AddDefaultLocalProfile(PLAYER_1, "Ann");
+    const CStdStr sDir = "Data/LocalProfiles/" + PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1] + "/";
+    const auto PlayGame = [this]
+    {
+        state.Reset();
+        state.JoinPlayer(PLAYER_1);
+        Choice("style,single;playmode,regular").ApplyToAllPlayers();
+        ChooseSong(1);
+        PlayStage();
+    };
+    const auto Saved = [&]
+    {
+        Profile saved;
+        saved.LoadAllFromDir(sDir, false);
+        return std::pair(saved.m_iTotalPlays, saved.m_iTotalDancePoints);
+    };
+
+    PlayGame();
+    EXPECT_THAT(state.EndGame(), IsEmpty());
+    PlayGame();
+    {
+        const FullDisk full(500);
+        EXPECT_THAT(state.EndGame(), ElementsAre("coin counts", "machine stats", "P1 stats"));
+    }
+    EXPECT_EQ(Saved(), std::pair(1, 30));
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+
+    // Chosen again, the profile goes on from what it couldn't save.
+    PlayGame();
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays, 2);
+    EXPECT_THAT(state.EndGame(), IsEmpty());
+    EXPECT_EQ(Saved(), std::pair(3, 90));
+    EXPECT_EQ(PROFILEMAN->GetMachineProfile()->m_iTotalPlays, 3);
+}
+
 TEST_F(GameStateTest, ANewcomerStartsEasyWhileAProfileKeepsItsDifficulty)
 {
     game.theme.SetMetric("Common", "NewcomerDifficulty", "easy");
