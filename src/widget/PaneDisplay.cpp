@@ -129,6 +129,9 @@ Reading ReadTopScore(const Content& content, PlayerNumber pn, const Profile& pro
     const float fPercent = top.fPercentDP * 100;
     if (content.statistic == HIGH_NAME)
         return {top.IsRankingToFillIn() ? "" : top.sName, fPercent};
+    // Not a score of 0%: nobody has played it yet.
+    if (list.vHighScores.empty())
+        return {THEME->GetMetric("PaneDisplay", "NoRecordText"), 0};
     return {FormatString("%.2f%%", fPercent), fPercent};
 }
 

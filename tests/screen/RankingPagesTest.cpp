@@ -56,16 +56,24 @@ TEST_F(RankingPagesTest, EachPageIsShownOnceInItsOrderAndThenTheLoopMovesOn)
     // Four categories of single and of double, the two listed courses of each, then a list of songs and one of
     // courses for each.
     ASSERT_EQ(pages.size(), 8u + 4 + 2 + 2);
-    EXPECT_THAT(pages[0], IsSupersetOf({"Single", "Type A", "ZOE", "000004321", "----", "000000000"}));
-    EXPECT_THAT(pages[3], IsSupersetOf({"Single", "Type D", "----", "000000000"}));
-    EXPECT_THAT(pages[3], Not(Contains("ZOE")));
-    EXPECT_THAT(pages[7], IsSupersetOf({"Double", "Type D"}));
-    EXPECT_THAT(pages[8], IsSupersetOf({"Single", "Morning Run", "----", "000000000"}));
-    // A survival course counts points and time instead of a score.
-    EXPECT_THAT(pages[9], IsSupersetOf({"Single", "Four Lives", "----", "0000", "00:00.00"}));
-    EXPECT_THAT(pages[9], Not(Contains("000000000")));
-    EXPECT_THAT(pages[12], IsSupersetOf({"Single", "Moth Parade", "Tin Orchard", "----\n0.00%"}));
-    EXPECT_THAT(pages[15], IsSupersetOf({"Double", "Round the Clock", "----\n0.00%"}));
+    // Only the places that are held are shown, and a page without any says so once.
+    EXPECT_THAT(pages[0], IsSupersetOf({"Single", "Levels 1 to 3", "ZOE", "000004321"}));
+    EXPECT_THAT(pages[0], Not(Contains("No record yet")));
+    EXPECT_THAT(pages[3], IsSupersetOf({"Single", "Levels 10 and up", "No record yet"}));
+    EXPECT_THAT(pages[7], IsSupersetOf({"Double", "Levels 10 and up"}));
+    EXPECT_THAT(pages[8], IsSupersetOf({"Single", "Morning Run", "No record yet"}));
+    EXPECT_THAT(pages[9], IsSupersetOf({"Single", "Four Lives", "No record yet"}));
+    EXPECT_THAT(pages[12], IsSupersetOf({"Single", "Moth Parade", "Tin Orchard"}));
+    EXPECT_THAT(pages[15], IsSupersetOf({"Double", "Round the Clock"}));
+    for (const auto& page : pages)
+    {
+        for (const std::string& sText : page)
+        {
+            EXPECT_EQ(sText.find("----"), std::string::npos) << sText;
+            EXPECT_THAT(sText, Not(testing::AnyOf("000000000", "0000", "00:00.00"))) << sText;
+            EXPECT_EQ(sText.find("Type "), std::string::npos) << sText;
+        }
+    }
 }
 
 TEST_F(RankingPagesTest, ADifficultyColumnStandsWhereItsNumberPutsIt)

@@ -188,6 +188,16 @@ TEST_F(WidgetsTest, ThePaneShowsCountsAndRecordsOfChartsAndThenOfCourses)
     const auto pPane = Load<PaneDisplay>("PaneDisplay", PLAYER_1);
     EXPECT_THAT(Read(*pPane), ElementsAre("312", "7", "?", "94.20%", "ANN", "N/A"));
 
+    // A chart that nobody has played says so once, with no score of 0% and no holder.
+    GAMESTATE->m_pCurSteps[PLAYER_1] = Chart(4);
+    pPane->SetFromGameState();
+    const std::vector<std::string> asUnplayed = Read(*pPane);
+    EXPECT_EQ(std::ranges::count(asUnplayed, "None yet"), 1);
+    EXPECT_THAT(asUnplayed, testing::Not(testing::Contains("0.00%")));
+    EXPECT_EQ(asUnplayed.back(), "N/A");
+    GAMESTATE->m_pCurSteps[PLAYER_1] = Chart(3);
+    pPane->SetFromGameState();
+
     for (SortOrder so : {SORT_ONI, SORT_SORT_MENU})
     {
         GAMESTATE->m_SortOrder = so;

@@ -110,16 +110,17 @@ def build_ranking(out):
     out.animation("BGAnimations/ScreenRanking background", theme.STAGE, *bars("RECORDS", hints=theme.invitations("Press Start to play", "Insert a coin to play", HINT, "Common normal")),
                   LengthSeconds=10)
 
-    rows = "".join(svg.panel(60, 92 + 56 * i, 480, 48) for i in range(5))
-    pages = dict(Category=svg.label(300, 66, "The best whole games, by how hard their songs were", 14, DIM) + rows,
-                 Course=rows,
+    pages = dict(Category=svg.label(300, 66, "The best whole games, by how hard their songs were", 14, DIM),
+                 Course="",
                  AllSteps=svg.text(12, 26, "SONGS", 18, TEXT, "start"),
                  AllCourses=svg.text(12, 26, "COURSES", 18, TEXT, "start"))
     for page, shapes in pages.items():
         out.graphic(f"Graphics/ScreenRanking PageType {page}", 600, 380, shapes)
 
-    out.sheet("Graphics/ScreenRanking bullets", 36, 36,
-              [svg.circle(18, 18, 15, mix(colour, INK, 0.8), stroke=colour, stroke_width=2) + svg.text(18, 18, place, 18, colour, spacing=0)
+    # A bullet is its place's whole row, so that a place nobody holds leaves no empty box.
+    out.sheet("Graphics/ScreenRanking bullets", 480, 48,
+              [svg.panel(0, 0, 480, 48) + svg.circle(32, 24, 15, mix(colour, INK, 0.8), stroke=colour, stroke_width=2)
+               + svg.text(32, 24, place, 18, colour, spacing=0)
                for place, colour in enumerate((ACCENT, ICE, ORANGE, DIM, DIM), 1)])
     out.graphic("Graphics/ScreenRanking song frame", 600, 48, svg.panel(0, 0, 600, 48))
 

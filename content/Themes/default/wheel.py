@@ -5,6 +5,8 @@ from kit.palette import ACCENT, BLUE, DIM, GREEN, ICE, INK, LINE, ORANGE, P1, PA
 SCREEN = "ScreenSelectMusic"
 ROW_WIDTH, ROW_HEIGHT = 340, 40
 COLUMN_WIDTH = theme.BANNER_WIDTH
+# Below the banner, inside its frame: metrics.ini.d/40-wheel.ini shortens the banner by as much.
+BANNER_STRIP_HEIGHT = 18
 
 GRADES = ("AAAA", "AAA", "AA", "A", "B", "C", "D", "E")
 STAGES = ({str(number): f"STAGE {number}" for number in range(1, 10)}
@@ -59,10 +61,14 @@ def build_column(out):
     out.graphic(f"Graphics/{SCREEN} explanation", COLUMN_WIDTH, 286, explanation("Rank"))
     out.graphic("Graphics/ScreenSelectCourse explanation", COLUMN_WIDTH, 286, explanation("Songs"))
 
-    # Its inner edge rounds off the banner's corners.
+    # Its inner edge rounds off the banner's corners. The banner leaves it a strip at the foot, where the song's
+    # options and notices stand clear of the picture.
     height = theme.BANNER_HEIGHT
+    strip = height - BANNER_STRIP_HEIGHT - 2
     out.graphic(f"Graphics/{SCREEN} banner frame", COLUMN_WIDTH, height,
-                svg.rect(1.5, 1.5, COLUMN_WIDTH - 3, height - 3, "none", 5.5, stroke=PANEL, stroke_width=3)
+                svg.rect(2, strip, COLUMN_WIDTH - 4, height - strip - 2, INK, 5.5)
+                + svg.rect(2, strip, COLUMN_WIDTH - 4, 1, LINE)
+                + svg.rect(1.5, 1.5, COLUMN_WIDTH - 3, height - 3, "none", 5.5, stroke=PANEL, stroke_width=3)
                 + svg.panel(0, 0, COLUMN_WIDTH, height, 7, opacity=0))
 
     for number in (1, 2):

@@ -11,7 +11,8 @@ RADAR_INITIALS = "SVAFC"
 COURSE_DIFFICULTIES = dict(Easy=GREEN, Regular=ACCENT, Difficult=RED)
 GRADES = dict(AAAA=ICE, AAA=ACCENT, AA=ORANGE, A=GREEN, B=BLUE, C=PURPLE, D=DIM, E=RED)
 
-PANE_HEADINGS = ("Steps", "Jumps", "Holds", "Record", "Held by", "Your best")
+# The record's holder stands under the record, with no heading of its own: without a record the row is empty.
+PANE_HEADINGS = ("Steps", "Jumps", "Holds", "Record", "", "Your best")
 PANE_CONTENTS = ("SongNumSteps SongJumps SongHolds SongMines SongHands MachineHighScore MachineNumPlays MachineRank "
                  "MachineHighName ProfileHighScore ProfileNumPlays ProfileRank CourseMachineHighScore "
                  "CourseMachineHighName CourseProfileHighScore CourseNumSteps CourseJumps CourseHolds CourseMines "

@@ -24,12 +24,15 @@ void ShowPart(Actor& part, const CStdStr& sScreen, float fX, float fY, const Cor
     ActorUtil::OnCommand(part, sScreen);
 }
 
+// Empty while nobody holds a record: a column of placeholders would say nothing.
 CStdStr DescribeBest(const HighScoreList& list)
 {
+    if (list.vHighScores.empty())
+        return "";
     const HighScore& best = list.GetTopScore();
-    const CStdStr sName = list.vHighScores.empty() ? THEME->GetMetric(GROUP, "NoScoreName") : best.GetDisplayName();
-    return sName + FormatString("\n%0*.*f%%", THEME->GetMetricI(GROUP, "PercentTotalSize"),
-                                THEME->GetMetricI(GROUP, "PercentDecimalPlaces"), best.fPercentDP * 100);
+    return best.GetDisplayName() + FormatString("\n%0*.*f%%", THEME->GetMetricI(GROUP, "PercentTotalSize"),
+                                                THEME->GetMetricI(GROUP, "PercentDecimalPlaces"),
+                                                best.fPercentDP * 100);
 }
 
 const Profile& GetMachine()

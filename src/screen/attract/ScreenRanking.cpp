@@ -92,6 +92,8 @@ ScreenRanking::ScreenRanking(const CStdStr& sName) : ScreenAttract(sName)
     AddText(m_textCourseTitle, "CourseTitle", "course title");
     AddText(m_textCategory, "Category", "category");
     AddText(m_textStepsType, "StepsType", "steps type");
+    AddText(m_textNoRecord, "NoRecord", "name");
+    m_textNoRecord.SetText(THEME->GetMetric(GROUP, "NoRecordText"));
     AddPlaces();
     // A large library makes its rows costly.
     if (THEME->GetMetricB(GROUP, "ShowAllStepsScores"))
@@ -245,7 +247,10 @@ float ScreenRanking::SetPage(const RankingPage& page)
 
 float ScreenRanking::ShowCategory(const RankingPage& page)
 {
-    m_textCategory.SetText(FormatString("Type %c", 'A' + page.category));
+    // The theme may say which songs a category holds.
+    const CStdStr sCategory = FormatString("Type%c", 'A' + page.category);
+    m_textCategory.SetText(THEME->HasMetric(GROUP, sCategory) ? THEME->GetMetric(GROUP, sCategory)
+                                                              : FormatString("Type %c", 'A' + page.category));
     Show(m_textCategory);
 
     const Profile& machine = *PROFILEMAN->GetMachineProfile();
@@ -267,12 +272,14 @@ float ScreenRanking::ShowCourse(const RankingPage& page)
     return Metric("SecondsPerPage");
 }
 
+// Only the places that are held; with none, one line says so.
 void ScreenRanking::ShowPlaces(const HighScoreList& list, bool bSurvival, const RankingPage& page)
 {
-    HighScore vacant;
-    vacant.sName = THEME->GetMetric(GROUP, "NoScoreName");
+    const int iHeld = std::min(static_cast<int>(list.vHighScores.size()), NUM_PLACES);
+    if (iHeld == 0)
+        Show(m_textNoRecord);
 
-    for (int i = 0; i < NUM_PLACES; ++i)
+    for (int i = 0; i < iHeld; ++i)
     {
         const auto ShowCell = [&](Actor& actor, const CStdStr& sColumn, const CoreColor& color)
         {
@@ -290,7 +297,7 @@ void ScreenRanking::ShowPlaces(const HighScoreList& list, bool bSurvival, const 
         place.sprBullet.EnableAnimation(false);
         place.sprBullet.SetState(i);
 
-        const HighScore& hs = i < std::ssize(list.vHighScores) ? list.vHighScores[i] : vacant;
+        const HighScore& hs = list.vHighScores[i];
         ShowText(place.textName, "Name", hs.GetDisplayName());
         if (bSurvival)
         {

@@ -85,6 +85,7 @@ private:
     BitmapText m_textCourseTitle;
     BitmapText m_textCategory;
     BitmapText m_textStepsType;
+    BitmapText m_textNoRecord; // in place of the places, while a page has none filled
     AutoActor m_sprPageType;
     std::array<Place, NUM_PLACES> m_Places;
     ScoreList m_Songs;

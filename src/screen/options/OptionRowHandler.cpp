@@ -184,8 +184,9 @@ int OptionRowHandler::ExportOption(const OptionRow& row, PlayerNumber pn) const
 
 CStdStr OptionRowHandler::GetIconText(const OptionRow& row, PlayerNumber pn) const
 {
+    // The chart is the row's own text already; a box beside it would only repeat it.
     const std::vector<int> viSelected = row.GetSelectedChoices(pn);
-    if (row.IsShared() || viSelected.empty())
+    if (row.IsShared() || viSelected.empty() || m_Type == ROW_STEPS)
         return "";
     if (viSelected.size() > 1)
         return "Multi";
