@@ -5,6 +5,7 @@
 #include "network/NetPacket.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -128,7 +129,10 @@ void LanServer::ParseData(NetPacket& packet, size_t iClient)
     case NET_CMD_START_REQUEST: sender.ReadStartRequest(packet); return StartIfReady();
     case NET_CMD_SONG_OVER: return HandleSongOver(sender);
     case NET_CMD_SCORE_UPDATE: return sender.ReadScoreUpdate(packet);
-    case NET_CMD_STYLE: sender.ReadStyle(packet); return SendUserList();
+    case NET_CMD_STYLE:
+        sender.ReadStyle(packet);
+        GiveDistinctNames(sender);
+        return SendUserList();
     case NET_CMD_CHAT: return HandleChat(sender, packet.ReadString());
     case NET_CMD_SONG_SELECT: return HandleSongSelect(sender, packet);
     case NET_CMD_SELECTION_STATUS: return HandleSelectionStatus(sender, packet.ReadByte());
@@ -184,6 +188,25 @@ void LanServer::NumberPlayers()
     for (const auto& pClient : m_Clients)
         for (LanPlayer& player : pClient->players)
             player.iPlayerID = iNext++;
+}
+
+void LanServer::GiveDistinctNames(LanClient& client)
+{
+    for (LanPlayer& player : client.players)
+    {
+        const CStdStr sName = player.sName;
+        for (int iNumber = 2; !sName.empty() && IsNameTaken(player.sName, player); ++iNumber)
+            player.sName = sName + " (" + std::to_string(iNumber) + ")";
+    }
+}
+
+bool LanServer::IsNameTaken(const CStdStr& sName, const LanPlayer& by) const
+{
+    for (const auto& pClient : m_Clients)
+        for (const LanPlayer& player : pClient->players)
+            if (&player != &by && player.sName == sName)
+                return true;
+    return false;
 }
 
 void LanServer::SendUserList()

@@ -55,6 +55,10 @@ private:
     bool AcceptClient();
     void RemoveClient(const LanClient& client);
     void NumberPlayers();
+    // Two games without profiles both call their player "Player 1": the later one is numbered, so that the
+    // scoreboard, the ranking and the chat tell them apart.
+    void GiveDistinctNames(LanClient& client);
+    bool IsNameTaken(const CStdStr& sName, const LanPlayer& by) const;
     void SendUserList();
 
     // Chat

@@ -339,3 +339,15 @@ TEST_F(LanServerTest, OnePassLetsInEveryoneWhoIsWaiting)
     for (const WirePeer& peer : crowd)
         EXPECT_EQ(peer.Receive(1000), HELLO_REPLY);
 }
+
+TEST_F(LanServerTest, PlayersOfOneNameAreToldApart)
+{
+    ForgetNews();
+    const WirePeer cat = Join("Ann", "127.0.0.3");
+    Tell(cat, "\x06\x02\0Ann\0\1Ann\0"s);
+    Tell(m_Ann, "\x06\x01\0Ann\0"s);
+    Tell(cat, "\x07hi\0"s);
+    const std::string sList = "\x89\6\6\1Ann\0\0\0\1Bob\0\0\0"s;
+    EXPECT_THAT(News(m_Bob), ElementsAre(sList + "\1Ann (2)\0\0\0"s, sList + "\1Ann (2)\0\1Ann (3)\0"s,
+                                         sList + "\1Ann (2)\0\1Ann (3)\0"s, Chat("Ann (2)&Ann (3): hi")));
+}
