@@ -72,8 +72,9 @@ public:
     void ReCalculateRadarValuesAndLastBeat();
     void TranslateTitles();
 
-    // Writes the QN, DWI and cache files. False, with a warning, when the QN or DWI file was not written.
-    bool SaveToSongFile();
+    // Writes the QN, DWI and cache files. False, with a warning, when the QN or DWI file was not written; the path of
+    // the one that was not goes into pUnwritten, when given.
+    bool SaveToSongFile(CStdStr* pUnwritten = nullptr);
     // With the text, when one was made ahead.
     bool SaveToQNFile(const CStdStr& sPath, bool bSavingCache, const CStdStr* pText = nullptr) const;
     bool SaveToDWIFile() const;
@@ -211,7 +212,7 @@ private:
     CStdStr GetDWIFilePath() const;
     unsigned HashSongFiles() const;
     bool SongFilesChangedSinceRead() const;
-    bool WriteSongFiles();
+    bool WriteSongFiles(CStdStr* pUnwritten);
     void SetChartSourceFile(const CStdStr& sPath);
     void DeleteSteps(const Steps* pSteps);
 

@@ -189,7 +189,7 @@ void Song::SetChartSourceFile(const CStdStr& sPath)
             pSteps->SetFilename(sPath, iIndex++);
 }
 
-bool Song::SaveToSongFile()
+bool Song::SaveToSongFile(CStdStr* pUnwritten)
 {
     LOG->Trace("Song::SaveToSongFile()");
     if (m_bIsIncluded)
@@ -212,7 +212,7 @@ bool Song::SaveToSongFile()
         return false;
     }
 
-    const bool bSaved = WriteSongFiles();
+    const bool bSaved = WriteSongFiles(pUnwritten);
     FILEMAN->FlushDirCache(m_sSongDir);
     m_uSongFilesHash = HashSongFiles();
     return bSaved;
@@ -237,16 +237,22 @@ bool Song::SongFilesChangedSinceRead() const
     return std::max(GetDirectoryHash(m_sSongDir), 1u) != SONGINDEX->GetCacheHash(m_sSongDir);
 }
 
-bool Song::WriteSongFiles()
+bool Song::WriteSongFiles(CStdStr* pUnwritten)
 {
+    const auto unwritten = [&](const CStdStr& sPath)
+    {
+        if (pUnwritten)
+            *pUnwritten = sPath;
+        return false;
+    };
     ReCalculateRadarValuesAndLastBeat();
     TranslateTitles();
     if (!SaveToQNFile(GetSongFilePath(), false))
-        return false;
+        return unwritten(GetSongFilePath());
     const bool bSavedDWI = SaveToDWIFile();
     SaveToCacheFile();
     MoveForeignChartsAside(m_sSongDir);
-    return bSavedDWI;
+    return bSavedDWI || unwritten(GetDWIFilePath());
 }
 
 bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache, const CStdStr* pText) const

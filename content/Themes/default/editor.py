@@ -42,7 +42,7 @@ def build_menus(out):
 
 def side_panel(title, colour, edge, title_x):
     return (svg.rect(0, 0, PANEL_WIDTH, 480, INK, opacity=0.92) + svg.rect(edge, 0, 1, 480, LINE)
-            + svg.text(title_x, 25, title, 13, colour, "start") + svg.rect(title_x, 35, PANEL_WIDTH - 12, 1.5, colour))
+            + svg.text(title_x, 29, title, 13, colour, "start") + svg.rect(title_x, 35, PANEL_WIDTH - 12, 1.5, colour))
 
 
 def build_step_editor(out):

@@ -9,7 +9,7 @@
 namespace
 {
 constexpr const char* ROW_LABELS[] = {
-    "Group", "Song", "StepsType", "Difficulty", "Source StepsType", "Source Difficulty", "Action"};
+    "Group", "Song", "Chart Type", "Difficulty", "Source Chart Type", "Source Difficulty", "Action"};
 constexpr const char* ACTION_NAMES[] = {"Edit Existing", "Delete Existing", "Create from Source by Copy",
                                         "Create from Souce by AutoGen", "Create with Blank"};
 constexpr float VALUE_ZOOM = 0.8f;
@@ -88,7 +88,7 @@ CStdStr EditMenu::RefreshRow(int iRow)
     case ROW_GROUP: ShowGroup(); return SongManager::ShortenGroupName(GetChosen(ROW_GROUP, m_sGroups));
     case ROW_SONG: ShowSong(); return "";
     case ROW_STEPS_TYPE:
-    case ROW_SOURCE_STEPS_TYPE: return GameManager::StepsTypeToString(GetChosen(iRow, m_StepsTypes));
+    case ROW_SOURCE_STEPS_TYPE: return GameManager::StepsTypeToThemedString(GetChosen(iRow, m_StepsTypes));
     case ROW_DIFFICULTY: m_Meter.SetFromSteps(GetSelectedSteps()); return DifficultyToString(GetSelectedDifficulty());
     case ROW_SOURCE_DIFFICULTY:
         ShowSource();

@@ -25,7 +25,7 @@ constexpr const char* SHORTCUTS[] = {
     "Shift + P: Play current beat to end",
     "Ctrl + R: Record",
     "F4: Toggle assist tick",
-    "F5/F6: Next/previous chart of the same type",
+    "F5/F6: Previous/next chart of the same type",
     "F7/F8: Decrease/increase BPM at this beat",
     "F9/F10: Decrease/increase stop at this beat",
     "F11/F12: Decrease/increase music offset",

@@ -31,7 +31,9 @@ constexpr float RECEPTORS_Y = CENTER_Y - EDIT_ZOOM * EDIT_REVERSE_OFFSET / 2;
 constexpr float HELP_X = 4;
 constexpr float INFO_X = 526;
 constexpr float PANEL_TEXT_Y = 40;
-constexpr float PANEL_TEXT_ZOOM = 0.5f;
+constexpr float INFO_TEXT_ZOOM = 0.5f;
+// No smaller than the smallest text of the theme elsewhere; the widest line still fits the panel.
+constexpr float HELP_TEXT_ZOOM = 0.56f;
 constexpr float INFO_REFRESH_SECONDS = 0.5f;
 constexpr const char* EDITOR_NOTE_SKIN = "note";
 
@@ -68,13 +70,13 @@ void PrepareGameState()
     UseEditorNoteSkin();
 }
 
-void LoadPanelText(BitmapText& text, float fX)
+void LoadPanelText(BitmapText& text, float fX, float fZoom)
 {
     text.LoadFromFont(THEME->GetPathF("Common normal"));
     text.SetXY(fX, PANEL_TEXT_Y);
     text.SetHorizAlign(HALIGN_LEFT);
     text.SetVertAlign(VALIGN_TOP);
-    text.SetZoom(PANEL_TEXT_ZOOM);
+    text.SetZoom(fZoom);
     text.SetShadowLength(0);
 }
 
@@ -140,13 +142,13 @@ void ScreenEdit::LoadPanels()
     m_sprHelp.Load(THEME->GetPathG("ScreenEdit help"));
     m_sprHelp.SetHorizAlign(HALIGN_LEFT);
     m_sprHelp.SetXY(0, CENTER_Y);
-    LoadPanelText(m_textHelp, HELP_X);
+    LoadPanelText(m_textHelp, HELP_X, HELP_TEXT_ZOOM);
     m_textHelp.SetText(EDIT_HELP_TEXT);
 
     m_sprInfo.Load(THEME->GetPathG("ScreenEdit Info"));
     m_sprInfo.SetHorizAlign(HALIGN_RIGHT);
     m_sprInfo.SetXY(SCREEN_WIDTH, CENTER_Y);
-    LoadPanelText(m_textInfo, INFO_X);
+    LoadPanelText(m_textInfo, INFO_X, INFO_TEXT_ZOOM);
 }
 
 void ScreenEdit::LoadSounds()
@@ -251,7 +253,7 @@ void ScreenEdit::UpdateTextInfo()
     for (const auto& [szCaption, sValue] : entries)
         sText += CStdStr(szCaption) + ":\n     " + sValue + "\n";
     m_textInfo.SetText(sText);
-    m_textInfo.CropToWidth(TruncateToInt((SCREEN_WIDTH - INFO_X) / PANEL_TEXT_ZOOM));
+    m_textInfo.CropToWidth(TruncateToInt((SCREEN_WIDTH - INFO_X) / INFO_TEXT_ZOOM));
 }
 
 void ScreenEdit::HandleScreenMessage(ScreenMessage message)

@@ -245,7 +245,7 @@ void ScreenEdit::SwitchSteps(int iDirection)
 
     EditSteps(pNext);
     SCREENMAN->SystemMessage(
-        FormatString("Switched to %s %s '%s'", GameManager::StepsTypeToString(pNext->m_StepsType).c_str(),
+        FormatString("Switched to %s %s '%s'", GameManager::StepsTypeToThemedString(pNext->m_StepsType).c_str(),
                      DifficultyToString(pNext->GetDifficulty()).c_str(), pNext->GetDescription().c_str()));
     SOUND->PlayOnce(THEME->GetPathS("ScreenEdit switch"));
 }

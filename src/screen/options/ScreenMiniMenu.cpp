@@ -19,7 +19,8 @@ enum : ScreenMessage
 constexpr float CENTER_X = 320;
 constexpr float CENTER_Y = 240;
 constexpr float ROW_SPACING = 26;
-constexpr float MAX_HEIGHT = 400;
+// Leaves the title of the longest menu clear of the top edge, and its last row clear of the help line below.
+constexpr float MAX_HEIGHT = 372;
 constexpr float TITLE_SPACING = 30;
 constexpr float MIN_WIDTH = 240;
 constexpr float COLUMN_GAP = 20;
@@ -50,6 +51,7 @@ ScreenMiniMenu::ScreenMiniMenu(const Menu& def, ScreenMessage msgOnOK, ScreenMes
     const float fHeight = m_Def.rows.empty() ? MAX_HEIGHT : std::min(fGaps * ROW_SPACING, MAX_HEIGHT);
     const float fTop = CENTER_Y - fHeight / 2;
     AddText(m_textTitle, m_Def.title, fTop - TITLE_SPACING, TITLE_ZOOM);
+    m_textTitle.SetName("Title");
     m_textTitle.SetX(CENTER_X);
     for (int i = 0; i < GetNumRows(); ++i)
         AddRow(i, fTop + static_cast<float>(i) * fHeight / std::max(fGaps, 1.0f));

@@ -10,6 +10,7 @@
 #include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
 
+using testing::AllOf;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
@@ -173,6 +174,36 @@ TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
     EXPECT_EQ(m_Root.ReadFile(SONG_FILE), sBefore);
     EXPECT_EQ(m_Root.Run("find Songs -name 'new.*.new'").sOutput, "");
     EXPECT_EQ(Notes(), "0:0 0:1");
+}
+
+TEST_F(EditorScreens, AFailedSaveNamesTheFileThatWasNotWritten)
+{
+    // Nothing can take the place of a folder.
+    m_Root.WriteFile("Songs/Group/Song/song.dwi/in the way", "");
+    SONGMAN->Reload();
+    OpenEditor();
+    Keys({'2'});
+    Choose(KEY_ESC, MAIN_SAVE);
+    EXPECT_THAT(m_Root.GetLog(),
+                AllOf(HasSubstr("The save failed: song.vk was saved, but song.dwi could not be written."),
+                      Not(HasSubstr("Saved as"))));
+    EXPECT_THAT(m_Root.ReadFile(SONG_FILE), HasSubstr("1100"));
+}
+
+TEST_F(EditorScreens, NamesChartTypesAsPlayersKnowThemAndKeepsHeadingsOffTheEdge)
+{
+    Open("ScreenEditMenu");
+    EXPECT_THAT(GetTexts(), AllOf(Contains("Chart Type"), Contains("Single"), Not(Contains("StepsType")),
+                                  Not(Contains("dance-single"))));
+
+    Confirm();
+    Keys({KEY_F6});
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Switched to Single Hard"));
+    PressKey(KEY_F1);
+    Settle();
+    EXPECT_THAT(GetTexts(), Contains("F5/F6: Previous/next chart of the same type"));
+    const Actor& title = *FindActor("Title");
+    EXPECT_GE(title.GetY() - title.GetZoomedHeight() / 2, 10);
 }
 
 TEST_F(EditorScreens, SelectsCutsPastesAndShifts)
