@@ -268,6 +268,11 @@ TEST_F(PlayerTest, OnlyTheStepsTakenWithoutAutoPlayAreAchieved)
     EXPECT_EQ(actual[RADAR_JUMPS], 1);
     EXPECT_EQ(actual[RADAR_HOLDS], 0);
     EXPECT_EQ(actual[RADAR_MINES], 0);
+
+    // They are still part of what the stage is graded on.
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_MARVELOUS, TNS_MISS));
+    EXPECT_EQ(g_CurStageStats.iTapNoteScores[PLAYER_1][TNS_NONE], 2);
+    EXPECT_EQ(g_CurStageStats.iHoldNoteScores[PLAYER_1][HNS_NONE], 1);
 }
 
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)

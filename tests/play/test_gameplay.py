@@ -29,6 +29,19 @@ def test_two_players_clear_a_song_after_the_stage_card(game):
     assert len(judged_steps(game)) == 2 * 8
 
 
+def test_a_song_finished_by_autoplay_is_graded_on_the_steps_taken_by_hand(game):
+    song = Song(game, "Handed over", WALK * 4)
+    start_stage(game, song, JudgeWindowScale=4)
+    first_row = song.wait_for_music(game)
+    for second, key, down in song.key_events(PAD_1)[:8]:
+        sleep_until(first_row + second)
+        game.desktop.set_key(key, down)
+    game.press("F1")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    game.wait_for_log(r"GetGrade: Actual: 8\.000000, Possible: 32\.000000")
+    assert game.wait_for_log(r"GetGrade: Grade: (\w+)")[1] == "Tier07"
+
+
 def test_standing_still_fails(game):
     song = Song(game, "Long", WALK * 60, rows_per_beat=2)
     start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0")
