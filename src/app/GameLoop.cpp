@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -30,6 +31,9 @@ constexpr unsigned UNFOCUSED_SLEEP_MICROSECONDS = 10000;
 // Less is jitter; more is loading.
 constexpr float SHORTEST_SKIP_SECONDS = 0.002f;
 constexpr float LONGEST_SKIP_SECONDS = 0.1f;
+
+// For tests: the main thread stalls for so many seconds in every frame, while the input threads go on stamping.
+constexpr const char* FRAME_STALL_VARIABLE = "TORVELL_FRAME_STALL_SECONDS";
 
 bool g_bQuitFlag = false;
 std::atomic<bool> g_bAppHasFocus = true;
@@ -82,16 +86,25 @@ void UpdateFrame(float fDeltaTime)
     LIGHTSMAN->Update(fDeltaTime);
     HOOKS->Update(fDeltaTime);
 }
+
+unsigned GetFrameStallMicroseconds()
+{
+    const char* szSeconds = std::getenv(FRAME_STALL_VARIABLE);
+    return szSeconds ? static_cast<unsigned>(std::max(0.f, std::strtof(szSeconds, nullptr)) * 1e6f) : 0;
+}
 } // namespace
 
 void GameLoop()
 {
+    const unsigned iStallMicroseconds = GetFrameStallMicroseconds();
     CoreTimer frameTimer;
     while (!IsQuitting())
     {
         UpdateFrame(GetFrameDelta(frameTimer));
         SCREENMAN->Draw();
         SleepMicroseconds(g_bAppHasFocus ? FOCUSED_SLEEP_MICROSECONDS : UNFOCUSED_SLEEP_MICROSECONDS);
+        if (iStallMicroseconds > 0)
+            SleepMicroseconds(iStallMicroseconds);
     }
     GAMESTATE->EndGame();
     // Stats that a full disk kept from an earlier game get a last chance.

@@ -12,6 +12,7 @@
 #include "gameplay/Columns.h"
 #include "gameplay/NoteField.h"
 #include "gameplay/SongRows.h"
+#include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "notes/NoteDataUtil.h"
 #include "rules/GameState.h"
@@ -208,6 +209,29 @@ bool Player::IsPanelDown(int iColumn) const
     return INPUTMAPPER->IsButtonDown(StyleInput{m_PlayerNumber, iColumn});
 }
 
+Player::WaitingSteps Player::FindWaitingSteps() const
+{
+    WaitingSteps waiting;
+    if (GetController() != PC_HUMAN)
+        return waiting;
+
+    static std::vector<InputEvent> s_Events;
+    INPUTFILTER->PeekInputEvents(s_Events);
+    for (const InputEvent& event : s_Events)
+    {
+        GameInput GameI;
+        StyleInput StyleI;
+        if (event.type != IET_FIRST_PRESS || event.ts.IsZero() || !INPUTMAPPER->DeviceToGame(event, GameI))
+            continue;
+        INPUTMAPPER->GameToStyle(GameI, StyleI);
+        if (StyleI.player != m_PlayerNumber || StyleI.col < 0 || StyleI.col >= m_iNumCols)
+            continue;
+        waiting.columns.set(StyleI.col);
+        waiting.oldest = std::min(waiting.oldest.value_or(event.ts), event.ts);
+    }
+    return waiting;
+}
+
 void Player::Update(float fDeltaTime)
 {
     if (!GAMESTATE->m_pCurSong || !m_pNoteField)
@@ -224,10 +248,14 @@ void Player::Update(float fDeltaTime)
 
     // The computer steps on what this frame crossed before anything is missed: a frame may outlast the miss window.
     CrossRows();
+    // So may a press that waits to be handed over: its notes stay open for it, however long the frame took.
+    const WaitingSteps waiting = FindWaitingSteps();
+    const float fWaitedSeconds =
+        waiting.oldest ? std::max(0.f, GAMESTATE->m_fMusicSeconds - GetMusicSecondsAt(*waiting.oldest)) : 0;
     // A hold that ended before the last frame's misses has its result, or will never get one.
     const int iFirstOpenRow = m_iNextRowToMiss.value_or(0);
-    UpdateTapNotesMissedOlderThan(GetMissWindowSeconds());
-    UpdateHolds(iFirstOpenRow, fDeltaTime);
+    UpdateTapNotesMissedOlderThan(GetMissWindowSeconds() + fWaitedSeconds);
+    UpdateHolds(iFirstOpenRow, fDeltaTime, waiting.columns);
 
     ApplyPendingTransforms();
     ActorFrame::Update(fDeltaTime);

@@ -11,6 +11,7 @@
 #include "notes/NoteDataWithScoring.h"
 #include "sound/CoreSound.h"
 
+#include <bitset>
 #include <optional>
 #include <utility>
 
@@ -72,6 +73,14 @@ private:
     static constexpr int NO_ROW = -1;
     static constexpr int NUM_AUTO_SYNC_SAMPLES = 16;
 
+    // The presses on this side's columns that are stamped and queued, but that the game loop hands to the screen
+    // only after this frame's update.
+    struct WaitingSteps
+    {
+        std::optional<CoreTimer> oldest;
+        std::bitset<MAX_NOTE_TRACKS> columns;
+    };
+
     // Player.cpp
     void LoadNotes(const NoteData& notes);
     void LoadNoteField();
@@ -91,6 +100,7 @@ private:
     bool IsBlind() const;
     bool IsOutOfBatteries() const;
     bool IsPanelDown(int iColumn) const;
+    WaitingSteps FindWaitingSteps() const;
 
     // PlayerJudging.cpp
     static float GetMusicSecondsAt(const CoreTimer& time);
@@ -108,8 +118,8 @@ private:
     void AutoSync(float fEarly);
     void OnRowJudged(int iRow);
     void UpdateTapNotesMissedOlderThan(float fSeconds);
-    void UpdateHolds(int iFirstRow, float fDeltaTime);
-    void UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime);
+    void UpdateHolds(int iFirstRow, float fDeltaTime, const std::bitset<MAX_NOTE_TRACKS>& waitingColumns);
+    void UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool bHeadMayBeWaiting);
 
     // PlayerScoring.cpp
     bool IsScored() const;

@@ -337,7 +337,7 @@ void Player::UpdateTapNotesMissedOlderThan(float fSeconds)
     }
 }
 
-void Player::UpdateHolds(int iFirstRow, float fDeltaTime)
+void Player::UpdateHolds(int iFirstRow, float fDeltaTime, const std::bitset<MAX_NOTE_TRACKS>& waitingColumns)
 {
     const int iSongRow = GetNearestRow(GAMESTATE->m_fSongBeat);
     for (int iCol = 0; iCol < m_iNumCols; ++iCol)
@@ -345,13 +345,13 @@ void Player::UpdateHolds(int iFirstRow, float fDeltaTime)
         for (const HoldNote& hn : m_HoldIndex.Find(iCol, std::min(iFirstRow, iSongRow), iSongRow))
         {
             if (m_NoteData.GetHoldNoteScore(hn) == HNS_NONE)
-                UpdateHold(hn, iSongRow, fDeltaTime);
+                UpdateHold(hn, iSongRow, fDeltaTime, waitingColumns[iCol]);
         }
     }
 }
 
 // A hold whose head was not stepped on gets no result: the head's miss is all that it costs.
-void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime)
+void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool bHeadMayBeWaiting)
 {
     const TapNoteScore headScore = m_NoteData.GetTapNoteScore(hn.iTrack, hn.iStartRow);
     const bool bStepped = headScore != TNS_NONE && headScore != TNS_MISS;
@@ -366,7 +366,11 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime)
             result.iLastHeldRow = iSongRow;
         }
         const auto fDrain = static_cast<float>(fDeltaTime / GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK));
-        result.fLife = bHeld ? 1 : std::max(0.f, result.fLife - fDrain);
+        if (bHeld)
+            result.fLife = 1;
+        // A press still waiting to be handed over may be on the head, and a long frame is no time spent letting go.
+        else if (bStepped || !bHeadMayBeWaiting)
+            result.fLife = std::max(0.f, result.fLife - fDrain);
     }
 
     if (bStepped && result.fLife == 0)

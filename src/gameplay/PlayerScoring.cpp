@@ -97,11 +97,16 @@ void Player::HandleTapRowScore(int iRow, TapNoteScore score)
 {
     const int iNumTapsInRow = m_NoteData.GetNumTracksWithTapOrHoldHead(iRow);
     ASSERT(iNumTapsInRow > 0);
-    if (!IsScored())
-        return;
-
     StageStats& stats = g_CurStageStats;
     const PlayerNumber pn = m_PlayerNumber;
+    // The row still counts towards what the stage could have earned: a song partly played for the player is no
+    // perfect one.
+    if (!IsScored())
+    {
+        ++stats.iTapNoteScores[pn][TNS_NONE];
+        return;
+    }
+
     BreakOrKeepCombo(score);
     const int iOldCombo = stats.iCurCombo[pn];
     // It is the score keeper that advances the combo.
@@ -119,7 +124,10 @@ void Player::HandleTapRowScore(int iRow, TapNoteScore score)
 void Player::HandleHoldScore(HoldNoteScore holdScore, TapNoteScore headScore)
 {
     if (!IsScored())
+    {
+        ++g_CurStageStats.iHoldNoteScores[m_PlayerNumber][HNS_NONE];
         return;
+    }
     TellScoreKeepers(m_Listeners, &ScoreKeeper::HandleHoldScore, holdScore, headScore);
     ShowScore();
     ChangeLife(holdScore, headScore);

@@ -80,6 +80,12 @@ void InputFilter::GetInputEvents(std::vector<InputEvent>& events)
     m_Queue.clear();
 }
 
+void InputFilter::PeekInputEvents(std::vector<InputEvent>& events) const
+{
+    const CoreMutexLock lock(m_Mutex, "InputFilter::PeekInputEvents");
+    events = m_Queue;
+}
+
 InputFilter::ButtonState InputFilter::GetState(const DeviceInput& di) const
 {
     const CoreMutexLock lock(m_Mutex);

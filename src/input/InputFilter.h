@@ -20,6 +20,8 @@ public:
     void Update(float fDeltaTime);
     // Replaces the list by the queued events, oldest first, and empties the queue.
     void GetInputEvents(std::vector<InputEvent>& events);
+    // The same, but the events stay queued.
+    void PeekInputEvents(std::vector<InputEvent>& events) const;
 
     bool IsBeingPressed(const DeviceInput& di) const;
     // For the pairs of modifier keys: either of two keyboard keys is down.

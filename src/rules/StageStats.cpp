@@ -212,7 +212,7 @@ bool StageStats::FullComboOfScore(PlayerNumber pn, TapNoteScore tnsAllGreaterOrE
         if (iTapNoteScores[pn][tns] > 0)
             return false;
     }
-    return iHoldNoteScores[pn][HNS_NG] == 0;
+    return iTapNoteScores[pn][TNS_NONE] == 0 && iHoldNoteScores[pn][HNS_NONE] == 0 && iHoldNoteScores[pn][HNS_NG] == 0;
 }
 
 bool StageStats::SingleDigitsOfScore(PlayerNumber pn, TapNoteScore tns) const
@@ -232,7 +232,7 @@ int StageStats::GetTotalTaps(PlayerNumber pn) const
 
 float StageStats::GetPercentageOfTaps(PlayerNumber pn, TapNoteScore tns) const
 {
-    const int iTotal = GetTotalTaps(pn);
+    const int iTotal = GetTotalTaps(pn) + iTapNoteScores[pn][TNS_NONE];
     return iTotal == 0 ? 0 : static_cast<float>(iTapNoteScores[pn][tns]) / static_cast<float>(iTotal);
 }
 

@@ -49,6 +49,7 @@ struct StageStats
     PerPlayer<bool> bFailedEarlier{}; // the life ran out at some point
     PerPlayer<int> iPossibleDancePoints{};
     PerPlayer<int> iActualDancePoints{};
+    // Rows and holds. Those that passed while nobody was scored (under AutoPlay) count as TNS_NONE and HNS_NONE.
     PerPlayer<std::array<int, NUM_TAP_NOTE_SCORES>> iTapNoteScores{};
     PerPlayer<std::array<int, NUM_HOLD_NOTE_SCORES>> iHoldNoteScores{};
     PerPlayer<int> iCurCombo{};
@@ -78,11 +79,14 @@ struct StageStats
     float GetPercentDancePoints(PlayerNumber pn) const;
     Grade GetGrade(PlayerNumber pn) const;
 
-    // No dropped hold and no step worse than the given judgment, which is at least Great. Mines don't count.
+    // No dropped hold and no step worse than the given judgment, which is at least Great, and nothing that went
+    // unscored. Mines don't count.
     bool FullComboOfScore(PlayerNumber pn, TapNoteScore tnsAllGreaterOrEqual) const;
     bool SingleDigitsOfScore(PlayerNumber pn, TapNoteScore tns) const;
     bool OneOfScore(PlayerNumber pn, TapNoteScore tns) const;
+    // The judged rows.
     int GetTotalTaps(PlayerNumber pn) const;
+    // Of all the rows, the unscored ones too.
     float GetPercentageOfTaps(PlayerNumber pn, TapNoteScore tns) const;
 
     bool OnePassed() const; // of the human players

@@ -57,13 +57,38 @@ protected:
         player.Step(iCol, GetTimeOf(fSecond));
     }
 
-    static void SetPanel(int iCol, bool bDown)
+    static void SetPanel(int iCol, bool bDown, const CoreTimer& when = CoreZeroTimer)
     {
-        const DeviceInput key{DEVICE_KEYBOARD, static_cast<DeviceButton>('a' + iCol)};
+        const DeviceInput key{DEVICE_KEYBOARD, static_cast<DeviceButton>('a' + iCol), 0, when};
         GameInput GameI;
         INPUTMAPPER->StyleToGame({PLAYER_1, iCol}, GameI);
         INPUTMAPPER->SetInputMap(key, GameI, 0);
         INPUTFILTER->ButtonPressed(key, bDown);
+    }
+
+    // One frame of the game loop: the update sees the presses made during the frame queued, and the screen is handed
+    // them after it.
+    void RunFrame(float fSecond, const std::vector<std::pair<float, int>>& presses)
+    {
+        const float fDelta = fSecond - GAMESTATE->m_fMusicSeconds;
+        GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing);
+        for (const auto& [fPressed, iCol] : presses)
+            SetPanel(iCol, true, GetTimeOf(fPressed));
+        GAMESTATE->Update(fDelta);
+        player.Update(fDelta);
+
+        std::vector<InputEvent> events;
+        INPUTFILTER->GetInputEvents(events);
+        for (const InputEvent& event : events)
+        {
+            GameInput GameI;
+            StyleInput StyleI;
+            if (event.type == IET_FIRST_PRESS && INPUTMAPPER->DeviceToGame(event, GameI))
+            {
+                INPUTMAPPER->GameToStyle(GameI, StyleI);
+                player.Step(StyleI.col, event.ts);
+            }
+        }
     }
 
     RecordingScoreKeeper keeper{PLAYER_1};
@@ -98,6 +123,37 @@ TEST_F(PlayerTest, WindowsAreInRealTimeAtAnyRateAndForLateFrames)
                 EXPECT_EQ(field.m_NoteData.IsRowEmpty(96), expected >= TNS_GREAT);
             }
         }
+    }
+}
+
+TEST_F(PlayerTest, AStepThatWaitsOutALongFrameIsJudgedByItsStamp)
+{
+    // Each step is 70 ms early, the second on the head of a hold that is kept down to its end.
+    const std::pair<float, int> PRESSES[] = {{0.93f, 0}, {2.93f, 1}};
+    for (float fFrameSeconds : {0.016f, 0.3f, 0.5f, 1.5f})
+    {
+        SCOPED_TRACE(testing::Message() << fFrameSeconds << " s frames");
+        std::vector<InputEvent> stale;
+        INPUTFILTER->GetInputEvents(stale);
+        SetPanel(0, false);
+        SetPanel(1, false);
+        Load("96:0 198:0 288-384:1");
+        PlayTo(0.92f);
+
+        for (float fFrom = 0.92f; fFrom < 6; fFrom += fFrameSeconds)
+        {
+            std::vector<std::pair<float, int>> presses;
+            for (const auto& press : PRESSES)
+            {
+                if (press.first > fFrom && press.first <= fFrom + fFrameSeconds)
+                    presses.push_back(press);
+            }
+            RunFrame(fFrom + fFrameSeconds, presses);
+        }
+
+        EXPECT_THAT(keeper.rows, ElementsAre(TNS_GREAT, TNS_MISS, TNS_GREAT));
+        EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));
+        EXPECT_NEAR(player.GetNoteData().GetTapNoteOffset(0, 96), -0.07f, 1e-3);
     }
 }
 
@@ -268,6 +324,11 @@ TEST_F(PlayerTest, OnlyTheStepsTakenWithoutAutoPlayAreAchieved)
     EXPECT_EQ(actual[RADAR_JUMPS], 1);
     EXPECT_EQ(actual[RADAR_HOLDS], 0);
     EXPECT_EQ(actual[RADAR_MINES], 0);
+
+    // They are still part of what the stage is graded on.
+    EXPECT_THAT(keeper.rows, ElementsAre(TNS_MARVELOUS, TNS_MISS));
+    EXPECT_EQ(g_CurStageStats.iTapNoteScores[PLAYER_1][TNS_NONE], 2);
+    EXPECT_EQ(g_CurStageStats.iHoldNoteScores[PLAYER_1][HNS_NONE], 1);
 }
 
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)

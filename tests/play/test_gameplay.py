@@ -31,6 +31,31 @@ def test_two_players_clear_a_song_after_the_stage_card(game):
     assert len(judged_steps(game)) == 2 * 8
 
 
+def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
+    # Each frame outlasts the time that a note stays open after it is due; the input thread stamps the keys meanwhile.
+    song = Song(game, "Stalled", WALK * 3 + ["2000", "0000", "3000", "0001"])
+    start_stage(game, song, env=dict(TORVELL_FRAME_STALL_SECONDS="0.4", TORVELL_LOG_TEXTS="1"))
+    song.play(game)
+    game.wait_for_log("Stage cleared")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    errors = judged_steps(game)
+    assert len(errors) == 14 and max(map(abs, errors)) < 0.05, errors
+    game.wait_for_log(r'Text OKNumberP1: " *1"')
+
+
+def test_a_song_finished_by_autoplay_is_graded_on_the_steps_taken_by_hand(game):
+    song = Song(game, "Handed over", WALK * 4)
+    start_stage(game, song, JudgeWindowScale=4)
+    first_row = song.wait_for_music(game)
+    for second, key, down in song.key_events(PAD_1)[:8]:
+        sleep_until(first_row + second)
+        game.desktop.set_key(key, down)
+    game.press("F1")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    game.wait_for_log(r"GetGrade: Actual: 8\.000000, Possible: 32\.000000")
+    assert game.wait_for_log(r"GetGrade: Grade: (\w+)")[1] == "Tier07"
+
+
 def test_standing_still_fails(game):
     # Four minutes long, so that only leaving at the failure ends it within the wait.
     song = Song(game, "Long", WALK * 240, rows_per_beat=2)

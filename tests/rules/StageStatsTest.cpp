@@ -36,6 +36,24 @@ TEST_F(StageStatsTest, AMineLeavesAFullComboButADroppedHoldDoesNot)
     EXPECT_FALSE(stats.FullComboOfScore(PLAYER_1, TNS_GREAT));
 }
 
+TEST_F(StageStatsTest, WhatNobodyWasScoredOnIsNotAchieved)
+{
+    // 4 rows stepped on, and then AutoPlay played the other 12.
+    game.Start();
+    stats.iTapNoteScores[PLAYER_1][TNS_MARVELOUS] = 4;
+    stats.iTapNoteScores[PLAYER_1][TNS_NONE] = 12;
+    EXPECT_EQ(stats.GetGrade(PLAYER_1), GRADE_TIER07);
+    for (TapNoteScore tns : {TNS_GREAT, TNS_PERFECT, TNS_MARVELOUS})
+        EXPECT_FALSE(stats.FullComboOfScore(PLAYER_1, tns)) << TapNoteScoreToString(tns);
+    EXPECT_EQ(stats.GetPercentageOfTaps(PLAYER_1, TNS_MARVELOUS), 0.25f);
+
+    // Or only a hold.
+    stats.iTapNoteScores[PLAYER_1][TNS_NONE] = 0;
+    stats.iHoldNoteScores[PLAYER_1][HNS_NONE] = 1;
+    EXPECT_EQ(stats.GetGrade(PLAYER_1), GRADE_TIER05) << "8 of 12";
+    EXPECT_FALSE(stats.FullComboOfScore(PLAYER_1, TNS_GREAT));
+}
+
 TEST_F(StageStatsTest, AnEmptyRecordReadsAsZero)
 {
     game.Start();
