@@ -2,6 +2,7 @@
 
 #include "app/AppPriority.h"
 #include "app/GlobalInput.h"
+#include "arch/Host/MessageBox.h"
 #include "arch/PlatformHooks.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
@@ -31,6 +32,12 @@ constexpr float LONGEST_SKIP_SECONDS = 0.1f;
 
 bool g_bQuitFlag = false;
 std::atomic<bool> g_bAppHasFocus = true;
+
+// Alt+F4 on a box ends the game as it does in play.
+bool IsQuitting()
+{
+    return g_bQuitFlag || MessageBox::IsQuitAsked();
+}
 
 // A skip can only be told while the frame rate is steady at the refresh rate.
 void CheckSkips(float fDeltaTime)
@@ -79,7 +86,7 @@ void UpdateFrame(float fDeltaTime)
 void GameLoop()
 {
     CoreTimer frameTimer;
-    while (!g_bQuitFlag)
+    while (!IsQuitting())
     {
         UpdateFrame(GetFrameDelta(frameTimer));
         SCREENMAN->Draw();

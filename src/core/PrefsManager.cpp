@@ -1,5 +1,6 @@
 #include "core/PrefsManager.h"
 
+#include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "core/PathUtil.h"
 #include "core/Preference.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <variant>
 
 PrefsManager* PREFSMAN = nullptr;
@@ -24,21 +26,48 @@ constexpr const char* STATIC_PATH = "Data/Static.ini";
 constexpr const char* OPTIONS = "Options";
 constexpr const char* DEFAULT_SOUND_DRIVERS = "DirectSound,DirectSound-sw,WaveOut";
 
+// What a number outside its range becomes: the built-in default, or the nearest bound where a number beyond it
+// still tells what was meant (a longer buffer, more records kept, full volume).
+enum Repair
+{
+    TO_DEFAULT,
+    TO_BOUND
+};
+
+// The numbers that play can live with. Every value an options screen offers lies inside, with room to spare for
+// what an operator may tune by hand.
+struct Range
+{
+    double fLowest, fHighest;
+    Repair repair = TO_DEFAULT;
+};
+
+constexpr double MOST = std::numeric_limits<int>::max();
+
+// A switch or a text is taken as written; a number must have its range.
 struct StoredKey
 {
+    using Member = std::variant<bool PrefsValues::*, int PrefsValues::*, float PrefsValues::*, CStdStr PrefsValues::*>;
+
+    constexpr StoredKey(const char* szName, bool PrefsValues::*p) : szKey(szName), pMember(p) {}
+    constexpr StoredKey(const char* szName, CStdStr PrefsValues::*p) : szKey(szName), pMember(p) {}
+    constexpr StoredKey(const char* szName, int PrefsValues::*p, Range r) : szKey(szName), pMember(p), range(r) {}
+    constexpr StoredKey(const char* szName, float PrefsValues::*p, Range r) : szKey(szName), pMember(p), range(r) {}
+
     const char* szKey;
-    std::variant<bool PrefsValues::*, int PrefsValues::*, float PrefsValues::*, CStdStr PrefsValues::*> pMember;
+    Member pMember;
+    std::optional<Range> range;
 };
 
 constexpr StoredKey OPTIONS_KEYS[] = {
     {"Windowed", &PrefsValues::m_bWindowed},
-    {"DisplayWidth", &PrefsValues::m_iDisplayWidth},
-    {"DisplayHeight", &PrefsValues::m_iDisplayHeight},
-    {"DisplayColorDepth", &PrefsValues::m_iDisplayColorDepth},
-    {"TextureColorDepth", &PrefsValues::m_iTextureColorDepth},
-    {"MovieColorDepth", &PrefsValues::m_iMovieColorDepth},
-    {"MaxTextureResolution", &PrefsValues::m_iMaxTextureResolution},
-    {"RefreshRate", &PrefsValues::m_iRefreshRate},
+    {"DisplayWidth", &PrefsValues::m_iDisplayWidth, {320, 16384}},
+    {"DisplayHeight", &PrefsValues::m_iDisplayHeight, {240, 16384}},
+    {"DisplayColorDepth", &PrefsValues::m_iDisplayColorDepth, {16, 32}},
+    {"TextureColorDepth", &PrefsValues::m_iTextureColorDepth, {16, 32}},
+    {"MovieColorDepth", &PrefsValues::m_iMovieColorDepth, {16, 32}},
+    {"MaxTextureResolution", &PrefsValues::m_iMaxTextureResolution, {64, 16384, TO_BOUND}},
+    {"RefreshRate", &PrefsValues::m_iRefreshRate, {0, 500}},
     {"Vsync", &PrefsValues::m_bVsync},
     {"Interlaced", &PrefsValues::m_bInterlaced},
     {"PAL", &PrefsValues::m_bPAL},
@@ -49,43 +78,43 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"VideoRenderers", &PrefsValues::m_sVideoRenderers},
     {"LastSeenVideoDriver", &PrefsValues::m_sLastSeenVideoDriver},
     {"AllowUnacceleratedRenderer", &PrefsValues::m_bAllowUnacceleratedRenderer},
-    {"CenterImageTranslateX", &PrefsValues::m_iCenterImageTranslateX},
-    {"CenterImageTranslateY", &PrefsValues::m_iCenterImageTranslateY},
-    {"CenterImageScaleX", &PrefsValues::m_fCenterImageScaleX},
-    {"CenterImageScaleY", &PrefsValues::m_fCenterImageScaleY},
+    {"CenterImageTranslateX", &PrefsValues::m_iCenterImageTranslateX, {-640, 640}},
+    {"CenterImageTranslateY", &PrefsValues::m_iCenterImageTranslateY, {-480, 480}},
+    {"CenterImageScaleX", &PrefsValues::m_fCenterImageScaleX, {0.1, 10}},
+    {"CenterImageScaleY", &PrefsValues::m_fCenterImageScaleY, {0.1, 10}},
     {"CelShadeModels", &PrefsValues::m_bCelShadeModels},
     {"DelayedTextureDelete", &PrefsValues::m_bDelayedTextureDelete},
     {"TexturePreload", &PrefsValues::m_bTexturePreload},
     {"DelayedScreenLoad", &PrefsValues::m_bDelayedScreenLoad},
     {"DelayedModelDelete", &PrefsValues::m_bDelayedModelDelete},
-    {"BannerCache", &PrefsValues::m_iBannerCache},
+    {"BannerCache", &PrefsValues::m_iBannerCache, {0, 2}},
     {"PalettedBannerCache", &PrefsValues::m_bPalettedBannerCache},
     {"MovieDrivers", &PrefsValues::m_sMovieDrivers},
     {"ThreadedMovieDecode", &PrefsValues::m_bThreadedMovieDecode},
     {"IgnoredMessageWindows", &PrefsValues::m_sIgnoredMessageWindows},
     {"DisableScreenSaver", &PrefsValues::m_bDisableScreenSaver},
-    {"ConstantUpdateDeltaSeconds", &PrefsValues::m_fConstantUpdateDeltaSeconds},
+    {"ConstantUpdateDeltaSeconds", &PrefsValues::m_fConstantUpdateDeltaSeconds, {0, 1}},
     {"ShowStats", &PrefsValues::m_bShowStats},
     {"ShowBanners", &PrefsValues::m_bShowBanners},
-    {"BackgroundMode", &PrefsValues::m_iBackgroundMode},
-    {"NumBackgrounds", &PrefsValues::m_iNumBackgrounds},
-    {"BGBrightness", &PrefsValues::m_fBGBrightness},
+    {"BackgroundMode", &PrefsValues::m_iBackgroundMode, {0, 1}},
+    {"NumBackgrounds", &PrefsValues::m_iNumBackgrounds, {0, 100, TO_BOUND}},
+    {"BGBrightness", &PrefsValues::m_fBGBrightness, {0, 1}},
     {"ShowDanger", &PrefsValues::m_bShowDanger},
-    {"ShowDancingCharacters", &PrefsValues::m_iShowDancingCharacters},
+    {"ShowDancingCharacters", &PrefsValues::m_iShowDancingCharacters, {0, 2}},
     {"ShowBeginnerHelper", &PrefsValues::m_bShowBeginnerHelper},
     {"ShowLyrics", &PrefsValues::m_bShowLyrics},
     {"ShowNative", &PrefsValues::m_bShowNative},
     {"HiddenSongs", &PrefsValues::m_bHiddenSongs},
     {"ShowSelectGroup", &PrefsValues::m_bShowSelectGroup},
-    {"MusicWheelUsesSections", &PrefsValues::m_iMusicWheelUsesSections},
-    {"MusicWheelSwitchSpeed", &PrefsValues::m_iMusicWheelSwitchSpeed},
-    {"ShowSongOptions", &PrefsValues::m_iShowSongOptions},
+    {"MusicWheelUsesSections", &PrefsValues::m_iMusicWheelUsesSections, {0, 2}},
+    {"MusicWheelSwitchSpeed", &PrefsValues::m_iMusicWheelSwitchSpeed, {1, 100}},
+    {"ShowSongOptions", &PrefsValues::m_iShowSongOptions, {-1, 1}},
     {"HowToPlay", &PrefsValues::m_bHowToPlay},
     {"Caution", &PrefsValues::m_bCaution},
-    {"AttractSoundFrequency", &PrefsValues::m_iAttractSoundFrequency},
+    {"AttractSoundFrequency", &PrefsValues::m_iAttractSoundFrequency, {0, 100}},
     {"HideDefaultNoteSkin", &PrefsValues::m_bHideDefaultNoteSkin},
     {"MenuTimer", &PrefsValues::m_bMenuTimer},
-    {"NumArcadeStages", &PrefsValues::m_iNumArcadeStages},
+    {"NumArcadeStages", &PrefsValues::m_iNumArcadeStages, {1, 99}},
     {"EventMode", &PrefsValues::m_bEventMode},
     {"AutoPlay", &PrefsValues::m_bAutoPlay},
     {"DelayedEscape", &PrefsValues::m_bDelayedEscape},
@@ -94,111 +123,111 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"PickExtraStage", &PrefsValues::m_bPickExtraStage},
     {"AllowExtraStage", &PrefsValues::m_bAllowExtraStage},
     {"ComboContinuesBetweenSongs", &PrefsValues::m_bComboContinuesBetweenSongs},
-    {"LongVerSeconds", &PrefsValues::m_fLongVerSeconds},
-    {"MarathonVerSeconds", &PrefsValues::m_fMarathonVerSeconds},
+    {"LongVerSeconds", &PrefsValues::m_fLongVerSeconds, {1, MOST}},
+    {"MarathonVerSeconds", &PrefsValues::m_fMarathonVerSeconds, {1, MOST}},
     {"SoloSingle", &PrefsValues::m_bSoloSingle},
     {"Minimum1FullSongInCourses", &PrefsValues::m_bMinimum1FullSongInCourses},
     {"AutogenSteps", &PrefsValues::m_bAutogenSteps},
     {"AutogenGroupCourses", &PrefsValues::m_bAutogenGroupCourses},
     {"BreakComboToGetItem", &PrefsValues::m_bBreakComboToGetItem},
     {"LockCourseDifficulties", &PrefsValues::m_bLockCourseDifficulties},
-    {"CourseSortOrder", &PrefsValues::m_iCourseSortOrder},
+    {"CourseSortOrder", &PrefsValues::m_iCourseSortOrder, {0, 3}},
     {"MoveRandomToEnd", &PrefsValues::m_bMoveRandomToEnd},
     {"SubSortByNumSteps", &PrefsValues::m_bSubSortByNumSteps},
     {"EndlessBreakEnabled", &PrefsValues::m_bEndlessBreakEnabled},
-    {"EndlessStagesUntilBreak", &PrefsValues::m_iEndlessStagesUntilBreak},
-    {"EndlessBreakLength", &PrefsValues::m_iEndlessBreakLength},
+    {"EndlessStagesUntilBreak", &PrefsValues::m_iEndlessStagesUntilBreak, {1, 1000}},
+    {"EndlessBreakLength", &PrefsValues::m_iEndlessBreakLength, {0, 60}},
     {"FastLoad", &PrefsValues::m_bFastLoad},
-    {"JudgeWindowScale", &PrefsValues::m_fJudgeWindowScale},
-    {"JudgeWindowAdd", &PrefsValues::m_fJudgeWindowAdd},
-    {"JudgeWindowSecondsMarvelous", &PrefsValues::m_fJudgeWindowSecondsMarvelous},
-    {"JudgeWindowSecondsPerfect", &PrefsValues::m_fJudgeWindowSecondsPerfect},
-    {"JudgeWindowSecondsGreat", &PrefsValues::m_fJudgeWindowSecondsGreat},
-    {"JudgeWindowSecondsGood", &PrefsValues::m_fJudgeWindowSecondsGood},
-    {"JudgeWindowSecondsBoo", &PrefsValues::m_fJudgeWindowSecondsBoo},
-    {"JudgeWindowSecondsOK", &PrefsValues::m_fJudgeWindowSecondsOK},
-    {"JudgeWindowSecondsMine", &PrefsValues::m_fJudgeWindowSecondsMine},
-    {"JudgeWindowSecondsAttack", &PrefsValues::m_fJudgeWindowSecondsAttack},
-    {"MarvelousTiming", &PrefsValues::m_iMarvelousTiming},
-    {"PadStickSeconds", &PrefsValues::m_fPadStickSeconds},
-    {"GlobalOffsetSeconds", &PrefsValues::m_fGlobalOffsetSeconds},
-    {"LifeDifficultyScale", &PrefsValues::m_fLifeDifficultyScale},
-    {"LifeDeltaPercentChangeMarvelous", &PrefsValues::m_fLifeDeltaPercentChangeMarvelous},
-    {"LifeDeltaPercentChangePerfect", &PrefsValues::m_fLifeDeltaPercentChangePerfect},
-    {"LifeDeltaPercentChangeGreat", &PrefsValues::m_fLifeDeltaPercentChangeGreat},
-    {"LifeDeltaPercentChangeGood", &PrefsValues::m_fLifeDeltaPercentChangeGood},
-    {"LifeDeltaPercentChangeBoo", &PrefsValues::m_fLifeDeltaPercentChangeBoo},
-    {"LifeDeltaPercentChangeMiss", &PrefsValues::m_fLifeDeltaPercentChangeMiss},
-    {"LifeDeltaPercentChangeHitMine", &PrefsValues::m_fLifeDeltaPercentChangeHitMine},
-    {"LifeDeltaPercentChangeOK", &PrefsValues::m_fLifeDeltaPercentChangeOK},
-    {"LifeDeltaPercentChangeNG", &PrefsValues::m_fLifeDeltaPercentChangeNG},
-    {"TugMeterPercentChangeMarvelous", &PrefsValues::m_fTugMeterPercentChangeMarvelous},
-    {"TugMeterPercentChangePerfect", &PrefsValues::m_fTugMeterPercentChangePerfect},
-    {"TugMeterPercentChangeGreat", &PrefsValues::m_fTugMeterPercentChangeGreat},
-    {"TugMeterPercentChangeGood", &PrefsValues::m_fTugMeterPercentChangeGood},
-    {"TugMeterPercentChangeBoo", &PrefsValues::m_fTugMeterPercentChangeBoo},
-    {"TugMeterPercentChangeMiss", &PrefsValues::m_fTugMeterPercentChangeMiss},
-    {"TugMeterPercentChangeHitMine", &PrefsValues::m_fTugMeterPercentChangeHitMine},
-    {"TugMeterPercentChangeOK", &PrefsValues::m_fTugMeterPercentChangeOK},
-    {"TugMeterPercentChangeNG", &PrefsValues::m_fTugMeterPercentChangeNG},
-    {"RegenComboAfterFail", &PrefsValues::m_iRegenComboAfterFail},
-    {"RegenComboAfterMiss", &PrefsValues::m_iRegenComboAfterMiss},
-    {"MaxRegenComboAfterFail", &PrefsValues::m_iMaxRegenComboAfterFail},
-    {"MaxRegenComboAfterMiss", &PrefsValues::m_iMaxRegenComboAfterMiss},
+    {"JudgeWindowScale", &PrefsValues::m_fJudgeWindowScale, {0.1, 4}},
+    {"JudgeWindowAdd", &PrefsValues::m_fJudgeWindowAdd, {-0.01, 0.25}},
+    {"JudgeWindowSecondsMarvelous", &PrefsValues::m_fJudgeWindowSecondsMarvelous, {0, 0.5}},
+    {"JudgeWindowSecondsPerfect", &PrefsValues::m_fJudgeWindowSecondsPerfect, {0, 0.5}},
+    {"JudgeWindowSecondsGreat", &PrefsValues::m_fJudgeWindowSecondsGreat, {0, 0.5}},
+    {"JudgeWindowSecondsGood", &PrefsValues::m_fJudgeWindowSecondsGood, {0, 0.5}},
+    {"JudgeWindowSecondsBoo", &PrefsValues::m_fJudgeWindowSecondsBoo, {0, 0.5}},
+    {"JudgeWindowSecondsOK", &PrefsValues::m_fJudgeWindowSecondsOK, {0, 0.5}},
+    {"JudgeWindowSecondsMine", &PrefsValues::m_fJudgeWindowSecondsMine, {0, 0.5}},
+    {"JudgeWindowSecondsAttack", &PrefsValues::m_fJudgeWindowSecondsAttack, {0, 0.5}},
+    {"MarvelousTiming", &PrefsValues::m_iMarvelousTiming, {0, 2}},
+    {"PadStickSeconds", &PrefsValues::m_fPadStickSeconds, {0, 0.5}},
+    {"GlobalOffsetSeconds", &PrefsValues::m_fGlobalOffsetSeconds, {-5, 5}},
+    {"LifeDifficultyScale", &PrefsValues::m_fLifeDifficultyScale, {0.1, 10}},
+    {"LifeDeltaPercentChangeMarvelous", &PrefsValues::m_fLifeDeltaPercentChangeMarvelous, {-1, 1}},
+    {"LifeDeltaPercentChangePerfect", &PrefsValues::m_fLifeDeltaPercentChangePerfect, {-1, 1}},
+    {"LifeDeltaPercentChangeGreat", &PrefsValues::m_fLifeDeltaPercentChangeGreat, {-1, 1}},
+    {"LifeDeltaPercentChangeGood", &PrefsValues::m_fLifeDeltaPercentChangeGood, {-1, 1}},
+    {"LifeDeltaPercentChangeBoo", &PrefsValues::m_fLifeDeltaPercentChangeBoo, {-1, 1}},
+    {"LifeDeltaPercentChangeMiss", &PrefsValues::m_fLifeDeltaPercentChangeMiss, {-1, 1}},
+    {"LifeDeltaPercentChangeHitMine", &PrefsValues::m_fLifeDeltaPercentChangeHitMine, {-1, 1}},
+    {"LifeDeltaPercentChangeOK", &PrefsValues::m_fLifeDeltaPercentChangeOK, {-1, 1}},
+    {"LifeDeltaPercentChangeNG", &PrefsValues::m_fLifeDeltaPercentChangeNG, {-1, 1}},
+    {"TugMeterPercentChangeMarvelous", &PrefsValues::m_fTugMeterPercentChangeMarvelous, {-1, 1}},
+    {"TugMeterPercentChangePerfect", &PrefsValues::m_fTugMeterPercentChangePerfect, {-1, 1}},
+    {"TugMeterPercentChangeGreat", &PrefsValues::m_fTugMeterPercentChangeGreat, {-1, 1}},
+    {"TugMeterPercentChangeGood", &PrefsValues::m_fTugMeterPercentChangeGood, {-1, 1}},
+    {"TugMeterPercentChangeBoo", &PrefsValues::m_fTugMeterPercentChangeBoo, {-1, 1}},
+    {"TugMeterPercentChangeMiss", &PrefsValues::m_fTugMeterPercentChangeMiss, {-1, 1}},
+    {"TugMeterPercentChangeHitMine", &PrefsValues::m_fTugMeterPercentChangeHitMine, {-1, 1}},
+    {"TugMeterPercentChangeOK", &PrefsValues::m_fTugMeterPercentChangeOK, {-1, 1}},
+    {"TugMeterPercentChangeNG", &PrefsValues::m_fTugMeterPercentChangeNG, {-1, 1}},
+    {"RegenComboAfterFail", &PrefsValues::m_iRegenComboAfterFail, {0, 1000}},
+    {"RegenComboAfterMiss", &PrefsValues::m_iRegenComboAfterMiss, {0, 1000}},
+    {"MaxRegenComboAfterFail", &PrefsValues::m_iMaxRegenComboAfterFail, {0, 1000}},
+    {"MaxRegenComboAfterMiss", &PrefsValues::m_iMaxRegenComboAfterMiss, {0, 1000}},
     {"TwoPlayerRecovery", &PrefsValues::m_bTwoPlayerRecovery},
     {"MercifulDrain", &PrefsValues::m_bMercifulDrain},
-    {"ProgressiveLifebar", &PrefsValues::m_iProgressiveLifebar},
-    {"ProgressiveStageLifebar", &PrefsValues::m_iProgressiveStageLifebar},
-    {"ProgressiveNonstopLifebar", &PrefsValues::m_iProgressiveNonstopLifebar},
-    {"SuperMeterPercentChangeMarvelous", &PrefsValues::m_fSuperMeterPercentChangeMarvelous},
-    {"SuperMeterPercentChangePerfect", &PrefsValues::m_fSuperMeterPercentChangePerfect},
-    {"SuperMeterPercentChangeGreat", &PrefsValues::m_fSuperMeterPercentChangeGreat},
-    {"SuperMeterPercentChangeGood", &PrefsValues::m_fSuperMeterPercentChangeGood},
-    {"SuperMeterPercentChangeBoo", &PrefsValues::m_fSuperMeterPercentChangeBoo},
-    {"SuperMeterPercentChangeMiss", &PrefsValues::m_fSuperMeterPercentChangeMiss},
-    {"SuperMeterPercentChangeHitMine", &PrefsValues::m_fSuperMeterPercentChangeHitMine},
-    {"SuperMeterPercentChangeOK", &PrefsValues::m_fSuperMeterPercentChangeOK},
-    {"SuperMeterPercentChangeNG", &PrefsValues::m_fSuperMeterPercentChangeNG},
+    {"ProgressiveLifebar", &PrefsValues::m_iProgressiveLifebar, {0, 8}},
+    {"ProgressiveStageLifebar", &PrefsValues::m_iProgressiveStageLifebar, {0, 9}},
+    {"ProgressiveNonstopLifebar", &PrefsValues::m_iProgressiveNonstopLifebar, {0, 9}},
+    {"SuperMeterPercentChangeMarvelous", &PrefsValues::m_fSuperMeterPercentChangeMarvelous, {-1, 1}},
+    {"SuperMeterPercentChangePerfect", &PrefsValues::m_fSuperMeterPercentChangePerfect, {-1, 1}},
+    {"SuperMeterPercentChangeGreat", &PrefsValues::m_fSuperMeterPercentChangeGreat, {-1, 1}},
+    {"SuperMeterPercentChangeGood", &PrefsValues::m_fSuperMeterPercentChangeGood, {-1, 1}},
+    {"SuperMeterPercentChangeBoo", &PrefsValues::m_fSuperMeterPercentChangeBoo, {-1, 1}},
+    {"SuperMeterPercentChangeMiss", &PrefsValues::m_fSuperMeterPercentChangeMiss, {-1, 1}},
+    {"SuperMeterPercentChangeHitMine", &PrefsValues::m_fSuperMeterPercentChangeHitMine, {-1, 1}},
+    {"SuperMeterPercentChangeOK", &PrefsValues::m_fSuperMeterPercentChangeOK, {-1, 1}},
+    {"SuperMeterPercentChangeNG", &PrefsValues::m_fSuperMeterPercentChangeNG, {-1, 1}},
     {"MercifulSuperMeter", &PrefsValues::m_bMercifulSuperMeter},
-    {"PercentScoreWeightMarvelous", &PrefsValues::m_iPercentScoreWeightMarvelous},
-    {"PercentScoreWeightPerfect", &PrefsValues::m_iPercentScoreWeightPerfect},
-    {"PercentScoreWeightGreat", &PrefsValues::m_iPercentScoreWeightGreat},
-    {"PercentScoreWeightGood", &PrefsValues::m_iPercentScoreWeightGood},
-    {"PercentScoreWeightBoo", &PrefsValues::m_iPercentScoreWeightBoo},
-    {"PercentScoreWeightMiss", &PrefsValues::m_iPercentScoreWeightMiss},
-    {"PercentScoreWeightHitMine", &PrefsValues::m_iPercentScoreWeightHitMine},
-    {"PercentScoreWeightOK", &PrefsValues::m_iPercentScoreWeightOK},
-    {"PercentScoreWeightNG", &PrefsValues::m_iPercentScoreWeightNG},
-    {"GradeWeightMarvelous", &PrefsValues::m_iGradeWeightMarvelous},
-    {"GradeWeightPerfect", &PrefsValues::m_iGradeWeightPerfect},
-    {"GradeWeightGreat", &PrefsValues::m_iGradeWeightGreat},
-    {"GradeWeightGood", &PrefsValues::m_iGradeWeightGood},
-    {"GradeWeightBoo", &PrefsValues::m_iGradeWeightBoo},
-    {"GradeWeightMiss", &PrefsValues::m_iGradeWeightMiss},
-    {"GradeWeightHitMine", &PrefsValues::m_iGradeWeightHitMine},
-    {"GradeWeightOK", &PrefsValues::m_iGradeWeightOK},
-    {"GradeWeightNG", &PrefsValues::m_iGradeWeightNG},
-    {"NumGradeTiersUsed", &PrefsValues::m_iNumGradeTiersUsed},
+    {"PercentScoreWeightMarvelous", &PrefsValues::m_iPercentScoreWeightMarvelous, {-1000, 1000}},
+    {"PercentScoreWeightPerfect", &PrefsValues::m_iPercentScoreWeightPerfect, {-1000, 1000}},
+    {"PercentScoreWeightGreat", &PrefsValues::m_iPercentScoreWeightGreat, {-1000, 1000}},
+    {"PercentScoreWeightGood", &PrefsValues::m_iPercentScoreWeightGood, {-1000, 1000}},
+    {"PercentScoreWeightBoo", &PrefsValues::m_iPercentScoreWeightBoo, {-1000, 1000}},
+    {"PercentScoreWeightMiss", &PrefsValues::m_iPercentScoreWeightMiss, {-1000, 1000}},
+    {"PercentScoreWeightHitMine", &PrefsValues::m_iPercentScoreWeightHitMine, {-1000, 1000}},
+    {"PercentScoreWeightOK", &PrefsValues::m_iPercentScoreWeightOK, {-1000, 1000}},
+    {"PercentScoreWeightNG", &PrefsValues::m_iPercentScoreWeightNG, {-1000, 1000}},
+    {"GradeWeightMarvelous", &PrefsValues::m_iGradeWeightMarvelous, {-1000, 1000}},
+    {"GradeWeightPerfect", &PrefsValues::m_iGradeWeightPerfect, {-1000, 1000}},
+    {"GradeWeightGreat", &PrefsValues::m_iGradeWeightGreat, {-1000, 1000}},
+    {"GradeWeightGood", &PrefsValues::m_iGradeWeightGood, {-1000, 1000}},
+    {"GradeWeightBoo", &PrefsValues::m_iGradeWeightBoo, {-1000, 1000}},
+    {"GradeWeightMiss", &PrefsValues::m_iGradeWeightMiss, {-1000, 1000}},
+    {"GradeWeightHitMine", &PrefsValues::m_iGradeWeightHitMine, {-1000, 1000}},
+    {"GradeWeightOK", &PrefsValues::m_iGradeWeightOK, {-1000, 1000}},
+    {"GradeWeightNG", &PrefsValues::m_iGradeWeightNG, {-1000, 1000}},
+    {"NumGradeTiersUsed", &PrefsValues::m_iNumGradeTiersUsed, {1, 20}},
     {"GradeTier02IsAllPerfects", &PrefsValues::m_bGradeTier02IsAllPerfects},
     {"DancePointsForOni", &PrefsValues::m_bDancePointsForOni},
     {"PercentageScoring", &PrefsValues::m_bPercentageScoring},
-    {"ScoringType", &PrefsValues::m_iScoringType},
-    {"MinPercentageForMachineSongHighScore", &PrefsValues::m_fMinPercentageForMachineSongHighScore},
-    {"MinPercentageForMachineCourseHighScore", &PrefsValues::m_fMinPercentageForMachineCourseHighScore},
+    {"ScoringType", &PrefsValues::m_iScoringType, {0, 1}},
+    {"MinPercentageForMachineSongHighScore", &PrefsValues::m_fMinPercentageForMachineSongHighScore, {0, 1}},
+    {"MinPercentageForMachineCourseHighScore", &PrefsValues::m_fMinPercentageForMachineCourseHighScore, {0, 1}},
     {"Disqualification", &PrefsValues::m_bDisqualification},
-    {"GetRankingName", &PrefsValues::m_iGetRankingName},
+    {"GetRankingName", &PrefsValues::m_iGetRankingName, {0, 2}},
     {"CoursesToShowRanking", &PrefsValues::m_sCoursesToShowRanking},
-    {"MaxHighScoresPerListForMachine", &PrefsValues::m_iMaxHighScoresPerListForMachine},
-    {"MaxHighScoresPerListForPlayer", &PrefsValues::m_iMaxHighScoresPerListForPlayer},
-    {"CoinMode", &PrefsValues::m_iCoinMode},
-    {"CoinsPerCredit", &PrefsValues::m_iCoinsPerCredit},
-    {"Premium", &PrefsValues::m_iPremium},
+    {"MaxHighScoresPerListForMachine", &PrefsValues::m_iMaxHighScoresPerListForMachine, {1, 100, TO_BOUND}},
+    {"MaxHighScoresPerListForPlayer", &PrefsValues::m_iMaxHighScoresPerListForPlayer, {1, 100, TO_BOUND}},
+    {"CoinMode", &PrefsValues::m_iCoinMode, {0, 2}},
+    {"CoinsPerCredit", &PrefsValues::m_iCoinsPerCredit, {1, 100}},
+    {"Premium", &PrefsValues::m_iPremium, {0, 2}},
     {"DelayedCreditsReconcile", &PrefsValues::m_bDelayedCreditsReconcile},
     {"SoundDrivers", &PrefsValues::m_sSoundDrivers},
     {"SoundDevice", &PrefsValues::m_sSoundDevice},
-    {"SoundWriteAhead", &PrefsValues::m_iSoundWriteAhead},
-    {"SoundVolume", &PrefsValues::m_fSoundVolume},
-    {"SoundResampleQuality", &PrefsValues::m_iSoundResampleQuality},
+    {"SoundWriteAhead", &PrefsValues::m_iSoundWriteAhead, {0, 65536, TO_BOUND}},
+    {"SoundVolume", &PrefsValues::m_fSoundVolume, {0, 1, TO_BOUND}},
+    {"SoundResampleQuality", &PrefsValues::m_iSoundResampleQuality, {0, 2}},
     {"ThreadedInput", &PrefsValues::m_bThreadedInput},
     {"AutoMapJoysticks", &PrefsValues::m_bAutoMapJoysticks},
     {"LastSeenInputDevices", &PrefsValues::m_sLastSeenInputDevices},
@@ -208,11 +237,11 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"MachineName", &PrefsValues::m_sMachineName},
     {"Language", &PrefsValues::m_sLanguage},
     {"FirstRun", &PrefsValues::m_bFirstRun},
-    {"LastSeenMemory", &PrefsValues::m_iLastSeenMemory},
-    {"BoostAppPriority", &PrefsValues::m_iBoostAppPriority},
+    {"LastSeenMemory", &PrefsValues::m_iLastSeenMemory, {0, MOST}},
+    {"BoostAppPriority", &PrefsValues::m_iBoostAppPriority, {-1, 1}},
     {"ScreenTestMode", &PrefsValues::m_bScreenTestMode},
     {"SignProfileData", &PrefsValues::m_bSignProfileData},
-    {"ProductID", &PrefsValues::m_iProductID},
+    {"ProductID", &PrefsValues::m_iProductID, {0, MOST}},
     {"MemoryCards", &PrefsValues::m_bMemoryCards},
     {"MemoryCardProfileSubdir", &PrefsValues::m_sMemoryCardProfileSubdir},
 };
@@ -231,85 +260,102 @@ constexpr StoredKey DEBUG_KEYS[] = {
     {"ShowLoadingWindow", &PrefsValues::m_bShowLoadingWindow},
 };
 
-// Calls Visit(section, key, value) for everything that is both read and written.
+constexpr Range GRADE_PERCENT_RANGE = {-99999, 1, TO_BOUND};
+constexpr Range MEMORY_CARD_USB_RANGE = {-1, 999};
+
+// A number's range, and the default that it falls back to.
+struct Limits
+{
+    Range range;
+    double fDefault;
+};
+
+// Calls Visit(section, key, value, limits) for everything that is both read and written; the limits are empty for a
+// switch or a text.
 template <typename Values, typename Visitor>
 void ForEachStoredValue(Values& values, Visitor Visit)
 {
+    static const PrefsValues DEFAULTS;
+    const auto LimitsOf = [](const std::optional<Range>& range, const auto& defaultValue) -> std::optional<Limits>
+    {
+        if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(defaultValue)>>)
+            if (range)
+                return Limits{*range, static_cast<double>(defaultValue)};
+        return std::nullopt;
+    };
     const auto VisitGroup = [&](PrefsGroup group, std::span<const StoredKey> aKeys)
     {
         for (const StoredKey& key : aKeys)
-            std::visit([&](auto pMember) { Visit(PrefsGroupToSection(group), key.szKey, values.*pMember); },
-                       key.pMember);
+            std::visit(
+                [&](auto pMember) {
+                    Visit(PrefsGroupToSection(group), key.szKey, values.*pMember,
+                          LimitsOf(key.range, DEFAULTS.*pMember));
+                },
+                key.pMember);
     };
     VisitGroup(PREFS_OPTIONS, OPTIONS_KEYS);
     VisitGroup(PREFS_EDITOR, EDITOR_KEYS);
     VisitGroup(PREFS_DEBUG, DEBUG_KEYS);
-    Visit(OPTIONS, "AutoRestart", g_bAutoRestart);
+    Visit(OPTIONS, "AutoRestart", g_bAutoRestart, std::nullopt);
 
     for (int i = 0; i < PrefsValues::GRADE_TIER_COUNT; ++i)
-        Visit(OPTIONS, "GradePercent" + GradeToTierName(i), values.m_fGradePercentTier[i]);
+        Visit(OPTIONS, "GradePercent" + GradeToTierName(i), values.m_fGradePercentTier[i],
+              LimitsOf(GRADE_PERCENT_RANGE, DEFAULTS.m_fGradePercentTier[i]));
 
     for (int i = 0; i < PrefsValues::PLAYER_COUNT; ++i)
     {
-        Visit(OPTIONS, FormatString("DefaultLocalProfileIDP%d", i + 1), values.m_sDefaultLocalProfileID[i]);
-        Visit(OPTIONS, FormatString("MemoryCardOsMountPointP%d", i + 1), values.m_sMemoryCardOsMountPoint[i]);
-        Visit(OPTIONS, FormatString("MemoryCardUsbBusP%d", i + 1), values.m_iMemoryCardUsbBus[i]);
-        Visit(OPTIONS, FormatString("MemoryCardUsbPortP%d", i + 1), values.m_iMemoryCardUsbPort[i]);
-        Visit(OPTIONS, FormatString("MemoryCardUsbLevelP%d", i + 1), values.m_iMemoryCardUsbLevel[i]);
+        const auto VisitUsb = [&](const char* szFormat, auto pMember)
+        {
+            Visit(OPTIONS, FormatString(szFormat, i + 1), (values.*pMember)[i],
+                  LimitsOf(MEMORY_CARD_USB_RANGE, (DEFAULTS.*pMember)[i]));
+        };
+        Visit(OPTIONS, FormatString("DefaultLocalProfileIDP%d", i + 1), values.m_sDefaultLocalProfileID[i],
+              std::nullopt);
+        Visit(OPTIONS, FormatString("MemoryCardOsMountPointP%d", i + 1), values.m_sMemoryCardOsMountPoint[i],
+              std::nullopt);
+        VisitUsb("MemoryCardUsbBusP%d", &PrefsValues::m_iMemoryCardUsbBus);
+        VisitUsb("MemoryCardUsbPortP%d", &PrefsValues::m_iMemoryCardUsbPort);
+        VisitUsb("MemoryCardUsbLevelP%d", &PrefsValues::m_iMemoryCardUsbLevel);
     }
 }
 
-// Numbers that no options screen offers, which a file edited by hand may hold, and which would stop the game later:
-// a song too long for any stage, no stage at all, a course order without a colour, sound amplified into noise.
-struct Limits
+CStdStr Describe(double fValue)
 {
-    const char* szKey;
-    std::variant<int PrefsValues::*, float PrefsValues::*> pMember;
-    float fLowest, fHighest;
-};
-
-const Limits LIMITS[] = {
-    {"NumArcadeStages", &PrefsValues::m_iNumArcadeStages, 1, std::numeric_limits<float>::max()},
-    {"CourseSortOrder", &PrefsValues::m_iCourseSortOrder, 0, 3},
-    {"LongVerSeconds", &PrefsValues::m_fLongVerSeconds, std::numeric_limits<float>::min(),
-     std::numeric_limits<float>::max()},
-    {"MarathonVerSeconds", &PrefsValues::m_fMarathonVerSeconds, std::numeric_limits<float>::min(),
-     std::numeric_limits<float>::max()},
-    {"SoundVolume", &PrefsValues::m_fSoundVolume, 0, 1},
-};
-
-CStdStr Describe(int iValue)
-{
-    return FormatString("%d", iValue);
+    return FormatString("%g", fValue);
 }
 
-CStdStr Describe(float fValue)
+// A number as written, as far as it goes; nothing when the text holds no number at all.
+std::optional<double> ReadNumber(const CStdStr& sText, bool bWhole)
 {
-    return FormatString("%g", static_cast<double>(fValue));
+    const char* szText = sText.c_str();
+    char* szEnd = nullptr;
+    const double fValue = bWhole ? static_cast<double>(std::strtoll(szText, &szEnd, 10)) : StringToFloat(sText);
+    if (bWhole && szEnd == szText)
+        return std::nullopt;
+    return fValue;
 }
 
-void Repair(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue, const CStdStr& sReplacement)
+// What a number read from a file becomes; a warning says why when it is not the number written.
+template <typename T>
+std::optional<T> CheckNumber(const CStdStr& sText, T current, const Limits& limits, CStdStr& sWhy)
 {
-    if (LOG)
-        LOG->Warn("%s: %s=%s makes no sense; using %s.", sPath.c_str(), sKey.c_str(), sValue.c_str(),
-                  sReplacement.c_str());
-}
-
-void KeepWithinLimits(PrefsValues& values, const CStdStr& sPath)
-{
-    static const PrefsValues DEFAULTS;
-    for (const Limits& limits : LIMITS)
-        std::visit(
-            [&](auto pMember)
-            {
-                auto& value = values.*pMember;
-                if (value >= limits.fLowest && value <= limits.fHighest)
-                    return;
-                const CStdStr sValue = Describe(value);
-                value = DEFAULTS.*pMember;
-                Repair(sPath, limits.szKey, sValue, Describe(value));
-            },
-            limits.pMember);
+    const std::optional<double> fRead = ReadNumber(sText, std::is_integral_v<T>);
+    if (!fRead)
+        return std::nullopt; // not a number: the value stays as it was
+    if (!std::isfinite(*fRead))
+    {
+        sWhy = Describe(static_cast<double>(current));
+        return current;
+    }
+    // A float is compared as it will be kept.
+    const double fValue = std::is_integral_v<T> ? *fRead : static_cast<double>(static_cast<float>(*fRead));
+    const Range& range = limits.range;
+    if (fValue >= range.fLowest && fValue <= range.fHighest)
+        return static_cast<T>(fValue);
+    const T fixed =
+        static_cast<T>(range.repair == TO_BOUND ? std::clamp(fValue, range.fLowest, range.fHighest) : limits.fDefault);
+    sWhy = Describe(static_cast<double>(fixed));
+    return fixed;
 }
 
 // These stay out of the user's file until they are changed, so that a later version can choose better defaults.
@@ -362,19 +408,26 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
         return;
 
     ForEachStoredValue(*this,
-                       [&](const char* szSection, const CStdStr& sKey, auto& value)
+                       [&](const char* szSection, const CStdStr& sKey, auto& value, const std::optional<Limits>& limits)
                        {
-                           auto read = value;
-                           if (!ini.GetValue(szSection, sKey, read))
-                               return;
-                           if constexpr (std::is_same_v<decltype(read), float>)
-                               if (!std::isfinite(read))
-                                   return Repair(sPath, sKey, Describe(read), Describe(value));
-                           value = read;
+                           using T = std::remove_cvref_t<decltype(value)>;
+                           if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
+                           {
+                               CStdStr sText, sReplacement;
+                               if (!ini.GetValue(szSection, sKey, sText))
+                                   return;
+                               ASSERT(limits);
+                               const std::optional<T> checked = CheckNumber(sText, value, *limits, sReplacement);
+                               if (!checked)
+                                   return;
+                               value = *checked;
+                               if (!sReplacement.empty())
+                                   WarnOnce(sPath, sKey, sText, sReplacement);
+                           }
+                           else
+                               ini.GetValue(szSection, sKey, value);
                        });
 
-    m_iCoinsPerCredit = std::max(m_iCoinsPerCredit, 1);
-    KeepWithinLimits(*this, sPath);
     m_bEasterEggs = false;
     m_bUseUnlockSystem = true;
     for (CStdStr& sMountPoint : m_sMemoryCardOsMountPoint)
@@ -383,10 +436,20 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
     PreferenceBase::ReadAllFrom(ini);
 }
 
+void PrefsManager::WarnOnce(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue,
+                            const CStdStr& sReplacement)
+{
+    // Start-up reads the files again once packages are mounted; the same slip is told of once.
+    const CStdStr sWarning = FormatString("%s: %s=%s makes no sense; using %s.", sPath.c_str(), sKey.c_str(),
+                                          sValue.c_str(), sReplacement.c_str());
+    if (m_asWarningsGiven.insert(sWarning).second && LOG)
+        LOG->Warn("%s", sWarning.c_str());
+}
+
 bool PrefsManager::SaveGlobalPrefsToDisk() const
 {
     IniFile ini;
-    ForEachStoredValue(*this, [&ini](const char* szSection, const CStdStr& sKey, const auto& value)
+    ForEachStoredValue(*this, [&ini](const char* szSection, const CStdStr& sKey, const auto& value, const auto&)
                        { ini.SetValue(szSection, sKey, value); });
     DropUnchangedDeviceKeys(*this, ini);
     ini.SetValue(OPTIONS, "EasterEggs", false);

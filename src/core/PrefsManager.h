@@ -3,9 +3,11 @@
 #include "core/CStdStr.h"
 
 #include <array>
+#include <set>
 
 // Every user and operator setting with its built-in default. A member is named after its key in the preference
-// files. Settings with several choices are plain numbers, whose meaning belongs to the code that uses them.
+// files. Settings with several choices are plain numbers, whose meaning belongs to the code that uses them. What
+// each number may be, and what it becomes otherwise, stands beside its key in the table of keys that reads them.
 struct PrefsValues
 {
     static constexpr int PLAYER_COUNT = 2;
@@ -261,7 +263,8 @@ public:
 
     void ReadGlobalPrefsFromDisk();
 
-    // A file that is missing or unreadable changes nothing.
+    // A file that is missing or unreadable changes nothing. A number outside the range that play can live with
+    // gives way to its default or to the nearest bound, with one warning.
     void ReadPrefsFromFile(const CStdStr& sPath);
     // False, with a warning, when the file was not written; the old one then stays.
     bool SaveGlobalPrefsToDisk() const;
@@ -274,6 +277,11 @@ public:
     int GetPremium() const;
 
     CStdStr GetSoundDrivers() const;
+
+private:
+    // A number out of its range is replaced, with a warning naming the file, the key and the value.
+    void WarnOnce(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue, const CStdStr& sReplacement);
+    std::set<CStdStr> m_asWarningsGiven;
 };
 
 extern PrefsManager* PREFSMAN;

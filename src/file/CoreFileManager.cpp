@@ -169,12 +169,48 @@ void CoreFileManager::GetLoadedDrivers(std::vector<MountInfo>& aOut) const
     aOut.insert(aOut.end(), m_Mounts.begin(), m_Mounts.end());
 }
 
+// The normal form of a path, or none for a path that leads out of the tree or out of the mount point it enters.
+std::optional<CStdStr> CoreFileManager::ResolvePath(const CStdStr& sPath) const
+{
+    if (LeavesItsMount(sPath))
+        return std::nullopt;
+    return NormalizePath(sPath);
+}
+
+// A ".." resolves only within the mount that the path has entered: from a memory card it would otherwise reach the
+// machine's own disk.
+bool CoreFileManager::LeavesItsMount(const CStdStr& sPath) const
+{
+    if (sPath.find("..") == CStdStr::npos)
+        return false;
+
+    std::vector<CStdStr> asKept;
+    size_t iFloor = 0; // the components of the mount point entered, which ".." may not remove
+    for (CStdStr& sPiece : SplitString(ConvertBackslashesCopy(sPath), "/", false))
+    {
+        if (sPiece.empty() || sPiece == ".")
+            continue;
+        if (sPiece != "..")
+        {
+            asKept.push_back(std::move(sPiece));
+            if (iFloor == 0 && FindMount(JoinStrings("/", asKept) + "/"))
+                iFloor = asKept.size();
+        }
+        else if (iFloor != 0 && asKept.size() <= iFloor)
+            return true;
+        // Above the top of the tree, NormalizePath decides.
+        else if (!asKept.empty())
+            asKept.pop_back();
+    }
+    return false;
+}
+
 // Every path reaches the drivers through here, in search order. A mount point itself reaches only the driver of
-// the mount points, and a path that leaves the tree reaches none.
+// the mount points, and a path that leaves the tree or its mount reaches none.
 std::vector<CoreFileManager::DriverPath> CoreFileManager::GetDriverPaths(const CStdStr& sPath) const
 {
     std::vector<DriverPath> aPaths;
-    const CStdStr sNormal = NormalizePath(sPath).value_or(CStdStr());
+    const CStdStr sNormal = ResolvePath(sPath).value_or(CStdStr());
     for (const MountedDriver& mount : m_Mounts)
     {
         if (sNormal.size() > mount.sMountPoint.size() && Covers(mount, sNormal))
@@ -243,7 +279,7 @@ bool CoreFileManager::Remove(const CStdStr& sPath)
 void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 {
     const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
-    const std::optional<CStdStr> sNormal = NormalizePath(sPath);
+    const std::optional<CStdStr> sNormal = ResolvePath(sPath);
     for (const MountedDriver& mount : m_Mounts)
     {
         if (sNormal && (sNormal->empty() || Covers(mount, WithTrailingSlash(*sNormal))))
@@ -255,7 +291,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMo
 {
     const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
     iError = ENOENT;
-    if (!NormalizePath(sPath))
+    if (!ResolvePath(sPath))
         return nullptr;
     if (iMode & CoreFile::WRITE)
         return OpenForWriting(sPath, IsDataPath(sPath) ? iMode | CoreFile::WRITE_SYNC : iMode, iError);

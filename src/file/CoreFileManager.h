@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CoreFileDriver;
@@ -103,6 +104,8 @@ private:
     void ChangeToExecutableParent();
     void RebuildMountpoints();
     const MountedDriver* FindMount(const CStdStr& sMountPoint) const;
+    std::optional<CStdStr> ResolvePath(const CStdStr& sPath) const;
+    bool LeavesItsMount(const CStdStr& sPath) const;
     std::vector<DriverPath> GetDriverPaths(const CStdStr& sPath) const;
     int GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&));
 

@@ -25,6 +25,8 @@ public:
 
     // Closes the elements that are still open. True only when the whole file is in place.
     bool Close();
+    // Why the file was not written.
+    CStdStr GetError() const { return m_File.GetError(); }
 
 private:
     struct OpenElementState

@@ -4,7 +4,9 @@
 #include "core/StringUtil.h"
 #include "input/NumberPair.h"
 
+#include <cctype>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -54,6 +56,34 @@ CStdStr GetJoystickButtonName(DeviceButton button)
     return FormatString("%d", button - JOY_BUTTON_1 + 1);
 }
 
+// Every word capitalised, and the shortened names written out.
+CStdStr GetReadableKeyName(DeviceButton key)
+{
+    if (key > KEY_SPACE && key < KEY_DEL)
+        return FormatString("%c", std::toupper(key));
+    static const std::pair<const char*, const char*> WRITTEN_OUT[] = {
+        {"pgup", "page up"},          {"pgdn", "page down"},          {"prtsc", "print screen"},
+        {"left wnd", "left windows"}, {"right wnd", "right windows"}, {"left meta", "left super"},
+        {"right meta", "right super"}};
+    CStdStr sName = GetKeyName(key);
+    for (const auto& [szShort, szLong] : WRITTEN_OUT)
+        if (sName == szShort)
+            sName = szLong;
+    if (sName.starts_with("KP "))
+        sName = "keypad " + sName.substr(3);
+    if (sName.starts_with("unk "))
+        return "Key " + sName.substr(4);
+
+    bool bWordStart = true;
+    for (char& c : sName)
+    {
+        if (bWordStart)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bWordStart = c == ' ';
+    }
+    return sName;
+}
+
 const char* GetPumpButtonName(DeviceButton button)
 {
     return button >= 0 && button < NUM_PUMP_BUTTONS ? PUMP_NAMES[button] : "???";
@@ -84,6 +114,18 @@ CStdStr DeviceInput::toString() const
         ASSERT(IsJoystick(device));
         return FormatString("Joy%d ", device - DEVICE_JOY1 + 1) + GetJoystickButtonName(button);
     }
+}
+
+CStdStr DeviceInput::GetReadableName() const
+{
+    if (device == DEVICE_KEYBOARD)
+        return GetReadableKeyName(button);
+    if (!IsJoystick(device))
+        return toString();
+    const int iJoystick = device - DEVICE_JOY1 + 1;
+    if (button >= JOY_BUTTON_1 && button < NUM_JOYSTICK_BUTTONS)
+        return FormatString("Joy %d Button %d", iJoystick, button - JOY_BUTTON_1 + 1);
+    return FormatString("Joy %d ", iJoystick) + GetJoystickButtonName(button);
 }
 
 char DeviceInput::ToChar() const

@@ -174,6 +174,8 @@ struct DeviceInput
 
     // For people: "Key left", "Joy1 Z-Up".
     CStdStr toString() const;
+    // As a player reads the key or button: "Page Up", "Keypad +", "G", "Joy 1 Button 3".
+    CStdStr GetReadableName() const;
     // The character that a key types, or 0.
     char ToChar() const;
     // "device-button", as in the key-map file. Reading checks the form but not the range of the numbers.

@@ -14,4 +14,7 @@ enum InputEventType : int
 struct InputEvent : DeviceInput
 {
     InputEventType type = IET_FIRST_PRESS;
+    // Either Shift key was down when this happened. A fast typist's keys overlap, so by the time a frame looks at
+    // the event, Shift may be up again, or down for the next key.
+    bool shifted = false;
 };

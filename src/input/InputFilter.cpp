@@ -32,7 +32,13 @@ void InputFilter::ButtonPressed(const DeviceInput& di, bool bDown)
 
     state.pressed = bDown;
     state.secsHeld = 0;
-    m_Queue.push_back({di, bDown ? IET_FIRST_PRESS : IET_RELEASE});
+    Queue(di, bDown ? IET_FIRST_PRESS : IET_RELEASE);
+}
+
+void InputFilter::Queue(const DeviceInput& di, InputEventType type)
+{
+    const ButtonState* pKeyboard = m_Buttons[DEVICE_KEYBOARD];
+    m_Queue.push_back({di, type, pKeyboard[KEY_LSHIFT].pressed || pKeyboard[KEY_RSHIFT].pressed});
 }
 
 void InputFilter::Update(float fDeltaTime)
@@ -53,7 +59,7 @@ void InputFilter::UpdateButton(const DeviceInput& di, float fDeltaTime)
 {
     ButtonState& state = m_Buttons[di.device][di.button];
     if (std::exchange(state.lastReportedLevel, state.level) != state.level)
-        m_Queue.push_back({di, IET_LEVEL_CHANGED});
+        Queue(di, IET_LEVEL_CHANGED);
     if (!state.pressed)
         return;
 
@@ -64,7 +70,7 @@ void InputFilter::UpdateButton(const DeviceInput& di, float fDeltaTime)
     const bool bFast = fHeldBefore > m_FastRepeat.fDelay;
     const float fPeriod = (bFast ? m_FastRepeat : m_SlowRepeat).fPeriod;
     if (static_cast<int>(state.secsHeld / fPeriod) != static_cast<int>(fHeldBefore / fPeriod))
-        m_Queue.push_back({di, bFast ? IET_FAST_REPEAT : IET_SLOW_REPEAT});
+        Queue(di, bFast ? IET_FAST_REPEAT : IET_SLOW_REPEAT);
 }
 
 void InputFilter::GetInputEvents(std::vector<InputEvent>& events)

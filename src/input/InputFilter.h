@@ -51,6 +51,8 @@ private:
     };
 
     void UpdateButton(const DeviceInput& di, float fDeltaTime);
+    // Under the lock.
+    void Queue(const DeviceInput& di, InputEventType type);
     ButtonState GetState(const DeviceInput& di) const;
 
     mutable CoreMutex m_Mutex{"InputFilter"};

@@ -53,4 +53,5 @@ struct LanClient
     bool bSelected = false; // was told to play the host's song, so the others wait for it
     bool bSongOver = false;
     bool bTimingOffender = false; // claimed a judgment that its offset doesn't earn by our windows
+    int iGreeting = 0;            // of its hello among all clients' hellos, from 1; 0 until it greets
 };

@@ -11,6 +11,8 @@ namespace
 // Between the last start request and the release, so that every game is ready for the start when it comes.
 constexpr float RELEASE_PAUSE_SECONDS = 2;
 constexpr int FAILED_SOCKET_CALL = -1;
+// A crowd that joins at once gets in within a frame or two, and a flood of connections can't stall this game's frame.
+constexpr int MOST_ACCEPTS_PER_PASS = 32;
 
 // By NetSelectionStatus.
 constexpr const char* SELECTION_STATUS_TEXTS[] = {" left the song selection.", " entered the song selection.",
@@ -85,7 +87,7 @@ void LanServer::ServerUpdate()
 {
     if (m_bStopped)
         return;
-    AcceptClient();
+    AcceptClients();
 
     // Whoever moves into a removed client's place has its turn in the next pass.
     NetPacket packet;
@@ -116,6 +118,8 @@ void LanServer::ParseData(NetPacket& packet, size_t iClient)
     case NET_CMD_PING: return NetPacket(NET_REPLY_PING_REPLY).SendTo(sender.socket);
     case NET_CMD_HELLO:
     {
+        if (sender.iGreeting == 0)
+            sender.iGreeting = ++m_iGreetings;
         NetPacket hello(NET_REPLY_HELLO);
         hello.WriteByte(NET_PROTOCOL_VERSION);
         hello.WriteString(m_sName);
@@ -137,17 +141,30 @@ void LanServer::ParseData(NetPacket& packet, size_t iClient)
 
 bool LanServer::IsHost(const LanClient& client) const
 {
-    return &client == m_Clients.front().get();
+    if (client.iGreeting == 0)
+        return false;
+    return std::ranges::none_of(m_Clients, [&](const auto& pOther)
+                                { return pOther->iGreeting != 0 && pOther->iGreeting < client.iGreeting; });
 }
 
-void LanServer::AcceptClient()
+void LanServer::AcceptClients()
+{
+    for (int i = 0; i < MOST_ACCEPTS_PER_PASS; ++i)
+        if (!AcceptClient())
+            return;
+}
+
+// False when nobody was waiting.
+bool LanServer::AcceptClient()
 {
     auto pClient = std::make_unique<LanClient>();
-    if (!m_ListenSocket.Accept(pClient->socket) ||
-        std::ranges::count(m_asBannedAddresses, pClient->socket.GetAddress()))
-        return;
+    if (!m_ListenSocket.Accept(pClient->socket))
+        return false;
+    if (std::ranges::count(m_asBannedAddresses, pClient->socket.GetAddress()))
+        return true;
     m_Clients.push_back(std::move(pClient));
     NumberPlayers();
+    return true;
 }
 
 void LanServer::RemoveClient(const LanClient& client)

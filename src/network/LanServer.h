@@ -13,8 +13,9 @@ struct LanClient;
 struct LanPlayer;
 struct NetPacket;
 
-// A game server inside the game. It relays chat, lets the host (its oldest client) pick songs, releases everybody into
-// the song together, and sends them a scoreboard each second and the results at the end.
+// A game server inside the game. It relays chat, lets the host pick songs, releases everybody into the song together,
+// and sends them a scoreboard each second and the results at the end. The host is the client that greeted first and
+// is still here: a connection that never says hello never picks a song for the others.
 //
 // It has no thread: it works only in ServerUpdate, which never waits. The clients that asked to start are released
 // together two seconds after the last of them asked.
@@ -26,7 +27,7 @@ public:
 
     // After a failure, m_sLastError and m_iLastErrorCode say why.
     bool ServerStart();
-    // Accepts at most one connection, and handles at most one message of each client.
+    // Accepts the connections that are waiting, up to a few dozen, and handles at most one message of each client.
     void ServerUpdate();
     // Drops the clients. The bans stay.
     void ServerStop();
@@ -50,7 +51,8 @@ private:
     bool IsHost(const LanClient& client) const;
 
     // Coming and going
-    void AcceptClient();
+    void AcceptClients();
+    bool AcceptClient();
     void RemoveClient(const LanClient& client);
     void NumberPlayers();
     void SendUserList();
@@ -84,6 +86,7 @@ private:
 
     bool m_bStopped = true;
     std::vector<std::unique_ptr<LanClient>> m_Clients; // oldest first
+    int m_iGreetings = 0;                              // hellos from clients so far
     NetSocket m_ListenSocket;
     time_t m_LastScoreboardTime = 0;
     SongName m_CurrentSong;

@@ -14,7 +14,9 @@
 
 namespace
 {
-constexpr int BACKLOG = 5;
+// Connections that the system completes before we accept them; a crowd that joins at once beyond it waits seconds
+// for its calls to be repeated.
+constexpr int BACKLOG = 64;
 constexpr size_t RECEIVE_SIZE = 1024;
 constexpr size_t HEADER_SIZE = sizeof(uint32_t);
 constexpr size_t READ_AHEAD = 64 * RECEIVE_SIZE;

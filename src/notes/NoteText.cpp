@@ -13,7 +13,7 @@ namespace
 {
 constexpr char FIRST_ATTACK_LETTER = 'a';
 // A few bytes of text stand for a whole measure, so a damaged file could otherwise claim any amount of memory.
-constexpr size_t MAX_MEASURES = static_cast<size_t>(MAX_CHART_BEAT) / BEATS_PER_MEASURE;
+constexpr size_t MAX_MEASURES = (CHART_END_ROW + ROWS_PER_MEASURE - 1) / ROWS_PER_MEASURE;
 
 bool IsAttackLetter(char c)
 {
@@ -131,6 +131,8 @@ void ReadMeasures(std::string_view sText, NoteData& out)
             const double dMeasures =
                 static_cast<double>(m) + static_cast<double>(j) / static_cast<double>(lines.size());
             const int iRow = static_cast<int>(dMeasures * ROWS_PER_MEASURE + 0.5);
+            if (iRow >= CHART_END_ROW)
+                return;
             const int iTracks = std::min(out.GetNumTracks(), static_cast<int>(lines[j].size()));
             for (int t = 0; t < iTracks; ++t)
                 out.SetTapNote(t, iRow, CharToCell(lines[j][t]));

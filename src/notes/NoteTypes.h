@@ -16,6 +16,8 @@ constexpr unsigned MAX_NOTE_ATTACKS = 8;
 constexpr float END_OF_CHART = -1;
 // No chart reaches beyond this beat, so 0 to MAX_CHART_BEAT is the whole of any chart.
 constexpr float MAX_CHART_BEAT = 99999;
+// The first row past a chart's end: every reader drops the notes from here on, so nothing may put one there.
+constexpr int CHART_END_ROW = static_cast<int>(MAX_CHART_BEAT) * ROWS_PER_BEAT;
 
 // One cell of a chart.
 struct TapNote

@@ -3,7 +3,9 @@
 #include "arch/MemoryCard/MemoryCardDriver.h"
 #include "core/CoreLog.h"
 #include "core/LuaHelpers.h"
+#include "core/PathUtil.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
@@ -43,6 +45,22 @@ bool IsMeantFor(PlayerNumber pn, const UsbStorageDevice& device)
     return bDirMatches && Allows(PREFSMAN->m_iMemoryCardUsbBus[pn], device.iBus) &&
            Allows(PREFSMAN->m_iMemoryCardUsbPort[pn], device.iPort) &&
            Allows(PREFSMAN->m_iMemoryCardUsbLevel[pn], device.iLevel);
+}
+
+// Whether a folder named relative to a card stays on it.
+bool StaysWithin(const CStdStr& sSubdir)
+{
+    int iDepth = 0;
+    for (const CStdStr& sPiece : SplitString(ConvertBackslashesCopy(sSubdir), "/", false))
+    {
+        if (sPiece == "..")
+            --iDepth;
+        else if (!sPiece.empty() && sPiece != ".")
+            ++iDepth;
+        if (iDepth < 0)
+            return false;
+    }
+    return true;
 }
 
 int LuaIsAnyPlayerUsingMemoryCard(lua_State* L)
@@ -198,4 +216,15 @@ bool MemoryCardManager::PathIsMemCard(const CStdStr& sPath)
 {
     return std::ranges::any_of(MEM_CARD_MOUNT_POINT, [&](std::string_view sMountPoint)
                                { return EqualsNoCase(sPath.substr(0, sMountPoint.size()), sMountPoint); });
+}
+
+CStdStr MemoryCardManager::GetProfileSubdir()
+{
+    const CStdStr& sSubdir = PREFSMAN->m_sMemoryCardProfileSubdir;
+    if (StaysWithin(sSubdir))
+        return sSubdir;
+    const CStdStr sDefault = PrefsValues().m_sMemoryCardProfileSubdir;
+    LOG->Warn("MemoryCardProfileSubdir \"%s\" leads out of the memory card; \"%s\" is used instead.", sSubdir.c_str(),
+              sDefault.c_str());
+    return sDefault;
 }

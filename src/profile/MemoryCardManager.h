@@ -40,6 +40,9 @@ public:
     void UnPauseMountingThread();
 
     static bool PathIsMemCard(const CStdStr& sPath);
+    // The folder of a player's profile on a card, from the preference. One that would lead out of the card gives
+    // way to the default, with a warning.
+    static CStdStr GetProfileSubdir();
 
 private:
     using DeviceList = std::vector<UsbStorageDevice>;

@@ -185,11 +185,12 @@ public:
     // Folders end in "/". Loading changes no file and always succeeds: statistics that are too large, damaged or not
     // rightly signed are warned about and start afresh.
     bool LoadAllFromDir(const CStdStr& sDir, bool bRequireSignature);
-    // False when the settings, the statistics or a signature could not be written. Statistics that the load
-    // rejected are first copied within the folder, as "Rejected1.Stats.xml" and so on.
-    bool SaveAllToDir(const CStdStr& sDir, bool bSignData);
+    // False when the settings, the statistics or a signature could not be written, with the first reason in
+    // pError. Statistics that the load rejected are first copied within the folder, as "Rejected1.Stats.xml" and
+    // so on.
+    bool SaveAllToDir(const CStdStr& sDir, bool bSignData, CStdStr* pError = nullptr);
     void LoadEditableDataFromDir(const CStdStr& sDir);
-    bool SaveEditableDataToDir(const CStdStr& sDir) const;
+    bool SaveEditableDataToDir(const CStdStr& sDir, CStdStr* pError = nullptr) const;
     void SaveStatsWebPageToDir(const CStdStr& sDir) const;
     void SavePublicKeyToDir(const CStdStr& sDir) const;
     static CStdStr GetProfileDisplayNameFromDir(const CStdStr& sDir);
@@ -213,7 +214,7 @@ public:
 
 private:
     bool LoadStatsFromDir(const CStdStr& sDir, bool bRequireSignature);
-    bool SaveStatsToDir(const CStdStr& sDir, bool bSignData);
+    bool SaveStatsToDir(const CStdStr& sDir, bool bSignData, CStdStr* pError);
 
     std::unique_ptr<XmlNode> SaveGeneralDataCreateNode() const;
     std::unique_ptr<XmlNode> SaveSongScoresCreateNode() const;

@@ -11,6 +11,7 @@
 #include "file/FileContents.h"
 #include "file/IniFile.h"
 #include "file/XmlNode.h"
+#include "file/XmlStreamWriter.h"
 #include "profile/CryptManager.h"
 #include "profile/ProfileManager.h"
 #include "theme/ThemeManager.h"
@@ -35,6 +36,14 @@ constexpr int MAX_PLAYER_STATS_BYTES = 3072000;
 constexpr size_t MAX_DISPLAY_NAME_LENGTH = 12;
 constexpr int MIN_WEIGHT_POUNDS = 50;
 constexpr int MAX_WEIGHT_POUNDS = 500;
+
+// Keeps the first reason that a save gives, for whoever asked.
+bool FailWith(CStdStr* pError, const CStdStr& sReason)
+{
+    if (pError && pError->empty())
+        *pError = sReason;
+    return false;
+}
 
 bool CheckSize(const CStdStr& sPath, int iMaxBytes)
 {
@@ -154,39 +163,48 @@ bool Profile::LoadStatsFromDir(const CStdStr& sDir, bool bRequireSignature)
     return LoadStatsXmlFromNode(&root) && parse.error == XML_ERROR_NONE;
 }
 
-bool Profile::SaveAllToDir(const CStdStr& sDir, bool bSignData)
+bool Profile::SaveAllToDir(const CStdStr& sDir, bool bSignData, CStdStr* pError)
 {
     ASSERT(PROFILEMAN != nullptr);
     m_sLastPlayedMachineGuid = PROFILEMAN->GetMachineProfile()->m_sGuid;
     m_LastPlayedDate = DateTime::GetNowDate();
 
-    const bool bSavedEditable = SaveEditableDataToDir(sDir);
-    const bool bSavedStats = SaveStatsToDir(sDir, bSignData);
+    const bool bSavedEditable = SaveEditableDataToDir(sDir, pError);
+    const bool bSavedStats = SaveStatsToDir(sDir, bSignData, pError);
     SaveStatsWebPageToDir(sDir);
     ProbeDirectoryWrite(sDir + EDITS_SUBDIR);
     ProbeDirectoryWrite(sDir + SCREENSHOTS_SUBDIR);
     return bSavedEditable && bSavedStats;
 }
 
-bool Profile::SaveStatsToDir(const CStdStr& sDir, bool bSignData)
+bool Profile::SaveStatsToDir(const CStdStr& sDir, bool bSignData, CStdStr* pError)
 {
     // Statistics that can't be signed would be refused on the next load and copied aside at every save after it.
     // What is there stays as it is, to be read again once the keys are mended.
     if (bSignData && CryptManager::KeysMismatch())
-        return false;
+        return FailWith(pError, "The signing keys don't match");
     if (sDir == m_sRejectedStatsDir)
     {
         if (!KeepRejectedStats(sDir))
-            return false;
+            return FailWith(pError, "The refused statistics couldn't be kept");
         m_sRejectedStatsDir.clear();
     }
 
     XmlWriteOptions options;
     options.sStyleSheet = STATS_XSL;
     options.bTabs = false;
-    const bool bWritten = SaveStatsXmlCreateNode()->SaveToFile(sDir + STATS_XML, options);
+    bool bWritten = false;
+    CStdStr sWriteError;
+    {
+        XmlStreamWriter writer(sDir + STATS_XML, options);
+        writer.Write(*SaveStatsXmlCreateNode());
+        bWritten = writer.Close();
+        sWriteError = writer.GetError();
+    }
     FILEMAN->FlushDirCache(sDir);
-    return bWritten && (!bSignData || SignStats(sDir));
+    if (!bWritten)
+        return FailWith(pError, sWriteError);
+    return !bSignData || SignStats(sDir) || FailWith(pError, "The statistics couldn't be signed");
 }
 
 void Profile::LoadEditableDataFromDir(const CStdStr& sDir)
@@ -206,16 +224,16 @@ void Profile::LoadEditableDataFromDir(const CStdStr& sDir)
         m_iWeightPounds = std::clamp(m_iWeightPounds, MIN_WEIGHT_POUNDS, MAX_WEIGHT_POUNDS);
 }
 
-bool Profile::SaveEditableDataToDir(const CStdStr& sDir) const
+bool Profile::SaveEditableDataToDir(const CStdStr& sDir, CStdStr* pError) const
 {
     if (!KeepRefusedEditableIni(sDir))
-        return false;
+        return FailWith(pError, "The refused settings couldn't be kept");
 
     IniFile ini;
     ini.SetValue(EDITABLE_SECTION, "DisplayName", m_sDisplayName);
     ini.SetValue(EDITABLE_SECTION, "LastUsedHighScoreName", m_sLastUsedHighScoreName);
     ini.SetValue(EDITABLE_SECTION, "WeightPounds", m_iWeightPounds);
-    return ini.WriteFile(sDir + EDITABLE_INI);
+    return ini.WriteFile(sDir + EDITABLE_INI) || FailWith(pError, ini.GetError());
 }
 
 void Profile::SaveStatsWebPageToDir(const CStdStr& sDir) const

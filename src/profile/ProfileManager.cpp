@@ -54,6 +54,14 @@ bool RemoveFolderWithFiles(const CStdStr& sDir)
     return FILEMAN->Remove(sDir.Left(sDir.GetLength() - 1));
 }
 
+// Whatever else the folder holds stays, and so does the folder then.
+bool RemoveProfileFolder(const CStdStr& sDir)
+{
+    RemoveFolderWithFiles(sDir + EDITS_SUBDIR);
+    RemoveFolderWithFiles(sDir + SCREENSHOTS_SUBDIR);
+    return RemoveFolderWithFiles(sDir);
+}
+
 PlayerNumber SlotToPlayer(ProfileSlot slot)
 {
     return static_cast<PlayerNumber>(slot);
@@ -158,7 +166,7 @@ bool ProfileManager::LoadProfileFromMemoryCard(PlayerNumber pn)
 {
     UnloadProfile(pn);
     return MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY &&
-           LoadProfile(pn, MEM_CARD_MOUNT_POINT[pn] + PREFSMAN->m_sMemoryCardProfileSubdir + "/", true);
+           LoadProfile(pn, MEM_CARD_MOUNT_POINT[pn] + MemoryCardManager::GetProfileSubdir() + "/", true);
 }
 
 bool ProfileManager::LoadDefaultProfileFromMachine(PlayerNumber pn)
@@ -233,25 +241,36 @@ void ProfileManager::GetLocalProfileNames(std::vector<CStdStr>& vsNamesOut) cons
     }
 }
 
-bool ProfileManager::CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName)
+bool ProfileManager::CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName, CStdStr* pError)
 {
     Profile profile;
     profile.m_sDisplayName = sName;
-    if (!profile.SaveAllToDir(sProfileDir, PREFSMAN->m_bSignProfileData))
-        return false;
+    const bool bSaved = profile.SaveAllToDir(sProfileDir, PREFSMAN->m_bSignProfileData, pError);
     FlushAllDirCaches();
-    return true;
+    return bSaved;
 }
 
-bool ProfileManager::CreateLocalProfile(const CStdStr& sName)
+bool ProfileManager::CreateLocalProfile(const CStdStr& sName, CStdStr* pError)
 {
     ASSERT(!sName.empty());
     for (int i = 0; i < MAX_LOCAL_PROFILES; ++i)
     {
         const CStdStr sProfileID = FormatString("%08d", i);
-        if (!PathExists(LOCAL_PROFILES_DIR + sProfileID))
-            return CreateProfile(GetLocalProfileDir(sProfileID), sName);
+        if (PathExists(LOCAL_PROFILES_DIR + sProfileID))
+            continue;
+
+        // Half a profile would be listed without a name, and would take this number for good.
+        const bool bHadFolder = IsDirectory(LOCAL_PROFILES_DIR);
+        if (CreateProfile(GetLocalProfileDir(sProfileID), sName, pError))
+            return true;
+        RemoveProfileFolder(GetLocalProfileDir(sProfileID));
+        if (!bHadFolder)
+            RemoveFolderWithFiles(LOCAL_PROFILES_DIR);
+        FlushAllDirCaches();
+        return false;
     }
+    if (pError)
+        *pError = FormatString("All %d profile numbers are taken", MAX_LOCAL_PROFILES);
     return false;
 }
 
@@ -273,10 +292,7 @@ bool ProfileManager::DeleteLocalProfile(const CStdStr& sProfileID)
     if (std::ranges::count(vsProfileIDs, sProfileID) == 0)
         return false;
 
-    const CStdStr sDir = GetLocalProfileDir(sProfileID);
-    RemoveFolderWithFiles(sDir + EDITS_SUBDIR);
-    RemoveFolderWithFiles(sDir + SCREENSHOTS_SUBDIR);
-    return RemoveFolderWithFiles(sDir);
+    return RemoveProfileFolder(GetLocalProfileDir(sProfileID));
 }
 
 std::vector<Profile*> ProfileManager::GetProfilesToUpdate(PlayerNumber pn)

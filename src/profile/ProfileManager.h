@@ -60,8 +60,9 @@ public:
     // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
     void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;
     void GetLocalProfileNames(std::vector<CStdStr>& vsNamesOut) const;
-    bool CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName);
-    bool CreateLocalProfile(const CStdStr& sName);
+    // On failure pError says why. A local profile that can't be made leaves no folder behind.
+    bool CreateProfile(const CStdStr& sProfileDir, const CStdStr& sName, CStdStr* pError = nullptr);
+    bool CreateLocalProfile(const CStdStr& sName, CStdStr* pError = nullptr);
     bool RenameLocalProfile(const CStdStr& sProfileID, const CStdStr& sNewName);
     bool DeleteLocalProfile(const CStdStr& sProfileID);
 

@@ -1,7 +1,7 @@
 #include "screen/ScreenTextEntry.h"
 
 #include "core/Utf8.h"
-#include "input/InputFilter.h"
+#include "screen/ScreenInput.h"
 #include "theme/FontCharAliases.h"
 #include "theme/ThemeManager.h"
 
@@ -41,12 +41,12 @@ CStdStr ScreenTextEntry::GetShownAnswer() const
     return sAnswer;
 }
 
-char ScreenTextEntry::GetTypedChar(const DeviceInput& DeviceI)
+char ScreenTextEntry::GetTypedChar(const ScreenInput& input)
 {
-    const char c = DeviceI.ToChar();
+    const char c = input.DeviceI.ToChar();
     if (!std::isprint(static_cast<unsigned char>(c)))
         return 0;
-    if (!INPUTFILTER->IsEitherKeyPressed(KEY_LSHIFT, KEY_RSHIFT))
+    if (!input.shifted)
         return c;
     const size_t iSign = UNSHIFTED.find(c);
     return iSign == std::string_view::npos ? static_cast<char>(std::toupper(c)) : SHIFTED[iSign];
@@ -63,7 +63,7 @@ void ScreenTextEntry::Input(const ScreenInput& input)
 
     if (input.IsKey(KEY_BACKSPACE) && !m_sAnswer.empty())
         m_sAnswer.pop_back();
-    else if (const char c = GetTypedChar(input.DeviceI))
+    else if (const char c = GetTypedChar(input))
         m_sAnswer += c;
     m_textAnswer.SetText(GetShownAnswer());
 }

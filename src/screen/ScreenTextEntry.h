@@ -17,8 +17,8 @@ public:
     void MenuStart(PlayerNumber pn) override;
     void MenuBack(PlayerNumber pn) override;
 
-    // The character that a key types with the shift keys as they are now; 0 when it types none.
-    static char GetTypedChar(const DeviceInput& DeviceI);
+    // The character that a key types with the shift keys as they were when it went down; 0 when it types none.
+    static char GetTypedChar(const ScreenInput& input);
 
     static inline bool s_bCancelledLast = false;
     static inline CStdStr s_sLastAnswer; // as typed; empty when cancelled

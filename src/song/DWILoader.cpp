@@ -36,7 +36,7 @@ public:
     {
         std::erase_if(sText, [](char c) { return WHITE_SPACE.find(c) != WHITE_SPACE.npos; });
         m_sRest = sText;
-        while (!m_sRest.empty() && m_iRow < BeatToNoteRow(MAX_CHART_BEAT))
+        while (!m_sRest.empty() && m_iRow < CHART_END_ROW)
         {
             const char c = Take();
             if (ChangeSpacing(c))

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr float ENTRANCE_DELAY_SECONDS = 0.5f;
-constexpr int PLACEHOLDER_FEET_PER_DIFFICULTY = 3;
 
 // The visible rows: two runs, each from its start up to but not including its end.
 struct Window
@@ -161,7 +160,8 @@ void DifficultyList::AddPlaceholderRows()
         const Difficulty dc = StringToDifficulty(sName);
         if (dc == DIFFICULTY_INVALID || m_Rows.size() == m_Lines.size())
             continue;
-        m_Lines[m_Rows.size()].m_Meter.SetFromMeterAndDifficulty(PLACEHOLDER_FEET_PER_DIFFICULTY * dc, dc);
+        // Nothing is known of a chart yet, so no bar is lit beside the "?".
+        m_Lines[m_Rows.size()].m_Meter.SetFromMeterAndDifficulty(0, dc);
         AddRow(nullptr, dc, GetDifficultyString(dc), "?");
     }
 }

@@ -73,6 +73,28 @@ TEST_F(GraphicsTest, RendererListIsWalkedUntilOneStarts)
     unsetenv("SDL_VIDEODRIVER");
 }
 
+TEST_F(GraphicsTest, AVideoFailureSaysWhereTheGameLookedAndWhyEachDriverFailed)
+{
+    const char* szDisplay = getenv("DISPLAY");
+    const std::optional<std::string> sDisplay = szDisplay ? std::optional<std::string>(szDisplay) : std::nullopt;
+    setenv("DISPLAY", ":nowhere", true);
+    setenv("SDL_VIDEODRIVER", "x11,absent", true);
+    PREFSMAN->m_sLastSeenVideoDriver = "OpenGL";
+    PREFSMAN->m_sVideoRenderers = "opengl";
+    EXPECT_THAT(StartDisplay,
+                testing::ThrowsMessage<CoreException>(testing::AllOf(
+                    HasSubstr("PLEASE DO NOT FILE THIS ERROR AS A BUG!"), HasSubstr("SDL_INIT_VIDEO failed: "),
+                    HasSubstr("\nDISPLAY is \":nowhere\".\nSDL_VIDEODRIVER is \"x11,absent\".\n"
+                              "Video drivers tried:\n"
+                              "    x11: no X server lets the game in at \":nowhere\"\n"
+                              "    absent: "))));
+    unsetenv("SDL_VIDEODRIVER");
+    if (sDisplay)
+        setenv("DISPLAY", sDisplay->c_str(), true);
+    else
+        unsetenv("DISPLAY");
+}
+
 TEST_F(RunningGraphicsTest, TogglingTheWindowAppliesEveryOption)
 {
     PREFSMAN->m_bWindowed = true;

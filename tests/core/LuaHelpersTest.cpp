@@ -3,6 +3,7 @@
 #include "core/CoreException.h"
 #include "core/CoreTimer.h"
 #include "core/StringUtil.h"
+#include "support/ThreadTime.h"
 
 #include <gmock/gmock.h>
 
@@ -71,7 +72,8 @@ TEST(LuaHelpers, GivesUpOnAConditionThatNeverEnds)
 
 TEST(LuaHelpers, AConditionCannotTakeTheMachinesMemory)
 {
-    const CoreTimer started;
+    // Each is stopped by its budget, so the work is bounded wherever the test runs.
+    const double fStarted = GetThreadSeconds();
     for (const char* szGreedy :
          {"#string.rep('x', 1e10)", "#('xy'):rep(2^40)",
           "(function() local s = 'x' for i = 1, 40 do s = s .. s end end)()",
@@ -80,7 +82,7 @@ TEST(LuaHelpers, AConditionCannotTakeTheMachinesMemory)
         EXPECT_THAT([=] { RunExpression(szGreedy); },
                     ThrowsMessage<CoreException>(AnyOf(HasSubstr("may have"), HasSubstr("may hold"))))
             << szGreedy;
-    EXPECT_LT(started.SecondsSince(), 10);
+    EXPECT_LT(GetThreadSeconds() - fStarted, 10);
 
     for (const char* szModest : {"#string.rep('', 1e15) == 0", "#('ab'):rep(2.5) == 4", "('x'):rep(-1) == ''",
                                  "#string.rep('x', 2^20) == 2^20", "select(2, pcall(string.rep, 'x', 1e10)) ~= nil"})

@@ -192,8 +192,18 @@ TEST(CoreTimer, MeasuresFromNow)
 {
     EXPECT_FALSE(CoreTimer().IsZero());
 
-    CoreTimer time = CoreTimer().Plus(-200);
-    EXPECT_NEAR(time.HalfAgo().SecondsSince(), 300, 10);
-    EXPECT_NEAR(time.GetDeltaAndReset(), 200, 10);
-    EXPECT_LT(time.SecondsSince(), 10);
+    // Each reading lies between what it would be at once and what the time taken over them all can add to it.
+    constexpr float ROUNDING = 0.01f;
+    const CoreTimer before;
+    CoreTimer time = before.Plus(-200);
+    const float fHalfAgo = time.HalfAgo().SecondsSince();
+    const float fDelta = time.GetDeltaAndReset();
+    const float fSinceReset = time.SecondsSince();
+    const float fTaken = before.SecondsSince();
+    EXPECT_GE(fHalfAgo, 300 - ROUNDING);
+    EXPECT_LE(fHalfAgo, 300 + 1.5f * fTaken + ROUNDING);
+    EXPECT_GE(fDelta, 200 - ROUNDING);
+    EXPECT_LE(fDelta, 200 + fTaken + ROUNDING);
+    EXPECT_GE(fSinceReset, 0);
+    EXPECT_LE(fSinceReset, fTaken + ROUNDING);
 }

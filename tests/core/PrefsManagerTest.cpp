@@ -1,6 +1,7 @@
 #include "core/PrefsManager.h"
 
 #include "core/Preference.h"
+#include "core/StringUtil.h"
 #include "file/IniFile.h"
 #include "rules/CoinMode.h"
 #include "support/GameRoot.h"
@@ -21,17 +22,19 @@ protected:
 
 TEST_F(PrefsManagerTest, LaterFilesOverrideKeyByKey)
 {
-    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nDisplayWidth=1\nDisplayHeight=1\nRefreshRate=1\n");
-    m_Root.WriteFile("Data/Torvell.ini", "[Options]\nDisplayHeight=2\nRefreshRate=2\n[Debug]\nModuleSetting=0\n");
-    m_Root.WriteFile("Data/Static.ini", "[Options]\nRefreshRate=3\n");
+    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nDisplayWidth=801\nDisplayHeight=601\nRefreshRate=61\n");
+    m_Root.WriteFile("Data/Torvell.ini", "[Options]\nDisplayHeight=602\nRefreshRate=62\n[Debug]\nModuleSetting=0\n");
+    m_Root.WriteFile("Data/Static.ini", "[Options]\nRefreshRate=63\n");
 
     PrefsManager prefs;
-    EXPECT_EQ(std::tuple(prefs.m_iDisplayWidth, prefs.m_iDisplayHeight, prefs.m_iRefreshRate), std::tuple(1, 2, 3));
+    EXPECT_EQ(std::tuple(prefs.m_iDisplayWidth, prefs.m_iDisplayHeight, prefs.m_iRefreshRate),
+              std::tuple(801, 602, 63));
     EXPECT_FALSE(m_bModuleSetting);
 
     prefs.ResetToFactoryDefaults();
     const PrefsManager reset;
-    EXPECT_EQ(std::tuple(reset.m_iDisplayWidth, reset.m_iDisplayHeight, reset.m_iRefreshRate), std::tuple(1, 1, 3));
+    EXPECT_EQ(std::tuple(reset.m_iDisplayWidth, reset.m_iDisplayHeight, reset.m_iRefreshRate),
+              std::tuple(801, 601, 63));
     EXPECT_FALSE(reset.m_bFirstRun);
     EXPECT_TRUE(m_bModuleSetting);
 }
@@ -88,7 +91,8 @@ TEST_F(PrefsManagerTest, EveryKeyKeepsAValueOfItsOwn)
     IniFile defaults, changed, saved;
     ASSERT_TRUE(defaults.ReadFile("Data/Torvell.ini"));
 
-    // Two keys wired to one member would both come back with the later one's number.
+    // Two keys wired to one member would both come back with the later one's number. A number out of its key's
+    // range comes back as the number that the warning names instead.
     int iNumber = 1;
     for (const auto& [sSection, keys] : defaults.GetSections())
         for (const auto& [sKey, sValue] : keys)
@@ -97,14 +101,118 @@ TEST_F(PrefsManagerTest, EveryKeyKeepsAValueOfItsOwn)
                 changed.SetValue(sSection, sKey, sValue);
             else if (sValue == "0" || sValue == "1")
                 changed.SetValue(sSection, sKey, sValue == "0" || sKey == "CoinsPerCredit");
+            else if (sValue.Find('.') != -1)
+                changed.SetValue(sSection, sKey, FormatString("%.6f", ++iNumber / 1000.0));
             else
-                changed.SetValue(sSection, sKey, std::to_string(++iNumber) + (sValue.Find('.') != -1 ? ".000000" : ""));
+                changed.SetValue(sSection, sKey, std::to_string(++iNumber));
         }
     ASSERT_TRUE(changed.WriteFile("Data/Torvell.ini"));
 
     PrefsManager().SaveGlobalPrefsToDisk();
     ASSERT_TRUE(saved.ReadFile("Data/Torvell.ini"));
-    EXPECT_EQ(saved.GetSections(), changed.GetSections());
+    ASSERT_EQ(saved.GetSections().size(), changed.GetSections().size());
+    int iRepaired = 0;
+    for (const auto& [sSection, keys] : changed.GetSections())
+        for (const auto& [sKey, sValue] : keys)
+        {
+            CStdStr sSaved;
+            ASSERT_TRUE(saved.GetValue(sSection, sKey, sSaved)) << sKey;
+            if (sSaved == sValue)
+                continue;
+            ++iRepaired;
+            const CStdStr sRepair = sValue.Find('.') != -1 ? FormatString("%g", StringToFloat(sSaved)) : sSaved;
+            EXPECT_THAT(m_Root.GetWarnings(),
+                        HasSubstr(FormatString("Data/Torvell.ini: %s=%s makes no sense; using %s.", sKey.c_str(),
+                                               sValue.c_str(), sRepair.c_str())))
+                << sKey << " was written " << sValue << " and saved " << sSaved;
+        }
+    // Most of the numbers written lie in their ranges, so that most keys show their own.
+    EXPECT_LT(iRepaired, iNumber / 2);
+}
+
+// Each line alone in the user's file, what the setting becomes, and whether it was told of.
+TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
+{
+    struct Case
+    {
+        const char* szKey;
+        const char* szValue;
+        float fExpected;
+        bool bWarns;
+    };
+    const Case CASES[] = {
+        // out of range: the default
+        {"JudgeWindowScale", "1e9", 1, true},
+        {"JudgeWindowScale", "-1", 1, true},
+        {"JudgeWindowAdd", "-1", 0, true},
+        {"NumArcadeStages", "20000000", 3, true},
+        {"NumArcadeStages", "99999999999", 3, true},
+        {"GlobalOffsetSeconds", "1e9", 0, true},
+        {"GlobalOffsetSeconds", "1e30", 0, true},
+        {"BGBrightness", "-7", 0.8f, true},
+        {"RefreshRate", "-5", 0, true},
+        {"SoundResampleQuality", "99", 1, true},
+        {"MusicWheelSwitchSpeed", "-7", 10, true},
+        {"MinPercentageForMachineSongHighScore", "-1", 0.5f, true},
+        {"CoinsPerCredit", "0", 1, true},
+        {"CoinsPerCredit", "-3", 1, true},
+        {"GradePercentTier03", "7", 1, true},
+        {"MemoryCardUsbPortP2", "-5", -1, true},
+        // out of range where more means more: the nearest bound
+        {"SoundWriteAhead", "2000000000", 65536, true},
+        {"SoundWriteAhead", "-5", 0, true},
+        {"MaxHighScoresPerListForMachine", "-5", 1, true},
+        {"MaxHighScoresPerListForMachine", "5000", 100, true},
+        // what an options screen offers, and sensible tuning beyond it, as written
+        {"JudgeWindowScale", "0.2", 0.2f, false},
+        {"JudgeWindowScale", "2.5", 2.5f, false},
+        {"JudgeWindowAdd", "0.01", 0.01f, false},
+        {"GlobalOffsetSeconds", "-1", -1, false},
+        {"GlobalOffsetSeconds", "2.5", 2.5f, false},
+        {"NumArcadeStages", "7", 7, false},
+        {"RefreshRate", "144", 144, false},
+        {"SoundWriteAhead", "4096", 4096, false},
+        {"MusicWheelSwitchSpeed", "25", 25, false},
+        {"MaxHighScoresPerListForMachine", "50", 50, false},
+        {"CoinsPerCredit", "8", 8, false},
+        {"BGBrightness", "0", 0, false},
+        {"GradePercentTier07", "-99999", -99999, false},
+    };
+    for (const Case& test : CASES)
+    {
+        m_Root.WriteFile("Data/Torvell.ini", FormatString("[Options]\n%s=%s\n", test.szKey, test.szValue));
+        const size_t iWarningsBefore = m_Root.GetWarnings().size();
+        PrefsManager().SaveGlobalPrefsToDisk();
+        IniFile saved;
+        ASSERT_TRUE(saved.ReadFile("Data/Torvell.ini"));
+        CStdStr sSaved;
+        ASSERT_TRUE(saved.GetValue("Options", test.szKey, sSaved));
+
+        const CStdStr sCase = FormatString("%s=%s", test.szKey, test.szValue);
+        EXPECT_FLOAT_EQ(StringToFloat(sSaved), test.fExpected) << sCase;
+        const std::string sWarnings = m_Root.GetWarnings().substr(iWarningsBefore);
+        const CStdStr sWarning = FormatString("Data/Torvell.ini: %s makes no sense; using %g.", sCase.c_str(),
+                                              static_cast<double>(test.fExpected));
+        if (test.bWarns)
+            EXPECT_THAT(sWarnings, HasSubstr(sWarning));
+        else
+            EXPECT_EQ(sWarnings, "") << sCase;
+    }
+}
+
+TEST_F(PrefsManagerTest, ReadingTheFilesAgainWarnsOfTheSameSlipOnce)
+{
+    m_Root.WriteFile("Data/Torvell.ini", "[Options]\nJudgeWindowScale=-1\nNumArcadeStages=0\n");
+    PrefsManager prefs;
+    prefs.ReadGlobalPrefsFromDisk();
+    const std::string sWarnings = m_Root.GetWarnings();
+    for (const char* szSlip : {"JudgeWindowScale=-1", "NumArcadeStages=0"})
+    {
+        const size_t iFirst = sWarnings.find(szSlip);
+        ASSERT_NE(iFirst, std::string::npos) << szSlip;
+        EXPECT_EQ(sWarnings.find(szSlip, iFirst + 1), std::string::npos) << szSlip;
+    }
+    EXPECT_EQ(prefs.m_fJudgeWindowScale, 1);
 }
 
 TEST_F(PrefsManagerTest, EventModeNeverCharges)

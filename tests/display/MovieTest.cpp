@@ -34,12 +34,31 @@ protected:
 
     void Load(const CoreTextureID& ID) { m_pMovie = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(ID)); }
 
-    // Runs one frame of the game.
+    // Runs one frame of the game, and counts the pictures shown, of a movie beside the one under test too.
     int GetPictureOnScreen()
     {
         TEXTUREMAN->Update(0);
-        m_Display.DrawFrame([this] { DrawTestRect({0, 0, 100, 60}, {1, 1, 1, 1}, m_pMovie); });
-        return (m_Display.GetPixel(98, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE;
+        m_Display.DrawFrame(
+            [this]
+            {
+                DrawTestRect({0, 0, 100, 60}, {1, 1, 1, 1}, m_pMovie);
+                if (m_pBeside)
+                    DrawTestRect({100, 0, 200, 60}, {1, 1, 1, 1}, m_pBeside);
+            });
+        if (m_pBeside)
+            m_iBesidePictures = CountOn(m_iBesidePictures, ReadPicture(198));
+        const int iPicture = ReadPicture(98);
+        m_iPictures = CountOn(m_iPictures, iPicture);
+        return iPicture;
+    }
+
+    int ReadPicture(int x) const { return (m_Display.GetPixel(x, 10).r + RED_PER_PICTURE / 2) / RED_PER_PICTURE; }
+
+    // The pictures shown so far, each loop counted whole, from the count before and the picture now on the screen.
+    static int CountOn(int iShown, int iPicture)
+    {
+        const int iLoops = iShown / NUM_PICTURES + (iPicture < iShown % NUM_PICTURES ? 1 : 0);
+        return iLoops * NUM_PICTURES + iPicture;
     }
 
     bool WaitForPicture(int iPicture)
@@ -62,6 +81,9 @@ protected:
     GameRoot m_Root;
     TestDisplay m_Display;
     MovieTexture* m_pMovie = nullptr;
+    MovieTexture* m_pBeside = nullptr;
+    int m_iPictures = 0;
+    int m_iBesidePictures = 0;
 };
 
 struct Player
@@ -133,8 +155,13 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
 {
     constexpr float RATE = 4;
     Load("clip.avi");
+    // The same movie at rate 1, from the folder under the package, is shown in the same frames.
+    m_pBeside = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(CoreTextureID("in/clip.avi")));
     m_pMovie->SetPlaybackRate(RATE);
     const CoreTimer start;
+    GetPictureOnScreen();
+    const int iFrom = m_iPictures;
+    const int iBesideFrom = m_iBesidePictures;
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
     ASSERT_TRUE(WaitForPicture(0));
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES / 2));
@@ -142,8 +169,9 @@ TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
     // Once through, the rewind, which keeps the last picture for its own time, and half way again.
     const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
     EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
-    // Sooner than at rate 1, with room for a busy machine.
-    EXPECT_LT(start.SecondsSince(), fMovieSeconds);
+    // Meanwhile the one at rate 1 has come clearly less far. A busy machine holds the fast one back the more, so the
+    // margin is wide; one that played at rate 1 would have come as far.
+    EXPECT_LT(4 * (m_iBesidePictures - iBesideFrom), 3 * (m_iPictures - iFrom));
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 

@@ -169,6 +169,30 @@ TEST_F(CoreFileManagerTest, APathThatLeavesTheTreeDoesNotExist)
     EXPECT_EQ(m_Root.ReadFile("secret"), "intact");
 }
 
+TEST_F(CoreFileManagerTest, APathDoesNotClimbOutOfItsMountPoint)
+{
+    m_Root.WriteFile("escape/Editable.ini", "the machine's own");
+    m_Root.WriteFile("card/inside", "on the card");
+    MountFolder("card", "@mc1");
+
+    for (const CStdStr& sPath : {CStdStr("@mc1/../escape/Editable.ini"), CStdStr("@MC1\\..\\escape\\Editable.ini"),
+                                 CStdStr("./@mc1/../escape/Editable.ini"), CStdStr("@mc1/a/../../escape/Editable.ini"),
+                                 CStdStr("@mc1//../@mc1/../escape/Editable.ini")})
+    {
+        SCOPED_TRACE(sPath);
+        EXPECT_FALSE(PathExists(sPath));
+        EXPECT_THAT(ListTree(sPath.substr(0, sPath.rfind("Editable.ini")) + "*"), IsEmpty());
+        EXPECT_FALSE(CoreFile(sPath).IsOpen());
+        EXPECT_FALSE(CoreFile(sPath, CoreFile::WRITE).IsOpen());
+        EXPECT_FALSE(FILEMAN->Remove(sPath));
+    }
+    EXPECT_EQ(m_Root.ReadFile("escape/Editable.ini"), "the machine's own");
+
+    // Within the card, and into it from the top of the tree, ".." still works.
+    EXPECT_EQ(ReadFromTree("@mc1/a/../inside"), "on the card");
+    EXPECT_EQ(ReadFromTree("Songs/../@mc1/inside"), "on the card");
+}
+
 TEST_F(CoreFileManagerTest, OutsideChangesShowAfterAFlush)
 {
     MountFolder("card", "@mc1");

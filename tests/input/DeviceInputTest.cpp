@@ -20,6 +20,23 @@ TEST(DeviceInputTest, StoredNumbersHaveTheirNames)
     }
 }
 
+TEST(DeviceInputTest, KeysAndButtonsHaveNamesThatPlayersRead)
+{
+    const std::pair<const char*, const char*> CASES[] = {
+        {"0-32", "Space"},          {"0-103", "G"},           {"0-44", ","},
+        {"0-171", "Page Up"},       {"0-172", "Page Down"},   {"0-186", "Keypad +"},
+        {"0-189", "Keypad Enter"},  {"0-161", "Scroll Lock"}, {"0-166", "Left"},
+        {"0-151", "Left Shift"},    {"0-200", "Key 10"},      {"1-8", "Joy 1 Z-Up"},
+        {"3-30", "Joy 3 Button 7"}, {"8-10", "PIU#2 P2 DR"},
+    };
+    for (const auto& [szStored, szName] : CASES)
+    {
+        DeviceInput input;
+        ASSERT_TRUE(input.FromKeyMapString(szStored));
+        EXPECT_EQ(input.GetReadableName(), szName) << szStored;
+    }
+}
+
 TEST(DeviceInputTest, BrokenKeyMapTextGivesNoInput)
 {
     for (const char* szText : {"", "3", "1-2-3"})

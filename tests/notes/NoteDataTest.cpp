@@ -102,6 +102,20 @@ TEST(NoteTextTest, WritesEachMeasureOnItsCoarsestGrid)
     }
 }
 
+TEST(NoteTextTest, ReadsBackEveryNoteUpToTheChartsEnd)
+{
+    const std::string sLast = std::to_string(CHART_END_ROW - 1);
+    const std::string sChart = std::to_string(CHART_END_ROW - 100) + "-" + std::to_string(CHART_END_ROW - 2) + ":0 " +
+                               sLast + ":1 " + sLast + ":3";
+    CStdStr sNotes, sAttacks;
+    NoteDataUtil::GetQNNoteDataString(MakeChart(sChart), sNotes, sAttacks);
+    EXPECT_EQ(Describe(ReadText(sNotes.c_str())), sChart);
+
+    NoteDataUtil::GetQNNoteDataString(MakeChart(sLast + ":1 " + std::to_string(CHART_END_ROW) + ":2"), sNotes,
+                                      sAttacks);
+    EXPECT_EQ(Describe(ReadText(sNotes.c_str())), sLast + ":1");
+}
+
 TEST(NoteRadarTest, MeasuresAChart)
 {
     RadarValues radar;

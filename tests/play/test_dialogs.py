@@ -104,3 +104,55 @@ def test_the_crash_box_fits_and_closes_on_return(small_game):
     small_game.press("Return")
     assert small_game.wait_for_exit() != 0
     assert "Crash reason: Access Violation" in small_game.read("crashinfo.txt")
+
+
+def start_with_a_fatal_error(game):
+    game.start("--player=3")
+    return 'Invalid argument "--player=3"'
+
+
+def start_without_a_sound_driver(game):
+    game.start(SoundDrivers="Nonexistent")
+    return "Couldn't find a sound driver that works"
+
+
+def start_with_a_broken_theme(game):
+    with open(game.folder / "Themes/default/metrics.ini", "a", encoding="utf-8") as metrics:
+        metrics.write("\n[Common]\nInitialScreen=ScreenNowhere\nFirstRunInitialScreen=ScreenNowhere\n")
+    game.start()
+    return "ScreenNowhere"
+
+
+def start_and_crash(game):
+    game.start()
+    game.wait_for_screen("ScreenLogo")
+    os.kill(game.process.pid, signal.SIGSEGV)
+    return "Crash reason: Access Violation"
+
+
+def ask_about_a_missing_element(game):
+    open_title_menu_without_its_cursor(game)
+    return None
+
+
+@pytest.mark.parametrize("raise_box, title", [
+    (start_with_a_fatal_error, "Torvell Error"),
+    (start_without_a_sound_driver, "Torvell Error"),
+    (start_with_a_broken_theme, "Torvell Error"),
+    (start_and_crash, "Torvell Error"),
+    (ask_about_a_missing_element, "Torvell 2"),
+])
+def test_alt_f4_ends_the_game_from_every_box(game, raise_box, title):
+    error = raise_box(game)
+    # The game's own window has the title of a question's box.
+    box, = wait_until(lambda: game.desktop.windows_titled(title)[0 if error else 1:], "the box" + game.last_words())
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
+    with game.holding("Alt_L", "F4"):
+        status = game.wait_for_exit()
+    if error:
+        assert status != 0
+        assert error in game.read("output.txt")
+    else:
+        # A question is no error: the game ends as Alt+F4 ends it in play, and asks nothing more.
+        assert status == 0, game.last_words()
+        assert game.log().count(QUESTION) == 1

@@ -13,6 +13,8 @@ from PIL import ImageStat
 from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
 
 WALK = ["1000", "0100", "0010", "0001"]
+# Four minutes with a note at each end: only a key held down ends it within a wait.
+SPARSE = ["1000"] + ["0000"] * 478 + ["1000"]
 
 
 def colour_at(image, box):
@@ -30,29 +32,30 @@ def test_two_players_clear_a_song_after_the_stage_card(game):
 
 
 def test_standing_still_fails(game):
-    song = Song(game, "Long", WALK * 60, rows_per_beat=2)
+    # Four minutes long, so that only leaving at the failure ends it within the wait.
+    song = Song(game, "Long", WALK * 240, rows_per_beat=2)
     start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0")
     game.wait_for_log("Player 0 failed")
-    game.wait_for_log("Loading screen ScreenGameOver", timeout=15)
+    game.wait_for_log("Loading screen ScreenGameOver")
 
 
 @pytest.mark.parametrize("key, outcome, screen", [("Return", "Stage failed", "ScreenEvaluationStage"),
                                                   ("Escape", "Player 1 went back", "ScreenSelectMusic")])
 def test_holding_start_gives_up_and_holding_back_leaves(game, key, outcome, screen):
-    song = Song(game, "Sparse", ["1000"] + ["0000"] * 118 + ["1000"])
+    song = Song(game, "Sparse", SPARSE)
     start_stage(game, song)
     game.wait_for_log("ScreenGameplay is ready")
     with game.holding(key):
-        game.wait_for_log(outcome, timeout=15)
+        game.wait_for_log(outcome)
     game.wait_for_log("Loading screen " + screen)
 
 
 def test_back_held_on_after_leaving_a_song_leaves_nothing_else(game):
-    song = Song(game, "Sparse", ["1000"] + ["0000"] * 118 + ["1000"])
+    song = Song(game, "Sparse", SPARSE)
     start_stage(game, song)
     game.wait_for_log("ScreenGameplay is ready")
     with game.holding("Escape"):
-        game.wait_for_log("Player 1 went back", timeout=15)
+        game.wait_for_log("Player 1 went back")
         game.wait_for_screen("ScreenSelectMusic")
         # Long enough for its repeats to have taken the music selection back to the title menu.
         time.sleep(3)
@@ -140,7 +143,7 @@ def test_the_assist_tick_is_heard_with_every_row_of_notes(game, sound_card, tmp_
     with sound_card.recording(tmp_path / "heard.wav"):
         start_stage(game, song, modifiers="assisttick", sound_card=sound_card, AutoPlay=1)
         song.wait_for_music(game)
-        game.wait_for_log("Loading screen ScreenEvaluationStage", timeout=30)
+        game.wait_for_log("Loading screen ScreenEvaluationStage")
 
     with wave.open(str(tmp_path / "heard.wav")) as file:
         left = np.frombuffer(file.readframes(file.getnframes()), "<i2")[::file.getnchannels()].astype(float)

@@ -29,7 +29,7 @@ def test_a_song_is_played_over_its_looping_movie(game, renderer, display, movie_
 
     first_row = song.wait_for_music(game)
     for channel in (2, 0, 2):
-        wait_until(lambda: shows_only(game, channel), "the movie's next colour", timeout=10)
+        wait_until(lambda: shows_only(game, channel), "the movie's next colour")
     song.play(game, first_row=first_row)
 
     game.wait_for_log("Stage cleared")

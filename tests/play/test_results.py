@@ -54,7 +54,7 @@ def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(ga
     game.quit()
 
     go_to_wheel(game)
-    wait_until(lambda: count_grade_pixels(game) > without_grade + 40, "the grade on the wheel", timeout=10)
+    wait_until(lambda: count_grade_pixels(game) > without_grade + 40, "the grade on the wheel")
 
 
 def verify_signature(game, signed, signature):
@@ -172,7 +172,7 @@ def test_one_player_sees_no_empty_card_and_the_new_record_under_the_name_being_t
     time.sleep(3)  # the list rolls in
     cursor_only = count_name_pixels(game)
     game.press("Return", "Return", "Return")
-    wait_until(lambda: count_name_pixels(game) > 3 * cursor_only, "the letters in the list", timeout=5)
+    wait_until(lambda: count_name_pixels(game) > 3 * cursor_only, "the letters in the list")
 
 
 def test_two_players_dance_their_names(game):

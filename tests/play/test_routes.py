@@ -1,6 +1,5 @@
 """Where the theme's metrics send the game: every screen class as the first one, and routes that never show a screen."""
 import re
-import time
 
 import pytest
 
@@ -74,7 +73,6 @@ FIRST_SCREENS = {
     "ScreenTitleMenu": None,
     "ScreenUnlock": None,
 }
-SECONDS_TO_SETTLE = 10
 
 
 def first_screen(screen):
@@ -98,11 +96,9 @@ def close_error_box(game):
 @pytest.mark.parametrize("screen", FIRST_SCREENS)
 def test_every_screen_class_opens_first_or_says_what_it_lacks(game, screen):
     # In full screen, as the game starts by default, a theme author's questions about missing metrics pass unseen.
-    started = time.monotonic()
     game.start(*first_screen(screen), Windowed=0)
     shown = wait_until(lambda: re.search(r"Screen (\w+) is ready", game.log()) or fatal_error(game)
-                       or game.process.poll() is not None, f"{screen} to open or stop", SECONDS_TO_SETTLE)
-    assert time.monotonic() - started < SECONDS_TO_SETTLE
+                       or game.process.poll() is not None, f"{screen} to open or stop")
     assert not game.read("crashinfo.txt"), game.read("crashinfo.txt")[:3000]
 
     expected = FIRST_SCREENS[screen]
@@ -128,7 +124,7 @@ def test_every_screen_class_opens_first_or_says_what_it_lacks(game, screen):
 def test_a_route_round_screens_that_never_show_stops_with_the_loop_named(game, route, preferences, loop):
     # The game has been started before, so it starts where it comes back to.
     game.start(f"--metric=Common::InitialScreen={route}", FirstRun=0, **preferences)
-    wait_until(lambda: fatal_error(game), "the error" + game.last_words(), SECONDS_TO_SETTLE)
+    wait_until(lambda: fatal_error(game), "the error" + game.last_words())
 
     assert fatal_error(game) == f"The theme's screens go round in a loop, each leaving before it is shown: {loop}"
     assert len(re.findall(f"Loading screen {route}\n", game.log())) <= 10

@@ -120,3 +120,28 @@ TEST_F(MemoryCardTest, NoDriveIsTouchedWhilePaused)
     MEMCARDMAN->UnPauseMountingThread();
     EXPECT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
 }
+
+TEST_F(MemoryCardTest, AProfileFolderThatLeadsOffTheCardGivesWayToTheDefault)
+{
+    root.WriteFile("escape/Editable.ini", "[Editable]\nDisplayName=Eve\n");
+    PREFSMAN->m_sMemoryCardProfileSubdir = "../escape";
+    TestGame::Start();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetProfileDir(PROFILE_SLOT_PLAYER_1), "@mc1/Torvell 2/");
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
+    EXPECT_THAT(root.GetWarnings(),
+                testing::HasSubstr("MemoryCardProfileSubdir \"../escape\" leads out of the memory card"));
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+    EXPECT_TRUE(root.Exists("drives/a/Torvell 2/Stats.xml"));
+    EXPECT_FALSE(root.Exists("escape/Stats.xml"));
+
+    // Within the card, a folder may still be named by way of "..".
+    GAMESTATE->Reset();
+    PREFSMAN->m_sMemoryCardProfileSubdir = "x/../Torvell 2";
+    TestGame::Start();
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
+}

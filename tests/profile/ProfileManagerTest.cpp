@@ -74,7 +74,9 @@ TEST_F(ProfileManagerTest, NoProfileIsOverwrittenWhenAllNumbersAreTaken)
 {
     for (int i = 0; i < 1000; ++i)
         root.WriteFile(FormatString("Data/LocalProfiles/%08d/Editable.ini", i), "taken");
-    EXPECT_FALSE(PROFILEMAN->CreateLocalProfile("Ann"));
+    CStdStr sError;
+    EXPECT_FALSE(PROFILEMAN->CreateLocalProfile("Ann", &sError));
+    EXPECT_EQ(sError, "All 1000 profile numbers are taken");
     EXPECT_EQ(root.ReadFile("Data/LocalProfiles/00000999/Editable.ini"), "taken");
 }
 
@@ -115,4 +117,26 @@ TEST_F(ProfileManagerTest, ScoresAreNamedAndPlaceholdersAreNotSaved)
     EXPECT_EQ(TopName(), "ANN");
     AddScore(pEasy, PLAYER_2, 3, 1);
     EXPECT_EQ(TopName(), "EVNT");
+}
+
+TEST_F(ProfileManagerTest, AProfileThatCanNotBeMadeLeavesNothingAndSaysWhy)
+{
+    CStdStr sError;
+    {
+        const FullDisk full(10);
+        EXPECT_FALSE(PROFILEMAN->CreateLocalProfile("Zoe", &sError));
+    }
+    EXPECT_EQ(sError, "File too large");
+    EXPECT_FALSE(root.Exists("Data/LocalProfiles"));
+    EXPECT_THAT(GetNames(), testing::IsEmpty());
+
+    root.WriteFile("Data/LocalProfiles/00000000/Editable.ini", "[Editable]\nDisplayName=Ann\n");
+    {
+        const FullDisk full(10);
+        EXPECT_FALSE(PROFILEMAN->CreateLocalProfile("Zoe"));
+    }
+    EXPECT_THAT(GetNames(), ElementsAre("Ann"));
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Zoe"));
+    EXPECT_THAT(GetNames(), ElementsAre("Ann", "Zoe"));
+    EXPECT_TRUE(root.Exists("Data/LocalProfiles/00000001/Stats.xml"));
 }

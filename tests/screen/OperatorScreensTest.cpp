@@ -185,6 +185,22 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     EXPECT_EQ(PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1], "");
 }
 
+// As when a theme opens with them, before anybody has joined: either side's buttons work them.
+TEST_F(OperatorScreensTest, TheOperatorsPagesTakeKeysWhenNobodyHasJoined)
+{
+    GAMESTATE->Reset();
+    Open("ScreenBookkeeping");
+    Press(MENU_BUTTON_RIGHT);
+    EXPECT_THAT(GetTexts(), Contains("Coin Data of Last 52 weeks"));
+
+    GAMESTATE->Reset();
+    Open("ScreenProfileOptions");
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_DOWN});
+    Press(MENU_BUTTON_START, PLAYER_2);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenTextEntry");
+}
+
 TEST_F(OperatorScreensTest, ResettingOptionsRestoresTheMachinesDefaults)
 {
     PREFSMAN->m_iCoinsPerCredit = 5;

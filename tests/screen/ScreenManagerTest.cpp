@@ -1,6 +1,7 @@
 #include "app/StartupSteps.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "input/InputFilter.h"
 #include "rules/CoinMode.h"
 #include "rules/GameState.h"
 #include "rules/Premium.h"
@@ -296,5 +297,41 @@ TEST_F(ScreenManagerTest, TextEntryTypesErasesAndCancels)
     EXPECT_EQ(sGiven, "bA!");
     EXPECT_TRUE(ScreenTextEntry::s_bCancelledLast);
     EXPECT_THAT(ScreenTextEntry::s_sLastAnswer, IsEmpty());
+}
+
+// Keys that come faster than frames, as from a fast typist or a program typing, each keep the Shift of their own time.
+TEST_F(ScreenManagerTest, TextEntryTakesShiftAsEachKeyWentDown)
+{
+    OpenProbe();
+    CStdStr sGiven;
+    SCREENMAN->TextEntry(MSG_None, "Name?", "", [&](const CStdStr& s) { sGiven = s; });
+    Settle();
+
+    const auto Key = [](DeviceButton key, bool bDown) {
+        INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, bDown ? 1.0f : 0.0f, CoreTimer()}, bDown);
+    };
+    const auto Shifted = [&](DeviceButton key)
+    {
+        Key(KEY_LSHIFT, true);
+        Key(key, true);
+        Key(key, false);
+        Key(KEY_LSHIFT, false);
+    };
+    for (const DeviceButton key : {'5', 'a', '5', 'b', '1', '2'})
+        Shifted(key);
+    // Rolled: Shift goes up while A is still down, and B goes down before A is up; then the right Shift.
+    Key(KEY_LSHIFT, true);
+    Key('a', true);
+    Key(KEY_LSHIFT, false);
+    Key('b', true);
+    Key('a', false);
+    Key('b', false);
+    Key(KEY_RSHIFT, true);
+    Key('3', true);
+    Key(KEY_RSHIFT, false);
+    Key('3', false);
+    Run();
+    PressKey(KEY_ENTER);
+    EXPECT_EQ(sGiven, "%A%B!@Ab#");
 }
 } // namespace

@@ -115,7 +115,8 @@ TEST_F(WidgetsTest, TheDifficultyListShowsPlaceholdersEvenBeforeItsFirstSong)
     GAMESTATE->m_pCurSong = nullptr;
     const auto pList = Load<DifficultyList>("DifficultyList");
     pList->SetFromGameState();
-    EXPECT_THAT(Read(*pList), ElementsAre("XXXXXXXXXX", "BEGINNER", "?", "333333333X", "HARD", "?"));
+    // Nothing is known of a chart that is not there: no bar is lit beside the "?".
+    EXPECT_THAT(Read(*pList), ElementsAre("XXXXXXXXXX", "BEGINNER", "?", "XXXXXXXXXX", "HARD", "?"));
 }
 
 TEST_F(WidgetsTest, AMeterKeepsItsGroupWhenItIsRenamed)

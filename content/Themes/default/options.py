@@ -91,6 +91,10 @@ def build_controls(out):
                     for line in range(CONTROL_LINES) for column, x in CONTROL_COLUMNS.items())
     rules = svg.rect(12, 84 - top, PAGE_WIDTH - 24, 1, LINE) + svg.rect(12, 414 - top, PAGE_WIDTH - 24, 1, LINE)
     out.graphic("Graphics/ScreenMapControllers table", PAGE_WIDTH, 394, svg.panel(0, 0, PAGE_WIDTH, 394) + wells + rules)
+    # It rings the chosen slot, so that an empty one shows where the cursor is.
+    out.graphic("Graphics/ScreenMapControllers cursor", CONTROL_WELL_WIDTH, CONTROL_WELL_HEIGHT,
+                svg.rect(1, 1, CONTROL_WELL_WIDTH - 2, CONTROL_WELL_HEIGHT - 2, P1 + "30", 5, stroke=P1,
+                         stroke_width=1.5))
     headings = [theme.text_layer("PLAYER 1", f"horizalign,left;x,36;y,70;zoom,0.5;diffuse,{ACCENT}")]
     headings += [theme.text_layer(words, f"x,{x};y,70;zoom,0.5;diffuse,{ACCENT}") for words, x in CONTROL_COLUMNS.items()]
     out.animation("BGAnimations/ScreenMapControllers background", theme.STAGE,

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +37,8 @@ constexpr auto FOCUS_SEARCH_STEP = std::chrono::milliseconds(20);
 // Errors of this file's connection mean no more than that a window vanished while it was being looked at. Those of
 // any other connection go where they went before.
 std::atomic<Display*> g_pQuietDisplay = nullptr;
+
+std::atomic<bool> g_bQuitAsked = false;
 XErrorHandler g_pPreviousHandler = nullptr;
 
 int IgnoreQuietErrors(Display* pDisplay, XErrorEvent* pError)
@@ -146,21 +150,41 @@ bool IsShownWithTitle(Display* pDisplay, Window window, const std::string& sTitl
     return bMatches;
 }
 
-// Without a window manager nobody hands a new box the keyboard, so it would wait for a mouse click. This gives the
-// box the focus once it shows, and when the box has gone and nobody else took the focus, gives it back.
-class FocusTaker
+bool IsAltF4(XKeyEvent& key)
+{
+    return (key.state & Mod1Mask) && XLookupKeysym(&key, 0) == XK_F4;
+}
+
+// Closes the box as a window manager would, which the box answers as it does Escape.
+void AskToClose(Display* pDisplay, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(pDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(pDisplay, window, False, NoEventMask, &event);
+    XFlush(pDisplay);
+}
+
+// Without a window manager nobody hands a new box the keyboard, so it would wait for a mouse click, and Alt+F4 is only
+// a key that the box doesn't know. This gives the box the focus once it shows, closes it on Alt+F4, and when the box
+// has gone and nobody else took the focus, gives it back.
+class BoxKeeper
 {
 public:
-    FocusTaker(Display* pDisplay, std::string sTitle) : m_pDisplay(pDisplay)
+    BoxKeeper(Display* pDisplay, std::string sTitle) : m_pDisplay(pDisplay)
     {
         if (!m_pDisplay)
             return;
         XGetInputFocus(m_pDisplay, &m_PreviousFocus, &m_iPreviousRevert);
-        m_Thread = std::thread(&FocusTaker::TakeFocus, this, std::move(sTitle), ListTopWindows(m_pDisplay));
+        m_Thread = std::thread(&BoxKeeper::Keep, this, std::move(sTitle), ListTopWindows(m_pDisplay));
     }
-    FocusTaker(const FocusTaker&) = delete;
-    FocusTaker& operator=(const FocusTaker&) = delete;
-    ~FocusTaker()
+    BoxKeeper(const BoxKeeper&) = delete;
+    BoxKeeper& operator=(const BoxKeeper&) = delete;
+    ~BoxKeeper()
     {
         if (!m_Thread.joinable())
             return;
@@ -171,22 +195,48 @@ public:
         XSync(m_pDisplay, False);
     }
 
+    bool WasAltF4Pressed() const { return m_bAltF4Pressed; }
+
 private:
-    void TakeFocus(const std::string& sTitle, const std::set<Window>& before)
+    void Keep(const std::string& sTitle, const std::set<Window>& before)
+    {
+        const Window box = FindBox(sTitle, before);
+        if (box == None)
+            return;
+        // Listening before the box has the keyboard, so that no key that it gets can pass by unseen.
+        XSelectInput(m_pDisplay, box, KeyPressMask);
+        XSetInputFocus(m_pDisplay, box, RevertToParent, CurrentTime);
+        XSync(m_pDisplay, False);
+        m_bTookFocus = true;
+        WatchForAltF4(box);
+    }
+
+    Window FindBox(const std::string& sTitle, const std::set<Window>& before) const
     {
         const auto deadline = std::chrono::steady_clock::now() + FOCUS_SEARCH_TIME;
         while (!m_bBoxClosed && std::chrono::steady_clock::now() < deadline)
         {
             for (const Window window : ListTopWindows(m_pDisplay))
-            {
-                if (before.contains(window) || !IsShownWithTitle(m_pDisplay, window, sTitle))
-                    continue;
-                XSetInputFocus(m_pDisplay, window, RevertToParent, CurrentTime);
-                XSync(m_pDisplay, False);
-                m_bTookFocus = true;
-                return;
-            }
+                if (!before.contains(window) && IsShownWithTitle(m_pDisplay, window, sTitle))
+                    return window;
             std::this_thread::sleep_for(FOCUS_SEARCH_STEP);
+        }
+        return None;
+    }
+
+    void WatchForAltF4(Window box)
+    {
+        pollfd connection = {.fd = ConnectionNumber(m_pDisplay), .events = POLLIN, .revents = 0};
+        while (!m_bBoxClosed)
+        {
+            while (XPending(m_pDisplay))
+            {
+                XEvent event;
+                XNextEvent(m_pDisplay, &event);
+                if (event.type == KeyPress && IsAltF4(event.xkey) && !m_bAltF4Pressed.exchange(true))
+                    AskToClose(m_pDisplay, box);
+            }
+            poll(&connection, 1, int(FOCUS_SEARCH_STEP.count()));
         }
     }
 
@@ -204,6 +254,7 @@ private:
     int m_iPreviousRevert = RevertToParent;
     std::atomic<bool> m_bBoxClosed = false;
     std::atomic<bool> m_bTookFocus = false;
+    std::atomic<bool> m_bAltF4Pressed = false;
     std::thread m_Thread;
 };
 
@@ -301,8 +352,15 @@ bool MessageBox::IsAvailable()
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
+bool MessageBox::IsQuitAsked()
+{
+    return g_bQuitAsked;
+}
+
 std::optional<int> MessageBox::Show() const
 {
+    if (g_bQuitAsked)
+        return iCloseButton;
     if (!IsAvailable())
         return std::nullopt;
 
@@ -330,9 +388,11 @@ std::optional<int> MessageBox::Show() const
                                      .colorScheme = nullptr};
     int iPressed = -1;
     {
-        const FocusTaker focus(desktop.Get(), sTitle);
+        const BoxKeeper keeper(desktop.Get(), sTitle);
         if (SDL_ShowMessageBox(&data, &iPressed) != 0)
             return std::nullopt;
+        if (keeper.WasAltF4Pressed())
+            g_bQuitAsked = true;
     }
     return iPressed < 0 ? iCloseButton : iPressed;
 }

@@ -29,6 +29,9 @@ struct MessageBox
 
     // Whether there is a desktop to show boxes on.
     static bool IsAvailable();
+    // Alt+F4 answers a box as Escape does, and asks for the whole program to end. From then on every box gives that
+    // answer at once, unseen.
+    static bool IsQuitAsked();
 
     // The index of the pressed button; nothing when the box could not be shown.
     std::optional<int> Show() const;

@@ -2,8 +2,8 @@
 
 #include "core/Assert.h"
 #include "core/CoreLog.h"
-#include "core/PrefsManager.h"
 #include "file/CoreFileManager.h"
+#include "profile/MemoryCardManager.h"
 #include "profile/Profile.h"
 
 namespace
@@ -22,7 +22,7 @@ void UnmountFolders(const CStdStr& sMountPoint)
 } // namespace
 
 MemoryCardDriverThreaded_Windows::MemoryCardDriverThreaded_Windows()
-    : m_sProfileSubdir(PREFSMAN->m_sMemoryCardProfileSubdir)
+    : m_sProfileSubdir(MemoryCardManager::GetProfileSubdir())
 {
     StartThread();
 }

@@ -66,7 +66,9 @@ std::pair<CStdStr, CStdStr> ToText(const NoteData& notes)
 
 float ChartEditing::SnapBeat(float fBeat, NoteType snap)
 {
-    return RowToBeat(BeatToNoteRow(Quantize(std::max(fBeat, 0.f), NoteTypeToBeat(snap))));
+    const int iRow = BeatToNoteRow(Quantize(std::max(fBeat, 0.f), NoteTypeToBeat(snap)));
+    const int iLastRow = CHART_END_ROW - 1;
+    return RowToBeat(std::min(iRow, iLastRow - iLastRow % NoteTypeToRows(snap)));
 }
 
 float ChartEditing::SnapBeatBack(float fBeat, NoteType snap)
@@ -108,6 +110,11 @@ void ChartEditing::LayHold(NoteData& notes, int iTrack, float fBeat, float fOthe
 bool ChartEditing::HasNotes(const NoteData& notes)
 {
     return !notes.AreRowsEmpty(0, notes.GetLastRow());
+}
+
+bool ChartEditing::FitsInChart(const NoteData& notes)
+{
+    return notes.GetLastRow() < CHART_END_ROW;
 }
 
 NoteData ChartEditing::Copy(const NoteData& notes, const Selection& area)
@@ -153,28 +160,40 @@ void ChartEditing::AdjustStop(TimingData& timing, float fBeat, float fDeltaSecon
         timing.m_StopSegments.erase(it);
 }
 
-void ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor)
+bool ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor)
 {
     if (!area.HasLength())
-        return;
+        return true;
 
-    NoteDataUtil::ScaleRegion(notes, fFactor, area.fBegin, area.fEnd);
+    NoteData scaled = notes;
+    NoteDataUtil::ScaleRegion(scaled, fFactor, area.fBegin, area.fEnd);
+    std::vector<std::pair<Steps*, NoteData>> others;
     for (Steps* pSteps : song.GetAllSteps())
     {
-        // A generated chart follows its parent, once it has forgotten its notes.
-        if (pSteps->IsAutogen())
-            pSteps->Compress();
         if (pSteps->IsAutogen() || pSteps == pEdited || !pSteps->FetchNoteText())
             continue;
-        NoteData other;
+        NoteData& other = others.emplace_back(pSteps, NoteData()).second;
         pSteps->GetNoteData(other);
         NoteDataUtil::ScaleRegion(other, fFactor, area.fBegin, area.fEnd);
+    }
+    if (!FitsInChart(scaled) ||
+        !std::ranges::all_of(others, [](const auto& other) { return FitsInChart(other.second); }))
+        return false;
+
+    notes = std::move(scaled);
+    for (auto& [pSteps, other] : others)
         pSteps->SetNoteData(other);
+    // A generated chart follows its parent, once it has forgotten its notes.
+    for (Steps* pSteps : song.GetAllSteps())
+    {
+        if (pSteps->IsAutogen())
+            pSteps->Compress();
     }
 
     MultiplyTempos(song.m_Timing, area, fFactor);
     song.m_Timing.ScaleRegion(fFactor, area.fBegin, area.fEnd);
     area.fEnd = area.fBegin + (area.fEnd - area.fBegin) * fFactor;
+    return true;
 }
 
 void ChartEditing::ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area)
@@ -193,19 +212,25 @@ void ChartEditing::ConvertBeatsToPause(TimingData& timing, NoteData& notes, Sele
     area.fEnd = Selection::NOT_SET;
 }
 
-void ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat)
+bool ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat)
 {
     const auto it = FindAtBeat(timing.m_StopSegments, fBeat);
     if (it == timing.m_StopSegments.end())
-        return;
+        return true;
     const float fBeats = it->m_fStopSeconds * timing.GetBPMAtBeat(fBeat) / SECONDS_PER_MINUTE;
-    timing.m_StopSegments.erase(it);
 
     // The notes on the stop's own row are played before it, and stay. Holds stretch over the new beats.
-    notes.ConvertHoldNotesTo2sAnd3s();
-    NoteDataUtil::ShiftRows(notes, RowToBeat(BeatToNoteRow(fBeat) + 1), fBeats);
-    notes.Convert2sAnd3sToHoldNotes();
+    NoteData shifted = notes;
+    shifted.ConvertHoldNotesTo2sAnd3s();
+    NoteDataUtil::ShiftRows(shifted, RowToBeat(BeatToNoteRow(fBeat) + 1), fBeats);
+    shifted.Convert2sAnd3sToHoldNotes();
+    if (!FitsInChart(shifted))
+        return false;
+
+    notes = std::move(shifted);
+    timing.m_StopSegments.erase(it);
     timing.ShiftBeats(fBeat + JUST_AFTER, fBeats);
+    return true;
 }
 
 const BackgroundChange* ChartEditing::FindBackgroundChange(const Song& song, float fBeat)

@@ -18,7 +18,8 @@ struct BackgroundChange;
 // A stop, tempo or background change is "at" a beat when it lies on the same row, since files round their beats.
 namespace ChartEditing
 {
-// The nearest beat of the grid, and the last one that is not after this beat. Never below 0.
+// The nearest beat of the grid, and the last one that is not after this beat. Never below 0; the first never past
+// the chart's end either.
 float SnapBeat(float fBeat, NoteType snap);
 float SnapBeatBack(float fBeat, NoteType snap);
 
@@ -34,6 +35,8 @@ void LayHold(NoteData& notes, int iTrack, float fBeat, float fOtherBeat);
 // Areas
 
 bool HasNotes(const NoteData& notes);
+// Whether a file can give back every note: none lies at or past the chart's end.
+bool FitsInChart(const NoteData& notes);
 // The copy starts at row 0.
 NoteData Copy(const NoteData& notes, const Selection& area);
 // Replaces the rows up to the clipboard's last note. False when an attack found no room and was left out.
@@ -48,12 +51,14 @@ void AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM);
 void AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds);
 
 // Spreads the area over more or fewer beats and changes its tempos to match, so that every note of every chart keeps
-// its time. The notes stand in for those of pEdited. The area grows or shrinks along.
-void ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor);
+// its time. The notes stand in for those of pEdited. The area grows or shrinks along. False, with nothing changed,
+// when it would move a note of any chart past the chart's end.
+bool ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor);
 // Removes the beats from the area's begin up to its end and stops for as long as they took. Clears the end marker.
 void ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area);
-// Replaces the stop at this beat, if there is one, by as many empty beats as it lasts.
-void ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat);
+// Replaces the stop at this beat, if there is one, by as many empty beats as it lasts. False, with nothing changed,
+// when that would move a note past the chart's end.
+bool ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat);
 
 // The song
 

@@ -15,6 +15,7 @@
 #include "screen/stage/AssistTick.h"
 #include "widget/SnapDisplay.h"
 
+#include <functional>
 #include <optional>
 
 class Course;
@@ -112,6 +113,8 @@ private:
     void HandleStepsStatisticsChoice(const MenuAnswer& answer);
     void HandleEditSongInfoChoice(const MenuAnswer& answer);
     void HandleBGChangeChoice(const MenuAnswer& answer);
+    // Keeps the edited notes only when a file can hold them all, and says why not otherwise.
+    bool EditNotes(const std::function<void(NoteData&)>& edit);
     void Paste(float fBeat);
     void InsertAttack();
     std::vector<Course*> GetCoursesWithSong() const;

@@ -30,6 +30,11 @@ void RefuseAttack()
     Refuse(FormatString("A chart can hold only %u different attacks.", MAX_NOTE_ATTACKS));
 }
 
+void RefusePastEnd()
+{
+    Refuse(FormatString("Not changed: a chart ends at beat %.0f, and this would move notes past it.", MAX_CHART_BEAT));
+}
+
 void AskForText(const CStdStr& sWhat, const CStdStr& sOldText, std::function<void(const CStdStr&)> OnOK)
 {
     SCREENMAN->TextEntry(MSG_None, "Edit " + sWhat + ".\nPress Enter to confirm,\nEscape to cancel.", sOldText,
@@ -122,18 +127,24 @@ void ScreenEdit::HandleAreaMenuChoice(AreaMenuChoice row, int iChoice)
     case AREA_QUANTIZE:
     case AREA_TURN:
     case AREA_TRANSFORM:
-    case AREA_ALTER: return EditorPopUps::ApplyToArea(row, iChoice, Notes(), m_Selection, *m_pSteps);
+    case AREA_ALTER:
+        EditNotes([&](NoteData& notes) { EditorPopUps::ApplyToArea(row, iChoice, notes, m_Selection, *m_pSteps); });
+        return;
     case AREA_TEMPO:
-        return ChartEditing::ScaleTempo(*m_pSong, m_pSteps, Notes(), m_Selection,
-                                        EditorPopUps::GetTempoFactor(iChoice));
+        if (!ChartEditing::ScaleTempo(*m_pSong, m_pSteps, Notes(), m_Selection, EditorPopUps::GetTempoFactor(iChoice)))
+            RefusePastEnd();
+        return;
     case AREA_PLAY: return StartPlaying();
     case AREA_RECORD: return StartRecording();
-    case AREA_INSERT_BEAT: return NoteDataUtil::ShiftRows(Notes(), fBeat, +1);
+    case AREA_INSERT_BEAT: EditNotes([&](NoteData& notes) { NoteDataUtil::ShiftRows(notes, fBeat, +1); }); return;
     case AREA_DELETE_BEAT: return NoteDataUtil::ShiftRows(Notes(), fBeat, -1);
     case AREA_SHIFT_TIMING_DOWN: return timing.ShiftBeats(fBeat, +1);
     case AREA_SHIFT_TIMING_UP: return timing.ShiftBeats(fBeat, -1);
     case AREA_BEATS_TO_PAUSE: return ChartEditing::ConvertBeatsToPause(timing, Notes(), m_Selection);
-    case AREA_PAUSE_TO_BEATS: return ChartEditing::ConvertPauseToBeats(timing, Notes(), fBeat);
+    case AREA_PAUSE_TO_BEATS:
+        if (!ChartEditing::ConvertPauseToBeats(timing, Notes(), fBeat))
+            RefusePastEnd();
+        return;
     }
 }
 
@@ -177,9 +188,24 @@ void ScreenEdit::HandleBGChangeChoice(const MenuAnswer& answer)
     ChartEditing::SetBackgroundChange(*m_pSong, change);
 }
 
+bool ScreenEdit::EditNotes(const std::function<void(NoteData&)>& edit)
+{
+    NoteData notes = Notes();
+    edit(notes);
+    if (!ChartEditing::FitsInChart(notes))
+    {
+        RefusePastEnd();
+        return false;
+    }
+    Notes() = std::move(notes);
+    return true;
+}
+
 void ScreenEdit::Paste(float fBeat)
 {
-    if (!ChartEditing::Paste(Notes(), m_Clipboard, fBeat))
+    bool bAttacksFit = true;
+    if (EditNotes([&](NoteData& notes) { bAttacksFit = ChartEditing::Paste(notes, m_Clipboard, fBeat); }) &&
+        !bAttacksFit)
         RefuseAttack();
 }
 

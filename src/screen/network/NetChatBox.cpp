@@ -88,7 +88,7 @@ bool NetChatBox::Input(const ScreenInput& input)
         NSMAN->SendChat(std::exchange(m_sInput, ""));
     else if (input.IsKey(KEY_BACKSPACE) && !m_sInput.empty())
         m_sInput.pop_back();
-    else if (const char c = ScreenTextEntry::GetTypedChar(input.DeviceI); c && IsTyping())
+    else if (const char c = ScreenTextEntry::GetTypedChar(input); c && IsTyping())
         m_sInput += c;
     m_textInput.SetText(m_sInput);
     return bSend;

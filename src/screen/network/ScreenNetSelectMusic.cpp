@@ -208,7 +208,7 @@ void ScreenNetSelectMusic::Input(const ScreenInput& input)
 {
     if (IsTransitioning() || !input.IsPressOrRepeat() || m_Chat.Input(input))
         return;
-    if (const char c = ScreenTextEntry::GetTypedChar(input.DeviceI); c && !NetChatBox::IsTyping())
+    if (const char c = ScreenTextEntry::GetTypedChar(input); c && !NetChatBox::IsTyping())
         JumpToLetter(c);
     ScreenWithMenuElements::Input(input);
 }

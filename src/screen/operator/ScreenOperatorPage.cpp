@@ -1,11 +1,14 @@
 #include "screen/operator/ScreenOperatorPage.h"
 
 #include "actor/BitmapText.h"
+#include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "theme/ThemeManager.h"
 
 ScreenOperatorPage::ScreenOperatorPage(const CStdStr& sName) : ScreenWithMenuElements(sName)
 {
+    // The operator may come straight here, when a theme opens with this page, before anybody has joined.
+    GAMESTATE->m_bSideJoined.fill(true);
     PlayScreenMusic();
 }
 

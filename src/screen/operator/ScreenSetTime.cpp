@@ -40,7 +40,6 @@ CStdStr FormatRow(int iRow, const std::tm& time)
 ScreenSetTime::ScreenSetTime(const CStdStr& sName) : ScreenOperatorPage(sName)
 {
     LOG->Trace("ScreenSetTime::ScreenSetTime()");
-    GAMESTATE->m_bSideJoined.fill(true);
 
     for (int i = 0; i < NUM_SET_TIME_SELECTIONS; ++i)
     {

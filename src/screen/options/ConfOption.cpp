@@ -107,9 +107,18 @@ Binding Percentage(float Prefs::*pSetting, const char* szZero)
                   {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f});
 }
 
-// A choice among things that are installed. One that is no longer there shows as the first.
-Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(const CStdStr&))
+// A choice among things that are installed, each shown as Describe gives it. One that is no longer there shows as
+// the first.
+Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(const CStdStr&),
+              CStdStr (*Describe)(const CStdStr&) = nullptr)
 {
+    const auto ListChoices = [=]
+    {
+        Choices asChoices = ListNames();
+        if (Describe)
+            std::ranges::transform(asChoices, asChoices.begin(), Describe);
+        return asChoices;
+    };
     const auto Read = [=]
     {
         const Choices asNames = ListNames();
@@ -125,7 +134,7 @@ Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(co
         if (!sName.EqualsNoCase(GetCurrent()))
             Choose(sName);
     };
-    return {ListNames, Read, Write};
+    return {ListChoices, Read, Write};
 }
 
 // The preference DefaultModifiers, taken apart.
@@ -169,14 +178,16 @@ Binding CurrentLanguage()
         THEME->SwitchThemeAndLanguage(THEME->GetCurThemeName(), sLanguage);
         PREFSMAN->m_sLanguage = sLanguage;
     };
-    return Named([] { return THEME->GetLanguages(); }, [] { return THEME->GetCurLanguage(); }, Choose);
+    return Named([] { return THEME->GetLanguages(); }, [] { return THEME->GetCurLanguage(); }, Choose,
+                 ReadableFolderName);
 }
 
 Binding CurrentTheme()
 {
     return Named(
         ThemeManager::GetThemeNames, [] { return THEME->GetCurThemeName(); },
-        [](const CStdStr& sTheme) { THEME->SwitchThemeAndLanguage(sTheme, THEME->GetCurLanguage()); });
+        [](const CStdStr& sTheme) { THEME->SwitchThemeAndLanguage(sTheme, THEME->GetCurLanguage()); },
+        ReadableFolderName);
 }
 
 Binding CurrentAnnouncer()
@@ -243,6 +254,13 @@ Binding GlobalOffset()
     return Mapped(&Prefs::m_fGlobalOffsetSeconds, asChoices, values);
 }
 } // namespace
+
+CStdStr ReadableFolderName(const CStdStr& sFolder)
+{
+    CStdStr sName = sFolder;
+    StringReplaceAll(sName, "_", " ");
+    return CapitalizeFirst(sName);
+}
 
 const std::vector<ConfOption>& ConfOption::GetAll()
 {

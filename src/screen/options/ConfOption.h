@@ -51,3 +51,7 @@ private:
     Binding m_Binding;
     int m_iEffects;
 };
+
+// An installed theme's, language's or note skin's folder as a player reads it: "english" is "English", "my_theme"
+// "My theme". The setting keeps the folder's name.
+CStdStr ReadableFolderName(const CStdStr& sFolder);

@@ -24,12 +24,6 @@ CStdStr GetOptionName(const CStdStr& sName)
 {
     return THEME->GetMetric("OptionNames", sName);
 }
-
-// A folder's name, written like the theme's choices beside it.
-CStdStr GetFolderChoice(const CStdStr& sFolder)
-{
-    return CapitalizeFirst(sFolder);
-}
 } // namespace
 
 ModeChoice& OptionRowHandler::AddEntry(OptionRowData& def, const CStdStr& sText)
@@ -52,7 +46,7 @@ void OptionRowHandler::SetList(OptionRowData& def, const CStdStr& sListName)
 void OptionRowHandler::AddNoteSkins(OptionRowData& def)
 {
     for (const CStdStr& sSkin : NOTESKIN->GetNoteSkinNames())
-        AddEntry(def, GetFolderChoice(sSkin)).m_sModifiers = ToUpperCopy(sSkin);
+        AddEntry(def, ReadableFolderName(sSkin)).m_sModifiers = ToUpperCopy(sSkin);
 }
 
 void OptionRowHandler::AddThemeList(OptionRowData& def, const CStdStr& sListName)
@@ -139,7 +133,7 @@ void OptionRowHandler::SetCharacters(OptionRowData& def)
     m_DefaultEntry.m_pCharacter = GAMESTATE->GetDefaultCharacter();
     AddEntry(def, GetOptionName("Off")) = m_DefaultEntry;
     for (Character* pCharacter : GAMESTATE->GetCharacters())
-        AddEntry(def, GetFolderChoice(pCharacter->m_sName)).m_pCharacter = pCharacter;
+        AddEntry(def, ReadableFolderName(pCharacter->m_sName)).m_pCharacter = pCharacter;
 }
 
 void OptionRowHandler::AddNextRowChoice(OptionRowData& def)

@@ -67,12 +67,18 @@ CStdStr GetButtonName(GameButton button)
     return sName.empty() && THEME->HasMetric(GROUP, sMetric) ? THEME->GetMetric(GROUP, sMetric) : sName;
 }
 
+// An empty slot is left empty.
 CStdStr DescribeSlot(GameButton button, int iSlot)
 {
     DeviceInput DeviceI;
     if (INPUTMAPPER->GameToDevice({GAME_CONTROLLER_1, button}, iSlot, DeviceI))
-        return DeviceI.toString();
-    return "-----------";
+        return DeviceI.GetReadableName();
+    return "";
+}
+
+float GetLineY(GameButton button)
+{
+    return FIRST_LINE_Y + LINE_SPACING * static_cast<float>(button);
 }
 
 void RestoreDefaultKeysAndSave()
@@ -87,6 +93,11 @@ ScreenMapControllers::ScreenMapControllers(const CStdStr& sName)
     : ScreenWithMenuElements(sName), m_iNumButtons(GAMESTATE->GetCurrentGame()->m_iButtonsPerController)
 {
     LOG->Trace("ScreenMapControllers::ScreenMapControllers()");
+    if (const CStdStr sCursor = THEME->GetPathG(GROUP, "cursor", true); !sCursor.empty())
+    {
+        m_sprCursor.Load(sCursor);
+        AddChild(&m_sprCursor);
+    }
     for (GameButton button = 0; button < m_iNumButtons; ++button)
         AddLine(button);
     RunLineCommands("In");
@@ -124,7 +135,7 @@ void ScreenMapControllers::AddLine(GameButton button)
         line.textSlots[iSlot].SetMaxWidth(SLOT_WIDTH / TEXT_ZOOM);
     }
 
-    line.SetY(FIRST_LINE_Y + LINE_SPACING * static_cast<float>(button));
+    line.SetY(GetLineY(button));
     AddChild(&line);
 }
 
@@ -154,6 +165,9 @@ void ScreenMapControllers::Refresh()
     cursor.SetDiffuse(m_iWaitingForPress > 0 ? WAITING_COLOR : CURSOR_COLOR);
     if (m_iWaitingForPress > 0)
         cursor.SetEffectPulse(PULSE_SECONDS, 1, PULSE_ZOOM / TEXT_ZOOM);
+
+    m_sprCursor.SetXY(SLOT_X[m_iCurSlot], GetLineY(m_CurInput.button));
+    m_sprCursor.SetDiffuse(m_iWaitingForPress > 0 ? WAITING_COLOR : CURSOR_COLOR);
 }
 
 void ScreenMapControllers::Update(float fDeltaTime)

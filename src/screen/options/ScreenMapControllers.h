@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actor/BitmapText.h"
+#include "actor/Sprite.h"
 #include "input/InputMapper.h"
 #include "screen/ScreenWithMenuElements.h"
 
@@ -42,6 +43,7 @@ private:
     int m_iWaitingForPress = 0;
     DeviceInput m_DeviceToMap;
 
+    Sprite m_sprCursor;
     std::array<Line, NUM_GAME_BUTTONS> m_Lines;
     BitmapText m_textError;
 };

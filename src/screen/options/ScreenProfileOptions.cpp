@@ -3,6 +3,7 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "profile/ProfileManager.h"
+#include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
 #include "screen/ScreenPrompt.h"
@@ -48,6 +49,8 @@ CStdStr DescribeMountPoint(PlayerNumber pn)
 ScreenProfileOptions::ScreenProfileOptions(const CStdStr& sName) : ScreenOptions(sName)
 {
     LOG->Trace("ScreenProfileOptions::ScreenProfileOptions()");
+    // Either side's buttons work the page, also when a theme opens with it before anybody has joined.
+    GAMESTATE->m_bSideJoined.fill(true);
     ListProfiles();
     std::vector<CStdStr> asProfiles;
     for (const ListedProfile& profile : m_Profiles)
@@ -150,7 +153,12 @@ void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)
     const CStdStr sAnswer = ScreenTextEntry::s_sLastAnswer;
 
     if (message == MSG_ProfileCreate && bAnswered && !sAnswer.empty())
-        ShowOutcome(PROFILEMAN->CreateLocalProfile(sAnswer), "Error creating profile '" + sAnswer + "'.");
+    {
+        CStdStr sReason;
+        const bool bCreated = PROFILEMAN->CreateLocalProfile(sAnswer, &sReason);
+        ShowOutcome(bCreated,
+                    "Error creating profile '" + sAnswer + "'.\n" + (sReason.empty() ? "See log.txt" : sReason));
+    }
     else if (message == MSG_ProfileRename && bAnswered)
     {
         const ListedProfile& profile = GetSelectedProfile(ROW_RENAME);

@@ -133,6 +133,42 @@ TEST_F(ChartEditingTest, ScalingTheTempoKeepsEveryChartOnTheMusic)
                 ElementsAre(BPMSegment{0, 120}, BPMSegment{8, 240}, BPMSegment{12, 300}, BPMSegment{16, 100}));
 }
 
+TEST_F(ChartEditingTest, NothingMovesANotePastTheChartsEnd)
+{
+    const float fLastBeat = MAX_CHART_BEAT - 1;
+    EXPECT_EQ(SnapBeat(MAX_CHART_BEAT + 7, NOTE_TYPE_4TH), fLastBeat);
+    EXPECT_EQ(SnapBeat(MAX_CHART_BEAT, NOTE_TYPE_64TH), fLastBeat + 0.9375f);
+
+    const std::string sNearEnd = std::to_string(BeatToNoteRow(fLastBeat - 2)) + ":0";
+    Timing().m_StopSegments = {{9, 2}};
+    const TimingData timing = Timing();
+    const auto isUnchanged = [&]
+    { return Timing().m_BPMSegments == timing.m_BPMSegments && Timing().m_StopSegments == timing.m_StopSegments; };
+    for (const int iChart : {0, 1})
+    {
+        NoteData notes = MakeChart(iChart == 0 ? sNearEnd : "0:1");
+        Chart(1).SetNoteData(MakeChart(iChart == 1 ? sNearEnd : "0:1"));
+        Selection area{8, 12};
+        EXPECT_FALSE(ScaleTempo(*pSong, &Chart(0), notes, area, 2)) << iChart;
+        EXPECT_EQ(area, (Selection{8, 12}));
+        EXPECT_EQ(Describe(notes), iChart == 0 ? sNearEnd : "0:1");
+        EXPECT_EQ(Describe(NotesOf(Chart(1))), iChart == 1 ? sNearEnd : "0:1");
+        EXPECT_TRUE(isUnchanged());
+    }
+
+    NoteData notes = MakeChart(sNearEnd);
+    EXPECT_FALSE(ConvertPauseToBeats(Timing(), notes, 9));
+    EXPECT_EQ(Describe(notes), sNearEnd);
+    EXPECT_TRUE(isUnchanged());
+    EXPECT_TRUE(ConvertPauseToBeats(Timing(), notes, 2)) << "no stop there";
+
+    notes = MakeChart(std::to_string(BeatToNoteRow(fLastBeat - 3)) + ":0");
+    Selection area{8, 12};
+    EXPECT_TRUE(ScaleTempo(*pSong, &Chart(0), notes, area, 1.5f));
+    EXPECT_TRUE(FitsInChart(notes));
+    EXPECT_FALSE(FitsInChart(MakeChart(std::to_string(CHART_END_ROW) + ":0")));
+}
+
 TEST_F(ChartEditingTest, AnAreaWithoutLengthIsNeitherScaledNorPaused)
 {
     NoteData notes = MakeChart("192:0");

@@ -199,6 +199,16 @@ TEST_F(EditorScreens, SelectsCutsPastesAndShifts)
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].m_fScrollSpeed, 2);
 }
 
+TEST_F(EditorScreens, KeepsTheCursorAndTheNotesBeforeTheChartsEnd)
+{
+    OpenEditor();
+    GAMESTATE->m_fSongBeat = MAX_CHART_BEAT - 3;
+    Keys({KEY_PGDN, '1', KEY_INSERT});
+    const std::string sNotes = "0:0 " + std::to_string(BeatToNoteRow(MAX_CHART_BEAT - 1)) + ":0";
+    EXPECT_EQ(Notes(), sNotes);
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("Not changed: a chart ends at beat 99999"));
+}
+
 TEST_F(EditorScreens, InsertsAnAttackAndPutsTheOptionsBack)
 {
     OpenEditor();

@@ -90,13 +90,20 @@ TEST_F(ConfOptionTest, DefaultModifiersKeepWhatTheRowIsNotAbout)
     EXPECT_EQ(PREFSMAN->m_sDefaultModifiers, "2x");
 }
 
-TEST_F(ConfOptionTest, TheLanguageIsStoredAsAPreference)
+// Players read the names; the preferences keep the folders'.
+TEST_F(ConfOptionTest, TheLanguageIsStoredAsAPreferenceAndLanguagesAndThemesShowReadableNames)
 {
     m_Root.WriteFile("Themes/default/Languages/finnish.ini", "[Common]\nWindowTitle=Hei\n");
+    m_Root.WriteFile("Themes/night_club/metrics.ini", "[Common]\n");
     FlushAllDirCaches();
+    EXPECT_THAT(ConfOption::Find("Language")->MakeOptionsList(), testing::ElementsAre("English", "Finnish"));
+    EXPECT_THAT(ConfOption::Find("Theme")->MakeOptionsList(), testing::ElementsAre("Default", "Night club"));
+    EXPECT_EQ(GetShownChoice("Theme"), "Default");
+
     ConfOption::Find("Language")->Put(1);
     EXPECT_EQ(THEME->GetCurLanguage(), "finnish");
     EXPECT_EQ(PREFSMAN->m_sLanguage, "finnish");
+    EXPECT_EQ(GetShownChoice("Language"), "Finnish");
 }
 
 TEST_F(ConfOptionTest, EveryRowIsOnAPageButTheTwoForCabinets)

@@ -287,11 +287,17 @@ TEST_F(ScreenOptionsTest, TheControlsAreATableOfThreeSlotsToALineAndTheRefusalCo
     ASSERT_EQ(lines.size(), static_cast<size_t>(NUM_DANCE_BUTTONS));
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->sText, "That key can not be mapped.");
+    // Keys read as a player names them, and an empty slot is left empty.
+    std::vector<std::string> asBuiltIn;
+    for (const std::vector<Drawn>& line : lines)
+        asBuiltIn.push_back(line.back().sText);
+    EXPECT_THAT(asBuiltIn, testing::IsSupersetOf({"Left", "Enter", "Escape", "Page Down", ""}));
     for (size_t i = 0; i < lines.size(); ++i)
     {
         for (size_t j = 0; j < lines[i].size(); ++j)
         {
-            EXPECT_FALSE(lines[i][j].sText.empty()) << "line " << i << ", column " << j;
+            EXPECT_FALSE(j == 0 && lines[i][j].sText.empty()) << "line " << i;
+            EXPECT_EQ(lines[i][j].sText.find("--"), std::string::npos) << lines[i][j].sText;
             // The names line up on the left, the slots on their middles.
             const auto Anchor = [j](const Drawn& d) { return j == 0 ? d.fLeft : (d.fLeft + d.fRight) / 2; };
             EXPECT_FLOAT_EQ(Anchor(lines[i][j]), Anchor(lines[0][j]));
