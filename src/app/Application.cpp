@@ -49,6 +49,8 @@
 
 namespace
 {
+int g_iPackagesLeftOut = 0;
+
 void StartEngine(const char* szBuildTime)
 {
     FILEMAN = new CoreFileManager;
@@ -59,7 +61,7 @@ void StartEngine(const char* szBuildTime)
     WriteLogHeader(szBuildTime);
 
     // A package may bring preference files of its own.
-    MountPackageFolders("TVL/");
+    g_iPackagesLeftOut = MountPackageFolders("TVL/");
     PREFSMAN->ReadGlobalPrefsFromDisk();
     ApplyLogPreferences();
 
@@ -162,6 +164,7 @@ void StartUp(const char* szBuildTime)
 
     BoostAppPriority();
     ResetToInitialScreen(true);
+    TellWhatWasLeftOut(g_iPackagesLeftOut);
     CodeDetector::LoadCodes();
     SONGMAN->UpdateRankingCourses();
     HandleLateArguments();

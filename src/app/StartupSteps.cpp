@@ -8,12 +8,36 @@
 #include "core/PrefsManager.h"
 #include "core/ProductInfo.h"
 #include "core/StringUtil.h"
+#include "file/CoreFile.h"
 #include "file/CoreFileManager.h"
+#include "file/Scramble.h"
+#include "screen/ScreenManager.h"
+#include "song/SongManager.h"
+
+#include <span>
 
 namespace
 {
 constexpr int MEGABYTES_FOR_KEEPING_TEXTURES = 190;
 constexpr int MEGABYTES_FOR_BANNER_CACHE = 100;
+
+// Packages lie where they are read descrambled, so a plain archive put there reads as noise. Its first bytes,
+// scrambled back to what the disk holds, tell it.
+bool IsPlainZip(const CStdStr& sPackage)
+{
+    CoreFile file;
+    CStdStr sStart;
+    if (!file.Open(sPackage) || file.ReadToString(sStart, 4) == -1)
+        return false;
+    Scramble(std::span(sStart.data(), sStart.size()), 0);
+    return sStart.starts_with("PK\3\4") || sStart.starts_with("PK\5\6");
+}
+
+// "1 song", "2 songs".
+CStdStr CountOf(int iCount, const char* szOne, const char* szMany)
+{
+    return FormatString("%d %s", iCount, iCount == 1 ? szOne : szMany);
+}
 } // namespace
 
 void ApplyLogPreferences()
@@ -42,8 +66,9 @@ void WriteLogHeader(const char* szBuildTime)
         LOG->Info("Command line args (count=%d): %s", int(asArguments.size()), JoinStrings(" ", asArguments).c_str());
 }
 
-void MountPackageFolders(const CStdStr& sFolder)
+int MountPackageFolders(const CStdStr& sFolder)
 {
+    int iLeftOut = 0;
     std::vector<CStdStr> asPending = {sFolder};
     while (!asPending.empty())
     {
@@ -61,11 +86,46 @@ void MountPackageFolders(const CStdStr& sFolder)
             if (!IsRegularFile(sPackage))
                 continue;
             LOG->Trace("VFS: found %s", sPackage.c_str());
-            FILEMAN->Mount("zip", sPackage, "");
+            if (IsPlainZip(sPackage))
+            {
+                LOG->Warn("\"%s\" is left out: it is a plain ZIP archive, not a scrambled package. What it holds can "
+                          "be unpacked into the game folder instead.",
+                          sPackage.c_str());
+                ++iLeftOut;
+            }
+            else if (!FILEMAN->Mount("zip", sPackage, ""))
+                ++iLeftOut;
         }
 
         ListDirectory(sDir + "/*", asPending, true, true);
     }
+    return iLeftOut;
+}
+
+CStdStr DescribeWhatWasLeftOut(int iSongs, int iPackages, int iStrayMusicFiles)
+{
+    std::vector<CStdStr> asParts;
+    if (iSongs > 0)
+        asParts.push_back(CountOf(iSongs, "song", "songs"));
+    if (iPackages > 0)
+        asParts.push_back(CountOf(iPackages, "package", "packages"));
+    if (iStrayMusicFiles > 0)
+        asParts.push_back(CountOf(iStrayMusicFiles, "music file", "music files") + " outside a song folder");
+    if (asParts.empty())
+        return "";
+
+    CStdStr sList = asParts.back();
+    if (asParts.size() > 1)
+        sList = JoinStrings(", ", asParts.cbegin(), asParts.cend() - 1) + " and " + sList;
+    return "Left out of the library: " + sList + ". log.txt has the reasons.";
+}
+
+void TellWhatWasLeftOut(int iPackagesLeftOut)
+{
+    const SongManager::LeftOut& songs = SONGMAN->GetLeftOut();
+    const CStdStr sText = DescribeWhatWasLeftOut(songs.iSongs, iPackagesLeftOut, songs.iStrayMusicFiles);
+    if (!sText.empty())
+        SCREENMAN->SystemMessage(sText);
 }
 
 void CheckSettingsChanged()

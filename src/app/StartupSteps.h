@@ -5,8 +5,14 @@
 void ApplyLogPreferences();
 void WriteLogHeader(const char* szBuildTime);
 
-// Mounts every ZIP and scrambled package in and below the folder at the top of the file tree.
-void MountPackageFolders(const CStdStr& sFolder);
+// Mounts every ZIP and scrambled package in and below the folder at the top of the file tree. Gives the number of
+// packages that were left out, each with a warning.
+int MountPackageFolders(const CStdStr& sFolder);
+
+// Empty when nothing was left out.
+CStdStr DescribeWhatWasLeftOut(int iSongs, int iPackages, int iStrayMusicFiles);
+// Once the game is up: the player learns how much of the library is missing, and where the reasons are.
+void TellWhatWasLeftOut(int iPackagesLeftOut);
 
 // Chooses the caching preferences anew when the machine's memory is not what it was at the last start.
 void CheckSettingsChanged();

@@ -386,6 +386,11 @@ void ScreenManager::SystemMessageStatic(const CStdStr& sText)
     m_SystemLayer->SystemMessageStatic(sText);
 }
 
+CStdStr ScreenManager::GetSystemMessage() const
+{
+    return m_SystemLayer->GetMessage();
+}
+
 void ScreenManager::RefreshCreditsText()
 {
     m_SystemLayer->RefreshCreditsText();

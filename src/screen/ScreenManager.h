@@ -73,6 +73,8 @@ public:
     // A line at the top of the window. The static one neither slides in nor is logged.
     void SystemMessage(const CStdStr& sText);
     void SystemMessageStatic(const CStdStr& sText);
+    // The message while it shows, else empty.
+    CStdStr GetSystemMessage() const;
     // Says, with the invalid sound, that what the text names was not saved, and then the note on a line of its own.
     void ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote = "");
     // The same for a list of names; nothing when it is empty.

@@ -153,6 +153,11 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, bool bSlideIn)
     m_textMessage.SetDiffuse(INVISIBLE);
 }
 
+CStdStr ScreenSystemLayer::GetMessage() const
+{
+    return m_textMessage.GetTweenTimeLeft() > 0 ? m_textMessage.GetText() : CStdStr();
+}
+
 CStdStr ScreenSystemLayer::GetCreditsText(PlayerNumber pn)
 {
     if (THEME->GetMetricB(GROUP, "CreditsJoinOnly") && !GAMESTATE->PlayersCanJoin())

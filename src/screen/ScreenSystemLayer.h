@@ -18,6 +18,8 @@ public:
     // A new message cuts the one before it short.
     void SystemMessage(const CStdStr& sText);
     void SystemMessageStatic(const CStdStr& sText);
+    // Empty once the message has faded.
+    CStdStr GetMessage() const;
     void RefreshCreditsText();
 
     static CStdStr GetCreditsText(PlayerNumber pn);

@@ -1,6 +1,5 @@
 #include "song/ChartTags.h"
 
-#include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
@@ -21,12 +20,12 @@ CStdStr ChartTags::Tag::GetTextFrom(int iFirst) const
     return JoinStrings(":", m_Values.begin() + iFirst, m_Values.end());
 }
 
-MsdFile ChartTags::ReadSongFile(const CStdStr& sPath)
+bool ChartTags::ReadSongFile(const CStdStr& sPath, MsdFile& out)
 {
-    MsdFile msd;
-    if (!msd.ReadFile(sPath))
-        CoreException::Throw("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
-    return msd;
+    if (out.ReadFile(sPath))
+        return true;
+    LOG->Warn("Error opening file \"%s\": %s", sPath.c_str(), out.GetError().c_str());
+    return false;
 }
 
 void ChartTags::ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,

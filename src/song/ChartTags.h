@@ -29,8 +29,8 @@ private:
     const MsdFile::Param& m_Values;
 };
 
-// A file that cannot be read is a fatal error.
-MsdFile ReadSongFile(const CStdStr& sPath);
+// False, with a warning that gives the reason, when the file can't be read.
+bool ReadSongFile(const CStdStr& sPath, MsdFile& out);
 
 // Reads a list such as "0=120,16=180".
 void ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,

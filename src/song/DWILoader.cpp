@@ -200,7 +200,9 @@ bool DWILoader::LoadFromDWIFile(const CStdStr& sPath, Song& out)
     LOG->Trace("Song::LoadFromDWIFile(%s)", sPath.c_str());
     m_sLoadingFile = sPath;
 
-    const MsdFile msd = ChartTags::ReadSongFile(sPath);
+    MsdFile msd;
+    if (!ChartTags::ReadSongFile(sPath, msd))
+        return false;
     for (const Tag tag : msd.GetParams())
         if (!ReadSongTag(tag, out) && !ReadTimingTag(tag, sPath, out.m_Timing))
             ReadChartTag(tag, out);

@@ -191,14 +191,6 @@ bool ReadSongTag(const Tag& tag, const CStdStr& sPath, bool bFromCache, Song& so
     return true;
 }
 
-bool ReadOrWarn(const CStdStr& sPath, MsdFile& msd)
-{
-    if (msd.ReadFile(sPath))
-        return true;
-    LOG->Warn("Error opening file \"%s\": %s", sPath.c_str(), msd.GetError().c_str());
-    return false;
-}
-
 bool IsWholeCacheFile(const MsdFile& msd, const CStdStr& sPath)
 {
     const std::vector<MsdFile::Param>& tags = msd.GetParams();
@@ -255,9 +247,7 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
 {
     LOG->Trace("Song::LoadFromQNFile(%s)", sPath.c_str());
     MsdFile msd;
-    if (!bFromCache)
-        msd = ChartTags::ReadSongFile(sPath);
-    else if (!ReadOrWarn(sPath, msd) || !IsWholeCacheFile(msd, sPath))
+    if (!ChartTags::ReadSongFile(sPath, msd) || (bFromCache && !IsWholeCacheFile(msd, sPath)))
         return false;
 
     ReadTiming(msd, sPath, out.m_Timing);
@@ -325,7 +315,7 @@ bool QNLoader::LoadEdit(const CStdStr& sPath, ProfileSlot slot)
         return false;
     }
     MsdFile msd;
-    if (!ReadOrWarn(sPath, msd))
+    if (!ChartTags::ReadSongFile(sPath, msd))
         return false;
 
     Song* pSong = nullptr;

@@ -21,8 +21,8 @@ public:
     bool LoadFromDir(const CStdStr& sDir, Song& out) override;
     void TidyUpData(Song& song, bool bFromCache) override;
 
-    // An unreadable song file is a fatal error; an unreadable cache file gives a warning and false, and so does one
-    // that was cut short, whose song would lack charts.
+    // A file that can't be read gives a warning and false, and so does a cache file that was cut short, whose song
+    // would lack charts.
     static bool LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache = false);
     // Adds the file's chart to the song that it names. False, with a warning, when it is refused.
     static bool LoadEdit(const CStdStr& sPath, ProfileSlot slot);

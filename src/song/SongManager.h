@@ -55,6 +55,14 @@ public:
     // Call after deleting charts: cached trails and chart identities may still point to them.
     void ForgetDeletedSteps();
 
+    // What the last load of the songs left out. Each was warned about, with its reason, when it was met.
+    struct LeftOut
+    {
+        int iSongs = 0;           // folders in a group folder that gave no song
+        int iStrayMusicFiles = 0; // music lying in a group folder, outside any song folder
+    };
+    const LeftOut& GetLeftOut() const { return m_LeftOut; }
+
     int GetNumSongs() const { return static_cast<int>(m_pSongs.size()); }
     int GetNumGroups() const { return static_cast<int>(m_Groups.size()); }
     int GetNumCourses() const { return static_cast<int>(m_pCourses.size()); }
@@ -151,6 +159,7 @@ private:
     std::vector<Song*> m_pShuffledSongs;
     // Built when first needed; dropped whenever m_pSongs changes.
     mutable std::unique_ptr<SongLookup> m_pLookup;
+    LeftOut m_LeftOut;
     // Only groups that hold a song.
     std::vector<Group> m_Groups;
     std::unordered_map<CStdStr, size_t> m_GroupIndexByName;

@@ -78,15 +78,36 @@ std::vector<CStdStr> ListSubfolders(const CStdStr& sDir)
     return asNames;
 }
 
-void SanityCheckGroupDir(const CStdStr& sGroupDir)
+// Music directly in a group folder belongs to no song; most often a song folder was unpacked one level too high.
+// Those files are left out, and the group's song folders load as ever. Gives the number of such files.
+int SanityCheckGroupDir(const CStdStr& sGroupDir)
 {
-    if (FindFirstFile(sGroupDir + "/*", {".mp3", ".ogg", ".wav"}).empty())
-        return;
-    CoreException::Throw("The folder '%s' contains music files.\n\n"
-                         "This means that you have a music outside of a song folder.\n"
-                         "All song folders must reside in a group folder.  For example, 'Songs/My Group/My Song'.\n"
-                         "See the Quillon readme for more info.",
-                         sGroupDir.c_str());
+    size_t iFiles = 0;
+    for (const char* szMask : {"/*.mp3", "/*.ogg", "/*.wav"})
+        iFiles += ListFiles(sGroupDir + szMask).size();
+    if (iFiles == 0)
+        return 0;
+    LOG->Warn("The folder '%s' contains music files.\n\n"
+              "This means that you have a music outside of a song folder.\n"
+              "All song folders must reside in a group folder.  For example, 'Songs/My Group/My Song'.\n"
+              "See docs/library.md for more info.",
+              sGroupDir.c_str());
+    return static_cast<int>(iFiles);
+}
+
+// One song's fault, such as a chart that a damaged package can't give, costs only that song.
+template <typename LoadSong>
+std::unique_ptr<Song> LoadOrWarn(LoadSong load)
+{
+    try
+    {
+        return load();
+    }
+    catch (const CoreException& e)
+    {
+        LOG->Warn("%s", e.what());
+        return nullptr;
+    }
 }
 
 CStdStr FindGroupBanner(const CStdStr& sGroupDir)
@@ -229,6 +250,7 @@ bool SongManager::Reload(LoadingWindow* pWindow)
 
 void SongManager::InitSongsFromDisk(LoadingWindow* pWindow)
 {
+    m_LeftOut = {};
     const CoreTimer timer;
     LoadSongDir(SONGS_DIR, pWindow);
     LOG->Trace("Found %d songs in %f seconds.", GetNumSongs(), timer.SecondsSince());
@@ -254,7 +276,7 @@ void SongManager::LoadSongDir(CStdStr sDir, LoadingWindow* pWindow)
     for (size_t i = 0; i < asGroups.size(); ++i)
     {
         const CStdStr& sGroup = asGroups[i];
-        SanityCheckGroupDir(sDir + sGroup);
+        m_LeftOut.iStrayMusicFiles += SanityCheckGroupDir(sDir + sGroup);
         if (LoadGroupSongs(sDir + sGroup, asFoldersOfGroups[i], reader, pWindow) == 0)
             continue;
         AddGroup(sDir, sGroup);
@@ -272,9 +294,12 @@ int SongManager::LoadGroupSongs(const CStdStr& sGroupDir, const std::vector<CStd
     for (const CStdStr& sFolder : asFolders)
     {
         ShowProgress(pWindow, "Loading songs...", sGroupDir, sFolder);
-        std::unique_ptr<Song> pSong = reader.LoadNext();
+        std::unique_ptr<Song> pSong = LoadOrWarn([&] { return reader.LoadNext(); });
         if (!pSong)
+        {
+            ++m_LeftOut.iSongs;
             continue;
+        }
         AddSong(std::move(pSong));
         ++iLoaded;
     }
@@ -305,10 +330,15 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
             continue;
         }
 
-        auto pSong = std::make_unique<Song>();
-        const bool bLoaded = pSong->LoadFromSongDir(sSongDir);
-        reader.NoteLoaded(*pSong);
-        if (!bLoaded)
+        std::unique_ptr<Song> pSong = LoadOrWarn(
+            [&]
+            {
+                auto pRead = std::make_unique<Song>();
+                const bool bLoaded = pRead->LoadFromSongDir(sSongDir);
+                reader.NoteLoaded(*pRead);
+                return bLoaded ? std::move(pRead) : nullptr;
+            });
+        if (!pSong)
             continue;
         MakeIncluded(*pSong, sGroup);
         AddSong(std::move(pSong));

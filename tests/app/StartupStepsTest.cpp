@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "file/CoreFileManager.h"
+#include "file/Scramble.h"
 #include "support/GameRoot.h"
 
 #include <gmock/gmock.h>
@@ -31,14 +32,37 @@ TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTopAndUnreadableOnesLeftOut)
     root.MakePackage("two", "TVL/folder.zip/deep/two.zip");
     root.WriteFile("TVL/bad.zip", "random bytes, or a download that stopped half way");
     root.WriteFile("TVL/folder.zip/bad.tvl", "");
+    root.WriteFile("plain/Data/plain.txt", "3");
+    root.MakePackage("plain", "TVL/plain.zip");
+    std::string sPlain = root.ReadFile("TVL/plain.zip");
+    Scramble(sPlain, 0);
+    root.WriteFile("TVL/plain.zip", sPlain);
 
-    MountPackageFolders("TVL/");
+    EXPECT_EQ(MountPackageFolders("TVL/"), 3);
 
     EXPECT_TRUE(IsRegularFile("Data/one.txt"));
     EXPECT_TRUE(IsRegularFile("Data/two.txt"));
+    EXPECT_FALSE(PathExists("Data/plain.txt"));
     const std::string sWarnings = root.GetWarnings();
     EXPECT_THAT(sWarnings, testing::ContainsRegex("\"TVL/bad.zip\" is left out: Couldn't open .*TVL/bad.zip: "
                                                   "End-of-central-directory signature not found"));
     EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/folder.zip/bad.tvl\" is left out"));
-    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 2);
+    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/plain.zip\" is left out: it is a plain ZIP archive, not a "
+                                              "scrambled package."));
+    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 3);
+}
+
+TEST(Startup, WhatWasLeftOutIsCountedInWords)
+{
+    for (const auto& [iSongs, iPackages, iMusic, szText] : {
+             std::tuple{0, 0, 0, ""},
+             {1, 0, 0, "Left out of the library: 1 song. log.txt has the reasons."},
+             {0, 2, 1,
+              "Left out of the library: 2 packages and 1 music file outside a song folder. log.txt has the "
+              "reasons."},
+             {3, 1, 2,
+              "Left out of the library: 3 songs, 1 package and 2 music files outside a song folder. log.txt "
+              "has the reasons."},
+         })
+        EXPECT_EQ(DescribeWhatWasLeftOut(iSongs, iPackages, iMusic), szText);
 }

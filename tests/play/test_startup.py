@@ -1,9 +1,34 @@
 """Starting, stopping and installing."""
+import io
 import random
+import re
 import shutil
+import zipfile
 
-from harness import Game, wait_until
+from harness import SOURCE, Game, wait_until
 from stage import Song, start_stage
+
+
+def scrambled(data):
+    """An archive as packages under TVL/ store it."""
+    table = bytes.fromhex("".join(re.findall(r"0x([0-9A-F]{2})", (SOURCE / "src/file/Scramble.cpp").read_text())))
+    return bytes(byte ^ table[i % len(table)] for i, byte in enumerate(data))
+
+
+def package(game, songs, damaged=None):
+    """A ZIP archive of the song folders, which leave the disk. The start of the named chart's data is overwritten."""
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as files:
+        for song in songs:
+            for path in song.folder.iterdir():
+                files.write(path, path.relative_to(game.folder).as_posix())
+            shutil.rmtree(song.folder)
+    data = bytearray(archive.getvalue())
+    if damaged:
+        entry = zipfile.ZipFile(archive).getinfo(damaged.chart.relative_to(game.folder).as_posix())
+        start = entry.header_offset + 30 + len(entry.filename.encode()) + len(entry.extra)
+        data[start:start + 40] = b"\xff" * 40
+    return bytes(data)
 
 
 def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
@@ -37,6 +62,43 @@ def test_a_broken_package_and_a_doubled_chart_leave_out_only_themselves(game):
     start_stage(game, good)
     good.play(game)
     game.wait_for_log("Stage cleared")
+
+
+def test_songs_that_cannot_be_read_leave_out_only_themselves_and_the_player_is_told(game):
+    built_in = len(list(game.folder.glob("Songs/*/*/")))
+    good = Song(game, "Good", ["1000", "0100", "0010", "0001"])
+    for title in ("Dangling", "Folder", "Silent"):
+        Song(game, title, ["1000"])
+    (game.folder / "Songs/Tests/Dangling/Dangling.vk").unlink()
+    (game.folder / "Songs/Tests/Dangling/Dangling.vk").symlink_to(game.folder / "nowhere.vk")
+    (game.folder / "Songs/Tests/Folder/Folder.vk").unlink()
+    (game.folder / "Songs/Tests/Folder/Folder.vk").mkdir()
+    (game.folder / "Songs/Tests/Silent/music.wav").write_bytes(b"RIFF" + bytes(100))
+    (game.folder / "Songs/Tests/unpacked here.ogg").write_bytes(b"")
+
+    zipped = Song(game, "Zipped", ["0001", "0010", "0100", "1000"])
+    damaged = Song(game, "Damaged", ["1000", "0100"] * 40)
+    (game.folder / "TVL").mkdir()
+    (game.folder / "TVL/songs.tvl").write_bytes(scrambled(package(game, [zipped, damaged], damaged=damaged)))
+    (game.folder / "TVL/plain.zip").write_bytes(package(game, [Song(game, "Plain", ["1000"])]))
+
+    game.start_on_title_menu()
+    assert ("Left out of the library: 4 songs, 1 package and 1 music file outside a song folder. "
+            "log.txt has the reasons.") in game.log()
+    assert int(re.search(r"Found (\d+) songs", game.log())[1]) == built_in + 2
+    warnings = game.warnings()
+    for text in ('"TVL/plain.zip" is left out: it is a plain ZIP archive, not a scrambled package.',
+                 "The folder 'Songs/Tests' contains music files.", "See docs/library.md for more info.",
+                 'Error opening file "Songs/Tests/Damaged/Damaged.vk": Data error',
+                 'Error opening file "Songs/Tests/Dangling/Dangling.vk": No such file or directory',
+                 'Error opening file "Songs/Tests/Folder/Folder.vk": Is a directory',
+                 'Error opening sound "Songs/Tests/Silent/music.wav"'):
+        assert any(text in warning for warning in warnings), text
+
+    for song in (zipped, good):
+        start_stage(game, song)
+        song.play(game)
+        game.wait_for_log("Stage cleared")
 
 
 def test_being_told_to_end_while_loading_is_not_forgotten(game):

@@ -1,4 +1,6 @@
+#include "app/StartupSteps.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "input/InputFilter.h"
 #include "rules/CoinMode.h"
 #include "rules/GameState.h"
@@ -7,6 +9,8 @@
 #include "screen/ScreenPrompt.h"
 #include "screen/ScreenSystemLayer.h"
 #include "screen/ScreenTextEntry.h"
+#include "song/SongManager.h"
+#include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
@@ -185,6 +189,33 @@ TEST_F(ScreenManagerTest, LeavingTheSystemMenusSavesThePreferences)
     EXPECT_FALSE(m_Root.Exists("Data/Torvell.ini"));
     Open("ScreenProbe");
     EXPECT_TRUE(m_Root.Exists("Data/Torvell.ini"));
+}
+
+TEST_F(ScreenManagerTest, APlayerIsToldOnceWhatStartUpLeftOutOfTheLibrary)
+{
+    for (const char* szSong : {"Fine", "Silent"})
+    {
+        m_Root.WriteFile(FormatString("Songs/Group/%s/song.vk", szSong), TestChart{"Medium"}.ToText());
+        m_Root.WriteFile(FormatString("Songs/Group/%s/music.wav", szSong), MakeSilence(1));
+    }
+    m_Root.WriteFile("Songs/Group/Silent/music.wav", "not a sound");
+    SONGMAN->Reload();
+    OpenProbe();
+    EXPECT_EQ(SCREENMAN->GetSystemMessage(), "");
+
+    TellWhatWasLeftOut(2);
+    Run(1);
+    EXPECT_EQ(SCREENMAN->GetSystemMessage(),
+              "Left out of the library: 1 song and 2 packages. log.txt has the reasons.");
+    Run(6);
+    EXPECT_EQ(SCREENMAN->GetSystemMessage(), "");
+
+    SONGMAN->Reload();
+    m_Root.WriteFile("Songs/Group/Silent/music.wav", MakeSilence(1));
+    SONGMAN->Reload();
+    TellWhatWasLeftOut(0);
+    Run(1);
+    EXPECT_EQ(SCREENMAN->GetSystemMessage(), "");
 }
 
 TEST_F(ScreenManagerTest, CreditsShowWholeCreditsAndSpareCoins)

@@ -1,4 +1,3 @@
-#include "core/CoreException.h"
 #include "song/DWILoader.h"
 #include "song/QNLoader.h"
 #include "song/Song.h"
@@ -167,7 +166,7 @@ TEST_F(ChartFormatTest, TheQNReaderSkipsBadValuesAndKeepsTheRest)
     EXPECT_EQ(song.GetAllSteps()[1]->GetDifficulty(), DIFFICULTY_MEDIUM);
     EXPECT_EQ(song.GetAllSteps()[1]->GetDescription(), "A description beyond");
 
-    EXPECT_THROW(QNLoader::LoadFromQNFile("missing.vk", song), CoreException);
+    EXPECT_FALSE(QNLoader::LoadFromQNFile("missing.vk", song));
     EXPECT_FALSE(QNLoader::LoadEdit("missing.edit", PROFILE_SLOT_PLAYER_1));
 }
 

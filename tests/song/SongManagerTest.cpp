@@ -5,6 +5,8 @@
 #include "core/LuaHelpers.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
+#include "file/CoreFileManager.h"
+#include "file/Scramble.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
@@ -15,6 +17,8 @@
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -55,12 +59,56 @@ TEST_F(SongManagerTest, FindsGroupsTheirBannersAndTheirIncludes)
     EXPECT_EQ(SONGMAN->FindSong("Songs/b/One"), nullptr);
 }
 
-TEST_F(SongManagerTest, MusicInAGroupFolderIsExplained)
+// Overwrites the start of an entry's compressed data in a package, as a bad download or a bad disk would.
+void DamageEntry(const GameRoot& root, const std::string& sPackage, const std::string& sEntry)
 {
-    AddSong("Pack/One");
+    std::string sBytes = root.ReadFile(sPackage);
+    Scramble(sBytes, 0);
+    const size_t iName = sBytes.find(sEntry); // the local header's copy of the name comes first
+    ASSERT_NE(iName, std::string::npos);
+    const size_t iExtraLength = static_cast<uint8_t>(sBytes[iName - 2]) | static_cast<uint8_t>(sBytes[iName - 1]) << 8;
+    sBytes.replace(iName + sEntry.size() + iExtraLength, 40, 40, '\xFF');
+    Scramble(sBytes, 0);
+    root.WriteFile(sPackage, sBytes);
+}
+
+TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThemselves)
+{
+    for (const char* szPath : {"Pack/One", "Pack/Named like.mp3", "Pack/Link", "Pack/Folder", "Pack/Silent"})
+        AddSong(szPath);
     root.WriteFile("Songs/Pack/stray.ogg", "");
-    EXPECT_THAT([this] { Start(); },
-                testing::ThrowsMessage<CoreException>(HasSubstr("The folder 'Songs/Pack' contains music files.")));
+    root.WriteFile("Songs/Pack/Unpacked here.mp3", "");
+    std::filesystem::remove(root.GetPath("Songs/Pack/Link/song.vk"));
+    root.Link("Songs/Pack/Link/song.vk", root.GetPath("nowhere.vk"));
+    std::filesystem::remove(root.GetPath("Songs/Pack/Folder/song.vk"));
+    root.WriteFile("Songs/Pack/Folder/song.vk/readme.txt", "");
+    root.WriteFile("Songs/Pack/Silent/music.wav", "RIFF, and then nothing a sound reader knows");
+
+    AddSong("Zipped/Whole");
+    AddSong("Zipped/Damaged", {{"Easy"}, {"Medium"}, {"Hard"}, {"Challenge"}});
+    std::filesystem::create_directories(root.GetPath("package/Songs"));
+    std::filesystem::rename(root.GetPath("Songs/Zipped"), root.GetPath("package/Songs/Zipped"));
+    root.MakePackage("package", "TVL/pack.tvl");
+    DamageEntry(root, "TVL/pack.tvl", "Songs/Zipped/Damaged/song.vk");
+    FILEMAN->Mount("zip", "TVL/pack.tvl", "");
+
+    for (const char* szRun : {"from the folders", "from the cache"})
+    {
+        SCOPED_TRACE(szRun);
+        Start();
+        EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Named like.mp3,One,Whole");
+        EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 4);
+        EXPECT_EQ(SONGMAN->GetLeftOut().iStrayMusicFiles, 2);
+    }
+
+    const std::string sWarnings = root.GetWarnings();
+    for (const char* szWarning :
+         {"The folder 'Songs/Pack' contains music files.",
+          "Error opening file \"Songs/Pack/Link/song.vk\": ", "Error opening file \"Songs/Pack/Folder/song.vk\": ",
+          "Error opening file \"Songs/Zipped/Damaged/song.vk\": Data error",
+          "Error opening sound \"Songs/Pack/Silent/music.wav\""})
+        EXPECT_THAT(sWarnings, HasSubstr(szWarning));
+    EXPECT_THAT(root.GetLog(), HasSubstr("See docs/library.md for more info."));
 }
 
 TEST_F(SongManagerTest, RevertingASongMovesEveryReferenceToTheNewChartsAndCourses)

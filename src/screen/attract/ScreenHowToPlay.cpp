@@ -1,6 +1,7 @@
 #include "screen/attract/ScreenHowToPlay.h"
 
 #include "core/Assert.h"
+#include "core/CoreException.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileManager.h"
 #include "gameplay/LifeMeterBar.h"
@@ -71,7 +72,10 @@ ScreenHowToPlay::~ScreenHowToPlay()
 
 void ScreenHowToPlay::LoadChart()
 {
-    QNLoader::LoadFromQNFile(THEME->GetPathO(THEME->GetMetric(GROUP, "Stepfile")), m_Song);
+    // The theme brings this chart: without it, the theme is broken.
+    const CStdStr sPath = THEME->GetPathO(THEME->GetMetric(GROUP, "Stepfile"));
+    if (!QNLoader::LoadFromQNFile(sPath, m_Song))
+        CoreException::Throw("The theme's chart \"%s\" can't be read; log.txt gives the reason.", sPath.c_str());
     m_Song.AddAutoGenNotes();
 
     const Style& style = *GAMESTATE->GetCurrentStyle();
