@@ -210,11 +210,16 @@ bool Screen::HandleJoinInput(const ScreenInput& input)
     return GAMESTATE->PlayersCanJoin() && JoinSide(input.MenuI.player);
 }
 
+bool Screen::CanJoinSide(PlayerNumber pn)
+{
+    return !GAMESTATE->m_bSideJoined[pn] && GAMESTATE->m_iCoinCount >= GetCoinsToJoin();
+}
+
 bool Screen::JoinSide(PlayerNumber pn)
 {
-    const int iCoins = GetCoinsToJoin();
-    if (GAMESTATE->m_bSideJoined[pn] || GAMESTATE->m_iCoinCount < iCoins)
+    if (!CanJoinSide(pn))
         return false;
+    const int iCoins = GetCoinsToJoin();
 
     GAMESTATE->m_iCoinCount -= iCoins;
     SCREENMAN->PlayStartSound();

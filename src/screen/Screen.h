@@ -46,6 +46,8 @@ public:
     // Takes what joining costs and joins the side with the machine's default profile. False, and nothing taken,
     // when the side has joined already or the coins aren't there.
     static bool JoinSide(PlayerNumber pn);
+    // The side is free, and what is paid in covers it.
+    static bool CanJoinSide(PlayerNumber pn);
     // Shows a notice for F3. Always false: the event is still the caller's.
     static bool HandleBlockedKey(const ScreenInput& input);
 

@@ -18,7 +18,6 @@ constexpr const char* GROUP = "ScreenSystemLayer";
 
 constexpr CoreColor INVISIBLE(1, 1, 1, 0);
 constexpr float MESSAGE_HIDDEN_X = -640;
-constexpr float MESSAGE_X = 4;
 constexpr float MESSAGE_SECONDS = 5;
 constexpr float MESSAGE_TWEEN_SECONDS = 0.5f;
 
@@ -147,7 +146,8 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, bool bSlideIn)
         m_textMessage.SetX(MESSAGE_HIDDEN_X);
         m_textMessage.BeginTweening(MESSAGE_TWEEN_SECONDS);
     }
-    m_textMessage.SetX(MESSAGE_X);
+    // Where the theme puts it, clear of the pages' titles.
+    m_textMessage.SetX(THEME->GetMetricF(GROUP, "MessageX"));
     m_textMessage.Sleep(MESSAGE_SECONDS);
     m_textMessage.BeginTweening(MESSAGE_TWEEN_SECONDS);
     m_textMessage.SetDiffuse(INVISIBLE);

@@ -4,7 +4,8 @@ from kit.palette import ACCENT, DIM, INK, LINE, P1, P2, PANEL, RAISED, TEXT
 
 OPERATOR_HEADERS = dict(ScreenBookkeeping="BOOKKEEPING", ScreenSetTime="SET THE CLOCK", ScreenTestInput="INPUT TEST",
                         ScreenTestLights="LIGHTS TEST", ScreenConfirmClearBookkeeping="CLEAR THE COIN COUNTS?",
-                        ScreenConfirmClearScores="CLEAR THE MACHINE'S SCORES?", ScreenConfirmResetOptions="RESET ALL OPTIONS?")
+                        ScreenConfirmClearScores="CLEAR THE MACHINE'S SCORES?", ScreenConfirmResetOptions="RESET ALL OPTIONS?",
+                        ScreenTestFonts="FONT TEST", ScreenTestSound="SOUND TEST", ScreenSandbox="TEST")
 
 REDIRECTS = {
     "BGAnimations/ScreenDemonstration in": "_fade in",

@@ -4,9 +4,27 @@
 #include "screen/ScreenManager.h"
 #include "screen/operator/ScreenTestFonts.h"
 #include "screen/operator/ScreenTestSound.h"
+#include "theme/ThemeManager.h"
 
 REGISTER_SCREEN(ScreenSandbox);
 REGISTER_SCREEN(ScreenTest);
+
+namespace
+{
+constexpr float HEADER_X = 320;
+constexpr float HEADER_Y = 23;
+} // namespace
+
+void AddTestPageHeader(Screen& screen, AutoActor& header)
+{
+    const CStdStr sPath = THEME->GetPathG(screen.GetName(), "header", true);
+    if (sPath.empty())
+        return;
+    header.Load(sPath);
+    header->SetXY(HEADER_X, HEADER_Y);
+    header->RunCommands("playcommand,On");
+    screen.AddChild(header.Get());
+}
 
 ScreenTest::ScreenTest(const CStdStr& sName) : Screen(sName)
 {

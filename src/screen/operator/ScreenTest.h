@@ -1,12 +1,20 @@
 #pragma once
 
+#include "actor/AutoActor.h"
 #include "screen/Screen.h"
+
+// The title bar that every page has: the theme's graphic "<screen> header", where menu pages have theirs. Nothing
+// when the theme has none.
+void AddTestPageHeader(Screen& screen, AutoActor& header);
 
 // An empty screen for developers to try things in.
 class ScreenSandbox : public Screen
 {
 public:
-    using Screen::Screen;
+    explicit ScreenSandbox(const CStdStr& sName) : Screen(sName) { AddTestPageHeader(*this, m_Header); }
+
+private:
+    AutoActor m_Header;
 };
 
 // Hosts the developers' screens: F9 is the sandbox, F10 the sound test and F11 the font test. Escape leaves.

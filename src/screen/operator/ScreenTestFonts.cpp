@@ -1,4 +1,5 @@
 #include "screen/operator/ScreenTestFonts.h"
+#include "screen/operator/ScreenTest.h"
 
 #include "display/CoreTextureManager.h"
 #include "screen/ScreenManager.h"
@@ -26,6 +27,7 @@ const std::map<DeviceButton, const char*> FONTS = {
 
 ScreenTestFonts::ScreenTestFonts(const CStdStr& sName) : Screen(sName), m_sText("Foo")
 {
+    AddTestPageHeader(*this, m_Header);
     m_textSample.SetXY(320, 240);
     AddChild(&m_textSample);
 

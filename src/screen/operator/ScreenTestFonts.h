@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actor/AutoActor.h"
 #include "actor/BitmapText.h"
 #include "actor/Quad.h"
 #include "screen/Screen.h"
@@ -27,4 +28,5 @@ private:
     BitmapText m_textFontPath;
     Quad m_quadHorizontal;
     Quad m_quadVertical;
+    AutoActor m_Header;
 };

@@ -1,4 +1,5 @@
 #include "screen/operator/ScreenTestSound.h"
+#include "screen/operator/ScreenTest.h"
 
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
@@ -27,6 +28,7 @@ const char* DescribeStopMode(StopMode mode)
 
 ScreenTestSound::ScreenTestSound(const CStdStr& sName) : Screen(sName)
 {
+    AddTestPageHeader(*this, m_Header);
     for (int i = 0; i < NUM_SLOTS; ++i)
     {
         m_Sounds[i].Load(THEME->GetPathS(SOUNDS[i]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actor/AutoActor.h"
 #include "actor/BitmapText.h"
 #include "screen/Screen.h"
 #include "sound/CoreSound.h"
@@ -27,4 +28,5 @@ private:
     std::array<BitmapText, NUM_SLOTS> m_textStatus;
     BitmapText m_textHelp;
     int m_iSelected = 0;
+    AutoActor m_Header;
 };

@@ -5,10 +5,13 @@
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "network/NetworkSyncManager.h"
+#include "rules/GameState.h"
 #include "rules/Premium.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
 #include "theme/ThemeManager.h"
+
+#include <algorithm>
 
 REGISTER_SCREEN(ScreenSelectStyle);
 
@@ -25,7 +28,8 @@ ScreenSelectStyle::ScreenSelectStyle(const CStdStr& sName) : ScreenSelect(sName)
     for (int i = 0; i < std::ssize(m_Entries); ++i)
         LoadIcon(i);
     m_Notices.push_back(&AddSprite(THEME->GetPathG(m_sName, "warning"), "Warning"));
-    m_Notices.push_back(&AddSprite(THEME->GetPathG(m_sName, "explanation"), "Explanation"));
+    m_pExplanation = &AddSprite(THEME->GetPathG(m_sName, "explanation"), "Explanation");
+    m_Notices.push_back(m_pExplanation);
     LoadDetails("picture%d", "Picture");
     LoadDetails("info%d", "Info");
     UpdateSelectableChoices();
@@ -131,6 +135,9 @@ void ScreenSelectStyle::Select(int iChoice)
 
 void ScreenSelectStyle::UpdateSelectableChoices()
 {
+    // It tells of another side joining, which is only worth reading while one can.
+    m_pExplanation->SetHidden(!GAMESTATE->PlayersCanJoin() || std::ranges::none_of(ALL_PLAYERS, CanJoinSide));
+
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         m_Entries[i].pIcon->SetDiffuse(m_aModeChoices[i].IsPlayable() ? m_Entries[i].playableColor

@@ -40,6 +40,7 @@ private:
 
     std::vector<Entry> m_Entries;
     std::vector<Actor*> m_Notices; // the warning, the explanation and the premium
+    Actor* m_pExplanation = nullptr;
     CoreSound m_soundChange;
     int m_iSelection = 0;
 };
