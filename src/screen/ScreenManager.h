@@ -73,7 +73,7 @@ public:
     // A line at the top of the window. The static one neither slides in nor is logged.
     void SystemMessage(const CStdStr& sText);
     void SystemMessageStatic(const CStdStr& sText);
-    // Says, with the invalid sound, that what the text names was not saved, and then the note on a line of its own.
+    // Says, with the invalid sound, that what the text names was not saved, followed by the note.
     void ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote = "");
     // The same for a list of names; nothing when it is empty.
     void ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote = "");
