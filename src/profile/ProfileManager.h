@@ -66,7 +66,7 @@ public:
     // How a message names a profile's statistics: "machine stats", "P1 stats".
     static CStdStr GetStatsName(ProfileSlot slot);
     // Follows the message of a failed save of statistics, which stay in memory.
-    static constexpr const char* KEPT_UNTIL_SAVED = "They are kept until they can be written.";
+    static constexpr const char* KEPT_UNTIL_SAVED = "kept until they can be written";
 
     // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
     void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;

@@ -372,7 +372,7 @@ void ScreenManager::SystemMessage(const CStdStr& sText)
 void ScreenManager::ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote)
 {
     PlayInvalidSound();
-    SystemMessage("Couldn't save " + sWhat + " (see log.txt)" + (sNote.empty() ? "" : "\n" + sNote));
+    SystemMessage("Couldn't save " + sWhat + " (see log.txt)" + (sNote.empty() ? "" : "; " + sNote));
 }
 
 void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote)

@@ -75,7 +75,7 @@ public:
     void SystemMessageStatic(const CStdStr& sText);
     // The message while it shows, else empty.
     CStdStr GetSystemMessage() const;
-    // Says, with the invalid sound, that what the text names was not saved, and then the note on a line of its own.
+    // Says, with the invalid sound, that what the text names was not saved, followed by the note.
     void ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote = "");
     // The same for a list of names; nothing when it is empty.
     void ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote = "");

@@ -157,7 +157,7 @@ void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)
         CStdStr sReason;
         const bool bCreated = PROFILEMAN->CreateLocalProfile(sAnswer, &sReason);
         ShowOutcome(bCreated,
-                    "Error creating profile '" + sAnswer + "'.\n" + (sReason.empty() ? "See log.txt" : sReason));
+                    "Error creating profile '" + sAnswer + "'.\n" + (sReason.empty() ? "See log.txt" : sReason) + ".");
     }
     else if (message == MSG_ProfileRename && bAnswered)
     {
