@@ -157,8 +157,7 @@ void ResetToInitialScreen(bool bGoToFirstScreen)
 
     if (bGoToFirstScreen)
     {
-        SCREENMAN->SetNewScreen(
-            THEME->GetMetric("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen"));
+        SCREENMAN->SetNewScreenNamedBy("Common", PREFSMAN->m_bFirstRun ? "FirstRunInitialScreen" : "InitialScreen");
         PREFSMAN->m_bFirstRun = false;
         failures.Note(PREFSMAN->SaveGlobalPrefsToDisk(), OPTIONS);
     }

@@ -236,6 +236,11 @@ void CoreLog::SetLogToDisk(bool bEnable)
     m_pState->logFile.Enable(bEnable);
 }
 
+bool CoreLog::IsLoggingToDisk() const
+{
+    return m_pState->logFile.IsEnabled();
+}
+
 void CoreLog::SetInfoToDisk(bool bEnable)
 {
     m_pState->infoFile.Enable(bEnable);

@@ -32,6 +32,7 @@ public:
 
     // While log.txt is off, info.txt receives nothing either.
     void SetLogToDisk(bool bEnable);
+    bool IsLoggingToDisk() const;
     void SetInfoToDisk(bool bEnable);
     void SetFlush(bool bEveryMessage);
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 
 PrefsManager* PREFSMAN = nullptr;
@@ -385,7 +386,9 @@ CStdStr GradeToTierName(int iGrade)
 PrefsManager::PrefsManager()
 {
     Init();
+    m_bHoldWarnings = LOG && !LOG->IsLoggingToDisk();
     ReadGlobalPrefsFromDisk();
+    m_bHoldWarnings = false;
 }
 
 void PrefsManager::Init()
@@ -403,6 +406,7 @@ void PrefsManager::ReadGlobalPrefsFromDisk()
 
 void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
 {
+    GiveHeldWarnings();
     IniFile ini;
     if (!ini.ReadFile(sPath))
         return;
@@ -422,7 +426,8 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
                                    return;
                                value = *checked;
                                if (!sReplacement.empty())
-                                   WarnOnce(sPath, sKey, sText, sReplacement);
+                                   WarnOnce(FormatString("%s: %s=%s makes no sense; using %s.", sPath.c_str(),
+                                                         sKey.c_str(), sText.c_str(), sReplacement.c_str()));
                            }
                            else
                                ini.GetValue(szSection, sKey, value);
@@ -436,14 +441,24 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
     PreferenceBase::ReadAllFrom(ini);
 }
 
-void PrefsManager::WarnOnce(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue,
-                            const CStdStr& sReplacement)
+void PrefsManager::WarnOnce(const CStdStr& sWarning)
 {
-    // Start-up reads the files again once packages are mounted; the same slip is told of once.
-    const CStdStr sWarning = FormatString("%s: %s=%s makes no sense; using %s.", sPath.c_str(), sKey.c_str(),
-                                          sValue.c_str(), sReplacement.c_str());
+    if (m_bHoldWarnings)
+    {
+        if (std::ranges::find(m_asHeldWarnings, sWarning) == m_asHeldWarnings.end())
+            m_asHeldWarnings.push_back(sWarning);
+        return;
+    }
     if (m_asWarningsGiven.insert(sWarning).second && LOG)
         LOG->Warn("%s", sWarning.c_str());
+}
+
+void PrefsManager::GiveHeldWarnings()
+{
+    if (m_bHoldWarnings)
+        return;
+    for (const CStdStr& sWarning : std::exchange(m_asHeldWarnings, {}))
+        WarnOnce(sWarning);
 }
 
 bool PrefsManager::SaveGlobalPrefsToDisk() const

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 // Every user and operator setting with its built-in default. A member is named after its key in the preference
 // files. Settings with several choices are plain numbers, whose meaning belongs to the code that uses them. What
@@ -279,9 +280,14 @@ public:
     CStdStr GetSoundDrivers() const;
 
 private:
-    // A number out of its range is replaced, with a warning naming the file, the key and the value.
-    void WarnOnce(const CStdStr& sPath, const CStdStr& sKey, const CStdStr& sValue, const CStdStr& sReplacement);
+    // Tells of a number that gave way, once however often the files are read.
+    void WarnOnce(const CStdStr& sWarning);
+    void GiveHeldWarnings();
+
     std::set<CStdStr> m_asWarningsGiven;
+    // Start-up reads the files before the log has files to write to; what that read finds waits for the next.
+    bool m_bHoldWarnings = false;
+    std::vector<CStdStr> m_asHeldWarnings;
 };
 
 extern PrefsManager* PREFSMAN;

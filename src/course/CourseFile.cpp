@@ -7,6 +7,7 @@
 #include "course/Course.h"
 #include "file/CoreFile.h"
 #include "file/MsdFile.h"
+#include "rules/SongOptions.h"
 #include "song/BannerCache.h"
 #include "song/ChartTags.h"
 #include "song/FindFiles.h"
@@ -53,7 +54,8 @@ public:
         else if (sName == "REPEAT")
             m_Course.m_bRepeat |= GetValue(tag, 1).ToLower().Find("yes") != -1;
         else if (sName == "LIVES")
-            m_Course.m_iLives = StringToInt(GetValue(tag, 1));
+            m_Course.m_iLives = SongOptions::KeepLivesWithinBattery(GetValue(tag, 1),
+                                                                    FormatString("Course file '%s' #LIVES", m_szPath));
         else if (sName == "METER")
             ReadMeter(tag);
         else if (sName == "MODS")

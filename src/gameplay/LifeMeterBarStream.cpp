@@ -13,6 +13,9 @@ constexpr const char* GROUP = "LifeMeterBar";
 constexpr float BAR_WIDTHS_PER_BEAT = 0.25f;
 // With more chambers than this, strips are a whole number of chambers apart.
 constexpr int MAX_UNALIGNED_CHAMBERS = 10;
+// Far more than a bar has pixels to show. Beyond it a strip's width is lost in the rounding of its position, and
+// every frame would draw strips without end.
+constexpr int MOST_DIVISIONS = 200;
 
 void LoadPart(Sprite& sprite, const char* szName)
 {
@@ -25,8 +28,8 @@ void LoadPart(Sprite& sprite, const char* szName)
 
 LifeMeterBarStream::LifeMeterBarStream()
     : m_iWidth(THEME->GetMetricI(GROUP, "MeterWidth")), m_iHeight(THEME->GetMetricI(GROUP, "MeterHeight")),
-      m_iNumChambers(std::max(THEME->GetMetricI(GROUP, "NumChambers"), 1)),
-      m_iNumStrips(std::max(THEME->GetMetricI(GROUP, "NumStrips"), 1))
+      m_iNumChambers(THEME->GetMetricIWithin(GROUP, "NumChambers", 1, MOST_DIVISIONS)),
+      m_iNumStrips(THEME->GetMetricIWithin(GROUP, "NumStrips", 1, MOST_DIVISIONS))
 {
     m_quadMask.SetDiffuse({0, 0, 0, 1});
     m_quadMask.SetZ(1);

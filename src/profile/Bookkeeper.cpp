@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <source_location>
 
@@ -17,6 +18,11 @@ namespace
 constexpr const char* COINS_PATH = "Data/Coins.dat";
 constexpr int FILE_VERSION = 1;
 constexpr int HOURS_IN_RING = DAYS_IN_YEAR * HOURS_IN_DAY;
+// Ten coins a second for a whole hour, far beyond any coin slot; and so few that a year of them adds up without
+// overflowing.
+constexpr int MOST_COINS_IN_AN_HOUR = 36000;
+static_assert(std::int64_t{MOST_COINS_IN_AN_HOUR} * HOURS_IN_RING < std::numeric_limits<int>::max());
+constexpr int FIRST_COUNT_LINE = 3;
 
 // Numbers the local hours as if every year were as long as the ring.
 std::int64_t ToHourNumber(std::time_t time)
@@ -64,13 +70,30 @@ void Bookkeeper::ReadFromDisk()
         return;
     m_LastSeenTime = std::strtoll(sLine.c_str(), nullptr, 10);
 
+    // A count that no hour can hold was edited or damaged; it is told of once, with the first of its kind.
+    int iLine = FIRST_COUNT_LINE, iBadCounts = 0;
+    CStdStr sFirstBad;
+    const auto TellOfBadCounts = [&]
+    {
+        if (iBadCounts > 0)
+            LOG->Warn("%s: %s makes no sense for the coins of one hour; %d such count%s taken as 0.", COINS_PATH,
+                      sFirstBad.c_str(), iBadCounts, iBadCounts == 1 ? " is" : "s are");
+    };
     for (auto& day : m_iCoins)
         for (int& iCoins : day)
         {
             if (!WarnUnless(file.GetLine(sLine) > 0))
-                return;
+                return TellOfBadCounts();
             iCoins = StringToInt(sLine);
+            if (iCoins < 0 || iCoins > MOST_COINS_IN_AN_HOUR)
+            {
+                if (iBadCounts++ == 0)
+                    sFirstBad = FormatString("line %d, %s,", iLine, sLine.c_str());
+                iCoins = 0;
+            }
+            ++iLine;
         }
+    TellOfBadCounts();
 }
 
 bool Bookkeeper::WriteToDisk() const
@@ -116,7 +139,8 @@ std::tm Bookkeeper::CatchUp()
 void Bookkeeper::CoinInserted()
 {
     const std::tm now = CatchUp();
-    ++m_iCoins[now.tm_yday][now.tm_hour];
+    int& iCoins = m_iCoins[now.tm_yday][now.tm_hour];
+    iCoins = std::min(iCoins + 1, MOST_COINS_IN_AN_HOUR);
 }
 
 int Bookkeeper::GetCoinsForDay(int iDayOfYear) const

@@ -1,5 +1,6 @@
 #include "rules/SongOptions.h"
 
+#include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/Regex.h"
 #include "core/StringUtil.h"
@@ -7,9 +8,11 @@
 #include "rules/PlayerOptions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace
@@ -66,7 +69,7 @@ void ReadNumbers(SongOptions& options, const CStdStr& sPiece)
         options.m_fMusicRate = std::clamp(std::strtof(sPiece.substr(0, sPiece.find('x')).c_str(), nullptr),
                                           MIN_MUSIC_RATE, MAX_MUSIC_RATE);
     if (lives.IsMatch(sPiece))
-        std::sscanf(sPiece.c_str(), "%i", &options.m_iBatteryLives);
+        options.m_iBatteryLives = SongOptions::KeepLivesWithinBattery(sPiece, "The modifier");
 }
 
 // The preference that "faildefault" refers to is read without that word, or it could refer to itself.
@@ -90,6 +93,19 @@ void Read(SongOptions& options, const CStdStr& sText, bool bAllowFailDefault)
     }
 }
 } // namespace
+
+int SongOptions::KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sWhere)
+{
+    // Read wide, so that a long row of digits is not taken for what is left of it.
+    const long long iLives = std::strtoll(sLives.c_str(), nullptr, 10);
+    if (iLives <= MOST_BATTERY_LIVES)
+        return static_cast<int>(std::max<long long>(iLives, INT_MIN));
+    static std::set<CStdStr> s_asWarned;
+    if (s_asWarned.insert(sWhere + sLives).second)
+        LOG->Warn("%s \"%s\" asks for more lives than a battery holds; %d are used.", sWhere.c_str(), sLives.c_str(),
+                  MOST_BATTERY_LIVES);
+    return MOST_BATTERY_LIVES;
+}
 
 void SongOptions::FromString(const CStdStr& sOptions)
 {

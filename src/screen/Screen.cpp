@@ -43,8 +43,12 @@ ScreenRegistration::ScreenRegistration(const char* szClassName, Maker pMake)
 
 std::unique_ptr<Screen> Screen::Create(const CStdStr& sName)
 {
-    const CStdStr sClass = THEME->HasMetric(sName, "Class") ? THEME->GetMetric(sName, "Class") : sName;
+    const bool bHasClass = THEME->HasMetric(sName, "Class");
+    const CStdStr sClass = bHasClass ? THEME->GetMetric(sName, "Class") : sName;
     const auto found = GetScreenClasses().find(sClass);
+    if (found == GetScreenClasses().end() && bHasClass)
+        CoreException::Throw("Invalid Screen class name '%s': the theme's %s::Class names no class", sClass.c_str(),
+                             sName.c_str());
     if (found == GetScreenClasses().end())
         CoreException::Throw("Invalid Screen class name '%s'", sClass.c_str());
     return found->second(sName);
@@ -108,8 +112,8 @@ void Screen::HandleScreenMessage(ScreenMessage message)
         for (const PlayerNumber pn : HumanPlayers())
             MenuStart(pn);
         break;
-    case MSG_GoToNextScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextScreen")); break;
-    case MSG_GoToPrevScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "PrevScreen")); break;
+    case MSG_GoToNextScreen: SCREENMAN->SetNewScreenNamedBy(m_sName, "NextScreen"); break;
+    case MSG_GoToPrevScreen: SCREENMAN->SetNewScreenNamedBy(m_sName, "PrevScreen"); break;
     }
 }
 

@@ -217,6 +217,15 @@ void ScreenManager::SetNewScreen(const CStdStr& sName)
         LoadDelayedScreen();
 }
 
+void ScreenManager::SetNewScreenNamedBy(const CStdStr& sGroup, const CStdStr& sMetric)
+{
+    const CStdStr sName = THEME->GetMetric(sGroup, sMetric);
+    if (sName.empty())
+        CoreException::Throw("Invalid Screen class name '': the theme's %s::%s is empty", sGroup.c_str(),
+                             sMetric.c_str());
+    SetNewScreen(sName);
+}
+
 void ScreenManager::CountUnshownScreen(const CStdStr& sName)
 {
     m_vsUnshownScreens.push_back(sName);

@@ -40,6 +40,9 @@ public:
     // A screen whose constructor calls this is never shown. Screens that keep leaving before they are shown, and come
     // round again, are a theme's loop: the load that closes it throws CoreException, naming the screens.
     void SetNewScreen(const CStdStr& sName);
+    // The screen that the theme's metric names, such as "NextScreen"; a fatal error that names the metric when it
+    // is empty.
+    void SetNewScreenNamedBy(const CStdStr& sGroup, const CStdStr& sMetric);
     // Null while the stack is empty.
     Screen* GetTopScreen() const;
     // Whether a screen anywhere on the stack would lose work if the stack were replaced.

@@ -31,11 +31,10 @@ bool ChartTags::ReadSongFile(const CStdStr& sPath, MsdFile& out)
 void ChartTags::ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,
                                 const std::function<void(const CStdStr&)>& onBadPiece)
 {
-    const auto isFinite = [](const CStdStr& sNumber) { return std::isfinite(StringToFloat(sNumber)); };
     for (const CStdStr& sPiece : SplitString(sList, ","))
     {
         const std::vector<CStdStr> asParts = SplitString(sPiece, "=");
-        if (asParts.size() == 2 && isFinite(asParts[0]) && isFinite(asParts[1]))
+        if (asParts.size() == 2)
             onPair(StringToFloat(asParts[0]), StringToFloat(asParts[1]));
         else
             onBadPiece(sPiece);
@@ -44,11 +43,21 @@ void ChartTags::ReadNumberPairs(const CStdStr& sList, const std::function<void(f
 
 void ChartTags::AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath)
 {
-    if (std::isnormal(seg.m_fBPM))
+    // Time runs forwards only, at a pace that it can be divided by.
+    if (std::isfinite(seg.m_fStartBeat) && std::isnormal(seg.m_fBPM) && seg.m_fBPM > 0)
         timing.AddBPMSegment(seg);
     else
         LOG->Warn("The song file '%s' has a tempo of %g at beat %.3f; ignored.", sPath.c_str(), seg.m_fBPM,
                   seg.m_fStartBeat);
+}
+
+void ChartTags::AddStop(TimingData& timing, const StopSegment& seg, const CStdStr& sPath)
+{
+    if (std::isfinite(seg.m_fStartBeat) && std::isfinite(seg.m_fStopSeconds))
+        timing.AddStopSegment(seg);
+    else
+        LOG->Warn("The song file '%s' has a stop of %g seconds at beat %.3f; ignored.", sPath.c_str(),
+                  seg.m_fStopSeconds, seg.m_fStartBeat);
 }
 
 CStdStr ChartTags::BlankOutSyntax(CStdStr sText)

@@ -7,6 +7,7 @@
 
 class TimingData;
 struct BPMSegment;
+struct StopSegment;
 
 // What the readers and writers of the two chart formats have in common.
 namespace ChartTags
@@ -32,12 +33,15 @@ private:
 // False, with a warning that gives the reason, when the file can't be read.
 bool ReadSongFile(const CStdStr& sPath, MsdFile& out);
 
-// Reads a list such as "0=120,16=180".
+// Reads a list such as "0=120,16=180". A piece without exactly one "=" goes to onBadPiece; the numbers of the others
+// are handed on as they read, to be judged by what they are for.
 void ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,
                      const std::function<void(const CStdStr&)>& onBadPiece);
 
-// Warns instead when the tempo is one that time cannot be divided by.
+// Each warns instead when the segment is one that time cannot be worked out with: a tempo that is not above 0, or
+// a number that is not a number at all.
 void AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath);
+void AddStop(TimingData& timing, const StopSegment& seg, const CStdStr& sPath);
 
 // What would end a tag, begin a comment or break a line can't stand in a value; a blank takes its place.
 CStdStr BlankOutSyntax(CStdStr sText);

@@ -162,7 +162,7 @@ bool ReadTimingTag(const Tag& tag, const CStdStr& sPath, TimingData& timing)
         ChartTags::AddTempo(timing, {fPosition / POSITIONS_PER_BEAT, fBPM}, sPath);
     };
     const auto addStop = [&](float fPosition, float fMilliseconds) {
-        timing.AddStopSegment({fPosition / POSITIONS_PER_BEAT, fMilliseconds * SECONDS_PER_MILLISECOND});
+        ChartTags::AddStop(timing, {fPosition / POSITIONS_PER_BEAT, fMilliseconds * SECONDS_PER_MILLISECOND}, sPath);
     };
     const auto warnOf = [&](const char* szTag)
     {

@@ -73,7 +73,7 @@ void ReadTiming(const MsdFile& msd, const CStdStr& sPath, TimingData& out)
     out.m_sFile = sPath;
 
     const auto addTempo = [&](float fBeat, float fBPM) { ChartTags::AddTempo(out, {fBeat, fBPM}, sPath); };
-    const auto addStop = [&](float fBeat, float fSeconds) { out.AddStopSegment({fBeat, fSeconds}); };
+    const auto addStop = [&](float fBeat, float fSeconds) { ChartTags::AddStop(out, {fBeat, fSeconds}, sPath); };
     for (const Tag tag : msd.GetParams())
     {
         const auto warn = [&](const CStdStr& sPiece) {

@@ -147,6 +147,7 @@ struct ThemeManager::Chain
 {
     std::vector<Theme> themes; // the selected one first
     std::array<std::map<CStdStr, CStdStr>, NUM_ELEMENT_CATEGORIES> pathCache;
+    std::set<CStdStr> numbersWarnedOf; // "group::name", told of once for each load
 };
 
 CStdStr ClassAndElementToFileName(const CStdStr& sGroup, const CStdStr& sName)
@@ -359,6 +360,18 @@ CoreColor ThemeManager::GetMetricC(const CStdStr& sGroup, const CStdStr& sName)
         LOG->Warn("The color value '%s' for the theme metric '%s : %s' is invalid.", sValue.c_str(), sGroup.c_str(),
                   sName.c_str());
     return color;
+}
+
+int ThemeManager::GetMetricIWithin(const CStdStr& sGroup, const CStdStr& sName, int iLowest, int iHighest)
+{
+    const int iValue = GetMetricI(sGroup, sName);
+    if (iValue >= iLowest && iValue <= iHighest)
+        return iValue;
+    const int iUsed = std::clamp(iValue, iLowest, iHighest);
+    if (m_pChain->numbersWarnedOf.insert(sGroup + "::" + sName).second)
+        LOG->Warn("%s::%s is %d, but only %d to %d make sense; %d is used.", sGroup.c_str(), sName.c_str(), iValue,
+                  iLowest, iHighest, iUsed);
+    return iUsed;
 }
 
 int ThemeManager::GetCount(const CStdStr& sGroup, const CStdStr& sCountName, const std::function<bool(int)>& bIsThere)

@@ -63,6 +63,9 @@ public:
     float GetMetricF(const CStdStr& sGroup, const CStdStr& sName);
     bool GetMetricB(const CStdStr& sGroup, const CStdStr& sName);
     CoreColor GetMetricC(const CStdStr& sGroup, const CStdStr& sName);
+    // A number that the code can use only from iLowest to iHighest: beyond them the nearer of the two, with one
+    // warning for each theme load that names the metric.
+    int GetMetricIWithin(const CStdStr& sGroup, const CStdStr& sName, int iLowest, int iHighest);
     // The number in the count metric sCountName, believed only as far as the things that it counts are there: the
     // largest n for which bIsThere(1) .. bIsThere(n) all hold, and a warning when that falls short of the count. So a
     // count of two billion costs no more than the parts that the theme really has.

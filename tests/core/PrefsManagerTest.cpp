@@ -1,5 +1,6 @@
 #include "core/PrefsManager.h"
 
+#include "core/CoreLog.h"
 #include "core/Preference.h"
 #include "core/StringUtil.h"
 #include "file/IniFile.h"
@@ -203,16 +204,26 @@ TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
 TEST_F(PrefsManagerTest, ReadingTheFilesAgainWarnsOfTheSameSlipOnce)
 {
     m_Root.WriteFile("Data/Torvell.ini", "[Options]\nJudgeWindowScale=-1\nNumArcadeStages=0\n");
-    PrefsManager prefs;
-    prefs.ReadGlobalPrefsFromDisk();
-    const std::string sWarnings = m_Root.GetWarnings();
-    for (const char* szSlip : {"JudgeWindowScale=-1", "NumArcadeStages=0"})
+    // As at start-up: the first read comes before the log has its files, the second after.
+    for (const bool bLogFirst : {true, false})
     {
-        const size_t iFirst = sWarnings.find(szSlip);
-        ASSERT_NE(iFirst, std::string::npos) << szSlip;
-        EXPECT_EQ(sWarnings.find(szSlip, iFirst + 1), std::string::npos) << szSlip;
+        // The log begins again each time it is switched on.
+        LOG->SetLogToDisk(false);
+        LOG->SetLogToDisk(bLogFirst);
+        PrefsManager prefs;
+        LOG->SetLogToDisk(true);
+        prefs.ReadGlobalPrefsFromDisk();
+        prefs.ReadGlobalPrefsFromDisk();
+
+        const std::string sWarnings = m_Root.GetWarnings();
+        for (const char* szSlip : {"JudgeWindowScale=-1", "NumArcadeStages=0"})
+        {
+            const size_t iFirst = sWarnings.find(szSlip);
+            ASSERT_NE(iFirst, std::string::npos) << szSlip << " " << bLogFirst;
+            EXPECT_EQ(sWarnings.find(szSlip, iFirst + 1), std::string::npos) << szSlip << " " << bLogFirst;
+        }
+        EXPECT_EQ(prefs.m_fJudgeWindowScale, 1);
     }
-    EXPECT_EQ(prefs.m_fJudgeWindowScale, 1);
 }
 
 TEST_F(PrefsManagerTest, EventModeNeverCharges)

@@ -132,4 +132,35 @@ TEST_F(LifeMeterTest, TheTugGoesEasyOnTheSideThatIsBehind)
         EXPECT_NEAR(GAMESTATE->m_fTugPosition, fPosition, CLOSE);
     }
 }
+TEST_F(LifeMeterTest, StripsAndChambersBeyondWhatTheBarCanShowGiveWayOnce)
+{
+    const struct
+    {
+        const char* szMetrics;
+        const char* szWarning;
+    } CASES[] = {
+        {"NumStrips=2000000000\nNumChambers=4",
+         "LifeMeterBar::NumStrips is 2000000000, but only 1 to 200 make sense; 200 is used."},
+        {"NumStrips=10\nNumChambers=10000000",
+         "LifeMeterBar::NumChambers is 10000000, but only 1 to 200 make sense; 200 is used."},
+        {"NumStrips=-3\nNumChambers=0", "LifeMeterBar::NumStrips is -3, but only 1 to 200 make sense; 1 is used."},
+    };
+    for (const auto& [szMetrics, szWarning] : CASES)
+    {
+        stage.game.theme.AddMetrics(std::string("[LifeMeterBar]\n") + szMetrics);
+        const size_t iWarningsBefore = stage.root.GetWarnings().size();
+        for (int iSong = 0; iSong < 2; ++iSong)
+        {
+            // Drawing such a bar once never came to an end.
+            LifeMeterBar bar;
+            bar.Load(PLAYER_1);
+            bar.Update(0.1f);
+            stage.display.DrawFrame([&] { bar.Draw(); });
+        }
+        const std::string sWarnings = stage.root.GetWarnings().substr(iWarningsBefore);
+        const size_t iFirst = sWarnings.find(szWarning);
+        EXPECT_NE(iFirst, std::string::npos) << sWarnings;
+        EXPECT_EQ(sWarnings.find(szWarning, iFirst + 1), std::string::npos) << sWarnings;
+    }
+}
 } // namespace

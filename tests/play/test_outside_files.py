@@ -49,3 +49,58 @@ def test_preferences_that_no_options_screen_offers_still_play_a_stage(game):
     assert "Data/Torvell.ini: CourseSortOrder=99 makes no sense; using 0." in game.warnings()
     assert not game.read("crashinfo.txt")
     game.quit()
+
+
+# Numbers no player means, each in the preference files, a chart or the theme, with what the warning says of it.
+NONSENSE = {
+    "preferences": dict(
+        preferences=dict(JudgeWindowScale="1e9", JudgeWindowAdd=-1, NumArcadeStages=20000000,
+                         GlobalOffsetSeconds="1e9", BGBrightness=-7, RefreshRate=-5, SoundWriteAhead=2000000000,
+                         SoundResampleQuality=99, MusicWheelSwitchSpeed=-7, MaxHighScoresPerListForMachine=-5,
+                         MinPercentageForMachineSongHighScore=-1, CoinsPerCredit=0),
+        metrics={"LifeMeterBar::NumStrips": 2000000000, "LifeMeterBar::NumChambers": 4},
+        modifiers=None),
+    "more preferences": dict(
+        preferences=dict(JudgeWindowScale=-1, GlobalOffsetSeconds="1e30", SoundWriteAhead=-5, CoinsPerCredit=-3),
+        metrics={"LifeMeterBar::NumStrips": 10, "LifeMeterBar::NumChambers": 10000000,
+                 "ScreenNameEntryTraditional::NumAlphabetDisplayed": 100000},
+        modifiers=None),
+    "lives": dict(preferences={}, metrics={}, modifiers="battery, 99999999999 lives"),
+}
+
+
+@pytest.mark.parametrize("case", NONSENSE.values(), ids=NONSENSE.keys())
+def test_numbers_that_make_no_sense_are_told_of_once_and_a_stage_still_plays(game, case):
+    empty_library(game)
+    song = Song(game, "Short", WALK, BPMS="0=120,2=nan,3=-50")
+    if case["modifiers"]:
+        update_ini(game.folder / "Data/GamePrefs.ini", {"dance": {"DefaultModifiers": case["modifiers"]}})
+    metrics = [f"--metric={name}={value}" for name, value in case["metrics"].items()]
+    go_to_wheel(game, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional", *metrics,
+                **case["preferences"])
+    time.sleep(1)  # the wheel slides in
+    game.press("Return")
+    song.play(game)
+    pass_through(game, "ScreenEvaluationStage")
+    # The last stage's results lead to the name entry.
+    game.wait_for_screen("ScreenNameEntryTraditional" if "NumArcadeStages" not in case["preferences"]
+                         else "ScreenSelectMusic")
+    game.press("Left", "Left")
+
+    warnings = game.warnings()
+
+    def told_of(text):
+        return [warning for warning in warnings if text in warning]
+
+    # Start-up reads the preference files twice; each slip is told of once all the same.
+    for key, value in case["preferences"].items():
+        assert len(told_of(f"Data/Torvell.ini: {key}={value} makes no sense; using ")) == 1, (key, warnings)
+    for name, value in case["metrics"].items():
+        if value > 200:  # beyond what any of them can show
+            assert len(told_of(f"{name} is {value}, but only ")) == 1, (name, warnings)
+    if case["modifiers"]:
+        assert len(told_of('"99999999999 lives" asks for more lives than a battery holds; 99 are used.')) == 1
+    assert len(told_of("has a tempo of nan at beat 2.000; ignored.")) == 1
+    assert len(told_of("has a tempo of -50 at beat 3.000; ignored.")) == 1
+    assert not game.read("crashinfo.txt")
+    game.quit()

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numeric>
 
 using testing::ElementsAre;
@@ -126,4 +127,45 @@ TEST_F(BookkeeperTest, DamagedFilesGiveWhatCanBeRead)
         EXPECT_EQ(Total(books), iTotal) << sFile;
     }
     EXPECT_THAT(root.GetWarnings(), HasSubstr("Error parsing at "));
+}
+
+TEST_F(BookkeeperTest, CountsNoHourCanHoldAreTakenAsNoneAndToldOfOnce)
+{
+    // Yesterday's first hours, as a hand at the file left them.
+    SetClock("2021-01-02 09:00:00");
+    const std::string sNow = std::to_string(WallClock::Now());
+    const struct
+    {
+        const char* szCounts;
+        int iYesterday;
+        const char* szWarning;
+    } CASES[] = {
+        {"2147483647\n2147483647\n2147483647\n5\n", 5, "line 3, 2147483647, makes no sense"},
+        {"-5\n7\n", 7, "line 3, -5, makes no sense"},
+        {"9\n36000\n", 36009, nullptr},
+    };
+    for (const auto& test : CASES)
+    {
+        const size_t iWarningsBefore = root.GetWarnings().size();
+        root.WriteFile("Data/Coins.dat", "1\n" + sNow + "\n" + test.szCounts);
+        Bookkeeper books;
+        books.GetCoinsLastDays(iDays);
+        EXPECT_EQ(iDays[1], test.iYesterday) << test.szCounts;
+        EXPECT_EQ(std::reduce(std::begin(iDays), std::end(iDays), 0.0) / NUM_LAST_DAYS, test.iYesterday / 7.0);
+
+        // The file ends early, which is told of too.
+        const std::string sWarnings = root.GetWarnings().substr(iWarningsBefore);
+        const size_t iFirst = sWarnings.find("makes no sense");
+        EXPECT_EQ(iFirst != std::string::npos, test.szWarning != nullptr) << sWarnings;
+        if (test.szWarning)
+        {
+            EXPECT_THAT(sWarnings, HasSubstr(test.szWarning));
+            EXPECT_EQ(sWarnings.find("makes no sense", iFirst + 1), std::string::npos) << sWarnings;
+        }
+    }
+
+    // Coins beyond what an hour holds are not counted round into a debt.
+    Bookkeeper books;
+    Insert(books, "2021-01-02 09:30:00", 36005);
+    EXPECT_EQ(Total(books), 36000 + 36009);
 }

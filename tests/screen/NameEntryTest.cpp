@@ -90,4 +90,39 @@ TEST_F(NameEntryTest, TheRankingListsShowTheNameBeingTypedAndNeverThePlaceholder
     EXPECT_EQ(Count("A_"), 0);
     EXPECT_THAT(GetTexts(), Not(Contains(HasSubstr("#P"))));
 }
+// Of the actors under one, those with the name that are not faded out.
+int CountShown(const Actor& actor, const std::string& sName)
+{
+    int iShown = actor.GetName() == sName && actor.GetDiffuse().a > 0 ? 1 : 0;
+    if (const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor))
+        for (const Actor* pChild : pFrame->GetChildren())
+            iShown += CountShown(*pChild, sName);
+    return iShown;
+}
+
+TEST_F(NameEntryTest, NoMoreLettersAreShownThanTheScreenHasRoomFor)
+{
+    const struct
+    {
+        const char* szDisplayed;
+        int iShown;
+    } CASES[] = {{"100000", 17}, {"7", 7}, {"-4", 1}};
+    for (const auto& [szDisplayed, iShown] : CASES)
+    {
+        AddMetrics(std::string("[ScreenNameEntryTraditional]\nKeyboardLetters=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n"
+                               "AlphabetGapX=36\nNumAlphabetDisplayed=") +
+                   szDisplayed);
+        Open("ScreenNameEntryTraditional");
+        Press(MENU_BUTTON_RIGHT);
+        Press(MENU_BUTTON_RIGHT, PLAYER_2);
+        // For each of the two players; 640 / 36 is a little over 17.
+        EXPECT_EQ(CountShown(GetTop(), "LetterP1"), iShown) << szDisplayed;
+        EXPECT_EQ(CountShown(GetTop(), "LetterP2"), iShown) << szDisplayed;
+    }
+    const std::string sWarning =
+        "ScreenNameEntryTraditional::NumAlphabetDisplayed is 100000, but only 0 to 17 make sense; 17 is used.";
+    const std::string sWarnings = m_Root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasSubstr(sWarning));
+    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+}
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/ScreenFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -55,6 +56,19 @@ TEST_F(ScreenManagerTest, AnUnknownClassIsFatal)
     AddMetrics("[Mine]\nClass=Nothing");
     EXPECT_THAT([] { SCREENMAN->SetNewScreen("Mine"); },
                 testing::ThrowsMessage<std::exception>(HasSubstr("Invalid Screen class name 'Nothing'")));
+}
+
+TEST_F(ScreenManagerTest, AnEmptyScreenNameSaysWhichMetricLeftItEmpty)
+{
+    AddMetrics("[Mine]\nClass=\n[Left]\nNextScreen=\n");
+    const std::pair<std::function<void()>, const char*> CASES[] = {
+        {[] { SCREENMAN->SetNewScreen("Mine"); },
+         "Invalid Screen class name '': the theme's Mine::Class names no class"},
+        {[] { SCREENMAN->SetNewScreenNamedBy("Left", "NextScreen"); },
+         "Invalid Screen class name '': the theme's Left::NextScreen is empty"},
+    };
+    for (const auto& [Go, szMessage] : CASES)
+        EXPECT_THAT(Go, testing::ThrowsMessage<std::exception>(HasSubstr(szMessage)));
 }
 
 TEST_F(ScreenManagerTest, ABranchIsNeverShownEvenAsTheFirstScreen)

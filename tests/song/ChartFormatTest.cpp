@@ -153,11 +153,14 @@ TEST_F(ChartFormatTest, TheQNReaderSkipsBadValuesAndKeepsTheRest)
     EXPECT_EQ(song.m_SelectableState, Song::SELECTABLE_ROULETTE);
     EXPECT_EQ(song.m_fDisplayBpmHigh, 150);
     EXPECT_EQ(song.m_fLastBeat, -1);
-    EXPECT_THAT(song.m_Timing.m_BPMSegments, ElementsAre(BPMSegment{0, 100}, BPMSegment{8, -50}));
+    EXPECT_THAT(song.m_Timing.m_BPMSegments, ElementsAre(BPMSegment{0, 100}));
     EXPECT_THAT(song.m_Timing.m_StopSegments, ElementsAre(StopSegment{1, 1}, StopSegment{2, 1}));
     EXPECT_THAT(song.m_BackgroundChanges, ElementsAre(BackgroundChange{4, "a"}));
-    for (const char* szWarning : {"'maybe'", "tempo of 0", "\"1=2=3\"", "\"5=b=1\""})
+    // A tempo that time cannot run at is named for what it is, not for how it is written.
+    for (const char* szWarning : {"'maybe'", "tempo of 0 at beat 4.000", "tempo of nan at beat 6.000",
+                                  "tempo of -50 at beat 8.000", "\"1=2=3\" (must", "\"5=b=1\""})
         EXPECT_THAT(root.GetWarnings(), HasSubstr(szWarning));
+    EXPECT_THAT(root.GetWarnings(), Not(HasSubstr("\"6=nan\"")));
 
     ASSERT_EQ(song.GetAllSteps().size(), 2u);
     EXPECT_EQ(NotesOf(song), "0:5");

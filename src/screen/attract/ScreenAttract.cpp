@@ -126,6 +126,6 @@ void ScreenAttract::HandleScreenMessage(ScreenMessage message)
         const CStdStr sNext = THEME->GetMetric(m_sName, "NextScreen");
         if (THEME->GetPathS(m_sName, "music") != THEME->GetPathS(sNext, "music", true))
             SOUND->StopMusic();
-        SCREENMAN->SetNewScreen(sNext);
+        SCREENMAN->SetNewScreenNamedBy(m_sName, "NextScreen");
     }
 }

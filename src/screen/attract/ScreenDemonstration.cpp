@@ -61,7 +61,7 @@ void ScreenDemonstration::GoToNextScreen()
     StopSounds();
     GAMESTATE->Reset();
     RestoreVolume();
-    SCREENMAN->SetNewScreen(THEME->GetMetric(GROUP, "NextScreen"));
+    SCREENMAN->SetNewScreenNamedBy(GROUP, "NextScreen");
 }
 
 void ScreenDemonstration::HandleScreenMessage(ScreenMessage message)

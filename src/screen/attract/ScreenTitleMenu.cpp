@@ -51,7 +51,7 @@ CoinMode GetCoinMode()
 
 void GoToAttractLoop()
 {
-    SCREENMAN->SetNewScreen(THEME->GetMetric("Common", "InitialScreen"));
+    SCREENMAN->SetNewScreenNamedBy("Common", "InitialScreen");
 }
 
 // "1 song", "2 songs".

@@ -98,7 +98,7 @@ void ScreenEz2SelectPlayer::HandleScreenMessage(ScreenMessage message)
             return MenuBack(PLAYER_1);
         Leave();
         break;
-    case MSG_GoToNextScreen: SCREENMAN->SetNewScreen(THEME->GetMetric(GROUP, "NextScreen")); break;
+    case MSG_GoToNextScreen: SCREENMAN->SetNewScreenNamedBy(GROUP, "NextScreen"); break;
     case MSG_GoToPrevScreen:
         SOUND->StopMusic();
         SCREENMAN->SetNewScreen("ScreenTitleMenu");

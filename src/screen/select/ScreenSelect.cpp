@@ -175,6 +175,7 @@ void ScreenSelect::CommitChoices()
     const PlayerNumber master = GAMESTATE->m_MasterPlayer;
     const int iChoice = GetSelectionIndex(master == PLAYER_INVALID ? PLAYER_1 : master);
     const CStdStr& sScreen = m_aModeChoices.at(iChoice).m_sScreen;
-    SCREENMAN->SetNewScreen(sScreen.empty() ? THEME->GetMetric(m_sName, FormatString("NextScreen%d", iChoice + 1))
-                                            : sScreen);
+    if (sScreen.empty())
+        return SCREENMAN->SetNewScreenNamedBy(m_sName, FormatString("NextScreen%d", iChoice + 1));
+    SCREENMAN->SetNewScreen(sScreen);
 }

@@ -304,15 +304,13 @@ void ScreenSelectMusic::HandleScreenMessage(ScreenMessage message)
     switch (message)
     {
     case MSG_MenuTimer: return OnTimeOut();
-    case MSG_GoToPrevScreen:
-        ClearMessageQueue();
-        return SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "PrevScreen"));
+    case MSG_GoToPrevScreen: ClearMessageQueue(); return SCREENMAN->SetNewScreenNamedBy(m_sName, "PrevScreen");
     case MSG_GoToNextScreen:
         if (m_bGoToOptions)
-            return SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextOptionsScreen"));
+            return SCREENMAN->SetNewScreenNamedBy(m_sName, "NextOptionsScreen");
         GAMESTATE->AdjustFailType();
         SOUND->StopMusic();
-        return SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextScreen"));
+        return SCREENMAN->SetNewScreenNamedBy(m_sName, "NextScreen");
     case MSG_BeginFadingOut:
         (m_bGoToOptions ? m_OptionsOut : m_NoOptionsOut).StartTransitioning(MSG_GoToNextScreen);
         break;

@@ -5,6 +5,7 @@
 #include "core/Assert.h"
 #include "core/MathUtil.h"
 #include "core/Utf8.h"
+#include "display/CoreDisplay.h"
 #include "screen/stage/ResultsLayout.h"
 #include "theme/FontCharAliases.h"
 #include "theme/ThemeManager.h"
@@ -67,8 +68,12 @@ void NameKeyboard::SelectChar(int iCode)
 void NameKeyboard::PositionCharsAndCursor()
 {
     const int iCount = std::ssize(m_textAlphabet);
-    const int iReach = std::max(THEME->GetMetricI(m_sScreen, "NumAlphabetDisplayed"), 0) / 2;
     const float fGap = THEME->GetMetricF(m_sScreen, "AlphabetGapX");
+    // No more letters than the width of the screen has room for.
+    const int iRoom = !(std::abs(fGap) > 0)
+                          ? iCount
+                          : TruncateToInt(std::min<float>(CoreDisplay::VIRTUAL_WIDTH / std::abs(fGap), iCount));
+    const int iReach = THEME->GetMetricIWithin(m_sScreen, "NumAlphabetDisplayed", 0, std::max(iRoom, 1)) / 2;
     for (int i = 0; i < iCount; ++i)
     {
         const int iPosition = i - iCount / 2;

@@ -239,7 +239,7 @@ void ScreenEvaluation::HandleScreenMessage(ScreenMessage message)
 // Where the game ends, the stage is left pending: the screens that follow still ask which stage it was.
 void ScreenEvaluation::GoToNextScreen()
 {
-    const auto GoTo = [this](const char* szMetric) { SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, szMetric)); };
+    const auto GoTo = [this](const char* szMetric) { SCREENMAN->SetNewScreenNamedBy(m_sName, szMetric); };
     if (PREFSMAN->m_bEventMode)
         return GoTo("NextScreen");
     if (m_bFailed && !IsEitherExtraStage())

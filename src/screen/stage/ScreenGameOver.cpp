@@ -41,6 +41,6 @@ void ScreenGameOver::HandleScreenMessage(ScreenMessage message)
     {
     case MSG_StartFadingOut: return m_Out.StartTransitioning(MSG_GoToNextScreen);
     case MSG_PlayAnnouncer: return SOUND->PlayOnceFromAnnouncer("game over");
-    case MSG_GoToNextScreen: return SCREENMAN->SetNewScreen(THEME->GetMetric(GROUP, "NextScreen"));
+    case MSG_GoToNextScreen: return SCREENMAN->SetNewScreenNamedBy(GROUP, "NextScreen");
     }
 }

@@ -67,8 +67,9 @@ ScreenNameEntry::Look ScreenNameEntry::ReadLook(const CStdStr& sGroup)
             .scrollingColor = THEME->GetMetricC(sGroup, "ScrollingCharsColor"),
             .selectedColor = THEME->GetMetricC(sGroup, "SelectedCharsColor"),
             .fReceptorsY = THEME->GetMetricF(sGroup, "ReceptorArrowsY"),
-            .iNumCharsBehind = THEME->GetMetricI(sGroup, "NumCharsToDrawBehind"),
-            .iNumCharsTotal = THEME->GetMetricI(sGroup, "NumCharsToDrawTotal"),
+            // A column shows each character at most once; more would only repeat the letters off the screen.
+            .iNumCharsBehind = THEME->GetMetricIWithin(sGroup, "NumCharsToDrawBehind", 0, std::ssize(NAME_CHARS)),
+            .iNumCharsTotal = THEME->GetMetricIWithin(sGroup, "NumCharsToDrawTotal", 0, std::ssize(NAME_CHARS)),
             .fBeatsPerSecond = THEME->GetMetricF(sGroup, "FakeBeatsPerSec")};
 }
 

@@ -59,7 +59,7 @@ void ScreenStyleSplash::HandleScreenMessage(ScreenMessage message)
     if (message == MSG_StartClosing && !IsTransitioning())
         StartTransitioning(MSG_GoToNextScreen);
     else if (message == MSG_GoToNextScreen)
-        SCREENMAN->SetNewScreen(THEME->GetMetric("ScreenStyleSplash", "NextScreen"));
+        SCREENMAN->SetNewScreenNamedBy("ScreenStyleSplash", "NextScreen");
     else if (message == MSG_GoToPrevScreen)
         SCREENMAN->SetNewScreen("ScreenTitleMenu");
 }
