@@ -1,7 +1,9 @@
 #include "core/PrefsManager.h"
 #include "course/Course.h"
+#include "image/CoreSurfaceUtils.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
+#include "rules/Style.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
@@ -20,7 +22,7 @@ constexpr float OUTRO_SECONDS = 3;
 class ScreenGameplayTest : public ScreenFixture
 {
 protected:
-    ScreenGameplayTest()
+    explicit ScreenGameplayTest(TestDisplay::Renderer renderer = TestDisplay::NULL_RENDERER) : ScreenFixture(renderer)
     {
         m_Root.WriteFile("Songs/A/B/song.vk", "#TITLE:B;#MUSIC:music.wav;#BPMS:0=10;" + TestChart{"Medium"}.ToText() +
                                                   TestChart{"Hard", 8, 8}.ToText());
@@ -80,6 +82,59 @@ TEST_F(ScreenGameplayTest, TheAutoPlayNoticeStandsWhereNoNotePasses)
     EXPECT_THAT(GetTexts(), Contains("AutoPlay"));
     EXPECT_GE(pNotice->GetY() - pNotice->GetZoomedHeight() / 2, pBar->GetY() - pBar->GetZoomedHeight() / 2);
 }
+
+// In one style or another.
+class ScreenGameplayLookTest : public ScreenGameplayTest, public testing::WithParamInterface<const char*>
+{
+protected:
+    ScreenGameplayLookTest() : ScreenGameplayTest(TestDisplay::OPENGL) {}
+
+    using Frame = std::vector<CoreSurfaceColor>;
+
+    Frame DrawFrame(const std::function<void()>& Draw)
+    {
+        const CoreSurface& surface = m_Display.DrawFrame(Draw);
+        Frame frame;
+        for (int y = 0; y < surface.h; ++y)
+            for (int x = 0; x < surface.w; ++x)
+                frame.push_back(CoreSurfaceUtils::GetRGBAVAt(surface, x, y));
+        return frame;
+    }
+};
+
+TEST_P(ScreenGameplayLookTest, TheAutoPlayNoticeCoversNothingButTheBarThatHidesTheNotes)
+{
+    constexpr CoreSurfaceColor BLACK{0, 0, 0, 255};
+    PREFSMAN->m_bAutoPlay = true;
+    Choose(PLAY_MODE_REGULAR, GetParam());
+    if (GAMESTATE->GetCurrentStyle()->m_StyleType == TWO_PLAYERS_TWO_CREDITS)
+        GAMESTATE->JoinPlayer(PLAYER_2);
+    GAMESTATE->m_SongOptions.FromString("FailEndOfSong,1.5xmusic,autosync");
+    Open("ScreenGameplay");
+    Run(1);
+
+    Actor& notice = const_cast<Actor&>(*FindActor("AutoPlay"));
+    Actor& bar = const_cast<Actor&>(*FindActor("ScoreFrame"));
+    const Frame noticeAlone = DrawFrame([&] { notice.Draw(); });
+    const Frame barAlone = DrawFrame([&] { bar.Draw(); });
+    notice.SetHidden(true);
+    const Frame others = DrawFrame([] { GetTop().Draw(); });
+    notice.SetHidden(false);
+
+    int iNoticePixels = 0, iCovered = 0;
+    for (size_t i = 0; i < noticeAlone.size(); ++i)
+    {
+        if (noticeAlone[i] == BLACK)
+            continue;
+        ++iNoticePixels;
+        iCovered += barAlone[i] == BLACK || others[i] != barAlone[i];
+    }
+    EXPECT_GT(iNoticePixels, 100);
+    EXPECT_EQ(iCovered, 0) << "of " << iNoticePixels << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ScreenGameplayLookTest, testing::Values("single", "versus"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(ScreenGameplayTest, TheStyleSplashLeavesByItself)
 {

@@ -148,7 +148,7 @@ void ScreenGameplay::AddOptionTexts()
     if (!m_bDemonstration)
     {
         m_Layout.LoadFont(m_textAutoPlay, "autoplay");
-        m_Layout.AddFixed(m_textAutoPlay, "AutoPlay");
+        m_Layout.AddTweened(m_textAutoPlay, "AutoPlay");
         UpdateAutoPlayText();
     }
 }
