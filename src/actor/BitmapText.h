@@ -38,6 +38,7 @@ public:
     void SetWrapWidthPixels(int iWrapWidthPixels);
     // Wider text is squeezed to this width; 0 means no limit.
     void SetMaxWidth(float fMaxWidth);
+    float GetMaxWidth() const { return m_fMaxWidth; }
     // Drops characters from the end of each line until it fits.
     void CropToWidth(int iMaxWidthInSourcePixels);
     // Each character takes the next of the theme's rainbow colours.

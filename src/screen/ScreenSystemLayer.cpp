@@ -16,10 +16,12 @@ namespace
 {
 constexpr const char* GROUP = "ScreenSystemLayer";
 
+constexpr CoreColor VISIBLE(1, 1, 1, 1);
 constexpr CoreColor INVISIBLE(1, 1, 1, 0);
 constexpr float MESSAGE_HIDDEN_X = -640;
 constexpr float MESSAGE_SECONDS = 5;
 constexpr float MESSAGE_TWEEN_SECONDS = 0.5f;
+constexpr float MESSAGE_BACKDROP_PADDING = 4; // at the sides: a line of text has room above and below already
 
 constexpr float SKIP_X = 320;
 constexpr float SKIP_Y = 60;
@@ -92,6 +94,9 @@ void LoadText(BitmapText& text, const CStdStr& sFont, const CStdStr& sName)
 
 ScreenSystemLayer::ScreenSystemLayer() : Screen(GROUP)
 {
+    m_quadMessageBackdrop.SetHorizAlign(HALIGN_LEFT);
+    m_quadMessageBackdrop.SetDiffuse(INVISIBLE);
+    AddChild(&m_quadMessageBackdrop);
     for (BitmapText* pText : {&m_textMessage, &m_textStats, &m_textTime, &m_textCredits[0], &m_textCredits[1]})
         AddChild(pText);
 
@@ -140,17 +145,30 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, bool bSlideIn)
 {
     m_textMessage.FinishTweening();
     m_textMessage.SetText(sText);
-    m_textMessage.SetDiffuseAlpha(1);
-    if (bSlideIn)
+
+    m_quadMessageBackdrop.FinishTweening();
+    m_quadMessageBackdrop.SetY(m_textMessage.GetY());
+    m_quadMessageBackdrop.SetWidth(m_textMessage.GetZoomedWidth() + 2 * MESSAGE_BACKDROP_PADDING);
+    m_quadMessageBackdrop.SetHeight(m_textMessage.GetZoomedHeight());
+    const CoreColor backdrop = THEME->GetMetricC(GROUP, "MessageBackdropColor");
+
+    const auto Show = [&](Actor& actor, float fX, const CoreColor& color)
     {
-        m_textMessage.SetX(MESSAGE_HIDDEN_X);
-        m_textMessage.BeginTweening(MESSAGE_TWEEN_SECONDS);
-    }
+        actor.SetDiffuse(color);
+        if (bSlideIn)
+        {
+            actor.SetX(MESSAGE_HIDDEN_X + fX);
+            actor.BeginTweening(MESSAGE_TWEEN_SECONDS);
+        }
+        actor.SetX(fX);
+        actor.Sleep(MESSAGE_SECONDS);
+        actor.BeginTweening(MESSAGE_TWEEN_SECONDS);
+        actor.SetDiffuse(CoreColor(color.r, color.g, color.b, 0));
+    };
     // Where the theme puts it, clear of the pages' titles.
-    m_textMessage.SetX(THEME->GetMetricF(GROUP, "MessageX"));
-    m_textMessage.Sleep(MESSAGE_SECONDS);
-    m_textMessage.BeginTweening(MESSAGE_TWEEN_SECONDS);
-    m_textMessage.SetDiffuse(INVISIBLE);
+    const float fMessageX = THEME->GetMetricF(GROUP, "MessageX");
+    Show(m_textMessage, fMessageX, VISIBLE);
+    Show(m_quadMessageBackdrop, fMessageX - MESSAGE_BACKDROP_PADDING, backdrop);
 }
 
 CStdStr ScreenSystemLayer::GetMessage() const

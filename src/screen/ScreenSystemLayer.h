@@ -31,6 +31,7 @@ private:
     void AddSkipLine(const CStdStr& sText, const CoreColor& color);
 
     BitmapText m_textStats;
+    Quad m_quadMessageBackdrop; // so that a header sliding in or out passes behind the message, not through it
     BitmapText m_textMessage;
     PerPlayer<BitmapText> m_textCredits;
     BitmapText m_textTime;

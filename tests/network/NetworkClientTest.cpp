@@ -1,8 +1,10 @@
 #include "network/NetworkSyncManager.h"
 
+#include "actor/BitmapText.h"
 #include "core/CoreTimer.h"
 #include "core/LuaHelpers.h"
 #include "core/StringUtil.h"
+#include "core/Utf8.h"
 #include "network/LanServer.h"
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
@@ -395,4 +397,47 @@ TEST_F(NetworkClientTest, AFloodIsTakenAFewMillisecondsAFrameInOrderAndWithoutEn
         sExpected += FormatString("line %05d \n ", i);
     EXPECT_EQ(NSMAN->m_sChat.substr(iFirst - 5), sExpected);
     EXPECT_LT(std::ranges::count(m_Root.GetLog(), '\n') - iLogLines, 20 * iFrames);
+}
+
+TEST_F(NetworkClientTest, TheNetworkOptionsOfferWhatCanBeDoneNow)
+{
+    TestGame::Start();
+    Open("ScreenNetworkOptions");
+    Press(MENU_BUTTON_START);
+    EXPECT_FALSE(NSMAN->m_bConnected);
+    Press(MENU_BUTTON_START);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenTextEntry") << "a machine that isn't connected is offered a connection";
+    PressKey(KEY_ESC);
+    Settle();
+
+    Press(MENU_BUTTON_DOWN);
+    Press(MENU_BUTTON_START);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenTextEntry") << "a machine without a server is offered one";
+    PressKey(KEY_ESC);
+    Settle();
+}
+
+TEST_F(NetworkClientTest, TheScoreboardShortensALongNameAndLeavesTheOthers)
+{
+    TestGame::Start();
+    ChooseAlpha(PLAYER_1, DIFFICULTY_EASY);
+    const std::string sLong = "Twenty Character Nam";
+    Hear("\x89\6\6\1Ann\0\0\0\1"s + sLong + "\0\0\0\1"s + sLong + " (2)\0\0\0"s);
+    // Released once for loading and once for the music.
+    m_Server.Send("\x83");
+    m_Server.Send("\x83");
+    Open("ScreenGameplay");
+    Hear("\x85\0\3\2\4\0"s);
+    Run();
+
+    const auto* pNames = dynamic_cast<const BitmapText*>(FindActor("ScoreboardC1P2"));
+    ASSERT_TRUE(pNames);
+    const std::vector<std::u16string>& lines = pNames->GetLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], u"Ann");
+    EXPECT_THAT(WideToUtf8(lines[1]), testing::MatchesRegex("Twe.*\\.\\..*am"));
+    EXPECT_THAT(WideToUtf8(lines[2]), testing::MatchesRegex("Twe.*\\.\\..* \\(2\\)"));
+    EXPECT_FLOAT_EQ(pNames->GetZoomedWidth(), pNames->GetUnzoomedWidth() * pNames->GetZoomX()) << "not squeezed";
 }

@@ -91,14 +91,13 @@ def test_the_options_page_runs_a_server_and_connects_to_another(game):
     only_song(game)
     game.start_on("ScreenNetworkOptions", "--player=1")
     with network.listen() as listener:
-        game.press("Right")
         answer(*"localhost")
         with network.accept_game(listener) as server:
             assert server.receive() == b"\2\1Torvell 2 1.0\0"
             server.send(b"\x82\1Elsewhere\0")
             game.wait_for_log("Connection to Elsewhere successful.")
             game.wait_for_screen("ScreenNetworkOptions")
-            game.press("Down", "Right")
+            game.press("Down")
             answer("a")
             game.wait_for_log("Server failed: Failed to bind socket Code:-1")
 
@@ -109,7 +108,7 @@ def test_the_options_page_runs_a_server_and_connects_to_another(game):
         client.send(b"\2\1Script\0")
         assert client.receive() == b"\x82\1b\0"
         game.wait_for_screen("ScreenNetworkOptions")
-        game.press("Left", "Return")
+        game.press("Return")
         assert client.connection.recv(1) == b""
 
 

@@ -19,6 +19,7 @@ enum Row
     ROW_SERVER
 };
 
+constexpr int CHOICE_OFF = 0;
 constexpr int CHOICE_ON = 1;
 
 enum : ScreenMessage
@@ -82,6 +83,22 @@ void ScreenNetworkOptions::MenuStart(PlayerNumber pn, InputEventType type)
         SwitchConnection(bOn);
     else
         SwitchServer(bOn);
+    ShowState();
+}
+
+void ScreenNetworkOptions::ImportOptions()
+{
+    m_Rows[ROW_CONNECTION]->SelectOnlyForAll(NSMAN->m_bConnected ? CHOICE_OFF : CHOICE_ON);
+    m_Rows[ROW_SERVER]->SelectOnlyForAll(NSMAN->m_bRunServer ? CHOICE_OFF : CHOICE_ON);
+}
+
+void ScreenNetworkOptions::ShowState()
+{
+    ImportOptions();
+    for (PlayerNumber pn : ALL_PLAYERS)
+        SettleSelections(pn);
+    for (PlayerNumber pn : HumanPlayers())
+        OnChange(pn);
 }
 
 void ScreenNetworkOptions::HandleScreenMessage(ScreenMessage message)
@@ -94,6 +111,8 @@ void ScreenNetworkOptions::HandleScreenMessage(ScreenMessage message)
     }
     else if (message == MSG_ServerNameEntered && bAnswered)
         StartServer(ScreenTextEntry::s_sLastAnswer);
+    if (message == MSG_AddressEntered || message == MSG_ServerNameEntered)
+        ShowState();
     ScreenOptions::HandleScreenMessage(message);
 }
 

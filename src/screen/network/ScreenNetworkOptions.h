@@ -12,8 +12,12 @@ public:
     void HandleScreenMessage(ScreenMessage message) override;
 
 protected:
-    void ImportOptions() override {}
+    // Each row starts on what can be done now: "Connect..." while no server is connected, "Stop" while ours runs.
+    void ImportOptions() override;
     void ExportOptions() override {}
     void GoToNextScreen() override { GoToPrevScreen(); }
     void GoToPrevScreen() override;
+
+private:
+    void ShowState();
 };

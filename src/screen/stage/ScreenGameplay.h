@@ -96,6 +96,7 @@ private:
     void AddFrames();
     void AddLifeMeters();
     void AddScoreboard();
+    void ShowScoreboardColumn(int iColumn);
     void AddSongStatus();
     void AddStageLabels();
     void AddOptionTexts();

@@ -97,8 +97,8 @@ void ScreenGameplay::AddScoreboard()
         BitmapText& text = m_textScoreboard[i];
         m_Layout.LoadFontWithoutShadow(text, "scoreboard");
         text.SetVertAlign(VALIGN_TOP);
-        text.SetText(NSMAN->m_asScoreboard[i]);
         m_Layout.AddTweened(text, FormatString("ScoreboardC%iP%i", i + 1, freeSide + 1));
+        ShowScoreboardColumn(i);
     }
 }
 
@@ -200,6 +200,9 @@ void ScreenGameplay::LoadSounds()
 void ScreenGameplay::TweenOnScreen()
 {
     m_Layout.TweenOn();
+    // The scoreboard's columns have their widths from their commands.
+    for (int i = 0; m_bShowScoreboard && i < NUM_NET_COLUMNS; ++i)
+        ShowScoreboardColumn(i);
     m_Overlay.PlayCommand("On");
 }
 
