@@ -71,6 +71,13 @@ CStdStr GetFolderOnCard(const CStdStr& sDir)
     return sDir.substr(sDir.find('/') + 1);
 }
 
+// Tells one profile's folder from another's at the same place: the identity of the stats in it, empty when there are
+// none. The profile is what was loaded from there.
+CStdStr GetSavedGuid(const CStdStr& sDir, const Profile& loaded)
+{
+    return IsRegularFile(sDir + STATS_XML) ? loaded.m_sGuid : CStdStr();
+}
+
 PlayerNumber SlotToPlayer(ProfileSlot slot)
 {
     return static_cast<PlayerNumber>(slot);
@@ -162,9 +169,17 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     }
 
     UnloadProfile(pn);
-    PlayerProfile& player = m_Players[pn];
     const CardAccess access(bIsMemCard);
-    if (std::optional<PlayerProfile> kept = TakeKeptProfile(pn, sProfileDir, bIsMemCard))
+    PlayerProfile loaded;
+    loaded.sDir = sProfileDir;
+    loaded.bFromMemoryCard = bIsMemCard;
+    if (bIsMemCard)
+        loaded.card = MEMCARDMAN->GetCard(pn);
+    loaded.profile.LoadAllFromDir(sProfileDir, PREFSMAN->m_bSignProfileData);
+    loaded.sFolderGuid = GetSavedGuid(sProfileDir, loaded.profile);
+
+    PlayerProfile& player = m_Players[pn];
+    if (std::optional<PlayerProfile> kept = TakeKeptProfile(loaded))
     {
         // Its folder holds less than it does. Chosen again, it tries again.
         LOG->Trace("Taking up the stats of '%s' that are still to be saved.", sProfileDir.c_str());
@@ -173,13 +188,7 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
         SaveTo(player, sProfileDir);
     }
     else
-    {
-        player.sDir = sProfileDir;
-        player.bFromMemoryCard = bIsMemCard;
-        if (bIsMemCard)
-            player.card = MEMCARDMAN->GetCard(pn);
-        player.profile.LoadAllFromDir(player.sDir, PREFSMAN->m_bSignProfileData);
-    }
+        player = std::move(loaded);
     LOG->Trace("Done loading profile.");
     return true;
 }
@@ -230,6 +239,8 @@ bool ProfileManager::SaveProfile(PlayerNumber pn)
 bool ProfileManager::SaveTo(PlayerProfile& player, const CStdStr& sDir)
 {
     player.bUnsaved = !player.profile.SaveAllToDir(sDir, PREFSMAN->m_bSignProfileData);
+    if (!player.bUnsaved)
+        player.sFolderGuid = player.profile.m_sGuid;
     return !player.bUnsaved;
 }
 
@@ -259,26 +270,31 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
     std::vector<CStdStr> asFailed;
     for (auto it = m_Kept.begin(); it != m_Kept.end();)
     {
-        const CStdStr sDir = FindFolderOf(*it);
-        if (sDir.empty())
-        {
+        if (!TrySaveKept(*it))
             ++it;
-            continue;
-        }
-        {
-            const CardAccess access(it->bFromMemoryCard);
-            SaveTo(*it, sDir);
-        }
-        if (it->bUnsaved)
+        else if (it->bUnsaved)
         {
             asFailed.push_back(it->profile.GetDisplayName() + "'s stats");
             ++it;
-            continue;
         }
-        LOG->Trace("The stats kept for '%s' are saved.", sDir.c_str());
-        it = m_Kept.erase(it);
+        else
+        {
+            LOG->Trace("The stats kept for '%s' are saved.", it->sDir.c_str());
+            it = m_Kept.erase(it);
+        }
     }
     return asFailed;
+}
+
+// False when its card is not here to try.
+bool ProfileManager::TrySaveKept(PlayerProfile& kept)
+{
+    const CardAccess access(kept.bFromMemoryCard);
+    const CStdStr sDir = FindFolderOf(kept);
+    if (sDir.empty())
+        return false;
+    SaveTo(kept, sDir);
+    return true;
 }
 
 std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
@@ -295,16 +311,22 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
     return asFailed;
 }
 
-// A card's profile is saved only to the card it came from, wherever that is now mounted.
+// A card's profile is saved only to the card it came from, wherever that is now mounted. Another card may come to
+// be mounted from the same place, and its profile's stats are then those of another.
 CStdStr ProfileManager::FindFolderOf(const PlayerProfile& kept) const
 {
     if (!kept.bFromMemoryCard)
         return kept.sDir;
     for (const PlayerNumber pn : ALL_PLAYERS)
     {
-        if (MEMCARDMAN->GetCardState(pn) == MEMORY_CARD_STATE_READY && MEMCARDMAN->GetCard(pn) == kept.card &&
-            FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]))
-            return MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(kept.sDir);
+        if (MEMCARDMAN->GetCardState(pn) != MEMORY_CARD_STATE_READY || !(MEMCARDMAN->GetCard(pn) == kept.card) ||
+            !FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]))
+            continue;
+        const CStdStr sDir = MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(kept.sDir);
+        Profile onCard;
+        onCard.LoadAllFromDir(sDir, PREFSMAN->m_bSignProfileData);
+        if (GetSavedGuid(sDir, onCard) == kept.sFolderGuid)
+            return sDir;
     }
     return "";
 }
@@ -314,15 +336,14 @@ bool ProfileManager::IsLocalFolder(const PlayerProfile& player, const CStdStr& s
     return !player.bFromMemoryCard && player.sDir.EqualsNoCase(sDir);
 }
 
-std::optional<ProfileManager::PlayerProfile> ProfileManager::TakeKeptProfile(PlayerNumber pn, const CStdStr& sDir,
-                                                                             bool bIsMemCard)
+std::optional<ProfileManager::PlayerProfile> ProfileManager::TakeKeptProfile(const PlayerProfile& loaded)
 {
     const auto IsOfFolder = [&](const PlayerProfile& kept)
     {
-        if (!bIsMemCard)
-            return IsLocalFolder(kept, sDir);
-        return kept.bFromMemoryCard && kept.card == MEMCARDMAN->GetCard(pn) &&
-               GetFolderOnCard(kept.sDir).EqualsNoCase(GetFolderOnCard(sDir));
+        if (!loaded.bFromMemoryCard)
+            return IsLocalFolder(kept, loaded.sDir);
+        return kept.bFromMemoryCard && kept.card == loaded.card && kept.sFolderGuid == loaded.sFolderGuid &&
+               GetFolderOnCard(kept.sDir).EqualsNoCase(GetFolderOnCard(loaded.sDir));
     };
     const auto it = std::ranges::find_if(m_Kept, IsOfFolder);
     if (it == m_Kept.end())

@@ -98,14 +98,16 @@ private:
         CStdStr sDir; // empty when the player uses no profile
         bool bFromMemoryCard = false;
         UsbStorageDevice card; // the one that the folder is on
+        CStdStr sFolderGuid;   // of the stats in the folder when last read or written; empty when it had none
         bool bUnsaved = false; // the last save failed, so the profile holds more than its folder
         Profile profile;
     };
 
     static bool IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
+    bool TrySaveKept(PlayerProfile& kept);
     CStdStr FindFolderOf(const PlayerProfile& kept) const;
-    std::optional<PlayerProfile> TakeKeptProfile(PlayerNumber pn, const CStdStr& sDir, bool bIsMemCard);
+    std::optional<PlayerProfile> TakeKeptProfile(const PlayerProfile& loaded);
     std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);
     void PrepareScore(PlayerNumber pn, HighScore& hs) const;
 

@@ -148,10 +148,16 @@ TEST_F(MemoryCardTest, AProfileFolderThatLeadsOffTheCardGivesWayToTheDefault)
 
 TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
 {
-    TestGame::Start();
-    Insert("a", "Ann");
-    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
-    GAMESTATE->PlayersFinalized();
+    const auto StartWith = [&](const std::string& sName)
+    {
+        GAMESTATE->Reset();
+        TestGame::Start();
+        Insert("a", sName);
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+        GAMESTATE->PlayersFinalized();
+    };
+    StartWith("Ann");
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
     PROFILEMAN->IncrementToastiesCount(PLAYER_1);
     {
         const FullDisk full(100);
@@ -159,24 +165,20 @@ TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
     }
     Pull("a");
     ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("ann"));
 
-    // Another card in its place gets none of them.
-    GAMESTATE->Reset();
-    TestGame::Start();
-    Insert("b", "Bob");
-    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
-    GAMESTATE->PlayersFinalized();
+    // Another card, in the same place, gets none of them.
+    StartWith("Bob");
     EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Bob");
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 0);
     EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
-    EXPECT_FALSE(root.Exists("drives/b/Torvell 2/Stats.xml"));
-
-    Pull("b");
+    EXPECT_FALSE(root.Exists("drives/a/Torvell 2/Stats.xml"));
+    Pull("a");
     ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
-    GAMESTATE->Reset();
-    TestGame::Start();
-    Insert("a", "Ann");
-    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
-    GAMESTATE->PlayersFinalized();
+
+    std::filesystem::remove_all(root.GetPath("a"));
+    std::filesystem::rename(root.GetPath("ann"), root.GetPath("a"));
+    StartWith("Ann");
     EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
     EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
 }
