@@ -239,7 +239,7 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"Language", &PrefsValues::m_sLanguage},
     {"FirstRun", &PrefsValues::m_bFirstRun},
     {"LastSeenMemory", &PrefsValues::m_iLastSeenMemory, {0, MOST}},
-    {"BoostAppPriority", &PrefsValues::m_iBoostAppPriority, {-1, 1}},
+    {"BoostAppPriority", &PrefsValues::m_iBoostAppPriority, {-MOST, MOST}}, // -1 by the devices, 0 never, else always
     {"ScreenTestMode", &PrefsValues::m_bScreenTestMode},
     {"SignProfileData", &PrefsValues::m_bSignProfileData},
     {"ProductID", &PrefsValues::m_iProductID, {0, MOST}},

@@ -2,6 +2,7 @@
 
 #include "core/CoreException.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "course/CourseID.h"
 #include "course/CourseUtil.h"
 #include "course/TrailID.h"
@@ -19,6 +20,7 @@
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace
 {
@@ -78,6 +80,23 @@ TEST_F(CourseTest, SavesWhatItReadInNormalForm)
     EXPECT_EQ(root.ReadFile("Courses/test.crs"), sNormal);
     ASSERT_TRUE(Load(sNormal).Save());
     EXPECT_EQ(root.ReadFile("Courses/test.crs"), sNormal);
+}
+
+TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
+{
+    const std::pair<const char*, int> CASES[] = {{"99999999999", 99}, {"2147483648", 99}, {"10", 10}, {"-1", -1}};
+    for (const auto& [szLives, iLives] : CASES)
+    {
+        Load(FormatString("#COURSE:Lives;#LIVES:%s;#SONG:B:7;", szLives));
+        Load(FormatString("#COURSE:Lives;#LIVES:%s;#SONG:B:7;", szLives));
+        EXPECT_EQ(course.m_iLives, iLives) << szLives;
+    }
+    const std::string sWarnings = root.GetWarnings();
+    const std::string sWarning =
+        "Course file 'Courses/test.crs' #LIVES \"99999999999\" asks for more lives than a battery holds; 99 are used.";
+    EXPECT_THAT(sWarnings, HasSubstr(sWarning));
+    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+    EXPECT_THAT(sWarnings, Not(HasSubstr("\"10\"")));
 }
 
 TEST_F(CourseTest, TitlesKeepTheirColonsAndCannotBreakTheFile)
