@@ -44,6 +44,7 @@ struct Range
 };
 
 constexpr double MOST = std::numeric_limits<int>::max();
+constexpr Range LIFE_DELTA = {-10, 10, TO_BOUND};
 
 // A switch or a text is taken as written; a number must have its range.
 struct StoredKey
@@ -153,15 +154,17 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"PadStickSeconds", &PrefsValues::m_fPadStickSeconds, {0, 0.5}},
     {"GlobalOffsetSeconds", &PrefsValues::m_fGlobalOffsetSeconds, {-5, 5}},
     {"LifeDifficultyScale", &PrefsValues::m_fLifeDifficultyScale, {0.1, 10}},
-    {"LifeDeltaPercentChangeMarvelous", &PrefsValues::m_fLifeDeltaPercentChangeMarvelous, {-1, 1}},
-    {"LifeDeltaPercentChangePerfect", &PrefsValues::m_fLifeDeltaPercentChangePerfect, {-1, 1}},
-    {"LifeDeltaPercentChangeGreat", &PrefsValues::m_fLifeDeltaPercentChangeGreat, {-1, 1}},
-    {"LifeDeltaPercentChangeGood", &PrefsValues::m_fLifeDeltaPercentChangeGood, {-1, 1}},
-    {"LifeDeltaPercentChangeBoo", &PrefsValues::m_fLifeDeltaPercentChangeBoo, {-1, 1}},
-    {"LifeDeltaPercentChangeMiss", &PrefsValues::m_fLifeDeltaPercentChangeMiss, {-1, 1}},
-    {"LifeDeltaPercentChangeHitMine", &PrefsValues::m_fLifeDeltaPercentChangeHitMine, {-1, 1}},
-    {"LifeDeltaPercentChangeOK", &PrefsValues::m_fLifeDeltaPercentChangeOK, {-1, 1}},
-    {"LifeDeltaPercentChangeNG", &PrefsValues::m_fLifeDeltaPercentChangeNG, {-1, 1}},
+    // A change of life is divided by the difficulty and halved by merciful drain, so a change beyond a whole bar
+    // still means something (a miss that empties any bar); past ten bars it can mean no more.
+    {"LifeDeltaPercentChangeMarvelous", &PrefsValues::m_fLifeDeltaPercentChangeMarvelous, LIFE_DELTA},
+    {"LifeDeltaPercentChangePerfect", &PrefsValues::m_fLifeDeltaPercentChangePerfect, LIFE_DELTA},
+    {"LifeDeltaPercentChangeGreat", &PrefsValues::m_fLifeDeltaPercentChangeGreat, LIFE_DELTA},
+    {"LifeDeltaPercentChangeGood", &PrefsValues::m_fLifeDeltaPercentChangeGood, LIFE_DELTA},
+    {"LifeDeltaPercentChangeBoo", &PrefsValues::m_fLifeDeltaPercentChangeBoo, LIFE_DELTA},
+    {"LifeDeltaPercentChangeMiss", &PrefsValues::m_fLifeDeltaPercentChangeMiss, LIFE_DELTA},
+    {"LifeDeltaPercentChangeHitMine", &PrefsValues::m_fLifeDeltaPercentChangeHitMine, LIFE_DELTA},
+    {"LifeDeltaPercentChangeOK", &PrefsValues::m_fLifeDeltaPercentChangeOK, LIFE_DELTA},
+    {"LifeDeltaPercentChangeNG", &PrefsValues::m_fLifeDeltaPercentChangeNG, LIFE_DELTA},
     {"TugMeterPercentChangeMarvelous", &PrefsValues::m_fTugMeterPercentChangeMarvelous, {-1, 1}},
     {"TugMeterPercentChangePerfect", &PrefsValues::m_fTugMeterPercentChangePerfect, {-1, 1}},
     {"TugMeterPercentChangeGreat", &PrefsValues::m_fTugMeterPercentChangeGreat, {-1, 1}},
