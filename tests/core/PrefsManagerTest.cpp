@@ -178,6 +178,7 @@ TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
         {"CoinsPerCredit", "8", 8, false},
         {"BGBrightness", "0", 0, false},
         {"GradePercentTier07", "-99999", -99999, false},
+        {"LifeDeltaPercentChangeMiss", "-2", -2, false}, // one miss fails
     };
     for (const Case& test : CASES)
     {
