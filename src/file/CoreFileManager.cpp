@@ -3,6 +3,7 @@
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreThreads.h"
+#include "core/DeferredLog.h"
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
@@ -13,8 +14,12 @@
 #include "file/TreePath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 CoreFileManager* FILEMAN = nullptr;
 
@@ -43,6 +48,54 @@ bool Covers(const MountInfo& mount, const CStdStr& sPath)
         return !sPath.starts_with('@');
     return EqualsNoCase(sPath.substr(0, mount.sMountPoint.size()), mount.sMountPoint);
 }
+
+// A thread that works ahead for another, as the song readers do for the loading thread, gives way at the lock to the
+// threads that wait for it: those hold up what the player waits for, and each wait for the lock is long when the disk
+// is busy. A thread that already holds the lock never waits here, and no thread waits here for long.
+class TurnTakingLock
+{
+public:
+    explicit TurnTakingLock(CoreMutex& mutex) : m_Mutex(mutex)
+    {
+        const bool bWorksAhead = DeferredLog::ForThisThread() != nullptr;
+        if (bWorksAhead && !m_Mutex.IsLockedByThisThread())
+            GiveWay();
+        if (m_Mutex.TryLock())
+            return;
+        if (bWorksAhead)
+        {
+            m_Mutex.Lock();
+            return;
+        }
+
+        ++s_iWaiting;
+        m_Mutex.Lock();
+        if (--s_iWaiting == 0)
+        {
+            const std::lock_guard lock(s_WaitersMutex);
+            s_NoneWaiting.notify_all();
+        }
+    }
+    ~TurnTakingLock() { m_Mutex.Unlock(); }
+    TurnTakingLock(const TurnTakingLock&) = delete;
+    TurnTakingLock& operator=(const TurnTakingLock&) = delete;
+
+private:
+    static void GiveWay()
+    {
+        constexpr auto LONGEST_WAIT = std::chrono::milliseconds(20);
+        if (s_iWaiting == 0)
+            return;
+        std::unique_lock lock(s_WaitersMutex);
+        s_NoneWaiting.wait_for(lock, LONGEST_WAIT, [] { return s_iWaiting == 0; });
+    }
+
+    CoreMutex& m_Mutex;
+    // Of the threads that do not work ahead.
+    static inline std::atomic<int> s_iWaiting = 0;
+    static inline std::mutex s_WaitersMutex;
+    static inline std::condition_variable s_NoneWaiting;
+};
 } // namespace
 
 CoreFileManager::CoreFileManager() : CoreFileManager(FindDirOfExecutable()) {}
@@ -92,7 +145,7 @@ void CoreFileManager::MountInitialFilesystems()
 
 bool CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     ASSERT(!sRoot.empty());
     const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
     CHECKPOINT_M(FormatString("\"%s\", \"%s\", \"%s\"", sType.c_str(), info.sRoot.c_str(), info.sMountPoint.c_str()));
@@ -121,7 +174,7 @@ bool CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CS
 
 void CoreFileManager::Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
     std::erase_if(m_Mounts,
                   [&](const MountedDriver& mount)
@@ -152,20 +205,20 @@ const CoreFileManager::MountedDriver* CoreFileManager::FindMount(const CStdStr& 
 
 bool CoreFileManager::IsMounted(const CStdStr& sMountPoint) const
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     return FindMount(sMountPoint) != nullptr;
 }
 
 bool CoreFileManager::MountpointIsReady(const CStdStr& sMountPoint) const
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     const MountedDriver* pMount = FindMount(sMountPoint);
     return pMount && pMount->pDriver->Ready();
 }
 
 void CoreFileManager::GetLoadedDrivers(std::vector<MountInfo>& aOut) const
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     aOut.insert(aOut.end(), m_Mounts.begin(), m_Mounts.end());
 }
 
@@ -221,7 +274,7 @@ std::vector<CoreFileManager::DriverPath> CoreFileManager::GetDriverPaths(const C
 
 FileType CoreFileManager::GetFileType(const CStdStr& sPath)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         if (const FileType type = pMount->pDriver->GetFileType(sDriverPath); type != FT_NONE)
@@ -242,7 +295,7 @@ int CoreFileManager::GetFileHash(const CStdStr& sPath)
 
 int CoreFileManager::GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&))
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         if (const int iAnswer = (*pMount->pDriver.*Query)(sDriverPath); iAnswer != -1)
@@ -253,7 +306,7 @@ int CoreFileManager::GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*
 
 void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         const size_t iFirstNew = asOut.size();
@@ -269,7 +322,7 @@ void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& 
 
 bool CoreFileManager::Remove(const CStdStr& sPath)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     bool bRemoved = false;
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
         bRemoved |= pMount->pDriver->Remove(sDriverPath);
@@ -278,7 +331,7 @@ bool CoreFileManager::Remove(const CStdStr& sPath)
 
 void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     const std::optional<CStdStr> sNormal = ResolvePath(sPath);
     for (const MountedDriver& mount : m_Mounts)
     {
@@ -289,7 +342,7 @@ void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 
 std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMode, int& iError)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     iError = ENOENT;
     if (!ResolvePath(sPath))
         return nullptr;
@@ -340,7 +393,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const DriverPath& path, int
 
 std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     ASSERT_M(m_References.contains(&file), "CopyFileObj: Missing reference (" + file.GetDisplayPath() + ")");
     std::unique_ptr<CoreFileObj> pCopy = file.Copy();
     m_References[pCopy.get()] = m_References.at(&file);
@@ -349,7 +402,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& fil
 
 void CoreFileManager::ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten)
 {
-    const CoreMutexLock lock(*m_pMutex, __func__, __LINE__);
+    const TurnTakingLock lock(*m_pMutex);
     const auto reference = m_References.extract(pFile.get());
     ASSERT_M(!reference.empty(), "RemoveReference: Missing reference (" + pFile->GetDisplayPath() + ")");
 

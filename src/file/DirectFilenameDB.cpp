@@ -32,11 +32,16 @@ CStdStr DirectFilenameDB::GetRealPath(CStdStr sPath)
 void DirectFilenameDB::RefreshPath(CStdStr sPath)
 {
     ResolvePathCase(sPath);
-    for (PathName rest = SplitPathName(sPath); !rest.sName.empty(); rest = SplitPathName(rest.sDir))
+    bool bAncestor = false;
+    for (PathName rest = SplitPathName(sPath); !rest.sName.empty(); rest = SplitPathName(rest.sDir), bAncestor = true)
     {
         FileSet* pSet = FindFileSet(rest.sDir);
         if (!pSet)
             continue;
+        // A folder already known is known above it too, and nothing that this refreshes can take one away. Writing a
+        // file into a large library's cache would otherwise look at every folder above it, each time.
+        if (const FileSetEntry* pKnown = pSet->Find(rest.sName); bAncestor && pKnown && pKnown->bDir)
+            break;
 
         struct stat status;
         if (stat((m_sRoot + rest.sDir + rest.sName).c_str(), &status) == 0)
