@@ -1,4 +1,3 @@
-#include "actor/ActorUtil.h"
 #include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
 #include "file/CoreFileManager.h"
@@ -13,7 +12,6 @@
 #include "song/UnlockSystem.h"
 #include "sound/CoreSoundManager.h"
 #include "support/ScreenFixture.h"
-#include "theme/ThemeManager.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -128,15 +126,8 @@ TEST_F(AttractLoopTest, TheTitlesLinesStandClearOfASystemMessage)
     AddSongs();
     Open("ScreenTitleMenu");
     Run(1);
-    // Drawn as the layer above every screen draws it.
-    BitmapText message;
-    message.LoadFromFont(THEME->GetPathF("ScreenSystemLayer message"));
-    ActorUtil::SetXYAndOnCommand(message, "ScreenSystemLayer", "Message");
-    message.SetText("Left out of the library: 1 song. log.txt has the reasons.");
-    message.FinishTweening();
-    const float fTop = message.GetY() - message.GetZoomedHeight() / 2;
-    const float fBottom = message.GetY() + message.GetZoomedHeight() / 2;
-    const float fLeft = message.GetX(), fRight = message.GetX() + message.GetZoomedWidth();
+    const auto [fLeft, fTop, fRight, fBottom] =
+        GetSystemMessageBox("Left out of the library: 1 song. log.txt has the reasons.");
 
     std::vector<std::pair<std::string, RectF>> bands;
     CollectBands(GetTop(), 0, bands);
