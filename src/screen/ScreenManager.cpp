@@ -372,10 +372,19 @@ void ScreenManager::SendMessageToTopScreen(ScreenMessage message)
         pTop->HandleScreenMessage(message);
 }
 
+float ScreenManager::GetSystemMessageY() const
+{
+    // A page whose own texts fill the usual line, such as the editor's, names another; pop-ups over it keep it.
+    const CStdStr sPage = m_ScreenStack.empty() ? CStdStr() : m_ScreenStack.front().pScreen->GetName();
+    if (!sPage.empty() && THEME->HasMetric(sPage, "SystemMessageY"))
+        return THEME->GetMetricF(sPage, "SystemMessageY");
+    return THEME->GetMetricF("ScreenSystemLayer", "MessageY");
+}
+
 void ScreenManager::SystemMessage(const CStdStr& sText)
 {
     LOG->Trace("%s", sText.c_str());
-    m_SystemLayer->SystemMessage(sText);
+    m_SystemLayer->SystemMessage(sText, GetSystemMessageY());
 }
 
 void ScreenManager::ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote)
@@ -392,7 +401,7 @@ void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat, const 
 
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)
 {
-    m_SystemLayer->SystemMessageStatic(sText);
+    m_SystemLayer->SystemMessageStatic(sText, GetSystemMessageY());
 }
 
 CStdStr ScreenManager::GetSystemMessage() const

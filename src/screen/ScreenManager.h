@@ -78,6 +78,8 @@ public:
     void SystemMessageStatic(const CStdStr& sText);
     // The message while it shows, else empty.
     CStdStr GetSystemMessage() const;
+    // The height that a message stands at on the page below any pop-ups.
+    float GetSystemMessageY() const;
     // Says, with the invalid sound, that what the text names was not saved, followed by the note.
     void ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote = "");
     // The same for a list of names; nothing when it is empty.

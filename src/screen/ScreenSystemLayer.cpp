@@ -131,20 +131,21 @@ void ScreenSystemLayer::ReloadFonts()
         LoadText(m_textCredits[pn], "ScreenManager credits", FormatString("CreditsP%d", pn + 1));
 }
 
-void ScreenSystemLayer::SystemMessage(const CStdStr& sText)
+void ScreenSystemLayer::SystemMessage(const CStdStr& sText, float fY)
 {
-    ShowMessage(sText, true);
+    ShowMessage(sText, fY, true);
 }
 
-void ScreenSystemLayer::SystemMessageStatic(const CStdStr& sText)
+void ScreenSystemLayer::SystemMessageStatic(const CStdStr& sText, float fY)
 {
-    ShowMessage(sText, false);
+    ShowMessage(sText, fY, false);
 }
 
-void ScreenSystemLayer::ShowMessage(const CStdStr& sText, bool bSlideIn)
+void ScreenSystemLayer::ShowMessage(const CStdStr& sText, float fY, bool bSlideIn)
 {
     m_textMessage.FinishTweening();
     m_textMessage.SetText(sText);
+    m_textMessage.SetY(fY);
 
     m_quadMessageBackdrop.FinishTweening();
     m_quadMessageBackdrop.SetY(m_textMessage.GetY());

@@ -15,9 +15,9 @@ public:
 
     void Update(float fDeltaTime) override;
     void ReloadFonts();
-    // A new message cuts the one before it short.
-    void SystemMessage(const CStdStr& sText);
-    void SystemMessageStatic(const CStdStr& sText);
+    // A new message cuts the one before it short. It stands at the height given.
+    void SystemMessage(const CStdStr& sText, float fY);
+    void SystemMessageStatic(const CStdStr& sText, float fY);
     // Empty once the message has faded.
     CStdStr GetMessage() const;
     void RefreshCreditsText();
@@ -25,7 +25,7 @@ public:
     static CStdStr GetCreditsText(PlayerNumber pn);
 
 private:
-    void ShowMessage(const CStdStr& sText, bool bSlideIn);
+    void ShowMessage(const CStdStr& sText, float fY, bool bSlideIn);
     void UpdateStats();
     void UpdateSkips();
     void AddSkipLine(const CStdStr& sText, const CoreColor& color);

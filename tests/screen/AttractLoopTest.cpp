@@ -1,3 +1,4 @@
+#include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
 #include "file/CoreFileManager.h"
 #include "gameplay/LifeMeterBar.h"
@@ -98,6 +99,47 @@ TEST_F(AttractLoopTest, TheTitleCountsTheLibraryInWordsThatAgreeWithTheNumbers)
     PREFSMAN->m_bUseUnlockSystem = true;
     Open("ScreenTitleMenu");
     EXPECT_THAT(GetTexts(), Contains(testing::EndsWith(" groups, 9 courses, 1 unlock")));
+}
+
+namespace
+{
+// The texts of an actor, each with the band of the screen that it covers from top to bottom, in any alignment.
+void CollectBands(const Actor& actor, float fParentY, std::vector<std::pair<std::string, RectF>>& out)
+{
+    if (actor.GetHidden())
+        return;
+    const float fY = fParentY + actor.GetY();
+    if (const auto* pText = dynamic_cast<const BitmapText*>(&actor); pText && !pText->GetText().empty())
+    {
+        const float fWidth = pText->GetZoomedWidth(), fHeight = pText->GetZoomedHeight();
+        out.emplace_back(pText->GetText(),
+                         RectF(pText->GetX() - fWidth, fY - fHeight / 2, pText->GetX() + fWidth, fY + fHeight / 2));
+    }
+    if (const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor))
+        for (const Actor* pChild : pFrame->GetChildren())
+            CollectBands(*pChild, fY, out);
+}
+} // namespace
+
+TEST_F(AttractLoopTest, TheTitlesLinesStandClearOfASystemMessage)
+{
+    AddSongs();
+    Open("ScreenTitleMenu");
+    Run(1);
+    const auto [fLeft, fTop, fRight, fBottom] =
+        GetSystemMessageBox("Left out of the library: 1 song. log.txt has the reasons.");
+
+    std::vector<std::pair<std::string, RectF>> bands;
+    CollectBands(GetTop(), 0, bands);
+    EXPECT_THAT(GetTexts(), Contains("1.0"));
+    for (const auto& [sText, box] : bands)
+    {
+        if (box.left < fRight && fLeft < box.right)
+        {
+            EXPECT_TRUE(box.bottom <= fTop || box.top >= fBottom)
+                << sText << " from " << box.top << " to " << box.bottom;
+        }
+    }
 }
 
 TEST_F(AttractLoopTest, PagesWithNothingToShowArePassedOver)

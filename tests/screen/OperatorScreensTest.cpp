@@ -1,3 +1,4 @@
+#include "actor/BitmapText.h"
 #include "arch/PlatformHooks.h"
 #include "core/PrefsManager.h"
 #include "input/LightsManager.h"
@@ -72,6 +73,16 @@ TEST_F(OperatorScreensTest, BookkeepingShowsCoinsInEveryViewUntilTheyAreCleared)
     EXPECT_THAT(GetTexts(), IsSupersetOf({"Coin Data of Last 7 days", "1\n3\n0\n0\n0\n0\n0\n\n0.6\n",
                                           "Today\nYesterday\n2 days ago\n3 days ago\n4 days ago\n5 days ago\n6 days "
                                           "ago\n\nAverage\n"}));
+    // The view's heading stands clear of a long system message, such as the one a change of display mode shows.
+    const BitmapText* pHeading = nullptr;
+    for (const Actor* pChild : GetTop().GetChildren())
+        if (const auto* pText = dynamic_cast<const BitmapText*>(pChild); pText && pText->GetText().starts_with("Coin"))
+            pHeading = pText;
+    ASSERT_NE(pHeading, nullptr);
+    const RectF message = GetSystemMessageBox("Windowed 640x480 32 color 32 texture 60Hz Vsync NoAA");
+    EXPECT_LT(message.left + 200, message.right);
+    EXPECT_TRUE(message.bottom <= pHeading->GetY() - pHeading->GetZoomedHeight() / 2 ||
+                message.top >= pHeading->GetY() + pHeading->GetZoomedHeight() / 2);
     Press(MENU_BUTTON_RIGHT);
     EXPECT_THAT(GetTexts(), Contains(HasSubstr("This week: 4\n4 weeks ago: 0\n")));
     Press(MENU_BUTTON_RIGHT);

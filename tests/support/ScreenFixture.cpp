@@ -1,5 +1,6 @@
 #include "support/ScreenFixture.h"
 
+#include "actor/ActorUtil.h"
 #include "actor/BitmapText.h"
 #include "actor/ModelManager.h"
 #include "app/GlobalInput.h"
@@ -16,6 +17,7 @@
 #include "sound/CoreSoundManager.h"
 #include "support/BuildPaths.h"
 #include "theme/FontManager.h"
+#include "theme/ThemeManager.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +157,18 @@ void ScreenFixture::SetKey(DeviceButton key, bool bDown)
 const Actor* ScreenFixture::FindActor(const std::string& sName)
 {
     return FindNamed(GetTop(), sName);
+}
+
+RectF ScreenFixture::GetSystemMessageBox(const CStdStr& sText)
+{
+    // Loaded as the layer above every screen loads it.
+    BitmapText message;
+    message.LoadFromFont(THEME->GetPathF("ScreenSystemLayer message"));
+    ActorUtil::SetXYAndOnCommand(message, "ScreenSystemLayer", "Message");
+    message.FinishTweening();
+    message.SetText(sText);
+    const float fY = SCREENMAN->GetSystemMessageY(), fHeight = message.GetZoomedHeight();
+    return {message.GetX(), fY - fHeight / 2, message.GetX() + message.GetZoomedWidth(), fY + fHeight / 2};
 }
 
 std::vector<std::string> ScreenFixture::GetTexts()

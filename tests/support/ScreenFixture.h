@@ -61,6 +61,8 @@ protected:
     static std::vector<std::string> GetTexts();
     // The first actor of the top screen, in drawing order, with that name; null when there is none.
     static const Actor* FindActor(const std::string& sName);
+    // Where a system message with that text stands over the page that is open now.
+    static RectF GetSystemMessageBox(const CStdStr& sText);
 
     struct RootWithContent : GameRoot
     {

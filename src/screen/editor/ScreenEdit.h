@@ -49,6 +49,8 @@ public:
 
     EditMode GetMode() const { return m_EditMode; }
     const NoteData& GetNotes() const { return m_NoteFieldEdit.m_NoteData; }
+    // The help and the chart's details, each aligned at its top.
+    std::pair<const BitmapText&, const BitmapText&> GetPanelTexts() const { return {m_textHelp, m_textInfo}; }
 
 private:
     enum : ScreenMessage

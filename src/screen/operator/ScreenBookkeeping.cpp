@@ -132,7 +132,8 @@ constexpr int NUM_VIEWS = VIEWS.size();
 ScreenBookkeeping::ScreenBookkeeping(const CStdStr& sName) : ScreenOperatorPage(sName)
 {
     LOG->Trace("ScreenBookkeeping::ScreenBookkeeping()");
-    AddText(m_textTitle, "Common title", 320, 60, 0.8f);
+    // Inside the panel, clear of the line where system messages stand.
+    AddText(m_textTitle, "Common title", 320, 104, 0.8f);
     for (int i = 0; i < NUM_COLUMNS; ++i)
         AddText(m_textColumns[i], "Common normal", FIRST_COLUMN_X + COLUMN_SPACING * i, 256, 0.6f);
     ChangeView(0);

@@ -1,7 +1,9 @@
+#include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "course/Course.h"
 #include "rules/GameState.h"
+#include "screen/ScreenManager.h"
 #include "screen/editor/ScreenEdit.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
@@ -188,6 +190,14 @@ TEST_F(EditorScreens, AFailedSaveNamesTheFileThatWasNotWritten)
                 AllOf(HasSubstr("The save failed: song.vk was saved, but song.dwi could not be written."),
                       Not(HasSubstr("Saved as"))));
     EXPECT_THAT(m_Root.ReadFile(SONG_FILE), HasSubstr("1100"));
+
+    // The message stands inside the window, above the help and the chart's details, which start at their positions.
+    const RectF message = GetSystemMessageBox(SCREENMAN->GetSystemMessage());
+    EXPECT_GE(message.top, 0);
+    const auto [help, details] = GetTop<ScreenEdit>().GetPanelTexts();
+    EXPECT_THAT(help.GetText(), testing::StartsWith("Up/Down"));
+    EXPECT_LE(message.bottom, help.GetY());
+    EXPECT_LE(message.bottom, details.GetY());
 }
 
 TEST_F(EditorScreens, NamesChartTypesAsPlayersKnowThemAndKeepsHeadingsOffTheEdge)
