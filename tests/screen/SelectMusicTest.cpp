@@ -6,6 +6,7 @@
 #include "song/Steps.h"
 #include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
+#include "theme/ThemeManager.h"
 #include "widget/MusicWheel.h"
 
 namespace
@@ -111,6 +112,24 @@ TEST_F(SelectMusic, ChoosesASongAndTheNearestChart)
     PressKeys({KEY_ENTER, KEY_ENTER});
     Run(LEAVING_SECONDS);
     EXPECT_EQ(GetTopName(), "ScreenPlayerOptions");
+}
+
+TEST_F(SelectMusic, TwoPlayersOptionsRunAlongTheBannersEdgesAndLeaveItsTitleClear)
+{
+    AddThreeSongs();
+    TestGame::Start("versus", PLAY_MODE_REGULAR);
+    Open("ScreenSelectMusic");
+    const Actor* pBanner = FindActor("Banner");
+    ASSERT_NE(pBanner, nullptr);
+    const float fHeight = THEME->GetMetricF("ScreenSelectMusic", "BannerHeight");
+    for (const char* szRow : {"OptionIconsP1", "OptionIconsP2"})
+    {
+        const Actor* pRow = FindActor(szRow);
+        ASSERT_NE(pRow, nullptr) << szRow;
+        const float fFromMiddle = std::abs(pRow->GetY() - pBanner->GetY());
+        EXPECT_GT(fFromMiddle, fHeight / 4) << szRow;
+        EXPECT_LT(fFromMiddle, fHeight / 2) << szRow;
+    }
 }
 
 TEST_F(SelectMusic, AHeldButtonScrollsUntilBothAreHeld)
