@@ -3,6 +3,7 @@
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
+#include "file/CoreFileManager.h"
 #include "file/CoreFileObjDirect.h"
 #include "file/DirectFilenameDB.h"
 #include "file/FileWarning.h"
@@ -81,7 +82,7 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
         MakeDirectoryPath(SplitPathName(sRealPath).sDir);
 
     std::unique_ptr<CoreFileObjDirect> pFile = MakeFileObj(sRealPath);
-    iError = pFile->Open(iMode);
+    iError = bWrite ? pFile->Open(iMode) : CallWithoutFileLock([&] { return pFile->Open(iMode); });
 
     // The next writer must find the new folders, however it spells them.
     if (bWrite)

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 CoreFileManager* FILEMAN = nullptr;
@@ -57,30 +58,55 @@ class TurnTakingLock
 public:
     explicit TurnTakingLock(CoreMutex& mutex) : m_Mutex(mutex)
     {
+        Acquire(m_Mutex);
+        ++t_iHeld;
+        t_pMutex = &m_Mutex;
+    }
+    ~TurnTakingLock()
+    {
+        --t_iHeld;
+        m_Mutex.Unlock();
+    }
+    TurnTakingLock(const TurnTakingLock&) = delete;
+    TurnTakingLock& operator=(const TurnTakingLock&) = delete;
+
+    static int CallWithoutLock(const std::function<int()>& call)
+    {
+        if (t_iHeld != 1)
+            return call();
+        CoreMutex& mutex = *t_pMutex;
+        mutex.Unlock();
+        struct Relock
+        {
+            CoreMutex& mutex;
+            ~Relock() { Acquire(mutex); }
+        } relock{mutex};
+        return call();
+    }
+
+private:
+    static void Acquire(CoreMutex& mutex)
+    {
         const bool bWorksAhead = DeferredLog::ForThisThread() != nullptr;
-        if (bWorksAhead && !m_Mutex.IsLockedByThisThread())
+        if (bWorksAhead && !mutex.IsLockedByThisThread())
             GiveWay();
-        if (m_Mutex.TryLock())
+        if (mutex.TryLock())
             return;
         if (bWorksAhead)
         {
-            m_Mutex.Lock();
+            mutex.Lock();
             return;
         }
 
         ++s_iWaiting;
-        m_Mutex.Lock();
+        mutex.Lock();
         if (--s_iWaiting == 0)
         {
             const std::lock_guard lock(s_WaitersMutex);
             s_NoneWaiting.notify_all();
         }
     }
-    ~TurnTakingLock() { m_Mutex.Unlock(); }
-    TurnTakingLock(const TurnTakingLock&) = delete;
-    TurnTakingLock& operator=(const TurnTakingLock&) = delete;
 
-private:
     static void GiveWay()
     {
         constexpr auto LONGEST_WAIT = std::chrono::milliseconds(20);
@@ -95,6 +121,9 @@ private:
     static inline std::atomic<int> s_iWaiting = 0;
     static inline std::mutex s_WaitersMutex;
     static inline std::condition_variable s_NoneWaiting;
+    // How often this thread holds the lock, and the manager's lock that it holds.
+    static inline thread_local int t_iHeld = 0;
+    static inline thread_local CoreMutex* t_pMutex = nullptr;
 };
 } // namespace
 
@@ -349,10 +378,14 @@ std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMo
     if (iMode & CoreFile::WRITE)
         return OpenForWriting(sPath, IsDataPath(sPath) ? iMode | CoreFile::WRITE_SYNC : iMode, iError);
 
-    for (const DriverPath& path : GetDriverPaths(sPath))
+    // A driver may let go of the lock while it opens, and the mounts may change meanwhile.
+    std::vector<std::pair<std::shared_ptr<CoreFileDriver>, CStdStr>> drivers;
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+        drivers.emplace_back(pMount->pDriver, sDriverPath);
+    for (const auto& [pDriver, sDriverPath] : drivers)
     {
         int iDriverError = 0;
-        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(path, iMode, iDriverError))
+        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(pDriver, sDriverPath, iMode, iDriverError))
             return pFile;
         if (iDriverError != ENOENT)
             iError = iDriverError;
@@ -374,7 +407,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
     for (const auto& [iValue, path] : candidates)
     {
         int iDriverError = 0;
-        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(path, iMode, iDriverError))
+        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(path.pMount->pDriver, path.sPath, iMode, iDriverError))
             return pFile;
         if (iFirstError == 0 && iDriverError != CoreFileDriver::ERROR_DOES_NOT_WRITE)
             iFirstError = iDriverError;
@@ -383,12 +416,18 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
     return nullptr;
 }
 
-std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const DriverPath& path, int iMode, int& iError)
+std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const std::shared_ptr<CoreFileDriver>& pDriver,
+                                                     const CStdStr& sDriverPath, int iMode, int& iError)
 {
-    std::unique_ptr<CoreFileObj> pFile = path.pMount->pDriver->Open(path.sPath, iMode, iError);
+    std::unique_ptr<CoreFileObj> pFile = pDriver->Open(sDriverPath, iMode, iError);
     if (pFile)
-        m_References[pFile.get()] = {path.pMount->pDriver, path.sPath};
+        m_References[pFile.get()] = {pDriver, sDriverPath};
     return pFile;
+}
+
+int CallWithoutFileLock(const std::function<int()>& call)
+{
+    return TurnTakingLock::CallWithoutLock(call);
 }
 
 std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)

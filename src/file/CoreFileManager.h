@@ -3,6 +3,7 @@
 #include "core/CStdStr.h"
 #include "file/FileType.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,7 +98,8 @@ private:
 
     std::unique_ptr<CoreFileObj> Open(const CStdStr& sPath, int iMode, int& iError);
     std::unique_ptr<CoreFileObj> OpenForWriting(const CStdStr& sPath, int iMode, int& iError);
-    std::unique_ptr<CoreFileObj> OpenOn(const DriverPath& path, int iMode, int& iError);
+    std::unique_ptr<CoreFileObj> OpenOn(const std::shared_ptr<CoreFileDriver>& pDriver, const CStdStr& sDriverPath,
+                                        int iMode, int& iError);
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
 
@@ -118,6 +120,11 @@ private:
 };
 
 extern CoreFileManager* FILEMAN;
+
+// For a slow call of the system that touches nothing of the file manager, such as opening a file that a driver has
+// found: other threads may use the manager meanwhile. A thread that holds the manager's lock more than once makes
+// the call under it.
+int CallWithoutFileLock(const std::function<int()>& call);
 
 bool PathExists(const CStdStr& sPath);
 bool IsRegularFile(const CStdStr& sPath);

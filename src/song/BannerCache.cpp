@@ -3,6 +3,7 @@
 #include "actor/Sprite.h"
 #include "core/Assert.h"
 #include "core/CoreLog.h"
+#include "core/DeferredLog.h"
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
@@ -15,6 +16,9 @@
 #include "image/CoreSurface_Load.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 
 BannerCache* BANNERCACHE = nullptr;
 
@@ -147,7 +151,14 @@ BannerCache::Batch::~Batch()
     m_Cache.WriteIndexIfChanged();
 }
 
-BannerCache::BannerCache()
+struct BannerCache::Saving
+{
+    std::mutex mutex;
+    std::condition_variable savedAhead;
+    std::set<CStdStr> asSavingAhead, asSavedInTurn;
+};
+
+BannerCache::BannerCache() : m_pSaving(std::make_unique<Saving>())
 {
     m_Index.ReadFile(INDEX_FILE);
 }
@@ -181,7 +192,46 @@ std::shared_ptr<BannerCache::Reduced> BannerCache::ReduceAhead(const CStdStr& sB
 {
     if (!IsEnabled() || !IsRegularFile(sBannerPath))
         return nullptr;
-    return std::make_shared<Reduced>(ReduceBanner(sBannerPath));
+    auto pReduced = std::make_shared<Reduced>(ReduceBanner(sBannerPath));
+    if (pReduced->pImage)
+        pReduced->bSavedAhead = SaveAhead(*pReduced->pImage, GetCachePath(sBannerPath));
+    return pReduced;
+}
+
+bool BannerCache::SaveAhead(const CoreSurface& image, const CStdStr& sCachePath)
+{
+    {
+        const std::lock_guard lock(m_pSaving->mutex);
+        if (m_pSaving->asSavedInTurn.contains(sCachePath) || !m_pSaving->asSavingAhead.insert(sCachePath).second)
+            return false;
+    }
+    bool bSaved = false;
+    if (!PathExists(sCachePath))
+    {
+        // What a failed save says is said again when the banner is saved in its turn.
+        DeferredLog unsaid;
+        const DeferredLog::Scope keepLines(unsaid);
+        bSaved = CoreSurfaceUtils::SaveSurface(image, sCachePath);
+    }
+    {
+        const std::lock_guard lock(m_pSaving->mutex);
+        m_pSaving->asSavingAhead.erase(sCachePath);
+    }
+    m_pSaving->savedAhead.notify_all();
+    return bSaved;
+}
+
+void BannerCache::SaveInTurn(const CoreSurface& image, const CStdStr& sCachePath, bool& bSaved)
+{
+    {
+        std::unique_lock lock(m_pSaving->mutex);
+        m_pSaving->savedAhead.wait(lock, [&] { return !m_pSaving->asSavingAhead.contains(sCachePath); });
+        const bool bFirstInTurn = m_pSaving->asSavedInTurn.insert(sCachePath).second;
+        // Another banner's file saved in turn since would otherwise stand in for this one's.
+        if (bSaved && bFirstInTurn)
+            return;
+    }
+    bSaved = CoreSurfaceUtils::SaveSurface(image, sCachePath);
 }
 
 void BannerCache::CacheBannerIfNeeded(const CStdStr& sBannerPath, const std::shared_ptr<Reduced>& pReduced)
@@ -240,7 +290,8 @@ void BannerCache::CacheBanner(const CStdStr& sBannerPath, Reduced reduced)
     m_Index.SetValue(sBannerPath, "Rotated", reduced.bRotated);
 
     // The hash vouches for the cache file, so an old file that could not be replaced must not get it.
-    if (CoreSurfaceUtils::SaveSurface(*reduced.pImage, sCachePath))
+    SaveInTurn(*reduced.pImage, sCachePath, reduced.bSavedAhead);
+    if (reduced.bSavedAhead)
         m_Index.SetValue(sBannerPath, "FullHash", GetPathHash(sBannerPath));
     m_Images[sBannerPath] = std::move(reduced.pImage);
 
