@@ -3,7 +3,6 @@
 #include "actor/Sprite.h"
 #include "core/Assert.h"
 #include "core/CoreLog.h"
-#include "core/DeferredLog.h"
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
@@ -16,9 +15,6 @@
 #include "image/CoreSurface_Load.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <set>
 
 BannerCache* BANNERCACHE = nullptr;
 
@@ -151,14 +147,7 @@ BannerCache::Batch::~Batch()
     m_Cache.WriteIndexIfChanged();
 }
 
-struct BannerCache::Saving
-{
-    std::mutex mutex;
-    std::condition_variable savedAhead;
-    std::set<CStdStr> asSavingAhead, asSavedInTurn;
-};
-
-BannerCache::BannerCache() : m_pSaving(std::make_unique<Saving>())
+BannerCache::BannerCache()
 {
     m_Index.ReadFile(INDEX_FILE);
 }
@@ -192,46 +181,7 @@ std::shared_ptr<BannerCache::Reduced> BannerCache::ReduceAhead(const CStdStr& sB
 {
     if (!IsEnabled() || !IsRegularFile(sBannerPath))
         return nullptr;
-    auto pReduced = std::make_shared<Reduced>(ReduceBanner(sBannerPath));
-    if (pReduced->pImage)
-        pReduced->bSavedAhead = SaveAhead(*pReduced->pImage, GetCachePath(sBannerPath));
-    return pReduced;
-}
-
-bool BannerCache::SaveAhead(const CoreSurface& image, const CStdStr& sCachePath)
-{
-    {
-        const std::lock_guard lock(m_pSaving->mutex);
-        if (m_pSaving->asSavedInTurn.contains(sCachePath) || !m_pSaving->asSavingAhead.insert(sCachePath).second)
-            return false;
-    }
-    bool bSaved = false;
-    if (!PathExists(sCachePath))
-    {
-        // What a failed save says is said again when the banner is saved in its turn.
-        DeferredLog unsaid;
-        const DeferredLog::Scope keepLines(unsaid);
-        bSaved = CoreSurfaceUtils::SaveSurface(image, sCachePath);
-    }
-    {
-        const std::lock_guard lock(m_pSaving->mutex);
-        m_pSaving->asSavingAhead.erase(sCachePath);
-    }
-    m_pSaving->savedAhead.notify_all();
-    return bSaved;
-}
-
-void BannerCache::SaveInTurn(const CoreSurface& image, const CStdStr& sCachePath, bool& bSaved)
-{
-    {
-        std::unique_lock lock(m_pSaving->mutex);
-        m_pSaving->savedAhead.wait(lock, [&] { return !m_pSaving->asSavingAhead.contains(sCachePath); });
-        const bool bFirstInTurn = m_pSaving->asSavedInTurn.insert(sCachePath).second;
-        // Another banner's file saved in turn since would otherwise stand in for this one's.
-        if (bSaved && bFirstInTurn)
-            return;
-    }
-    bSaved = CoreSurfaceUtils::SaveSurface(image, sCachePath);
+    return std::make_shared<Reduced>(ReduceBanner(sBannerPath));
 }
 
 void BannerCache::CacheBannerIfNeeded(const CStdStr& sBannerPath, const std::shared_ptr<Reduced>& pReduced)
@@ -290,8 +240,7 @@ void BannerCache::CacheBanner(const CStdStr& sBannerPath, Reduced reduced)
     m_Index.SetValue(sBannerPath, "Rotated", reduced.bRotated);
 
     // The hash vouches for the cache file, so an old file that could not be replaced must not get it.
-    SaveInTurn(*reduced.pImage, sCachePath, reduced.bSavedAhead);
-    if (reduced.bSavedAhead)
+    if (CoreSurfaceUtils::SaveSurface(*reduced.pImage, sCachePath))
         m_Index.SetValue(sBannerPath, "FullHash", GetPathHash(sBannerPath));
     m_Images[sBannerPath] = std::move(reduced.pImage);
 

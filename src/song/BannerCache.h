@@ -46,11 +46,9 @@ public:
         CStdStr sError;
         int iWidth = 0, iHeight = 0; // of the upright image before it was reduced
         bool bRotated = false;
-        bool bSavedAhead = false; // in its cache file, which no other banner had then
     };
-    // Null when the cache is off or there is no such file. A banner whose cache file does not exist yet is saved in
-    // it at once; its turn saves it again only when another banner with the same cache file was saved in turn.
-    std::shared_ptr<Reduced> ReduceAhead(const CStdStr& sBannerPath);
+    // Null when the cache is off or there is no such file.
+    static std::shared_ptr<Reduced> ReduceAhead(const CStdStr& sBannerPath);
 
     BannerCache();
     ~BannerCache();
@@ -71,13 +69,6 @@ private:
     bool ReadCacheFile(const CStdStr& sBannerPath);
     void WriteIndexIfChanged();
 
-    bool SaveAhead(const CoreSurface& image, const CStdStr& sCachePath);
-    void SaveInTurn(const CoreSurface& image, const CStdStr& sCachePath, bool& bSaved);
-
-    // Cache files written on other threads ahead of their banner's turn, and those written in turn, so that the two
-    // never write one at once and what is written in turn is never taken for a file written ahead.
-    struct Saving;
-    std::unique_ptr<Saving> m_pSaving;
     IniFile m_Index;
     bool m_bIndexChanged = false;
     int m_iOpenBatches = 0;

@@ -54,12 +54,8 @@ public:
     struct Reading
     {
         bool bMayUseCache = false; // as the caches stood when the reading began
-        // Set by the caller when no other song can take or leave this song's cache file before its turn: the file
-        // is then written as soon as the song is read.
-        bool bMayCacheAhead = false;
         bool bFromCache = false;
         bool bRead = false;
-        bool bCachedAhead = false;
         // Made ahead for the cache file.
         std::optional<CStdStr> sCacheText;
         std::optional<unsigned> uDirHash;

@@ -105,8 +105,7 @@ void Song::ReadSongDir(CStdStr sDir, Reading& out)
 
 bool Song::CacheStillAsRead(const Reading& reading) const
 {
-    // A cache file written ahead is this song's own.
-    return reading.bCachedAhead || MayUseCache(*this) == reading.bMayUseCache;
+    return MayUseCache(*this) == reading.bMayUseCache;
 }
 
 bool Song::FinishLoading(const Reading& reading)
@@ -169,13 +168,6 @@ bool Song::ReadChartFile(Reading& reading)
     // side by side the listings are kept, so writing it changes neither the folder nor what is known of it.
     if (DeferredLog::ForThisThread())
         reading.uDirHash = GetDirectoryHash(m_sSongDir);
-    if (reading.bMayCacheAhead && reading.sCacheText && NotesWriterQN::CanWriteFaithfully(*this))
-    {
-        // What a failed write says is said again when the song writes the file in its turn.
-        DeferredLog unsaid;
-        const DeferredLog::Scope keepLines(unsaid);
-        reading.bCachedAhead = NotesWriterQN::Write(GetCacheFilePath(), *this, true, &*reading.sCacheText);
-    }
     return true;
 }
 
@@ -263,17 +255,9 @@ bool Song::WriteSongFiles(CStdStr* pUnwritten)
     return bSavedDWI || unwritten(GetDWIFilePath());
 }
 
-namespace
-{
-void TraceSave(const CStdStr& sPath)
-{
-    LOG->Trace("Song::SaveToQNFile('%s')", sPath.c_str());
-}
-} // namespace
-
 bool Song::SaveToQNFile(const CStdStr& sPath, bool bSavingCache, const CStdStr* pText) const
 {
-    TraceSave(sPath);
+    LOG->Trace("Song::SaveToQNFile('%s')", sPath.c_str());
     if (!bSavingCache)
         BackUpIfPresent(sPath);
     return NotesWriterQN::Write(sPath, *this, bSavingCache, pText);
@@ -294,19 +278,13 @@ bool Song::SaveToCacheFile()
 
 bool Song::SaveToCacheFile(const Reading& reading)
 {
-    const CStdStr sPath = GetCacheFilePath();
     // The notes must be in memory before the file that they come from is replaced.
-    if (!FetchAllNotes(*this) || (!reading.bCachedAhead && CacheFileBelongsToAnotherSong(*this)))
-    {
-        if (reading.bCachedAhead)
-            FILEMAN->Remove(sPath);
+    if (!FetchAllNotes(*this) || CacheFileBelongsToAnotherSong(*this))
         return false;
-    }
 
+    const CStdStr sPath = GetCacheFilePath();
     const CStdStr* pText = reading.sCacheText ? &*reading.sCacheText : nullptr;
-    if (reading.bCachedAhead)
-        TraceSave(sPath);
-    else if (!NotesWriterQN::CanWriteFaithfully(*this) || !SaveToQNFile(sPath, true, pText))
+    if (!NotesWriterQN::CanWriteFaithfully(*this) || !SaveToQNFile(sPath, true, pText))
     {
         if (PathExists(sPath))
             FILEMAN->Remove(sPath);

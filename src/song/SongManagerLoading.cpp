@@ -265,17 +265,14 @@ void SongManager::LoadSongDir(CStdStr sDir, LoadingWindow* pWindow)
     const std::vector<CStdStr> asGroups = ListSubfolders(sDir);
     std::vector<std::vector<CStdStr>> asFoldersOfGroups;
     std::vector<CStdStr> asSongDirs;
-    // An include file loads a folder from elsewhere, which may share a cache file with a song read ahead.
-    bool bIncludes = false;
     for (const CStdStr& sGroup : asGroups)
     {
         asFoldersOfGroups.push_back(ListSubfolders(sDir + sGroup + "/"));
         for (const CStdStr& sFolder : asFoldersOfGroups.back())
             asSongDirs.push_back(sDir + sGroup + "/" + sFolder);
-        bIncludes = bIncludes || !ListFiles(sDir + sGroup + "/*.include").empty();
     }
 
-    SongReader reader(std::move(asSongDirs), SongReader::GetNumThreads(), !bIncludes);
+    SongReader reader(std::move(asSongDirs), SongReader::GetNumThreads());
     for (size_t i = 0; i < asGroups.size(); ++i)
     {
         const CStdStr& sGroup = asGroups[i];

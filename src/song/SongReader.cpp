@@ -9,7 +9,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -47,13 +46,10 @@ struct SongReader::Work
     std::vector<std::unique_ptr<CoreThread>> threads;
 };
 
-SongReader::SongReader(std::vector<CStdStr> asDirs, int iThreads, bool bOnlyTheseLoad) : m_asDirs(std::move(asDirs))
+SongReader::SongReader(std::vector<CStdStr> asDirs, int iThreads) : m_asDirs(std::move(asDirs))
 {
     if (iThreads < 2)
         return;
-    std::map<CStdStr, int> folderCounts;
-    for (const CStdStr& sDir : m_asDirs)
-        ++folderCounts[Song::GetCacheFilePath(sDir)];
     std::vector<size_t> aiDirs;
     for (size_t i = 0; i < m_asDirs.size(); ++i)
     {
@@ -66,11 +62,6 @@ SongReader::SongReader(std::vector<CStdStr> asDirs, int iThreads, bool bOnlyThes
     m_pWork = std::make_unique<Work>();
     m_pWork->aiDirs = std::move(aiDirs);
     m_pWork->songs.resize(m_pWork->aiDirs.size());
-    for (size_t i = 0; i < m_pWork->songs.size(); ++i)
-    {
-        m_pWork->songs[i].reading.bMayCacheAhead =
-            bOnlyTheseLoad && folderCounts[Song::GetCacheFilePath(m_asDirs[m_pWork->aiDirs[i]])] == 1;
-    }
     m_pWork->iMostAhead = SONGS_AHEAD_PER_THREAD * iThreads;
     for (int i = 0; i < iThreads; ++i)
     {
@@ -171,9 +162,6 @@ std::unique_ptr<Song> SongReader::LoadNext()
             pSong = std::move(read.pSong);
             bLoaded = pSong->FinishLoading(read.reading);
         }
-        // The load in turn must find the cache as it stood before.
-        else if (read.reading.bCachedAhead)
-            FILEMAN->Remove(read.pSong->GetCacheFilePath());
     }
     if (!pSong)
     {

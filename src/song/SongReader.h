@@ -16,10 +16,8 @@ class Song;
 class SongReader
 {
 public:
-    // With fewer than two threads, every song is loaded in its turn. With bOnlyTheseLoad, the caller loads no other
-    // folder while the reader lives, so that a song read ahead whose cache file no other folder shares writes it at
-    // once instead of in its turn.
-    SongReader(std::vector<CStdStr> asDirs, int iThreads, bool bOnlyTheseLoad = false);
+    // With fewer than two threads, every song is loaded in its turn.
+    SongReader(std::vector<CStdStr> asDirs, int iThreads);
     ~SongReader();
     SongReader(const SongReader&) = delete;
     SongReader& operator=(const SongReader&) = delete;

@@ -237,7 +237,7 @@ void CacheBanner(const CStdStr& sPath)
 {
     if (!DeferredLog::ForThisThread())
         return BANNERCACHE->CacheBannerIfNeeded(sPath);
-    DeferredLog::TakeInTurn([sPath, pReduced = BANNERCACHE->ReduceAhead(sPath)]
+    DeferredLog::TakeInTurn([sPath, pReduced = BannerCache::ReduceAhead(sPath)]
                             { BANNERCACHE->CacheBannerIfNeeded(sPath, pReduced); });
 }
 

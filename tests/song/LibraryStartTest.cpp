@@ -160,8 +160,8 @@ TEST_F(LibraryStartTest, DamagedChartsCostNoOtherSong)
 
 // Songs read side by side leave what loading them one after another leaves: the same cache, byte for byte, the same
 // songs in the same order and the same log. The library has some of everything that writes or logs while it loads:
-// damaged charts, a DWI file, pictures to guess, a banner shared by two songs, two folders and two banners whose names
-// give the same cache file, and then an include file.
+// damaged charts, a DWI file, pictures to guess, a banner shared by two songs, an include file and two folders whose
+// names give the same cache file.
 TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
 {
     const std::string sQN = "#TITLE:T;#BPMS:0=120;\n#NOTES:dance-single:Me:Hard:7::\n2000\n0100\n3M10\n0001\n;\n";
@@ -174,6 +174,7 @@ TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
     }
     root.WriteFile("Songs/Old/Tune/tune.dwi", DWI);
     root.WriteFile("Songs/Old/Tune/tune.wav", MakeSilence(0.1f));
+    root.WriteFile("Songs/Old/wave.include", "#SONG:Songs/Pack/Wave;");
     root.WriteFile("Songs/Pack/Wave/1.bmp", MakePicture(256, 80));
     root.WriteFile("Songs/Pack/Wave/2.bmp", MakePicture(640, 480));
     root.WriteFile("Songs/Pack/shared.bmp", MakePicture(300, 100));
@@ -181,11 +182,6 @@ TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
     root.WriteFile("Data/Translation.dat", "[songs]\nTitleFrom: T\nTitleTo: Tee\n*\n");
     for (const char* szTwin : {"guszrictzu", "kpgfslzdni"})
         AddSong(std::string("Twins/") + szTwin, {{"Medium"}}, "#BANNER:../../Pack/shared.bmp;\n");
-    // Two banners with one cache file; the first takes longer to reduce, so the second is often saved first.
-    AddSong("Art/a", {{"Medium"}}, "#BANNER:xchqsrgf.bmp;\n");
-    root.WriteFile("Songs/Art/a/xchqsrgf.bmp", MakePicture(1600, 1200));
-    AddSong("Art/b", {{"Medium"}}, "#BANNER:fkvoushp.bmp;\n");
-    root.WriteFile("Songs/Art/b/fkvoushp.bmp", MakePicture(256, 80));
 
     // The songs, and the log of their loading without the times and the threads that read them.
     const auto startOn = [&](int iThreads)
@@ -207,27 +203,20 @@ TEST_F(LibraryStartTest, SongsReadSideBySideLeaveWhatLoadingThemInTurnLeaves)
         return sOutcome;
     };
 
-    const auto compareStarts = [&]
-    {
-        Output("rm -rf Cache first.cache second.cache");
-        const std::string sInTurn = startOn(1);
-        EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Twins/kpgfslzdni/ kpgfslzdni"));
-        EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Damaged/3/ Tee"));
-        EXPECT_THAT(sInTurn, testing::HasSubstr("The cache file \"Cache/Songs/3020754332\" is unusable"));
-        Output("mv Cache first.cache");
-        EXPECT_EQ(startOn(6), sInTurn);
-        EXPECT_EQ(Output("diff -r first.cache Cache && ls Cache/Songs | wc -l"), "61\n");
+    Output("rm -rf Cache");
+    const std::string sInTurn = startOn(1);
+    EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Twins/kpgfslzdni/ kpgfslzdni"));
+    EXPECT_THAT(sInTurn, testing::HasSubstr("Songs/Damaged/3/ Tee"));
+    EXPECT_THAT(sInTurn, testing::HasSubstr("The cache file \"Cache/Songs/3020754332\" is unusable"));
+    Output("mv Cache first.cache");
+    EXPECT_EQ(startOn(6), sInTurn);
+    EXPECT_EQ(Output("diff -r first.cache Cache && ls Cache/Songs | wc -l"), "59\n");
 
-        const std::string sFromCacheInTurn = startOn(1);
-        Output("mv Cache second.cache && cp -a first.cache Cache");
-        EXPECT_EQ(startOn(6), sFromCacheInTurn);
-        EXPECT_EQ(Output("diff -r second.cache Cache"), "");
-    };
-    // Without an include file, songs read ahead write their caches at once, but for the twins.
-    compareStarts();
-    root.WriteFile("Songs/Old/wave.include", "#SONG:Songs/Pack/Wave;");
-    compareStarts();
+    const std::string sFromCacheInTurn = startOn(1);
+    Output("mv Cache second.cache && cp -a first.cache Cache");
+    EXPECT_EQ(startOn(6), sFromCacheInTurn);
     SongReader::SetNumThreads(0);
+    EXPECT_EQ(Output("diff -r second.cache Cache"), "");
 }
 
 TEST_F(LibraryStartTest, DamagedCoursesEditsAndLyricsCostNoSong)
