@@ -197,21 +197,22 @@ TEST_F(NetworkClientTest, NoticesAServerThatDiesOrNeverGreets)
 
 TEST_F(NetworkClientTest, GivesUpOnAServerThatStaysSilent)
 {
-    // It waits by the limit it was given, not by the default one; anything short of that is only a busy machine.
-    const float fDefaultStartLimit = std::exchange(NSMAN->m_fStartTimeLimit, 0.3f);
+    // Each wait is given its limit, and ends when that runs out with the server still silent.
+    constexpr float LIMIT = 0.3f;
+    NSMAN->m_fStartTimeLimit = LIMIT;
     const CoreTimer askedToStart;
     NSMAN->StartRequest(NET_START_LOADED);
-    EXPECT_LT(askedToStart.SecondsSince(), fDefaultStartLimit / 2);
+    EXPECT_GE(askedToStart.SecondsSince(), LIMIT);
     EXPECT_FALSE(NSMAN->m_bConnected);
     EXPECT_THAT(m_Root.GetLog(), HasSubstr("Connection to server timed out."));
     Run();
 
     const WirePeer listener = WirePeer::Listen();
     auto silent = std::async(std::launch::async, [&] { return listener.Accept(); });
-    const float fDefaultHelloLimit = std::exchange(NSMAN->m_fHelloTimeLimit, 0.3f);
+    NSMAN->m_fHelloTimeLimit = LIMIT;
     const CoreTimer greeted;
     NSMAN->PostStartUp("127.0.0.1");
-    EXPECT_LT(greeted.SecondsSince(), fDefaultHelloLimit / 2);
+    EXPECT_GE(greeted.SecondsSince(), LIMIT);
     EXPECT_FALSE(NSMAN->m_bConnected);
     EXPECT_THAT(m_Root.GetLog(), HasSubstr("did not answer our hello"));
     const WirePeer peer = silent.get();

@@ -128,6 +128,8 @@ class Flood:
                 next_ping = now + 0.1
             else:
                 self.peer.connection.sendall(batch)
+        # What had come back while the flood still went on: answers that waited for its end would be none.
+        self.answered_during_flood = len(self.answers)
         flooded.set()
         reader.join()
         answers = self.answers + [math.inf] * (len(self.pings) - len(self.answers))

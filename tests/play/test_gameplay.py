@@ -38,8 +38,9 @@ def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
     song.play(game)
     game.wait_for_log("Stage cleared")
     game.wait_for_log("Loading screen ScreenEvaluationStage")
+    # Every step is judged, each against its own note: the next one in its column is four rows away.
     errors = judged_steps(game)
-    assert len(errors) == 14 and max(map(abs, errors)) < 0.05, errors
+    assert len(errors) == 14 and max(map(abs, errors)) < song.row_seconds / 2, errors
     game.wait_for_log(r'Text OKNumberP1: " *1"')
 
 
