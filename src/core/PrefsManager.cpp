@@ -60,6 +60,20 @@ struct StoredKey
     std::optional<Range> range;
 };
 
+constexpr Range METER_CHANGE = {-10, 10};
+constexpr Range JUDGMENT_WEIGHT = {-1000, 1000};
+
+// The nine keys that a meter or a score has for the judgments, one for each, all in one range.
+// clang-format off
+#define JUDGMENT_KEY(PREFIX, TYPE, JUDGMENT, RANGE) {#PREFIX #JUDGMENT, &PrefsValues::m_##TYPE##PREFIX##JUDGMENT, RANGE}
+#define PER_JUDGMENT(PREFIX, TYPE, RANGE)                                                                             \
+    JUDGMENT_KEY(PREFIX, TYPE, Marvelous, RANGE), JUDGMENT_KEY(PREFIX, TYPE, Perfect, RANGE),                         \
+    JUDGMENT_KEY(PREFIX, TYPE, Great, RANGE), JUDGMENT_KEY(PREFIX, TYPE, Good, RANGE),                                \
+    JUDGMENT_KEY(PREFIX, TYPE, Boo, RANGE), JUDGMENT_KEY(PREFIX, TYPE, Miss, RANGE),                                  \
+    JUDGMENT_KEY(PREFIX, TYPE, HitMine, RANGE), JUDGMENT_KEY(PREFIX, TYPE, OK, RANGE),                                \
+    JUDGMENT_KEY(PREFIX, TYPE, NG, RANGE)
+// clang-format on
+
 constexpr StoredKey OPTIONS_KEYS[] = {
     {"Windowed", &PrefsValues::m_bWindowed},
     {"DisplayWidth", &PrefsValues::m_iDisplayWidth, {320, 16384}},
@@ -153,24 +167,8 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"PadStickSeconds", &PrefsValues::m_fPadStickSeconds, {0, 0.5}},
     {"GlobalOffsetSeconds", &PrefsValues::m_fGlobalOffsetSeconds, {-5, 5}},
     {"LifeDifficultyScale", &PrefsValues::m_fLifeDifficultyScale, {0.1, 10}},
-    {"LifeDeltaPercentChangeMarvelous", &PrefsValues::m_fLifeDeltaPercentChangeMarvelous, {-10, 10}},
-    {"LifeDeltaPercentChangePerfect", &PrefsValues::m_fLifeDeltaPercentChangePerfect, {-10, 10}},
-    {"LifeDeltaPercentChangeGreat", &PrefsValues::m_fLifeDeltaPercentChangeGreat, {-10, 10}},
-    {"LifeDeltaPercentChangeGood", &PrefsValues::m_fLifeDeltaPercentChangeGood, {-10, 10}},
-    {"LifeDeltaPercentChangeBoo", &PrefsValues::m_fLifeDeltaPercentChangeBoo, {-10, 10}},
-    {"LifeDeltaPercentChangeMiss", &PrefsValues::m_fLifeDeltaPercentChangeMiss, {-10, 10}},
-    {"LifeDeltaPercentChangeHitMine", &PrefsValues::m_fLifeDeltaPercentChangeHitMine, {-10, 10}},
-    {"LifeDeltaPercentChangeOK", &PrefsValues::m_fLifeDeltaPercentChangeOK, {-10, 10}},
-    {"LifeDeltaPercentChangeNG", &PrefsValues::m_fLifeDeltaPercentChangeNG, {-10, 10}},
-    {"TugMeterPercentChangeMarvelous", &PrefsValues::m_fTugMeterPercentChangeMarvelous, {-10, 10}},
-    {"TugMeterPercentChangePerfect", &PrefsValues::m_fTugMeterPercentChangePerfect, {-10, 10}},
-    {"TugMeterPercentChangeGreat", &PrefsValues::m_fTugMeterPercentChangeGreat, {-10, 10}},
-    {"TugMeterPercentChangeGood", &PrefsValues::m_fTugMeterPercentChangeGood, {-10, 10}},
-    {"TugMeterPercentChangeBoo", &PrefsValues::m_fTugMeterPercentChangeBoo, {-10, 10}},
-    {"TugMeterPercentChangeMiss", &PrefsValues::m_fTugMeterPercentChangeMiss, {-10, 10}},
-    {"TugMeterPercentChangeHitMine", &PrefsValues::m_fTugMeterPercentChangeHitMine, {-10, 10}},
-    {"TugMeterPercentChangeOK", &PrefsValues::m_fTugMeterPercentChangeOK, {-10, 10}},
-    {"TugMeterPercentChangeNG", &PrefsValues::m_fTugMeterPercentChangeNG, {-10, 10}},
+    PER_JUDGMENT(LifeDeltaPercentChange, f, METER_CHANGE),
+    PER_JUDGMENT(TugMeterPercentChange, f, METER_CHANGE),
     {"RegenComboAfterFail", &PrefsValues::m_iRegenComboAfterFail, {0, 1000}},
     {"RegenComboAfterMiss", &PrefsValues::m_iRegenComboAfterMiss, {0, 1000}},
     {"MaxRegenComboAfterFail", &PrefsValues::m_iMaxRegenComboAfterFail, {0, 1000}},
@@ -180,34 +178,10 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"ProgressiveLifebar", &PrefsValues::m_iProgressiveLifebar, {0, 8}},
     {"ProgressiveStageLifebar", &PrefsValues::m_iProgressiveStageLifebar, {0, 9}},
     {"ProgressiveNonstopLifebar", &PrefsValues::m_iProgressiveNonstopLifebar, {0, 9}},
-    {"SuperMeterPercentChangeMarvelous", &PrefsValues::m_fSuperMeterPercentChangeMarvelous, {-10, 10}},
-    {"SuperMeterPercentChangePerfect", &PrefsValues::m_fSuperMeterPercentChangePerfect, {-10, 10}},
-    {"SuperMeterPercentChangeGreat", &PrefsValues::m_fSuperMeterPercentChangeGreat, {-10, 10}},
-    {"SuperMeterPercentChangeGood", &PrefsValues::m_fSuperMeterPercentChangeGood, {-10, 10}},
-    {"SuperMeterPercentChangeBoo", &PrefsValues::m_fSuperMeterPercentChangeBoo, {-10, 10}},
-    {"SuperMeterPercentChangeMiss", &PrefsValues::m_fSuperMeterPercentChangeMiss, {-10, 10}},
-    {"SuperMeterPercentChangeHitMine", &PrefsValues::m_fSuperMeterPercentChangeHitMine, {-10, 10}},
-    {"SuperMeterPercentChangeOK", &PrefsValues::m_fSuperMeterPercentChangeOK, {-10, 10}},
-    {"SuperMeterPercentChangeNG", &PrefsValues::m_fSuperMeterPercentChangeNG, {-10, 10}},
+    PER_JUDGMENT(SuperMeterPercentChange, f, METER_CHANGE),
     {"MercifulSuperMeter", &PrefsValues::m_bMercifulSuperMeter},
-    {"PercentScoreWeightMarvelous", &PrefsValues::m_iPercentScoreWeightMarvelous, {-1000, 1000}},
-    {"PercentScoreWeightPerfect", &PrefsValues::m_iPercentScoreWeightPerfect, {-1000, 1000}},
-    {"PercentScoreWeightGreat", &PrefsValues::m_iPercentScoreWeightGreat, {-1000, 1000}},
-    {"PercentScoreWeightGood", &PrefsValues::m_iPercentScoreWeightGood, {-1000, 1000}},
-    {"PercentScoreWeightBoo", &PrefsValues::m_iPercentScoreWeightBoo, {-1000, 1000}},
-    {"PercentScoreWeightMiss", &PrefsValues::m_iPercentScoreWeightMiss, {-1000, 1000}},
-    {"PercentScoreWeightHitMine", &PrefsValues::m_iPercentScoreWeightHitMine, {-1000, 1000}},
-    {"PercentScoreWeightOK", &PrefsValues::m_iPercentScoreWeightOK, {-1000, 1000}},
-    {"PercentScoreWeightNG", &PrefsValues::m_iPercentScoreWeightNG, {-1000, 1000}},
-    {"GradeWeightMarvelous", &PrefsValues::m_iGradeWeightMarvelous, {-1000, 1000}},
-    {"GradeWeightPerfect", &PrefsValues::m_iGradeWeightPerfect, {-1000, 1000}},
-    {"GradeWeightGreat", &PrefsValues::m_iGradeWeightGreat, {-1000, 1000}},
-    {"GradeWeightGood", &PrefsValues::m_iGradeWeightGood, {-1000, 1000}},
-    {"GradeWeightBoo", &PrefsValues::m_iGradeWeightBoo, {-1000, 1000}},
-    {"GradeWeightMiss", &PrefsValues::m_iGradeWeightMiss, {-1000, 1000}},
-    {"GradeWeightHitMine", &PrefsValues::m_iGradeWeightHitMine, {-1000, 1000}},
-    {"GradeWeightOK", &PrefsValues::m_iGradeWeightOK, {-1000, 1000}},
-    {"GradeWeightNG", &PrefsValues::m_iGradeWeightNG, {-1000, 1000}},
+    PER_JUDGMENT(PercentScoreWeight, i, JUDGMENT_WEIGHT),
+    PER_JUDGMENT(GradeWeight, i, JUDGMENT_WEIGHT),
     {"NumGradeTiersUsed", &PrefsValues::m_iNumGradeTiersUsed, {1, 20}},
     {"GradeTier02IsAllPerfects", &PrefsValues::m_bGradeTier02IsAllPerfects},
     {"DancePointsForOni", &PrefsValues::m_bDancePointsForOni},
@@ -246,6 +220,8 @@ constexpr StoredKey OPTIONS_KEYS[] = {
     {"MemoryCards", &PrefsValues::m_bMemoryCards},
     {"MemoryCardProfileSubdir", &PrefsValues::m_sMemoryCardProfileSubdir},
 };
+#undef PER_JUDGMENT
+#undef JUDGMENT_KEY
 
 constexpr StoredKey EDITOR_KEYS[] = {
     {"ShowBGChangesPlay", &PrefsValues::m_bShowBGChangesPlay},

@@ -131,74 +131,69 @@ TEST_F(PrefsManagerTest, EveryKeyKeepsAValueOfItsOwn)
     EXPECT_LT(iRepaired, iNumber / 2);
 }
 
-// Each line alone in the user's file, what the setting becomes, and whether it was told of.
+// Each line alone in the user's file: what the setting becomes, and the warning that says so.
 TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
 {
-    struct Case
+    const auto ReadAlone = [&](const char* szLine)
     {
-        const char* szKey;
-        const char* szValue;
-        float fExpected;
-        bool bWarns;
-    };
-    const Case CASES[] = {
-        // out of range: the default
-        {"JudgeWindowScale", "1e9", 1, true},
-        {"JudgeWindowScale", "-1", 1, true},
-        {"JudgeWindowAdd", "-1", 0, true},
-        {"NumArcadeStages", "20000000", 3, true},
-        {"NumArcadeStages", "99999999999", 3, true},
-        {"GlobalOffsetSeconds", "1e9", 0, true},
-        {"GlobalOffsetSeconds", "1e30", 0, true},
-        {"BGBrightness", "-7", 0.8f, true},
-        {"RefreshRate", "-5", 0, true},
-        {"SoundResampleQuality", "99", 1, true},
-        {"MusicWheelSwitchSpeed", "-7", 10, true},
-        {"MinPercentageForMachineSongHighScore", "-1", 0.5f, true},
-        {"CoinsPerCredit", "0", 1, true},
-        {"CoinsPerCredit", "-3", 1, true},
-        {"GradePercentTier03", "7", 1, true},
-        {"MemoryCardUsbPortP2", "-5", -1, true},
-        // out of range where more means more: the nearest bound
-        {"SoundWriteAhead", "2000000000", 65536, true},
-        {"SoundWriteAhead", "-5", 0, true},
-        {"MaxHighScoresPerListForMachine", "-5", 1, true},
-        {"MaxHighScoresPerListForMachine", "5000", 100, true},
-        // what an options screen offers, and sensible tuning beyond it, as written
-        {"JudgeWindowScale", "0.2", 0.2f, false},
-        {"JudgeWindowScale", "2.5", 2.5f, false},
-        {"JudgeWindowAdd", "0.01", 0.01f, false},
-        {"GlobalOffsetSeconds", "-1", -1, false},
-        {"GlobalOffsetSeconds", "2.5", 2.5f, false},
-        {"NumArcadeStages", "7", 7, false},
-        {"RefreshRate", "144", 144, false},
-        {"SoundWriteAhead", "4096", 4096, false},
-        {"MusicWheelSwitchSpeed", "25", 25, false},
-        {"MaxHighScoresPerListForMachine", "50", 50, false},
-        {"CoinsPerCredit", "8", 8, false},
-        {"BGBrightness", "0", 0, false},
-        {"GradePercentTier07", "-99999", -99999, false},
-        {"LifeDeltaPercentChangeMiss", "-2", -2, false}, // one miss fails
-    };
-    for (const Case& test : CASES)
-    {
-        m_Root.WriteFile("Data/Torvell.ini", FormatString("[Options]\n%s=%s\n", test.szKey, test.szValue));
+        m_Root.WriteFile("Data/Torvell.ini", FormatString("[Options]\n%s\n", szLine));
         const size_t iWarningsBefore = m_Root.GetWarnings().size();
         PrefsManager().SaveGlobalPrefsToDisk();
         IniFile saved;
-        ASSERT_TRUE(saved.ReadFile("Data/Torvell.ini"));
         CStdStr sSaved;
-        ASSERT_TRUE(saved.GetValue("Options", test.szKey, sSaved));
+        EXPECT_TRUE(saved.ReadFile("Data/Torvell.ini") &&
+                    saved.GetValue("Options", SplitString(szLine, "=", false)[0], sSaved))
+            << szLine;
+        return std::pair(StringToFloat(sSaved), m_Root.GetWarnings().substr(iWarningsBefore));
+    };
 
-        const CStdStr sCase = FormatString("%s=%s", test.szKey, test.szValue);
-        EXPECT_FLOAT_EQ(StringToFloat(sSaved), test.fExpected) << sCase;
-        const std::string sWarnings = m_Root.GetWarnings().substr(iWarningsBefore);
-        const CStdStr sWarning = FormatString("Data/Torvell.ini: %s makes no sense; using %g.", sCase.c_str(),
-                                              static_cast<double>(test.fExpected));
-        if (test.bWarns)
-            EXPECT_THAT(sWarnings, HasSubstr(sWarning));
-        else
-            EXPECT_EQ(sWarnings, "") << sCase;
+    struct Repair
+    {
+        const char* szLine;
+        float fBecomes;
+    };
+    const Repair REPAIRS[] = {
+        // out of range: the default
+        {"JudgeWindowScale=1e9", 1},
+        {"JudgeWindowScale=-1", 1},
+        {"JudgeWindowAdd=-1", 0},
+        {"NumArcadeStages=20000000", 3},
+        {"NumArcadeStages=99999999999", 3},
+        {"GlobalOffsetSeconds=1e9", 0},
+        {"GlobalOffsetSeconds=1e30", 0},
+        {"BGBrightness=-7", 0.8f},
+        {"RefreshRate=-5", 0},
+        {"SoundResampleQuality=99", 1},
+        {"MusicWheelSwitchSpeed=-7", 10},
+        {"MinPercentageForMachineSongHighScore=-1", 0.5f},
+        {"CoinsPerCredit=0", 1},
+        {"CoinsPerCredit=-3", 1},
+        {"GradePercentTier03=7", 1},
+        {"MemoryCardUsbPortP2=-5", -1},
+        // out of range where more means more: the nearest bound
+        {"SoundWriteAhead=2000000000", 65536},
+        {"SoundWriteAhead=-5", 0},
+        {"MaxHighScoresPerListForMachine=-5", 1},
+        {"MaxHighScoresPerListForMachine=5000", 100},
+    };
+    for (const Repair& repair : REPAIRS)
+    {
+        const auto [fSaved, sWarnings] = ReadAlone(repair.szLine);
+        EXPECT_FLOAT_EQ(fSaved, repair.fBecomes) << repair.szLine;
+        EXPECT_THAT(sWarnings, HasSubstr(FormatString("Data/Torvell.ini: %s makes no sense; using %g.", repair.szLine,
+                                                      static_cast<double>(repair.fBecomes))));
+    }
+
+    // What an options screen offers, and sensible tuning beyond it, stays as written without a word.
+    for (const char* szLine :
+         {"JudgeWindowScale=0.2", "JudgeWindowScale=2.5", "JudgeWindowAdd=0.01", "GlobalOffsetSeconds=-1",
+          "GlobalOffsetSeconds=2.5", "NumArcadeStages=7", "RefreshRate=144", "SoundWriteAhead=4096",
+          "MusicWheelSwitchSpeed=25", "MaxHighScoresPerListForMachine=50", "CoinsPerCredit=8", "BGBrightness=0",
+          "GradePercentTier07=-99999", "LifeDeltaPercentChangeMiss=-2" /* one miss fails */})
+    {
+        const auto [fSaved, sWarnings] = ReadAlone(szLine);
+        EXPECT_FLOAT_EQ(fSaved, StringToFloat(SplitString(szLine, "=", false)[1])) << szLine;
+        EXPECT_EQ(sWarnings, "") << szLine;
     }
 }
 
