@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace
@@ -100,9 +99,7 @@ int SongOptions::KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sW
     const long long iLives = std::strtoll(sLives.c_str(), nullptr, 10);
     if (iLives <= MOST_BATTERY_LIVES)
         return static_cast<int>(std::max<long long>(iLives, INT_MIN));
-    static std::set<CStdStr> s_asWarned;
-    if (s_asWarned.insert(sWhere + sLives).second)
-        LOG->Warn("%s \"%s\" asks for more lives than a battery holds; %d are used.", sWhere.c_str(), sLives.c_str(),
+    LOG->WarnOnce("%s \"%s\" asks for more lives than a battery holds; %d are used.", sWhere.c_str(), sLives.c_str(),
                   MOST_BATTERY_LIVES);
     return MOST_BATTERY_LIVES;
 }
