@@ -101,7 +101,7 @@ bool Bookkeeper::WriteToDisk() const
     CoreFile file;
     if (!file.Open(COINS_PATH, CoreFile::WRITE))
     {
-        LOG->Warn("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
+        LOG->WarnOnce("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
         return false;
     }
 
