@@ -4,6 +4,7 @@
 #include "rules/NoteScore.h"
 #include "rules/PlayerNumber.h"
 
+#include <optional>
 #include <utility>
 
 class RadarValues;
@@ -12,6 +13,8 @@ struct HoldNoteResult
 {
     HoldNoteScore hns = HNS_NONE;
     float fLife = 1;
+    // The second of the music up to which the holding has been judged; none before its head is.
+    std::optional<float> fJudgedToSecond = std::nullopt;
     int iLastHeldRow = 0;
 };
 
