@@ -398,6 +398,31 @@ TEST_F(PlayerTest, OnlyTheStepsTakenWithoutAutoPlayAreAchieved)
     EXPECT_EQ(g_CurStageStats.iHoldNoteScores[PLAYER_1][HNS_NONE], 1);
 }
 
+TEST_F(PlayerTest, RowsPlayedByAutoPlayBreakTheComboAndCountForNone)
+{
+    // A tap on every beat: four by hand, four by AutoPlay, eight by hand.
+    NoteData notes(4);
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+        notes.SetTapNote(0, iBeat * 48, TAP_TAP);
+    Load(notes);
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+    {
+        const bool bByHand = iBeat <= 4 || iBeat > 8;
+        GAMESTATE->m_PlayerControl[PLAYER_1] = bByHand ? PC_HUMAN : PC_AUTOPLAY;
+        if (bByHand)
+            StepAt(iBeat * 0.5f, 0);
+        else
+            PlayTo(iBeat * 0.5f + 0.01f);
+    }
+
+    const StageStats& stats = g_CurStageStats;
+    EXPECT_EQ(stats.iCurCombo[PLAYER_1], 8);
+    EXPECT_EQ(stats.iMaxCombo[PLAYER_1], 8);
+    ASSERT_EQ(stats.ComboList[PLAYER_1].size(), 2u);
+    EXPECT_EQ(stats.ComboList[PLAYER_1][0].cnt, 4);
+    EXPECT_EQ(stats.GetMaxCombo(PLAYER_1).cnt, 8);
+}
+
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)
 {
     GAMESTATE->m_PlayerControl[PLAYER_1] = PC_CPU;
