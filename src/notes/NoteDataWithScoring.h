@@ -13,9 +13,9 @@ struct HoldNoteResult
 {
     HoldNoteScore hns = HNS_NONE;
     float fLife = 1;
+    int iLastHeldRow = 0;
     // The second of the music up to which the holding has been judged; none before its head is.
     std::optional<float> fJudgedToSecond = std::nullopt;
-    int iLastHeldRow = 0;
 };
 
 // The chart that a player plays, with the judgment and timing error of each cell and the result of each hold.
