@@ -10,10 +10,8 @@ import numpy as np
 import pytest
 from PIL import ImageStat
 
-from stage import PAD_1, PAD_2, STEP, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
-
-# As the log numbers them.
-TAP_HIT_MINE, TAP_MISS = 1, 2
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, Song, judged_steps, play_holds_and_mines, sleep_until, start_stage,
+                   write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
 # Four minutes with a note at each end: only a key held down ends it within a wait.
@@ -47,34 +45,12 @@ def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
     game.wait_for_log(r'Text OKNumberP1: " *1"')
 
 
-# Eight holds of four beats, and under the first three a mine in another column.
-HOLDS_AND_MINES = [row for hold in range(8) for row in ("2000", "0000", "000M" if hold < 3 else "0000", "0000", "3000",
-                                                        "0000")]
-
-
 @pytest.mark.parametrize("stall", ["0.2", "0.4"])
 @pytest.mark.parametrize("let_go, held", [(0.1, 8), (0.3, 0)])
 def test_holds_and_mines_keep_their_time_while_the_main_thread_stalls(game, stall, let_go, held):
     song = Song(game, "Held", HOLDS_AND_MINES)
     start_stage(game, song, env=dict(TORVELL_FRAME_STALL_SECONDS=stall, TORVELL_LOG_TEXTS="1"))
-    # Each hold is let go once, in its middle; the mine's panel is down from a beat before it to a beat after.
-    beat = song.row_seconds
-    heads = [number * beat for number, row in enumerate(HOLDS_AND_MINES) if row[0] == "2"]
-    events = [(head, "Left", True) for head in heads] + [(head + 4 * beat + 0.04, "Left", False) for head in heads]
-    events += [(head + 1.8 * beat, "Left", False) for head in heads]
-    events += [(head + 1.8 * beat + let_go, "Left", True) for head in heads]
-    events += [(head + beat, "Right", True) for head in heads[:3]] + [(head + 3 * beat, "Right", False) for head in heads[:3]]
-    first_row = song.wait_for_music(game)
-    for second, key, down in sorted(events):
-        sleep_until(first_row + second)
-        game.desktop.set_key(key, down)
-    game.wait_for_log("Loading screen ScreenEvaluationStage")
-
-    # Every head is stepped on, so that a hold that is not OK is NG.
-    steps = [(int(step[1]), int(step[2])) for step in STEP.finditer(game.log())]
-    assert sum(column == 0 and score > TAP_MISS for score, column in steps) == 8, steps
-    assert steps.count((TAP_HIT_MINE, 3)) == 3, steps
-    game.wait_for_log(rf'Text OKNumberP1: " *{held}"')
+    assert play_holds_and_mines(game, song, let_go) == (held, 3)
 
 
 def test_a_song_finished_by_autoplay_is_graded_on_the_steps_taken_by_hand(game):
