@@ -193,6 +193,7 @@ std::optional<TapNoteScore> Player::JudgeComputerStep(int iColumn, int iRow)
             m_Listeners.pLifeMeter->ChangeLifeForMine();
         if (m_Listeners.pCombinedLifeMeter)
             m_Listeners.pCombinedLifeMeter->ChangeLifeForMine(m_PlayerNumber);
+        RecordLife();
         ExplodeMine(iColumn, iRow);
         return TNS_HIT_MINE;
     }

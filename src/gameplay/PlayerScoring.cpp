@@ -73,6 +73,7 @@ void Player::GetActualRadarValues(float fSongSeconds, RadarValues& out) const
     notes.GetActualRadarValues(m_PlayerNumber, fSongSeconds, out);
 }
 
+// The record holds the life that each judgment left, at the moment of the judgment.
 template <typename... Scores>
 void Player::ChangeLife(Scores... scores)
 {
@@ -86,6 +87,7 @@ void Player::ChangeLife(Scores... scores)
         pMeter->ChangeLife(m_PlayerNumber, scores...);
         pMeter->OnScoreChanged(m_PlayerNumber);
     }
+    RecordLife();
 }
 
 void Player::HandleTapScore(TapNoteScore score)
@@ -117,9 +119,8 @@ void Player::HandleTapRowScore(int iRow, TapNoteScore score)
     m_Combo.SetCombo(stats.iCurCombo[pn], stats.iCurMissCombo[pn]);
     AnnounceMilestone(iOldCombo, stats.iCurCombo[pn]);
     stats.iMaxCombo[pn] = std::max(stats.iMaxCombo[pn], stats.iCurCombo[pn]);
-    stats.UpdateComboList(pn, stats.fAliveSeconds[pn], false);
+    stats.UpdateComboList(pn, stats.fSongSeconds, false);
 
-    RecordLife();
     ShowScore();
     ChangeLife(score);
 }
@@ -165,7 +166,7 @@ void Player::RecordLife()
         fLife = m_PlayerNumber == PLAYER_1 ? GAMESTATE->m_fTugPosition : 1 - GAMESTATE->m_fTugPosition;
     else
         return;
-    g_CurStageStats.SetLifeRecordAt(m_PlayerNumber, fLife, g_CurStageStats.fAliveSeconds[m_PlayerNumber]);
+    g_CurStageStats.SetLifeRecordAt(m_PlayerNumber, fLife, g_CurStageStats.fSongSeconds);
 }
 
 void Player::ShowScore()

@@ -148,6 +148,7 @@ void StageStats::AddStats(const StageStats& other)
     StageType = STAGE_NONE;
     fAliveSeconds = other.fAliveSeconds;
     fGameplaySeconds += other.fGameplaySeconds;
+    fSongSeconds += other.fSongSeconds;
 
     for (PlayerNumber pn : ALL_PLAYERS)
     {

@@ -45,6 +45,8 @@ struct StageStats
     PerPlayer<std::vector<Steps*>> vpSteps;
     PerPlayer<float> fAliveSeconds{};
     float fGameplaySeconds = 0;
+    // Of the songs, as fAliveSeconds but whether or not anyone failed: the clock of the life records and the combos.
+    float fSongSeconds = 0;
     PerPlayer<bool> bFailed{};        // by the fail rule
     PerPlayer<bool> bFailedEarlier{}; // the life ran out at some point
     PerPlayer<int> iPossibleDancePoints{};

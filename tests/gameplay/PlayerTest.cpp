@@ -1,4 +1,5 @@
 #include "core/PrefsManager.h"
+#include "gameplay/LifeMeterBar.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -421,6 +422,46 @@ TEST_F(PlayerTest, RowsPlayedByAutoPlayBreakTheComboAndCountForNone)
     ASSERT_EQ(stats.ComboList[PLAYER_1].size(), 2u);
     EXPECT_EQ(stats.ComboList[PLAYER_1][0].cnt, 4);
     EXPECT_EQ(stats.GetMaxCombo(PLAYER_1).cnt, 8);
+}
+
+TEST_F(PlayerTest, TheLifeRecordFollowsTheSongAfterTheSideFailedAndHoldsWhatEachJudgmentLeft)
+{
+    // A tap on every beat; the first eight are missed, which empties the bar, and the other eight are stepped on.
+    PREFSMAN->m_bMercifulDrain = false;
+    PREFSMAN->m_fLifeDeltaPercentChangeMiss = -0.08f;
+    NoteData notes(4);
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+        notes.SetTapNote(0, iBeat * 48, TAP_TAP);
+    LifeMeterBar meter;
+    meter.Load(PLAYER_1);
+    GAMESTATE->UpdateSongPosition(0, song.m_Timing, clock);
+    player.Load(PLAYER_1, notes, {.pLifeMeter = &meter, .pPrimaryScoreKeeper = &keeper}, field);
+
+    // As the gameplay screen keeps them: the side fails as its bar empties, and its time alive stops there.
+    StageStats& stats = g_CurStageStats;
+    const auto CountTime = [&]
+    {
+        stats.fSongSeconds = GAMESTATE->m_fMusicSeconds;
+        stats.bFailed[PLAYER_1] |= meter.IsFailing();
+        if (!stats.bFailed[PLAYER_1])
+            stats.fAliveSeconds[PLAYER_1] = stats.fSongSeconds;
+    };
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+    {
+        PlayTo(iBeat * 0.5f);
+        CountTime();
+        if (iBeat > 8)
+            player.Step(0, GetTimeOf(iBeat * 0.5f));
+    }
+    ASSERT_TRUE(stats.bFailed[PLAYER_1]);
+    EXPECT_LT(stats.fAliveSeconds[PLAYER_1], 4);
+    EXPECT_EQ(stats.fLastSecond[PLAYER_1], 8);
+
+    // 0.42 after the first miss, empty at the seventh, and so to the end.
+    const std::vector<float> life = stats.GetLifeRecord(PLAYER_1, 16);
+    EXPECT_NEAR(life.front(), 0.42f, 0.01f);
+    EXPECT_GT(life[4], 0);
+    EXPECT_THAT(std::span(life).subspan(7), testing::Each(0.f));
 }
 
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)

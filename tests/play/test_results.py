@@ -7,7 +7,7 @@ import pytest
 
 from harness import wait_until
 from results import LENIENT, empty_library, go_to_wheel, names_in, pass_through, read_stats, text_of_page
-from stage import PAD_1, PAD_2, STEP, Song, start_stage, write_course
+from stage import PAD_1, PAD_2, STEP, Song, play_keys, start_stage, write_course
 
 WALK = ["1000", "0100", "0010", "0001"]
 ONE_MISS_FAILS = dict(LifeDeltaPercentChangeMiss=-2)
@@ -55,6 +55,28 @@ def test_a_game_from_the_title_leaves_a_signed_record_that_outlasts_a_restart(ga
 
     go_to_wheel(game)
     wait_until(lambda: count_grade_pixels(game) > without_grade + 40, "the grade on the wheel")
+
+
+def count_pixels(image, box, colour):
+    return sum(colour(pixel) for pixel in image.convert("RGB").crop(box).getdata())
+
+
+def test_the_life_and_combo_graphs_go_on_with_the_song_after_the_player_failed(game):
+    # Twenty misses empty the bar in the first five seconds; under Fail at end the player steps on the rest.
+    song = Song(game, "Graphs", ["1000"] * 20 + WALK * 20, bpm=240)
+    start_stage(game, song, modifiers="FailEndOfSong", **LENIENT)
+    play_keys(game, song.wait_for_music(game), [event for event in song.key_events(PAD_1) if event[0] > 4.9])
+    game.wait_for_log("Player 0 failed")
+    game.wait_for_screen("ScreenEvaluationStage")
+    time.sleep(2)  # the graph fills in
+    image = game.screenshot()
+
+    # From a third of the way along, the life graph stands at nothing and the combo bar runs.
+    graph = lambda pixel: pixel[2] > 75 and pixel[1] > pixel[0] + 30
+    bar = lambda pixel: pixel[0] > 150 and pixel[2] < 90
+    assert count_pixels(image, (24, 355, 60, 418), graph) > 20
+    assert count_pixels(image, (90, 355, 190, 418), graph) == 0
+    assert count_pixels(image, (90, 418, 190, 430), bar) > 500
 
 
 def verify_signature(game, signed, signature):

@@ -36,11 +36,13 @@ const char* ChooseComment()
 
 void CountPlayTime(float fDeltaTime)
 {
+    const float fSongSeconds = fDeltaTime * GAMESTATE->m_SongOptions.m_fMusicRate;
     for (PlayerNumber pn : EnabledPlayers())
     {
         if (!g_CurStageStats.bFailed[pn])
-            g_CurStageStats.fAliveSeconds[pn] += fDeltaTime * GAMESTATE->m_SongOptions.m_fMusicRate;
+            g_CurStageStats.fAliveSeconds[pn] += fSongSeconds;
     }
+    g_CurStageStats.fSongSeconds += fSongSeconds;
     g_CurStageStats.fGameplaySeconds += fDeltaTime;
 }
 
