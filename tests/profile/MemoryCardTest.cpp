@@ -39,6 +39,28 @@ struct MemoryCardTest : testing::Test
         std::filesystem::rename(root.GetPath("drives/" + sDrive), root.GetPath(sDrive));
     }
 
+    void StartAGameWith(const std::string& sName)
+    {
+        GAMESTATE->Reset();
+        TestGame::Start();
+        Insert("a", sName);
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+        GAMESTATE->PlayersFinalized();
+    }
+
+    // Saves player 1's profile, earns a bonus that a full card can't take, and pulls the card.
+    void LeaveABonusUnsaved()
+    {
+        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+        PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+        {
+            const FullDisk full(100);
+            EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
+        }
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    }
+
     static bool Reaches(PlayerNumber pn, MemoryCardState state, std::chrono::milliseconds patience = 10s)
     {
         for (; patience > 0ms && MEMCARDMAN->GetCardState(pn) != state; patience -= 10ms)
@@ -193,27 +215,12 @@ TEST_F(MemoryCardTest, ACardWhoseProfileLeadsOffItIsNotUsedWhileLinksWithinItAre
 
 TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
 {
-    const auto StartWith = [&](const std::string& sName)
-    {
-        GAMESTATE->Reset();
-        TestGame::Start();
-        Insert("a", sName);
-        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
-        GAMESTATE->PlayersFinalized();
-    };
-    StartWith("Ann");
-    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
-    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
-    {
-        const FullDisk full(100);
-        EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
-    }
-    Pull("a");
-    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    StartAGameWith("Ann");
+    LeaveABonusUnsaved();
     std::filesystem::rename(root.GetPath("a"), root.GetPath("ann"));
 
     // Another card, in the same place, gets none of them.
-    StartWith("Bob");
+    StartAGameWith("Bob");
     EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Bob");
     EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 0);
     EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
@@ -223,7 +230,7 @@ TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
 
     std::filesystem::remove_all(root.GetPath("a"));
     std::filesystem::rename(root.GetPath("ann"), root.GetPath("a"));
-    StartWith("Ann");
+    StartAGameWith("Ann");
     EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
     EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
 }
@@ -236,19 +243,8 @@ TEST_F(MemoryCardTest, KeptStatsNeverOverwriteWhatAnotherMachineSavedToTheirCard
     for (const bool bTakenUpByAGame : {false, true})
     {
         SCOPED_TRACE(bTakenUpByAGame);
-        GAMESTATE->Reset();
-        TestGame::Start();
-        Insert("a", "Ann");
-        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
-        GAMESTATE->PlayersFinalized();
-        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
-        PROFILEMAN->IncrementToastiesCount(PLAYER_1);
-        {
-            const FullDisk full(100);
-            EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
-        }
-        Pull("a");
-        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        StartAGameWith("Ann");
+        LeaveABonusUnsaved();
 
         std::string sStats = root.ReadFile("a/Torvell 2/Stats.xml");
         const size_t iToasties = sStats.find("<NumToasties>0<");

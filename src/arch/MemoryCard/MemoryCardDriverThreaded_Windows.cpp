@@ -25,6 +25,7 @@ void UnmountFolders(const CStdStr& sMountPoint)
         if (mount.sType.EqualsNoCase(FOLDER_DRIVER) && mount.sMountPoint.EqualsNoCase(sMountPoint))
             FILEMAN->Unmount(mount.sType, mount.sRoot, mount.sMountPoint);
 }
+
 // A card made on another system may hold links. The driver follows none that leads off the card, but a profile that
 // lay partly elsewhere would be a different one to every program that reads it.
 bool LeadsOffDrive(const CStdStr& sDrive, const CStdStr& sDir)
