@@ -329,6 +329,12 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
                       sPath.c_str(), sSongDir.c_str());
             continue;
         }
+        if (GroupHoldsSongDir(sGroup, sSongDir))
+        {
+            LOG->Warn("The include file '%s' names \"%s\", which the group '%s' already holds. It is ignored.",
+                      sPath.c_str(), sSongDir.c_str(), sGroup.c_str());
+            continue;
+        }
 
         std::unique_ptr<Song> pSong = LoadOrWarn(
             [&]
@@ -343,6 +349,16 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
         MakeIncluded(*pSong, sGroup);
         AddSong(std::move(pSong));
     }
+}
+
+// Folders are compared as a song keeps its own: caseless, with forward slashes and a slash at the end.
+bool SongManager::GroupHoldsSongDir(const CStdStr& sGroup, CStdStr sSongDir) const
+{
+    ConvertBackslashes(sSongDir);
+    if (!sSongDir.ends_with('/'))
+        sSongDir += '/';
+    return std::ranges::any_of(m_pSongs, [&](const Song* pSong)
+                               { return pSong->m_sGroupName == sGroup && pSong->m_sSongDir.EqualsNoCase(sSongDir); });
 }
 
 void SongManager::AddSong(std::unique_ptr<Song> pSong)
