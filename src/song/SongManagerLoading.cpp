@@ -22,6 +22,7 @@
 #include "rules/StageStats.h"
 #include "song/BannerCache.h"
 #include "song/CatalogXml.h"
+#include "song/ChartTags.h"
 #include "song/FindFiles.h"
 #include "song/QNLoader.h"
 #include "song/Song.h"
@@ -251,6 +252,8 @@ bool SongManager::Reload(LoadingWindow* pWindow)
 void SongManager::InitSongsFromDisk(LoadingWindow* pWindow)
 {
     m_LeftOut = {};
+    // Each reading of the library tells of what it finds.
+    ChartTags::ForgetNumberWarnings();
     const CoreTimer timer;
     LoadSongDir(SONGS_DIR, pWindow);
     LOG->Trace("Found %d songs in %f seconds.", GetNumSongs(), timer.SecondsSince());
