@@ -101,8 +101,8 @@ def test_numbers_that_make_no_sense_are_told_of_once_and_a_stage_still_plays(gam
             assert len(told_of(f"{name} is {value}, but only ")) == 1, (name, warnings)
     if case["modifiers"]:
         assert len(told_of('"99999999999 lives" asks for more lives than a battery holds; 99 are used.')) == 1
-    assert len(told_of("song.vk: #BPMS:2=nan makes no sense; ignored.")) == 1
-    assert len(told_of("song.vk: #BPMS:3=-50 makes no sense; ignored.")) == 1
+    assert len(told_of("Short.vk: #BPMS:2=nan makes no sense; ignored.")) == 1
+    assert len(told_of("Short.vk: #BPMS:3=-50 makes no sense; ignored.")) == 1
     assert not game.read("crashinfo.txt")
     game.quit()
 
