@@ -33,9 +33,8 @@ namespace
 {
 std::mutex g_NumberWarningsLock;
 std::set<CStdStr> g_asNumberWarningsGiven;
-} // namespace
 
-void ChartTags::WarnOnce(const CStdStr& sWarning)
+void TellOnce(const CStdStr& sWarning)
 {
     {
         const std::lock_guard lock(g_NumberWarningsLock);
@@ -44,10 +43,11 @@ void ChartTags::WarnOnce(const CStdStr& sWarning)
     }
     LOG->Warn("%s", sWarning.c_str());
 }
+} // namespace
 
 void ChartTags::WarnOfNumber(const CStdStr& sPath, std::string_view sTagAndValue, std::string_view sOutcome)
 {
-    WarnOnce(FormatString("%s: %.*s makes no sense; %.*s.", sPath.c_str(), static_cast<int>(sTagAndValue.size()),
+    TellOnce(FormatString("%s: %.*s makes no sense; %.*s.", sPath.c_str(), static_cast<int>(sTagAndValue.size()),
                           sTagAndValue.data(), static_cast<int>(sOutcome.size()), sOutcome.data()));
 }
 

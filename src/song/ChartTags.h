@@ -51,8 +51,6 @@ constexpr NumberRange RADAR_VALUES = {-1, double{CHART_END_ROW} * MAX_NOTE_TRACK
 // Tells of a number of a file that has no place in play, once however often the file is read while the library
 // lasts: "file: tag makes no sense; outcome.", where the tag is shown with its value.
 void WarnOfNumber(const CStdStr& sPath, std::string_view sTagAndValue, std::string_view sOutcome);
-// For another warning of that kind, which courses, read again on each new game, would otherwise repeat.
-void WarnOnce(const CStdStr& sWarning);
 // From here on, each is told of once more.
 void ForgetNumberWarnings();
 
