@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -283,6 +284,74 @@ CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asName
         }
     }
     return pNearest ? *pNearest : CStdStr();
+}
+
+namespace
+{
+bool IsInRange(double fValue, NumberRange range)
+{
+    return std::isfinite(fValue) && fValue >= range.fLowest && fValue <= range.fHighest;
+}
+
+// What the standard conversion reads of the text when that is a decimal number.
+std::optional<double> ReadDecimal(std::string_view sText)
+{
+    const std::string sCopy(sText);
+    const char* szText = sCopy.c_str();
+    char* szEnd = nullptr;
+    const double fValue = std::strtod(szText, &szEnd);
+    if (std::string_view(szText, szEnd).find_first_of("nNiIxX") != std::string_view::npos)
+        return std::nullopt; // "nan", "inf" or "0x10"
+    return fValue;
+}
+
+std::optional<float> KeepAsFloat(double fValue, NumberRange range)
+{
+    if (!IsInRange(fValue, range))
+        return std::nullopt;
+    // Compared again as it will be kept, with the bounds as a float keeps them.
+    const auto fKept = static_cast<float>(fValue);
+    const NumberRange kept = {static_cast<float>(range.fLowest), static_cast<float>(range.fHighest)};
+    return IsInRange(fKept, kept) ? std::optional(fKept) : std::nullopt;
+}
+} // namespace
+
+std::optional<float> ReadNumber(std::string_view sText, NumberRange range)
+{
+    const std::optional<double> fRead = ReadDecimal(sText);
+    return fRead ? KeepAsFloat(*fRead, range) : std::nullopt;
+}
+
+std::optional<int> ReadWholeNumber(std::string_view sText, NumberRange range)
+{
+    // Read as a decimal, so that "1e39" is not taken for a 1; a fraction is dropped, as the integer conversion would.
+    const std::optional<double> fRead = ReadDecimal(sText);
+    if (!fRead)
+        return std::nullopt;
+    const double fWhole = std::trunc(*fRead);
+    if (!IsInRange(fWhole, range) || fWhole < INT_MIN || fWhole > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(fWhole);
+}
+
+std::optional<float> ReadTime(std::string_view sText, NumberRange range)
+{
+    constexpr NumberRange ANY = {-1e30, 1e30};
+    const std::vector<CStdStr> asPieces = SplitString(sText, ":", false);
+    if (asPieces.size() > 3)
+        return std::nullopt;
+    double fSeconds = 0;
+    for (size_t i = 0; i + 1 < asPieces.size(); ++i)
+    {
+        const std::optional<int> iPiece = ReadWholeNumber(asPieces[i], ANY);
+        if (!iPiece)
+            return std::nullopt;
+        fSeconds = (fSeconds + *iPiece) * SECONDS_PER_MINUTE;
+    }
+    const std::optional<float> fLast = ReadNumber(asPieces.back(), ANY);
+    if (!fLast)
+        return std::nullopt;
+    return KeepAsFloat(fSeconds + *fLast, range);
 }
 
 void SortStrings(std::vector<CStdStr>& asList, bool bAscending)

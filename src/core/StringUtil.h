@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,6 +65,19 @@ bool IsHexString(std::string_view s);
 // The leading number of a text, or 0 when there is none. An integer that is out of range saturates.
 int StringToInt(const std::string& s);
 float StringToFloat(const std::string& s);
+
+struct NumberRange
+{
+    double fLowest, fHighest;
+};
+// A number as StringToFloat reads it (leading blanks skipped, reading stops at the first character that does not
+// fit, nothing read gives 0), as long as it is a decimal, finite and, as the result keeps it, within the range.
+// "nan", "inf" and hexadecimal numbers, which the standard conversion would take, give nothing.
+std::optional<float> ReadNumber(std::string_view sText, NumberRange range);
+// The same, without its fraction.
+std::optional<int> ReadWholeNumber(std::string_view sText, NumberRange range);
+// The same for a time as TimeStringToSeconds reads it.
+std::optional<float> ReadTime(std::string_view sText, NumberRange range);
 
 // Stable and caseless.
 void SortStrings(std::vector<CStdStr>& asList, bool bAscending = true);

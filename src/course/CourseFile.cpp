@@ -42,7 +42,10 @@ CStdStr GetText(const MsdFile::Param& tag)
 class CourseReader
 {
 public:
-    explicit CourseReader(Course& course) : m_Course(course), m_szPath(course.m_sPath.c_str()) {}
+    explicit CourseReader(Course& course)
+        : m_Course(course), m_szPath(course.m_sPath.c_str()), m_Numbers(course.m_sPath)
+    {
+    }
 
     void ReadTag(const MsdFile::Param& tag)
     {
@@ -82,8 +85,10 @@ private:
         const CourseDifficulty cd = tag.size() == 2 ? COURSE_DIFFICULTY_REGULAR : StringToCourseDifficulty(tag[1]);
         if (cd == DIFFICULTY_INVALID)
             LOG->WarnOnce("Course file '%s' contains an invalid #METER string: \"%s\"", m_szPath, tag[1].c_str());
+        else if (const std::optional<int> iMeter = ReadWholeNumber(tag.back(), ChartTags::METERS))
+            m_Course.m_iCustomMeter[cd] = *iMeter;
         else
-            m_Course.m_iCustomMeter[cd] = StringToInt(tag.back());
+            m_Numbers.Refuse(tag[0], GetText(tag));
     }
 
     // Each MODS key completes an attack; the times carry over to the next one of the tag.
@@ -98,13 +103,21 @@ private:
                 continue;
             CStdStr sKey = ToUpperCopy(asPieces[0]);
             TrimChars(sKey);
+            // A time that can't be used leaves the one before it.
+            const auto readTime = [&](float& fOut)
+            {
+                if (const std::optional<float> fSeconds = ReadNumber(asPieces[1], ChartTags::ATTACK_SECONDS))
+                    fOut = *fSeconds;
+                else
+                    m_Numbers.Refuse(tag[0], tag[i]);
+            };
 
             if (sKey == "TIME")
-                attack.fStartSecond = StringToFloat(asPieces[1]);
+                readTime(attack.fStartSecond);
             else if (sKey == "LEN")
-                attack.fSecsRemaining = StringToFloat(asPieces[1]);
+                readTime(attack.fSecsRemaining);
             else if (sKey == "END")
-                fEndSecond = StringToFloat(asPieces[1]);
+                readTime(fEndSecond);
             else if (sKey == "MODS")
             {
                 if (fEndSecond != NO_END)
@@ -187,10 +200,13 @@ private:
         if (entry.difficulty != DIFFICULTY_INVALID)
             return;
 
-        const int iNumbers = std::sscanf(sDifficulty.c_str(), "%d..%d", &entry.iLowMeter, &entry.iHighMeter);
-        if (iNumbers == 1)
-            entry.iHighMeter = entry.iLowMeter;
-        else if (iNumbers != 2)
+        std::optional<int> iLow, iHigh;
+        if (ChartTags::ReadWholeNumberRange(sDifficulty, ChartTags::METERS, iLow, iHigh) > 0 && iLow && iHigh)
+        {
+            entry.iLowMeter = *iLow;
+            entry.iHighMeter = *iHigh;
+        }
+        else
         {
             LOG->WarnOnce("Course file '%s' contains an invalid difficulty setting: \"%s\", 3..6 used instead",
                           m_szPath, sDifficulty.c_str());
@@ -220,6 +236,7 @@ private:
 
     Course& m_Course;
     const char* m_szPath;
+    ChartTags::NumberReader m_Numbers;
     // Attacks belong to the next song of the file.
     AttackArray m_PendingAttacks;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StringUtil.h"
 #include "notes/NoteTypes.h"
 #include "rules/StepsType.h"
 
@@ -19,8 +20,13 @@ namespace NoteDataUtil
 // Note text (NoteText.cpp): the body of a QN chart, and the compact form of a chart in memory.
 
 void GetQNNoteDataString(const NoteData& in, CStdStr& sNotesOut, CStdStr& sAttacksOut);
-// The track count of out must be set. Never fails: what it doesn't understand is an empty cell.
+// The track count of out must be set. Never fails: what it doesn't understand is an empty cell, and an attack
+// whose length is no number of seconds is left out, as are notes from the chart's end on.
 void LoadFromQNNoteDataString(NoteData& out, std::string_view sNotes, std::string_view sAttacks);
+// Whether the note text has notes that the above leaves out for lying past the chart's end.
+bool HasNotesPastChartEnd(std::string_view sNotes, int iTracks);
+// The seconds that an attack may last; -1 for one that starts at once, as its start.
+constexpr NumberRange ATTACK_SECONDS = {-1, 24 * 60 * 60};
 // The coarsest grid that holds every cell of the measure.
 NoteType GetSmallestNoteTypeForMeasure(const NoteData& in, int iMeasureIndex);
 

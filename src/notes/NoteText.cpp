@@ -116,12 +116,18 @@ void SplitAndTrim(std::string_view s, char cDelimiter, std::vector<std::string_v
     }
 }
 
-void ReadMeasures(std::string_view sText, NoteData& out)
+bool HoldsNotes(std::string_view sLine, int iTracks)
+{
+    return std::ranges::any_of(sLine.substr(0, static_cast<size_t>(iTracks)),
+                               [](char c) { return CharToCell(c).type != TapNote::empty; });
+}
+
+// Gives whether notes lay from the chart's end on, where they are left out.
+bool ReadMeasures(std::string_view sText, NoteData& out)
 {
     std::vector<std::string_view> measures, lines;
     SplitAndTrim(sText, ',', measures);
-    measures.resize(std::min(measures.size(), MAX_MEASURES));
-    out.ReserveRows(static_cast<int>(measures.size()) * ROWS_PER_MEASURE);
+    out.ReserveRows(static_cast<int>(std::min(measures.size(), MAX_MEASURES)) * ROWS_PER_MEASURE);
 
     for (size_t m = 0; m < measures.size(); ++m)
     {
@@ -130,14 +136,20 @@ void ReadMeasures(std::string_view sText, NoteData& out)
         {
             const double dMeasures =
                 static_cast<double>(m) + static_cast<double>(j) / static_cast<double>(lines.size());
-            const int iRow = static_cast<int>(dMeasures * ROWS_PER_MEASURE + 0.5);
-            if (iRow >= CHART_END_ROW)
-                return;
+            const double dRow = dMeasures * ROWS_PER_MEASURE + 0.5;
+            if (dRow >= CHART_END_ROW)
+            {
+                if (HoldsNotes(lines[j], out.GetNumTracks()))
+                    return true;
+                continue;
+            }
+            const int iRow = static_cast<int>(dRow);
             const int iTracks = std::min(out.GetNumTracks(), static_cast<int>(lines[j].size()));
             for (int t = 0; t < iTracks; ++t)
                 out.SetTapNote(t, iRow, CharToCell(lines[j][t]));
         }
     }
+    return false;
 }
 
 // Points stand for the commas between modifiers, except for the decimal point of a number, as in "1.5x".
@@ -167,7 +179,10 @@ void ReadAttacks(std::string_view sText, NoteData::AttackMap& out)
             continue;
         Attack attack;
         attack.sModifiers = ReadModifiers(asParts[1]);
-        attack.fSecsRemaining = StringToFloat(asParts[2]);
+        const std::optional<float> fSeconds = ReadNumber(asParts[2], NoteDataUtil::ATTACK_SECONDS);
+        if (!fSeconds)
+            continue;
+        attack.fSecsRemaining = *fSeconds;
         out[asParts[0][0] - FIRST_ATTACK_LETTER] = attack;
     }
 }
@@ -198,6 +213,16 @@ void NoteDataUtil::GetQNNoteDataString(const NoteData& in, CStdStr& sNotesOut, C
         WriteMeasure(nd, m, sNotesOut);
     }
     sAttacksOut = WriteAttacks(nd.GetAttackMap());
+}
+
+bool NoteDataUtil::HasNotesPastChartEnd(std::string_view sNotes, int iTracks)
+{
+    // The end lies in this measure, and nothing earlier reaches it.
+    constexpr auto LAST_MEASURE = static_cast<size_t>(CHART_END_ROW / ROWS_PER_MEASURE);
+    if (static_cast<size_t>(std::ranges::count(sNotes, ',')) < LAST_MEASURE)
+        return false;
+    NoteData notes(iTracks);
+    return ReadMeasures(RemoveComments(sNotes), notes);
 }
 
 void NoteDataUtil::LoadFromQNNoteDataString(NoteData& out, std::string_view sNotes, std::string_view sAttacks)

@@ -3,9 +3,10 @@
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
-#include "notes/TimingData.h"
 
-#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 const CStdStr& ChartTags::Tag::operator[](int iValue) const
 {
@@ -28,36 +29,104 @@ bool ChartTags::ReadSongFile(const CStdStr& sPath, MsdFile& out)
     return false;
 }
 
-void ChartTags::ReadNumberPairs(const CStdStr& sList, const std::function<void(float, float)>& onPair,
+namespace
+{
+std::mutex g_NumberWarningsLock;
+std::set<CStdStr> g_asNumberWarningsGiven;
+
+void TellOnce(const CStdStr& sWarning)
+{
+    {
+        const std::lock_guard lock(g_NumberWarningsLock);
+        if (!g_asNumberWarningsGiven.insert(sWarning).second)
+            return;
+    }
+    LOG->Warn("%s", sWarning.c_str());
+}
+} // namespace
+
+void ChartTags::WarnOfNumber(const CStdStr& sPath, std::string_view sTagAndValue, std::string_view sOutcome)
+{
+    TellOnce(FormatString("%s: %.*s makes no sense; %.*s.", sPath.c_str(), static_cast<int>(sTagAndValue.size()),
+                          sTagAndValue.data(), static_cast<int>(sOutcome.size()), sOutcome.data()));
+}
+
+void ChartTags::ForgetNumberWarnings()
+{
+    const std::lock_guard lock(g_NumberWarningsLock);
+    g_asNumberWarningsGiven.clear();
+}
+
+namespace
+{
+CStdStr TagAndValue(std::string_view sTag, const CStdStr& sText)
+{
+    return CStdStr("#") + sTag + ":" + sText;
+}
+} // namespace
+
+void ChartTags::NumberReader::Refuse(std::string_view sTag, const CStdStr& sText) const
+{
+    WarnOfNumber(m_sPath, TagAndValue(sTag, sText), "ignored");
+}
+
+std::optional<float> ChartTags::NumberReader::Read(std::string_view sTag, const CStdStr& sText, NumberRange range) const
+{
+    const std::optional<float> fValue = ReadNumber(sText, range);
+    if (!fValue)
+        Refuse(sTag, sText);
+    return fValue;
+}
+
+void ChartTags::NumberReader::Replace(std::string_view sTag, const CStdStr& sText, const CStdStr& sReplacement) const
+{
+    WarnOfNumber(m_sPath, TagAndValue(sTag, sText), "using " + sReplacement);
+}
+
+int ChartTags::ReadWholeNumberRange(std::string_view sText, NumberRange range, std::optional<int>& lowOut,
+                                    std::optional<int>& highOut)
+{
+    const std::string sCopy(sText);
+    const auto startsWithNumber = [](const char* sz, const char*& szEnd)
+    {
+        char* szNumberEnd = nullptr;
+        std::strtoll(sz, &szNumberEnd, 10);
+        szEnd = szNumberEnd;
+        return szNumberEnd != sz;
+    };
+
+    const char* szEnd = nullptr;
+    if (!startsWithNumber(sCopy.c_str(), szEnd))
+        return 0;
+    lowOut = highOut = ReadWholeNumber(sCopy, range);
+    if (!std::string_view(szEnd).starts_with(".."))
+        return 1;
+    const char* szHigh = szEnd + 2;
+    if (!startsWithNumber(szHigh, szEnd))
+        return 1;
+    highOut = ReadWholeNumber(szHigh, range);
+    return 2;
+}
+
+void ChartTags::ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag, const CStdStr& sList,
+                                NumberRange first, NumberRange second, const std::function<void(float, float)>& onPair,
                                 const std::function<void(const CStdStr&)>& onBadPiece)
 {
     for (const CStdStr& sPiece : SplitString(sList, ","))
     {
         const std::vector<CStdStr> asParts = SplitString(sPiece, "=");
-        if (asParts.size() == 2)
-            onPair(StringToFloat(asParts[0]), StringToFloat(asParts[1]));
-        else
+        if (asParts.size() != 2)
+        {
             onBadPiece(sPiece);
+            continue;
+        }
+        const std::optional<float> fFirst = ReadNumber(asParts[0], first);
+        const std::optional<float> fSecond = ReadNumber(asParts[1], second);
+        if (fFirst && fSecond)
+            onPair(*fFirst, *fSecond);
+        else
+            reader.Refuse(sTag, sPiece);
     }
-}
-
-void ChartTags::AddTempo(TimingData& timing, const BPMSegment& seg, const CStdStr& sPath)
-{
-    // Time runs forwards only, at a pace that it can be divided by.
-    if (std::isfinite(seg.m_fStartBeat) && std::isnormal(seg.m_fBPM) && seg.m_fBPM > 0)
-        timing.AddBPMSegment(seg);
-    else
-        LOG->Warn("The song file '%s' has a tempo of %g at beat %.3f; ignored.", sPath.c_str(), seg.m_fBPM,
-                  seg.m_fStartBeat);
-}
-
-void ChartTags::AddStop(TimingData& timing, const StopSegment& seg, const CStdStr& sPath)
-{
-    if (std::isfinite(seg.m_fStartBeat) && std::isfinite(seg.m_fStopSeconds))
-        timing.AddStopSegment(seg);
-    else
-        LOG->Warn("The song file '%s' has a stop of %g seconds at beat %.3f; ignored.", sPath.c_str(),
-                  seg.m_fStopSeconds, seg.m_fStartBeat);
 }
 
 CStdStr ChartTags::BlankOutSyntax(CStdStr sText)

@@ -15,12 +15,23 @@
 #include <algorithm>
 #include <cstdio>
 
+using ChartTags::NumberReader;
 using ChartTags::Tag;
 using namespace DWIFormat;
 
 namespace
 {
 constexpr float SECONDS_PER_MILLISECOND = 0.001f;
+constexpr double MILLISECONDS_PER_SECOND = 1000;
+
+constexpr NumberRange InMilliseconds(NumberRange seconds)
+{
+    return {seconds.fLowest * MILLISECONDS_PER_SECOND, seconds.fHighest * MILLISECONDS_PER_SECOND};
+}
+
+// Of 16th notes, as far as beats reach either way.
+constexpr double MOST_POSITIONS = double{MAX_CHART_BEAT} * POSITIONS_PER_BEAT;
+constexpr NumberRange POSITIONS = {-MOST_POSITIONS, MOST_POSITIONS};
 constexpr const char* TEXT_ENCODINGS = "utf-8,english";
 
 // Reads the notes of one pad, with the holds as heads that the next note of the track ends.
@@ -36,8 +47,10 @@ public:
     {
         std::erase_if(sText, [](char c) { return WHITE_SPACE.find(c) != WHITE_SPACE.npos; });
         m_sRest = sText;
-        while (!m_sRest.empty() && m_iRow < CHART_END_ROW)
+        while (!m_sRest.empty())
         {
+            if (m_iRow >= CHART_END_ROW)
+                return WarnOfNotesPastEnd();
             const char c = Take();
             if (ChangeSpacing(c))
                 continue;
@@ -56,6 +69,19 @@ public:
     }
 
 private:
+    static bool IsStep(char c)
+    {
+        const auto it = std::ranges::find(NOTE_CHARS, c, &NoteChar::c);
+        return it != std::end(NOTE_CHARS) && it->first != NO_PANEL;
+    }
+
+    void WarnOfNotesPastEnd() const
+    {
+        if (std::ranges::any_of(m_sRest, IsStep))
+            LOG->Warn("The song file '%s' has notes from beat %.0f on, where every chart ends; they are left out.",
+                      m_sPath.c_str(), MAX_CHART_BEAT);
+    }
+
     char Take()
     {
         const char c = m_sRest.front();
@@ -124,22 +150,40 @@ private:
 };
 
 // "h:m:s" or "m:s", which the colons have split into values; or seconds with a point; or milliseconds.
-float ReadTime(const Tag& tag)
+std::optional<float> ReadSampleTime(const Tag& tag, NumberRange range)
 {
     if (tag[1].empty())
-        return 0;
+        return 0.0f;
     if (!tag[2].empty())
-        return TimeStringToSeconds(tag[1] + ":" + tag[2] + (tag[3].empty() ? "" : ":" + tag[3]));
-    return StringToFloat(tag[1]) * (tag[1].Find('.') != -1 ? 1 : SECONDS_PER_MILLISECOND);
+        return ::ReadTime(tag[1] + ":" + tag[2] + (tag[3].empty() ? "" : ":" + tag[3]), range);
+    if (tag[1].Find('.') != -1)
+        return ReadNumber(tag[1], range);
+    const std::optional<float> fMilliseconds = ReadNumber(tag[1], InMilliseconds(range));
+    return fMilliseconds ? std::optional(*fMilliseconds * SECONDS_PER_MILLISECOND) : std::nullopt;
 }
 
-void ReadDisplayBpm(const CStdStr& sValue, Song& song)
+void ReadTimeTag(const Tag& tag, const NumberReader& numbers, NumberRange range, float& out)
 {
-    int iLow = 0, iHigh = 0;
-    const int iNumbers = std::sscanf(sValue.c_str(), "%i..%i", &iLow, &iHigh);
-    song.m_BpmDisplayMode = iNumbers >= 1 ? Song::BPM_DISPLAY_SPECIFIED : Song::BPM_DISPLAY_RANDOM;
-    song.m_fDisplayBpmLow = static_cast<float>(iLow);
-    song.m_fDisplayBpmHigh = static_cast<float>(iNumbers == 2 ? iHigh : iLow);
+    if (const std::optional<float> fSeconds = ReadSampleTime(tag, range))
+        out = *fSeconds;
+    else
+        numbers.Refuse(tag.GetName(), tag.GetTextFrom(1));
+}
+
+// "low..high" or one number, in whole beats a minute; anything else stands for a tempo that is not told.
+void ReadDisplayBpm(const Tag& tag, const NumberReader& numbers, Song& song)
+{
+    std::optional<int> iReadLow, iReadHigh;
+    if (ChartTags::ReadWholeNumberRange(tag[1], ChartTags::DISPLAYED_TEMPOS, iReadLow, iReadHigh) == 0)
+    {
+        song.m_BpmDisplayMode = Song::BPM_DISPLAY_RANDOM;
+        return;
+    }
+    if (!iReadLow || !iReadHigh)
+        return numbers.Refuse(tag.GetName(), tag[1]);
+    song.m_BpmDisplayMode = Song::BPM_DISPLAY_SPECIFIED;
+    song.m_fDisplayBpmLow = static_cast<float>(*iReadLow);
+    song.m_fDisplayBpmHigh = static_cast<float>(*iReadHigh);
 }
 
 // A displayed title may be made of pictures, written "{name.png}".
@@ -156,13 +200,14 @@ void CollectPictureNames(const CStdStr& sText, std::set<CStdStr>& addTo)
 }
 
 // Tells whether the tag was one of timing.
-bool ReadTimingTag(const Tag& tag, const CStdStr& sPath, TimingData& timing)
+bool ReadTimingTag(const Tag& tag, const NumberReader& numbers, TimingData& timing)
 {
+    const CStdStr& sPath = numbers.GetPath();
     const auto addTempo = [&](float fPosition, float fBPM) {
-        ChartTags::AddTempo(timing, {fPosition / POSITIONS_PER_BEAT, fBPM}, sPath);
+        timing.AddBPMSegment({fPosition / POSITIONS_PER_BEAT, fBPM});
     };
     const auto addStop = [&](float fPosition, float fMilliseconds) {
-        ChartTags::AddStop(timing, {fPosition / POSITIONS_PER_BEAT, fMilliseconds * SECONDS_PER_MILLISECOND}, sPath);
+        timing.AddStopSegment({fPosition / POSITIONS_PER_BEAT, fMilliseconds * SECONDS_PER_MILLISECOND});
     };
     const auto warnOf = [&](const char* szTag)
     {
@@ -171,13 +216,23 @@ bool ReadTimingTag(const Tag& tag, const CStdStr& sPath, TimingData& timing)
     };
 
     if (tag.Is("BPM"))
-        addTempo(0, StringToFloat(tag[1]));
+    {
+        if (const std::optional<float> fBPM = numbers.Read(tag.GetName(), tag[1], ChartTags::TEMPOS))
+            addTempo(0, *fBPM);
+    }
     else if (tag.Is("GAP"))
-        timing.m_fBeat0OffsetInSeconds = (0 - static_cast<float>(StringToInt(tag[1]))) * SECONDS_PER_MILLISECOND;
+    {
+        // Milliseconds of music before beat 0.
+        const int iGap = numbers.ValueOr(ReadWholeNumber(tag[1], InMilliseconds(ChartTags::OFFSET_SECONDS)),
+                                         tag.GetName(), tag[1], 0);
+        timing.m_fBeat0OffsetInSeconds = (0 - static_cast<float>(iGap)) * SECONDS_PER_MILLISECOND;
+    }
     else if (tag.Is("FREEZE"))
-        ChartTags::ReadNumberPairs(tag[1], addStop, warnOf("FREEZE"));
+        ChartTags::ReadNumberPairs(numbers, tag.GetName(), tag[1], POSITIONS, InMilliseconds(ChartTags::STOP_SECONDS),
+                                   addStop, warnOf("FREEZE"));
     else if (tag.Is("CHANGEBPM") || tag.Is("BPMCHANGE"))
-        ChartTags::ReadNumberPairs(tag[1], addTempo, warnOf("CHANGEBPM"));
+        ChartTags::ReadNumberPairs(numbers, tag.GetName(), tag[1], POSITIONS, ChartTags::TEMPOS, addTempo,
+                                   warnOf("CHANGEBPM"));
     else
         return false;
     return true;
@@ -203,13 +258,14 @@ bool DWILoader::LoadFromDWIFile(const CStdStr& sPath, Song& out)
     MsdFile msd;
     if (!ChartTags::ReadSongFile(sPath, msd))
         return false;
+    const NumberReader numbers(sPath);
     for (const Tag tag : msd.GetParams())
-        if (!ReadSongTag(tag, out) && !ReadTimingTag(tag, sPath, out.m_Timing))
+        if (!ReadSongTag(tag, numbers, out) && !ReadTimingTag(tag, numbers, out.m_Timing))
             ReadChartTag(tag, out);
     return true;
 }
 
-bool DWILoader::ReadSongTag(const Tag& tag, Song& song)
+bool DWILoader::ReadSongTag(const Tag& tag, const NumberReader& numbers, Song& song)
 {
     if (tag.Is("FILE"))
         song.m_sMusicFile = tag[1];
@@ -227,11 +283,11 @@ bool DWILoader::ReadSongTag(const Tag& tag, Song& song)
     else if (tag.Is("CDTITLE"))
         song.m_sCDTitleFile = tag[1];
     else if (tag.Is("DISPLAYBPM"))
-        ReadDisplayBpm(tag[1], song);
+        ReadDisplayBpm(tag, numbers, song);
     else if (tag.Is("SAMPLESTART"))
-        song.m_fMusicSampleStartSeconds = ReadTime(tag);
+        ReadTimeTag(tag, numbers, ChartTags::START_SECONDS, song.m_fMusicSampleStartSeconds);
     else if (tag.Is("SAMPLELENGTH"))
-        song.m_fMusicSampleLengthSeconds = ReadTime(tag);
+        ReadTimeTag(tag, numbers, ChartTags::LENGTH_SECONDS, song.m_fMusicSampleLengthSeconds);
     else if (tag.Is("DISPLAYTITLE") || tag.Is("DISPLAYARTIST"))
         CollectPictureNames(tag[1], m_ImagesNotToUse);
     else
@@ -258,7 +314,9 @@ bool DWILoader::LoadFromDWITokens(const CStdStr& sMode, const CStdStr& sDifficul
         return false;
 
     out.m_StepsType = itMode->st;
-    out.SetMeter(StringToInt(sMeter));
+    // 0 for a meter to be worked out from the notes.
+    out.SetMeter(NumberReader(m_sLoadingFile)
+                     .ValueOr(ReadWholeNumber(sMeter, ChartTags::METERS), sMode, sDifficulty + ":" + sMeter, 0));
     out.SetDifficulty(StringToDifficulty(sDifficulty));
 
     NoteData notes(GameManager::StepsTypeToNumTracks(itMode->st));

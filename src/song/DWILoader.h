@@ -6,7 +6,8 @@ class Steps;
 namespace ChartTags
 {
 class Tag;
-}
+class NumberReader;
+} // namespace ChartTags
 
 // Reads "*.dwi" chart files. Bad values are logged and skipped; an unreadable file is a fatal error.
 class DWILoader : public NotesLoader
@@ -21,7 +22,7 @@ public:
                            const CStdStr& sFirstPad, const CStdStr& sSecondPad, Steps& out) const;
 
 private:
-    bool ReadSongTag(const ChartTags::Tag& tag, Song& song);
+    bool ReadSongTag(const ChartTags::Tag& tag, const ChartTags::NumberReader& numbers, Song& song);
     void ReadChartTag(const ChartTags::Tag& tag, Song& song) const;
 
     CStdStr m_sLoadingFile;

@@ -5,6 +5,7 @@
 #include "core/StringUtil.h"
 #include "core/Utf8.h"
 #include "file/CoreFile.h"
+#include "song/ChartTags.h"
 #include "song/LyricSegment.h"
 #include "song/Song.h"
 #include "theme/ThemeMetric.h"
@@ -61,8 +62,14 @@ bool LyricsLoader::LoadFromLRCFile(const CStdStr& sPath, Song& song)
             continue;
         if (!sTag.EqualsNoCase("COLOUR") && !sTag.EqualsNoCase("COLOR"))
         {
+            const std::optional<float> fSeconds = ReadTime(sTag, ChartTags::MUSIC_TIMES);
+            if (!fSeconds)
+            {
+                ChartTags::WarnOfNumber(sPath, "[" + sTag + "]", "ignored");
+                continue;
+            }
             std::ranges::replace(sText, '|', '\n');
-            song.AddLyricSegment({TimeStringToSeconds(sTag), sText, color});
+            song.AddLyricSegment({*fSeconds, sText, color});
         }
         else if (!ParseColor(sText, color))
             LOG->Trace("The color value '%s' in '%s' is invalid.", sText.c_str(), sPath.c_str());

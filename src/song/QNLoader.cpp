@@ -4,6 +4,7 @@
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileManager.h"
+#include "notes/NoteDataUtil.h"
 #include "rules/GameManager.h"
 #include "song/ChartTags.h"
 #include "song/NotesWriterQN.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 
+using ChartTags::NumberReader;
 using ChartTags::Tag;
 
 namespace
@@ -39,6 +41,24 @@ bool IsCompleteChart(const Tag& tag)
     return tag.Is("NOTES") && tag.CountValues() >= MIN_CHART_VALUES;
 }
 
+// Attacks are kept by the note text's own reader; this tells of the lengths that it leaves out.
+void CheckAttackLengths(const NumberReader& numbers, const CStdStr& sAttacks)
+{
+    for (const CStdStr& sAttack : SplitString(sAttacks, ","))
+    {
+        const std::vector<CStdStr> asParts = SplitString(sAttack, "=");
+        if (asParts.size() >= 3 && !ReadNumber(asParts[2], ChartTags::ATTACK_SECONDS))
+            numbers.Refuse("NOTES", sAttack);
+    }
+}
+
+void CheckChartEnd(const Steps& steps, const CStdStr& sNotes, const CStdStr& sPath)
+{
+    if (NoteDataUtil::HasNotesPastChartEnd(sNotes, GameManager::StepsTypeToNumTracks(steps.m_StepsType)))
+        LOG->Warn("The song file '%s' has notes from beat %.0f on, where every chart ends; they are left out.",
+                  sPath.c_str(), MAX_CHART_BEAT);
+}
+
 // Null for a tag with too few values. The notes of a song file are kept as its cache file will give them back, so
 // that the chart's hash is the same whichever of the two it was read from.
 std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath, bool bFromSongFile)
@@ -51,9 +71,14 @@ std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath, bool bFro
     }
     auto pSteps = std::make_unique<Steps>();
     const CStdStr& sNotes = tag[CHART_NOTES];
-    QNLoader::LoadFromQNTokens(tag[CHART_STEPS_TYPE], tag[CHART_DESCRIPTION], tag[CHART_DIFFICULTY], tag[CHART_METER],
-                               tag[CHART_RADAR], bFromSongFile ? NotesWriterQN::GetNoteTextAsRead(sNotes) : sNotes,
-                               tag[CHART_ATTACKS], *pSteps);
+    const NumberReader numbers(sPath);
+    QNLoader::LoadFromQNTokens(numbers, tag[CHART_STEPS_TYPE], tag[CHART_DESCRIPTION], tag[CHART_DIFFICULTY],
+                               tag[CHART_METER], tag[CHART_RADAR],
+                               bFromSongFile ? NotesWriterQN::GetNoteTextAsRead(sNotes) : sNotes, tag[CHART_ATTACKS],
+                               *pSteps);
+    CheckAttackLengths(numbers, tag[CHART_ATTACKS]);
+    if (bFromSongFile)
+        CheckChartEnd(*pSteps, sNotes, sPath);
     return pSteps;
 }
 
@@ -72,8 +97,9 @@ void ReadTiming(const MsdFile& msd, const CStdStr& sPath, TimingData& out)
     out = TimingData();
     out.m_sFile = sPath;
 
-    const auto addTempo = [&](float fBeat, float fBPM) { ChartTags::AddTempo(out, {fBeat, fBPM}, sPath); };
-    const auto addStop = [&](float fBeat, float fSeconds) { ChartTags::AddStop(out, {fBeat, fSeconds}, sPath); };
+    const NumberReader numbers(sPath);
+    const auto addTempo = [&](float fBeat, float fBPM) { out.AddBPMSegment({fBeat, fBPM}); };
+    const auto addStop = [&](float fBeat, float fSeconds) { out.AddStopSegment({fBeat, fSeconds}); };
     for (const Tag tag : msd.GetParams())
     {
         const auto warn = [&](const CStdStr& sPiece) {
@@ -81,39 +107,63 @@ void ReadTiming(const MsdFile& msd, const CStdStr& sPath, TimingData& out)
                       sPiece.c_str());
         };
         if (tag.Is("OFFSET"))
-            out.m_fBeat0OffsetInSeconds = StringToFloat(tag[1]);
+            out.m_fBeat0OffsetInSeconds =
+                numbers.ValueOr(ReadNumber(tag[1], ChartTags::OFFSET_SECONDS), tag.GetName(), tag[1], 0.0f);
         else if (tag.Is("BPMS"))
-            ChartTags::ReadNumberPairs(tag[1], addTempo, warn);
+            ChartTags::ReadNumberPairs(numbers, tag.GetName(), tag[1], ChartTags::BEATS, ChartTags::TEMPOS, addTempo,
+                                       warn);
         else if (IsStopsTag(tag))
-            ChartTags::ReadNumberPairs(tag[1], addStop, warn);
+            ChartTags::ReadNumberPairs(numbers, tag.GetName(), tag[1], ChartTags::BEATS, ChartTags::STOP_SECONDS,
+                                       addStop, warn);
     }
 }
 
-void ReadChanges(const CStdStr& sList, Song& song, void (Song::*add)(const BackgroundChange&))
+void ReadChanges(const Tag& tag, const NumberReader& numbers, Song& song, void (Song::*add)(const BackgroundChange&))
 {
-    for (const CStdStr& sPiece : SplitString(sList, ","))
+    for (const CStdStr& sPiece : SplitString(tag[1], ","))
     {
         const std::vector<CStdStr> asParts = SplitString(sPiece, "=");
-        const auto flag = [&](int iPart) { return StringToInt(asParts[iPart]) != 0; };
-        if (asParts.size() == 2)
-            (song.*add)({StringToFloat(asParts[0]), asParts[1]});
-        else if (asParts.size() == 6)
-            (song.*add)({StringToFloat(asParts[0]), asParts[1], StringToFloat(asParts[2]), flag(3), flag(4), flag(5)});
-        else
+        if (asParts.size() != 2 && asParts.size() != 6)
+        {
             LOG->Warn("Invalid #BGCHANGES value \"%s\" was ignored", sPiece.c_str());
+            continue;
+        }
+        BackgroundChange change{0, asParts[1]};
+        const std::optional<float> fBeat = ReadNumber(asParts[0], ChartTags::BEATS);
+        const std::optional<float> fRate =
+            asParts.size() == 6 ? ReadNumber(asParts[2], ChartTags::ANIMATION_RATES) : change.m_fRate;
+        if (!fBeat || !fRate)
+        {
+            numbers.Refuse(tag.GetName(), sPiece);
+            continue;
+        }
+        change.m_fStartBeat = *fBeat;
+        change.m_fRate = *fRate;
+        if (asParts.size() == 6)
+        {
+            const auto flag = [&](int iPart) { return StringToInt(asParts[iPart]) != 0; };
+            change.m_bFadeLast = flag(3);
+            change.m_bRewindMovie = flag(4);
+            change.m_bLoop = flag(5);
+        }
+        (song.*add)(change);
     }
 }
 
-void ReadDisplayBpm(const Tag& tag, Song& song)
+void ReadDisplayBpm(const Tag& tag, const NumberReader& numbers, Song& song)
 {
     if (tag[1] == "*")
     {
         song.m_BpmDisplayMode = Song::BPM_DISPLAY_RANDOM;
         return;
     }
+    const std::optional<float> fLow = ReadNumber(tag[1], ChartTags::DISPLAYED_TEMPOS);
+    const std::optional<float> fHigh = tag[2].empty() ? fLow : ReadNumber(tag[2], ChartTags::DISPLAYED_TEMPOS);
+    if (!fLow || !fHigh)
+        return numbers.Refuse(tag.GetName(), tag.GetTextFrom(1));
     song.m_BpmDisplayMode = Song::BPM_DISPLAY_SPECIFIED;
-    song.m_fDisplayBpmLow = StringToFloat(tag[1]);
-    song.m_fDisplayBpmHigh = tag[2].empty() ? song.m_fDisplayBpmLow : StringToFloat(tag[2]);
+    song.m_fDisplayBpmLow = *fLow;
+    song.m_fDisplayBpmHigh = *fHigh;
 }
 
 void ReadSelectable(const CStdStr& sWord, const CStdStr& sPath, Song& song)
@@ -137,7 +187,7 @@ bool ReadTextTag(const Tag& tag, Song& song)
 }
 
 // What was found out about the song's folder, which only a cache file may claim to know.
-bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
+bool ReadCacheTag(const Tag& tag, const NumberReader& numbers, bool bFromCache, Song& song)
 {
     const auto take = [&](auto& member, const auto& value)
     {
@@ -145,11 +195,17 @@ bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
             member = value;
         return true;
     };
+    const auto takeNumber = [&](float& member, NumberRange range)
+    {
+        if (bFromCache)
+            member = numbers.Read(tag.GetName(), tag[1], range).value_or(member);
+        return true;
+    };
 
     if (tag.Is("MUSICLENGTH"))
-        return take(song.m_fMusicLengthSeconds, StringToFloat(tag[1]));
+        return takeNumber(song.m_fMusicLengthSeconds, ChartTags::LENGTH_SECONDS);
     if (tag.Is("FIRSTBEAT"))
-        return take(song.m_fFirstBeat, StringToFloat(tag[1]));
+        return takeNumber(song.m_fFirstBeat, ChartTags::BEATS);
     if (tag.Is("SONGFILENAME"))
         return take(song.m_sSongFileName, tag[1]);
     if (tag.Is("HASMUSIC"))
@@ -162,11 +218,20 @@ bool ReadCacheTag(const Tag& tag, bool bFromCache, Song& song)
         return false;
     if (!bFromCache)
         LOG->Trace("Ignored #LASTBEAT (cache only)");
-    return take(song.m_fLastBeat, StringToFloat(tag[1]));
+    return takeNumber(song.m_fLastBeat, ChartTags::BEATS);
 }
 
-bool ReadSongTag(const Tag& tag, const CStdStr& sPath, bool bFromCache, Song& song)
+bool ReadSongTag(const Tag& tag, const NumberReader& numbers, bool bFromCache, Song& song)
 {
+    const CStdStr& sPath = numbers.GetPath();
+    const auto readTime = [&](float& member, NumberRange range)
+    {
+        const std::optional<float> fSeconds = ReadTime(tag[1], range);
+        if (fSeconds)
+            member = *fSeconds;
+        else
+            numbers.Refuse(tag.GetName(), tag[1]);
+    };
     if (tag.Is("NOTES"))
     {
         if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath, !bFromCache))
@@ -175,17 +240,17 @@ bool ReadSongTag(const Tag& tag, const CStdStr& sPath, bool bFromCache, Song& so
     else if (tag.Is("GENRE"))
         song.m_sGenre = tag[1];
     else if (tag.Is("SAMPLESTART"))
-        song.m_fMusicSampleStartSeconds = TimeStringToSeconds(tag[1]);
+        readTime(song.m_fMusicSampleStartSeconds, ChartTags::START_SECONDS);
     else if (tag.Is("SAMPLELENGTH"))
-        song.m_fMusicSampleLengthSeconds = TimeStringToSeconds(tag[1]);
+        readTime(song.m_fMusicSampleLengthSeconds, ChartTags::LENGTH_SECONDS);
     else if (tag.Is("DISPLAYBPM"))
-        ReadDisplayBpm(tag, song);
+        ReadDisplayBpm(tag, numbers, song);
     else if (tag.Is("SELECTABLE"))
         ReadSelectable(tag[1], sPath, song);
     else if (tag.Is("BGCHANGES") || tag.Is("ANIMATIONS"))
-        ReadChanges(tag[1], song, &Song::AddBackgroundChange);
+        ReadChanges(tag, numbers, song, &Song::AddBackgroundChange);
     else if (tag.Is("FGCHANGES"))
-        ReadChanges(tag[1], song, &Song::AddForegroundChange);
+        ReadChanges(tag, numbers, song, &Song::AddForegroundChange);
     else
         return tag.Is("MUSICBYTES") || tag.Is("OFFSET") || tag.Is("BPMS") || IsStopsTag(tag);
     return true;
@@ -256,8 +321,10 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
         return false;
 
     ReadTiming(msd, sPath, out.m_Timing);
+    const NumberReader numbers(sPath);
     for (const Tag tag : msd.GetParams())
-        if (!ReadTextTag(tag, out) && !ReadSongTag(tag, sPath, bFromCache, out) && !ReadCacheTag(tag, bFromCache, out))
+        if (!ReadTextTag(tag, out) && !ReadSongTag(tag, numbers, bFromCache, out) &&
+            !ReadCacheTag(tag, numbers, bFromCache, out))
             TraceUnknownTag(tag);
     return true;
 }
@@ -272,8 +339,9 @@ CStdStr QNLoader::GetCachedSongFileName(const CStdStr& sPath)
     return it == tags.end() ? CStdStr() : Tag(*it)[1];
 }
 
-void QNLoader::LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,
-                                const CStdStr& sRadarValues, CStdStr sNotes, CStdStr sAttacks, Steps& out)
+void QNLoader::LoadFromQNTokens(const NumberReader& numbers, CStdStr sStepsType, CStdStr sDescription,
+                                CStdStr sDifficulty, const CStdStr& sMeter, const CStdStr& sRadarValues, CStdStr sNotes,
+                                CStdStr sAttacks, Steps& out)
 {
     for (CStdStr* pText : {&sStepsType, &sDescription, &sDifficulty})
         TrimChars(*pText);
@@ -283,15 +351,27 @@ void QNLoader::LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdSt
     // Files from before there was a Challenge difficulty name it in the description.
     const bool bChallenge = sDescription.EqualsNoCase("smaniac") || sDescription.EqualsNoCase("challenge");
     out.SetDifficulty(bChallenge ? DIFFICULTY_CHALLENGE : StringToDifficulty(sDifficulty));
-    out.SetMeter(StringToInt(sMeter));
+    // Shown in warnings as the chart's tag begins.
+    const CStdStr sChart = sStepsType + ":" + sDescription + ":" + sDifficulty + ":";
+    // 0 for a meter to be worked out from the notes.
+    out.SetMeter(numbers.ValueOr(ReadWholeNumber(sMeter, ChartTags::METERS), "NOTES", sChart + sMeter, 0));
 
+    // One value that can't be used leaves them all unknown, as a song file's five do.
     const std::vector<CStdStr> asRadar = SplitString(sRadarValues, ",");
     if (asRadar.size() == NUM_RADAR_CATEGORIES)
     {
         RadarValues radar;
+        bool bUsable = true;
         for (const RadarCategory rc : EnumRange(NUM_RADAR_CATEGORIES))
-            radar[rc] = StringToFloat(asRadar[rc]);
-        out.SetRadarValues(radar);
+        {
+            const std::optional<float> fValue = ReadNumber(asRadar[rc], ChartTags::RADAR_VALUES);
+            bUsable = bUsable && fValue;
+            radar[rc] = fValue.value_or(RadarValues::UNKNOWN);
+        }
+        if (bUsable)
+            out.SetRadarValues(radar);
+        else
+            numbers.Refuse("NOTES", sChart + sMeter + ":" + sRadarValues);
     }
 
     out.SetQNNoteData(std::move(sNotes), std::move(sAttacks));

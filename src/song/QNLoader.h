@@ -4,6 +4,10 @@
 #include "song/NotesLoader.h"
 
 class Steps;
+namespace ChartTags
+{
+class NumberReader;
+}
 class TimingData;
 struct CompressedNoteData;
 
@@ -40,6 +44,8 @@ public:
     // The notes of the cache file's iChartIndex-th chart.
     static ChartLookup LoadNoteText(const CStdStr& sPath, int iChartIndex, CompressedNoteData& out);
 
-    static void LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,
-                                 const CStdStr& sRadarValues, CStdStr sNotes, CStdStr sAttacks, Steps& out);
+    // The numbers' warnings name the reader's file.
+    static void LoadFromQNTokens(const ChartTags::NumberReader& numbers, CStdStr sStepsType, CStdStr sDescription,
+                                 CStdStr sDifficulty, const CStdStr& sMeter, const CStdStr& sRadarValues,
+                                 CStdStr sNotes, CStdStr sAttacks, Steps& out);
 };

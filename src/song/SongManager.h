@@ -139,6 +139,8 @@ private:
                        LoadingWindow* pWindow);
     void AddGroup(const CStdStr& sDir, const CStdStr& sGroup);
     void LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, SongReader& reader);
+    // Whether the group already holds the song of that folder, its own or included.
+    bool GroupHoldsSongDir(const CStdStr& sGroup, CStdStr sSongDir) const;
     void AddSong(std::unique_ptr<Song> pSong);
     void ReadSongAgain(Song& song);
     void FreeSongs();

@@ -22,6 +22,7 @@
 #include "rules/StageStats.h"
 #include "song/BannerCache.h"
 #include "song/CatalogXml.h"
+#include "song/ChartTags.h"
 #include "song/FindFiles.h"
 #include "song/QNLoader.h"
 #include "song/Song.h"
@@ -251,6 +252,8 @@ bool SongManager::Reload(LoadingWindow* pWindow)
 void SongManager::InitSongsFromDisk(LoadingWindow* pWindow)
 {
     m_LeftOut = {};
+    // Each reading of the library tells of what it finds.
+    ChartTags::ForgetNumberWarnings();
     const CoreTimer timer;
     LoadSongDir(SONGS_DIR, pWindow);
     LOG->Trace("Found %d songs in %f seconds.", GetNumSongs(), timer.SecondsSince());
@@ -329,6 +332,12 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
                       sPath.c_str(), sSongDir.c_str());
             continue;
         }
+        if (GroupHoldsSongDir(sGroup, sSongDir))
+        {
+            LOG->Warn("The include file '%s' names \"%s\", which the group '%s' already holds. It is ignored.",
+                      sPath.c_str(), sSongDir.c_str(), sGroup.c_str());
+            continue;
+        }
 
         std::unique_ptr<Song> pSong = LoadOrWarn(
             [&]
@@ -343,6 +352,16 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
         MakeIncluded(*pSong, sGroup);
         AddSong(std::move(pSong));
     }
+}
+
+// Folders are compared as a song keeps its own: caseless, with forward slashes and a slash at the end.
+bool SongManager::GroupHoldsSongDir(const CStdStr& sGroup, CStdStr sSongDir) const
+{
+    ConvertBackslashes(sSongDir);
+    if (!sSongDir.ends_with('/'))
+        sSongDir += '/';
+    return std::ranges::any_of(m_pSongs, [&](const Song* pSong)
+                               { return pSong->m_sGroupName == sGroup && pSong->m_sSongDir.EqualsNoCase(sSongDir); });
 }
 
 void SongManager::AddSong(std::unique_ptr<Song> pSong)

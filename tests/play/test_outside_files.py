@@ -3,10 +3,11 @@ import random
 import time
 
 import pytest
+from PIL import Image
 
 from harness import update_ini
-from results import empty_library, go_to_wheel, pass_through
-from stage import Song
+from results import LENIENT, empty_library, go_to_wheel, pass_through
+from stage import Song, judged_steps, start_stage
 
 SECOND_THEME = "Second"
 WALK = ["1000", "0100", "0010", "0001"]
@@ -100,8 +101,35 @@ def test_numbers_that_make_no_sense_are_told_of_once_and_a_stage_still_plays(gam
             assert len(told_of(f"{name} is {value}, but only ")) == 1, (name, warnings)
     if case["modifiers"]:
         assert len(told_of('"99999999999 lives" asks for more lives than a battery holds; 99 are used.')) == 1
-    assert len(told_of("has a tempo of nan at beat 2.000; ignored.")) == 1
-    assert len(told_of("has a tempo of -50 at beat 3.000; ignored.")) == 1
+    assert len(told_of("Short.vk: #BPMS:2=nan makes no sense; ignored.")) == 1
+    assert len(told_of("Short.vk: #BPMS:3=-50 makes no sense; ignored.")) == 1
+    assert not game.read("crashinfo.txt")
+    game.quit()
+
+
+# Numbers in a chart that would stop the stage, end it at once or cut it short, with what the warning says of each.
+CHART_NONSENSE = {
+    "offset nan": (dict(OFFSET="nan"), "#OFFSET:nan makes no sense; using 0."),
+    "offset beyond a float": (dict(OFFSET="1e39"), "#OFFSET:1e39 makes no sense; using 0."),
+    "background beat nan": (dict(BGCHANGES="nan=bg.png=1=0=0=0,"),
+                            "#BGCHANGES:nan=bg.png=1=0=0=0 makes no sense; ignored."),
+    "stop of minus forever": (dict(STOPS="1=-1e30"), "#STOPS:1=-1e30 makes no sense; ignored."),
+}
+
+
+@pytest.mark.parametrize("tags, warning", CHART_NONSENSE.values(), ids=CHART_NONSENSE.keys())
+def test_a_chart_number_that_play_cannot_use_is_told_of_and_the_stage_plays_to_its_results(game, tags, warning):
+    empty_library(game)
+    song = Song(game, "Short", WALK, **tags)
+    Image.new("RGB", (640, 480), (200, 40, 40)).save(song.folder / "bg.png")
+    start_stage(game, song, **LENIENT)
+    song.play(game)
+
+    game.wait_for_log("Stage cleared")
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert len(judged_steps(game)) == len(WALK)
+    told = [line for line in game.warnings() if f"Songs/Tests/Short/Short.vk: {warning}" in line]
+    assert len(told) == 1, game.warnings()
     assert not game.read("crashinfo.txt")
     game.quit()
 

@@ -156,9 +156,9 @@ TEST_F(ChartFormatTest, TheQNReaderSkipsBadValuesAndKeepsTheRest)
     EXPECT_THAT(song.m_Timing.m_BPMSegments, ElementsAre(BPMSegment{0, 100}));
     EXPECT_THAT(song.m_Timing.m_StopSegments, ElementsAre(StopSegment{1, 1}, StopSegment{2, 1}));
     EXPECT_THAT(song.m_BackgroundChanges, ElementsAre(BackgroundChange{4, "a"}));
-    // A tempo that time cannot run at is named for what it is, not for how it is written.
-    for (const char* szWarning : {"'maybe'", "tempo of 0 at beat 4.000", "tempo of nan at beat 6.000",
-                                  "tempo of -50 at beat 8.000", "\"1=2=3\" (must", "\"5=b=1\""})
+    // A tempo that time cannot run at is a number out of range, not a slip of the syntax.
+    for (const char* szWarning : {"'maybe'", "song.vk: #BPMS:4=0 makes no sense; ignored.", "#BPMS:6=nan makes",
+                                  "#BPMS:8=-50 makes", "\"1=2=3\" (must", "\"5=b=1\""})
         EXPECT_THAT(root.GetWarnings(), HasSubstr(szWarning));
     EXPECT_THAT(root.GetWarnings(), Not(HasSubstr("\"6=nan\"")));
 

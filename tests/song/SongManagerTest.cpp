@@ -39,10 +39,13 @@ TEST_F(SongManagerTest, FindsGroupsTheirBannersAndTheirIncludes)
     root.WriteFile("Songs/Empty/Broken/readme.txt", "");
     root.WriteFile("Songs/Empty/one.include", "#SONG:Songs/b/One;");
     int iFile = 0;
-    for (const char* szText :
-         {"#X:Songs/b/One;", "", "#X:b/One;", "#X:Songs/b//One;", "#X:../b/One;", "#X:Songs/b/No;"})
+    // The last two name songs that the group already holds: its own, and one included before.
+    for (const char* szText : {"#X:Songs/b/One;", "", "#X:b/One;", "#X:Songs/b//One;", "#X:../b/One;", "#X:Songs/b/No;",
+                               "#X:Songs/C/Four;", "#X:songs/b/ONE/;"})
         root.WriteFile("Songs/C/" + std::to_string(iFile++) + ".include", szText);
     Start();
+    for (const char* szSong : {"\"Songs/C/Four\"", "\"songs/b/ONE/\""})
+        EXPECT_THAT(root.GetWarnings(), HasSubstr(CStdStr(szSong) + ", which the group 'C' already holds."));
 
     std::vector<CStdStr> asGroups;
     SONGMAN->GetGroupNames(asGroups);
@@ -277,7 +280,7 @@ TEST_F(SongManagerTest, SortsAnAwkwardLibraryIntoSections)
     AddSong("Y/1", {{"Easy", 3}, {"Hard", 9, 8}}, "#TITLE:.hack;#BPMS:0=160;");
     AddSong("Y/2", {{"Beginner", 2}}, "#TITLE:(Love);#BPMS:0=19;");
     AddSong("Y/3", {{"Hard", 9, 4}}, "#TITLE:abc;#SUBTITLE:z;#BPMS:0=100,4=159.9;");
-    AddSong("X/4", {{"Hard", 10}}, "#TITLE:abc;#SUBTITLE:b;#DISPLAYBPM:1e30;");
+    AddSong("X/4", {{"Hard", 10}}, "#TITLE:abc;#SUBTITLE:b;#DISPLAYBPM:100000;");
     AddSong("X/5", {{"Medium", 4}}, "#TITLE:9 Lives;");
     Start();
     PREFSMAN->m_bSubSortByNumSteps = true;
