@@ -267,6 +267,20 @@ TEST_F(ScreenOptionsTest, OverTheEditorThePlayerOptionsPop)
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "1.5x");
 }
 
+TEST_F(ScreenOptionsTest, TheMenuDescribesOnlyWhatItsPagesHoldAndTheControlsLeadBackToIt)
+{
+    // The game comes with no voices.
+    Open("ScreenOptionsMenu");
+    for (const std::string& sText : GetTexts())
+        EXPECT_EQ(ToLowerCopy(sText).find("announcer"), std::string::npos) << sText;
+
+    StandInFor("ScreenOptionsMenu");
+    Open("ScreenMapControllers");
+    PressKey(KEY_ESC);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+}
+
 TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
 {
     const DeviceInput panel(DEVICE_JOY1, JOY_BUTTON_1);
