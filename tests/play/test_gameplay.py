@@ -65,6 +65,15 @@ def test_standing_still_fails(game):
     game.wait_for_log("Loading screen ScreenGameOver")
 
 
+def test_a_battery_asked_for_no_lives_still_runs_out(game):
+    song = Song(game, "Long", WALK * 240, rows_per_beat=2)
+    start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0", modifiers="battery,0 lives")
+    game.wait_for_log("Player 0 failed")
+    game.wait_for_log("Loading screen ScreenGameOver")
+    told = '"0 lives" asks for fewer lives than a battery holds; 1 is used.'
+    assert len([warning for warning in game.warnings() if told in warning]) == 1
+
+
 @pytest.mark.parametrize("key, outcome, screen", [("Return", "Stage failed", "ScreenEvaluationStage"),
                                                   ("Escape", "Player 1 went back", "ScreenSelectMusic")])
 def test_holding_start_gives_up_and_holding_back_leaves(game, key, outcome, screen):
