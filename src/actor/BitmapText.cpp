@@ -147,6 +147,18 @@ void BitmapText::UpdateBaseZoom()
         SetBaseZoomX(std::min(1.f, m_fMaxWidth / m_fUnzoomedWidth));
 }
 
+void BitmapText::SetTextShortened(const CStdStr& sText)
+{
+    const int iMaxWidth = static_cast<int>(m_fMaxWidth);
+    if (iMaxWidth <= 0)
+        return SetText(sText);
+    const auto Measure = [this](std::u16string_view sLine) { return m_pFont->GetLineWidthInSourcePixels(sLine); };
+    std::vector<CStdStr> asLines = SplitString(sText, "\n", false);
+    for (CStdStr& sLine : asLines)
+        sLine = WideToUtf8(ShortenFromMiddle(Utf8ToWide(sLine), iMaxWidth, Measure));
+    SetText(JoinStrings("\n", asLines));
+}
+
 void BitmapText::CropToWidth(int iMaxWidthInSourcePixels)
 {
     for (std::u16string& sLine : m_wTextLines)

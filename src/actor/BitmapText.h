@@ -39,6 +39,9 @@ public:
     // Wider text is squeezed to this width; 0 means no limit.
     void SetMaxWidth(float fMaxWidth);
     float GetMaxWidth() const { return m_fMaxWidth; }
+    // Sets the text with each line that is wider than the maximum width shortened from its middle, rather than the
+    // whole text squeezed for one long line. Without a maximum width the text is set as it is.
+    void SetTextShortened(const CStdStr& sText);
     // Drops characters from the end of each line until it fits.
     void CropToWidth(int iMaxWidthInSourcePixels);
     // Each character takes the next of the theme's rainbow colours.

@@ -154,6 +154,30 @@ int SplitStep(std::u16string_view sSource, std::u16string_view sDelimiter, int& 
     return StepToNextPiece(sSource, sDelimiter, iBegin, iSize, bDropEmpty);
 }
 
+std::u16string ShortenFromMiddle(const std::u16string& sText, int iMaxWidth,
+                                 const std::function<int(std::u16string_view)>& Measure)
+{
+    if (Measure(sText) <= iMaxWidth)
+        return sText;
+    constexpr std::u16string_view GAP = u"..";
+    // Of the characters kept, the first half, rounded up, comes from the front.
+    const auto Keep = [&](size_t iKept)
+    {
+        std::u16string sShown = sText.substr(0, (iKept + 1) / 2);
+        sShown += GAP;
+        sShown += sText.substr(sText.size() - iKept / 2);
+        return sShown;
+    };
+    // The most characters that fit, where keeping none fits or not.
+    size_t iFits = 0, iTooMany = sText.size();
+    while (iTooMany - iFits > 1)
+    {
+        const size_t iMiddle = iFits + (iTooMany - iFits) / 2;
+        (Measure(Keep(iMiddle)) <= iMaxWidth ? iFits : iTooMany) = iMiddle;
+    }
+    return Keep(iFits);
+}
+
 CStdStr JoinStrings(std::string_view sDelimiter, std::span<const CStdStr> asPieces)
 {
     CStdStr sJoined;

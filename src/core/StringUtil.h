@@ -4,8 +4,11 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Formatting, splitting, trimming and testing of text. Everything here may run on any thread.
@@ -43,6 +46,12 @@ int SplitStep(std::u16string_view sSource, std::u16string_view sDelimiter, int& 
 CStdStr JoinStrings(std::string_view sDelimiter, std::span<const CStdStr> asPieces);
 CStdStr JoinStrings(std::string_view sDelimiter, std::vector<CStdStr>::const_iterator begin,
                     std::vector<CStdStr>::const_iterator end);
+
+// The text as it fits in the width, by the measure given: as it is when it fits, else with characters taken from its
+// middle and ".." in their place, so that both ends stay and "Player 1" and "Player 1 (2)" stay apart. The measure
+// runs a number of times that grows with the log of the length, as a line from elsewhere may be very long.
+std::u16string ShortenFromMiddle(const std::u16string& sText, int iMaxWidth,
+                                 const std::function<int(std::u16string_view)>& Measure);
 
 // Returns the number of replacements. Inserted text is not searched again; an empty sOld replaces nothing.
 int StringReplaceAll(std::string& s, std::string_view sOld, std::string_view sNew);

@@ -15,6 +15,7 @@
 namespace
 {
 constexpr float ENTRANCE_DELAY_SECONDS = 0.5f;
+constexpr float ABSENT_ALPHA = 0.3f;
 
 // The visible rows: two runs, each from its start up to but not including its end.
 struct Window
@@ -138,16 +139,33 @@ void DifficultyList::AddChartRows()
 {
     std::vector<Steps*> vpSteps;
     m_pCurSong->GetSteps(vpSteps, GAMESTATE->GetCurrentStyle()->m_StepsType);
-    StepsUtil::SortNotesArrayByDifficulty(vpSteps);
-    vpSteps.resize(std::min(vpSteps.size(), m_Lines.size()));
+    if (vpSteps.empty())
+        return;
+
+    // The charts, and a gap in its place for each of the theme's difficulties that the song lacks.
+    std::vector<std::pair<Difficulty, const Steps*>> entries;
+    for (const Steps* pSteps : vpSteps)
+        entries.emplace_back(pSteps->GetDifficulty(), pSteps);
+    for (Difficulty dc : GetDifficultiesToShow())
+    {
+        if (std::ranges::find(entries, dc, &std::pair<Difficulty, const Steps*>::first) == entries.end())
+            entries.emplace_back(dc, nullptr);
+    }
+    std::ranges::stable_sort(entries, {}, &std::pair<Difficulty, const Steps*>::first);
+    entries.resize(std::min(entries.size(), m_Lines.size()));
 
     const float fMaxWidth = THEME->GetMetricF(m_sName, "DescriptionMaxWidth");
-    for (const Steps* pSteps : vpSteps)
+    for (const auto& [dc, pSteps] : entries)
     {
-        const Difficulty dc = pSteps->GetDifficulty();
         Line& line = m_Lines[m_Rows.size()];
-        line.m_Meter.SetFromSteps(pSteps);
         line.m_Description.SetMaxWidth(fMaxWidth);
+        if (!pSteps)
+        {
+            line.m_Meter.SetFromMeterAndDifficulty(0, dc);
+            AddRow(nullptr, dc, GetDifficultyString(dc), "", true);
+            continue;
+        }
+        line.m_Meter.SetFromSteps(pSteps);
         AddRow(pSteps, dc, dc == DIFFICULTY_EDIT ? "INSANE" : GetDifficultyString(dc),
                FormatString("%d", pSteps->GetMeter()));
     }
@@ -155,18 +173,29 @@ void DifficultyList::AddChartRows()
 
 void DifficultyList::AddPlaceholderRows()
 {
-    for (const CStdStr& sName : SplitString(THEME->GetMetric("Common", "DifficultiesToShow"), ","))
+    for (Difficulty dc : GetDifficultiesToShow())
     {
-        const Difficulty dc = StringToDifficulty(sName);
-        if (dc == DIFFICULTY_INVALID || m_Rows.size() == m_Lines.size())
-            continue;
+        if (m_Rows.size() == m_Lines.size())
+            break;
         // Nothing is known of a chart yet, so no bar is lit beside the "?".
         m_Lines[m_Rows.size()].m_Meter.SetFromMeterAndDifficulty(0, dc);
         AddRow(nullptr, dc, GetDifficultyString(dc), "?");
     }
 }
 
-void DifficultyList::AddRow(const Steps* pSteps, Difficulty dc, const CStdStr& sDescription, const CStdStr& sNumber)
+std::vector<Difficulty> DifficultyList::GetDifficultiesToShow() const
+{
+    std::vector<Difficulty> difficulties;
+    for (const CStdStr& sName : SplitString(THEME->GetMetric("Common", "DifficultiesToShow"), ","))
+    {
+        if (const Difficulty dc = StringToDifficulty(sName); dc != DIFFICULTY_INVALID)
+            difficulties.push_back(dc);
+    }
+    return difficulties;
+}
+
+void DifficultyList::AddRow(const Steps* pSteps, Difficulty dc, const CStdStr& sDescription, const CStdStr& sNumber,
+                            bool bAbsent)
 {
     const CoreColor color = SONGMAN->GetDifficultyColor(dc);
     Line& line = m_Lines[m_Rows.size()];
@@ -175,7 +204,7 @@ void DifficultyList::AddRow(const Steps* pSteps, Difficulty dc, const CStdStr& s
     line.m_Number.SetZoomX(1);
     line.m_Number.SetDiffuseColor(color);
     line.m_Number.SetText(sNumber);
-    m_Rows.push_back({.m_pSteps = pSteps, .m_Difficulty = dc});
+    m_Rows.push_back({.m_pSteps = pSteps, .m_Difficulty = dc, .m_bAbsent = bAbsent});
 }
 
 CStdStr DifficultyList::GetDifficultyString(Difficulty dc) const
@@ -226,7 +255,8 @@ void DifficultyList::PositionItems()
     {
         Line& line = m_Lines[i];
         const bool bUsed = i < m_Rows.size();
-        const float fAlpha = m_bShown && bUsed && !m_Rows[i].m_bHidden ? 1 : 0;
+        const bool bSeen = m_bShown && bUsed && !m_Rows[i].m_bHidden;
+        const float fAlpha = !bSeen ? 0 : m_Rows[i].m_bAbsent ? ABSENT_ALPHA : 1;
         if (bUsed && (line.m_Number.GetY() != m_Rows[i].m_fY || line.m_Number.GetDiffuse().a != fAlpha))
         {
             line.m_Meter.RunCommands(sMoveCommand);

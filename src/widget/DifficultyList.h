@@ -11,7 +11,8 @@
 class Song;
 
 // The charts of the current song, one to a row, with a cursor for each human player. It scrolls to keep every
-// player's choice in view, splitting its window in two if need be. Without a song it lists the theme's difficulties.
+// player's choice in view, splitting its window in two if need be. Without a song it lists the theme's difficulties;
+// with one, those of them that the song lacks stand dimmed in their places.
 // Its name is its metrics group.
 class DifficultyList : public ActorFrame
 {
@@ -45,6 +46,7 @@ private:
     {
         const Steps* m_pSteps = nullptr; // null in a placeholder
         Difficulty m_Difficulty = DIFFICULTY_INVALID;
+        bool m_bAbsent = false; // a difficulty that the song has no chart of
         float m_fY = 0;
         bool m_bHidden = false;
     };
@@ -52,7 +54,9 @@ private:
     void RebuildRows();
     void AddChartRows();
     void AddPlaceholderRows();
-    void AddRow(const Steps* pSteps, Difficulty dc, const CStdStr& sDescription, const CStdStr& sNumber);
+    void AddRow(const Steps* pSteps, Difficulty dc, const CStdStr& sDescription, const CStdStr& sNumber,
+                bool bAbsent = false);
+    std::vector<Difficulty> GetDifficultiesToShow() const;
     int GetCurrentRowIndex(PlayerNumber pn) const;
     void UpdatePositions();
     void PositionItems();

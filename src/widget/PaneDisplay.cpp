@@ -93,6 +93,12 @@ struct Reading
     float fValue = 0;
 };
 
+// A name has no label beside it, so a name that is not known is left out rather than marked.
+Reading Unknown(const Content& content)
+{
+    return content.statistic == HIGH_NAME ? Reading{""} : Reading{};
+}
+
 Reading WholeNumber(float fValue)
 {
     return {FormatString("%.0f", fValue), fValue};
@@ -120,7 +126,7 @@ Reading ReadTopScore(const Content& content, PlayerNumber pn, const Profile& pro
     const Steps* pSteps = GAMESTATE->m_pCurSteps[pn];
     // The machine keeps no records of the edits that players bring.
     if (content.subject == CHART && content.records == OF_MACHINE && pSteps->GetDifficulty() == DIFFICULTY_EDIT)
-        return {};
+        return Unknown(content);
 
     const HighScoreList& list =
         content.subject == CHART ? profile.GetStepsHighScoreList(GAMESTATE->m_pCurSong, pSteps)
@@ -149,7 +155,7 @@ Reading Read(const Content& content, PlayerNumber pn)
     const Course* pCourse = GAMESTATE->m_pCurCourse;
     const bool bChart = content.subject == CHART;
     if (bChart ? !pSong || !GAMESTATE->m_pCurSteps[pn] : !pCourse || !GAMESTATE->m_pCurTrail[pn])
-        return {};
+        return Unknown(content);
 
     const ProfileSlot slot = content.records == OF_PLAYER ? PlayerToProfileSlot(pn) : PROFILE_SLOT_MACHINE;
     const Profile* pProfile = PROFILEMAN->GetProfile(slot);

@@ -67,6 +67,50 @@ TEST(StringUtil, SplitsAndJoins)
     EXPECT_THAT(asPieces, ElementsAre("old", "a", "b"));
 }
 
+TEST(StringUtil, ShortensFromTheMiddleKeepingBothEnds)
+{
+    // A character as wide as its place in the alphabet, so that the ends weigh differently.
+    const auto Measure = [](std::u16string_view s)
+    {
+        int iWidth = 0;
+        for (char16_t c : s)
+            iWidth += c == u'.' ? 1 : c - u'a' + 1;
+        return iWidth;
+    };
+    const struct
+    {
+        const char16_t* szText;
+        int iMaxWidth;
+        const char16_t* szShown;
+    } CASES[] = {
+        {u"abc", 6, u"abc"},
+        {u"abcdefghij", 55, u"abcdefghij"},
+        {u"abcdefghij", 54, u"abcde..ghij"},
+        {u"abcdefghij", 20, u"ab..j"},
+        {u"abcdefghij", 12, u"a.."},
+        {u"abcdefghij", 2, u".."},
+        {u"", 0, u""},
+        // Where not even the gap fits, the gap is all there is.
+        {u"abcdefghij", 0, u".."},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(ShortenFromMiddle(c.szText, c.iMaxWidth, Measure), c.szShown) << c.iMaxWidth;
+}
+
+TEST(StringUtil, ShortensAVeryLongLineInAFewMeasurements)
+{
+    int iMeasurements = 0;
+    const auto Measure = [&](std::u16string_view s)
+    {
+        ++iMeasurements;
+        return static_cast<int>(s.size());
+    };
+    const std::u16string sName(990, u'x');
+    EXPECT_EQ(ShortenFromMiddle(sName, 12, Measure), u"xxxxx..xxxxx");
+    // The whole line, then a halving search over where to cut.
+    EXPECT_LE(iMeasurements, 12);
+}
+
 TEST(StringUtil, StepsThroughAPath)
 {
     const CStdStr sPath = "/one//two/three/";

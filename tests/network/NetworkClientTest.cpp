@@ -102,6 +102,16 @@ protected:
 
     static CStdStr GetTitle() { return GAMESTATE->m_pCurSong->m_sMainTitle; }
 
+    // A stage of Alpha, just finished.
+    static void PlayAlpha()
+    {
+        TestGame::Start();
+        g_CurStageStats.vpSongs = {ChooseAlpha(PLAYER_1, DIFFICULTY_EASY)};
+        g_CurStageStats.vpSteps[PLAYER_1] = {GAMESTATE->m_pCurSteps[PLAYER_1]};
+        g_CurStageStats.pStyle = GAMESTATE->m_pCurStyle;
+        g_CurStageStats.playMode = PLAY_MODE_REGULAR;
+    }
+
     PortLock m_Lock;
     WirePeer m_Server = Connect();
 };
@@ -297,11 +307,7 @@ TEST_F(NetworkClientTest, TheSelectionStartsOnlySongsThatItCanPlay)
 
 TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
 {
-    TestGame::Start();
-    g_CurStageStats.vpSongs = {ChooseAlpha(PLAYER_1, DIFFICULTY_EASY)};
-    g_CurStageStats.vpSteps[PLAYER_1] = {GAMESTATE->m_pCurSteps[PLAYER_1]};
-    g_CurStageStats.pStyle = GAMESTATE->m_pCurStyle;
-    g_CurStageStats.playMode = PLAY_MODE_REGULAR;
+    PlayAlpha();
     Hear("\x89\3\3\1Idle\0\1Ann\0\1Bob\0"s);
     Open("ScreenBranchEvaluation");
     Press(MENU_BUTTON_UP);
@@ -325,6 +331,32 @@ TEST_F(NetworkClientTest, TheResultsListThoseWhoPlayedAndShowEach)
     Press(MENU_BUTTON_START);
     Settle();
     EXPECT_THAT(Sent(), ElementsAre("\x0a\1", "\x0a\0"s, "\x0a\1", StartsWith("\x0b")));
+}
+
+TEST_F(NetworkClientTest, TheRankingShortensALongNameAndTheHelpSaysWhenTheServerHasGone)
+{
+    PlayAlpha();
+    std::string sLong;
+    while (sLong.size() < 200)
+        sLong += "Twenty Character Nam";
+    Hear("\x89\2\2\1"s + sLong + "\0\1Ann\0"s);
+    Open("ScreenBranchEvaluation");
+    // Both ranked, the long name first, with no options.
+    Hear("\x84\2\0\1\0\0\0\2\0\0\0\1\1\1\1\1"s + std::string(32, '\0') + "\0\0"s);
+    const auto* pName = dynamic_cast<const BitmapText*>(FindActor("User"));
+    ASSERT_TRUE(pName);
+    ASSERT_EQ(pName->GetLines().size(), 1u);
+    EXPECT_THAT(WideToUtf8(pName->GetLines()[0]), testing::MatchesRegex("Twe.*\\.\\..*am"));
+    EXPECT_FLOAT_EQ(pName->GetZoomedWidth(), pName->GetUnzoomedWidth() * pName->GetZoomX()) << "not squeezed";
+    EXPECT_THAT(GetTexts(), Contains("Ann"));
+
+    // Without the server, the ranking that the help promises never comes.
+    Open("ScreenBranchEvaluation");
+    EXPECT_THAT(GetTexts(), Contains(HasSubstr("The ranking comes")));
+    m_Server.Close();
+    Run(0.1f);
+    EXPECT_THAT(GetTexts(), testing::AllOf(Contains(HasSubstr("The server has gone")),
+                                           Not(Contains(HasSubstr("The ranking comes")))));
 }
 
 TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)

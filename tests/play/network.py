@@ -68,10 +68,10 @@ class Flood:
 
     TITLES = [b"First Light", b"Glass Garden", b"Night Circuit", b"Nothing Of Ours"]
 
-    def __init__(self, peer, seed=1):
+    def __init__(self, peer, seed=1, pool=None):
         self.peer = peer
         self.random = random.Random(seed)
-        self.pool = [frame(self.message()) for _ in range(20000)]
+        self.pool = pool or [frame(self.message()) for _ in range(20000)]
         self.pings = []
         self.answers = []
         self.messages = 0

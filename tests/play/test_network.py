@@ -169,3 +169,34 @@ def test_a_server_that_floods_the_game_neither_stops_its_frames_nor_waits_for_it
     assert len(frame_rates) >= FLOOD_SECONDS - 1 and min(frame_rates) > 0
     assert math.isfinite(max(waits)) and flood.answered_during_flood > 0
     game.quit()
+
+
+def test_a_flood_of_very_long_names_on_the_scoreboard_leaves_every_ping_answered(game):
+    """A name as long as a message holds, in a scoreboard that the server sends again and again during a stage."""
+    shutil.rmtree(game.folder / "Songs")
+    Song(game, "Long Wait", ["0000"] * 40 + ["1000"])
+    long_name = b"Long" * 247 + b"Na"
+    with network.listen() as listener:
+        game.start("--netip=127.0.0.1", "--player=1", MenuTimer=0, BackgroundMode=0, ShowDancingCharacters=0)
+        with network.accept_game(listener) as server:
+            assert server.receive() == b"\2\1Torvell 2 1.0\0"
+            server.send(b"\x82\1Flood\0")
+            server.send(b"\x8adance\0single\0")
+            game.wait_for_screen("ScreenNetSelectMusic")
+            server.send(b"\x88\2Long Wait\0Testers\0\0")
+            # Released once the stage has loaded, and again for the music.
+            for _ in range(2):
+                while server.receive()[:1] != b"\3":
+                    pass
+                server.send(b"\x83")
+            game.wait_for_screen("ScreenGameplay")
+            pool = [network.frame(b"\x89\1\1\1" + long_name + b"\0"), network.frame(b"\x85\0\1\0")] * 100
+            flood = network.Flood(server, pool=pool)
+            start = len(game.log())
+            waits = flood.run(FLOOD_SECONDS)
+    frame_rates = [int(rate) for rate in re.findall(r"FPS: (\d+),", game.log()[start:])]
+    print(f"{flood.messages} messages in {FLOOD_SECONDS} s; pings answered after {max(waits):.3f} s at worst, "
+          f"{sorted(waits)[len(waits) // 2]:.3f} s in the middle; frames a second {frame_rates}")
+    assert "ScreenEvaluation" not in game.log(), "the stage lasts the flood"
+    assert len(frame_rates) >= FLOOD_SECONDS - 1 and min(frame_rates) > 0
+    assert math.isfinite(max(waits)) and flood.answered_during_flood > 0

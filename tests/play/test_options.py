@@ -19,6 +19,8 @@ def test_every_page_opens_and_closes_without_a_warning(game):
         leave_page(game, save=True)
     open_page(game, "MapControllers")
     game.press("Escape")
+    game.wait_for_screen("ScreenOptionsMenu")
+    game.press("Escape")
     game.wait_for_screen("ScreenTitleMenu")
     game.choose_on_title_menu("Exit")
 
@@ -102,7 +104,7 @@ def test_a_remapped_key_works_after_a_restart(game):
     game.press(*["Down"] * 4, "Return", "g")
     wait_until(lambda: f"0-6=0-{ord('g')}," in game.read("Data/Keymaps.ini"), "G to be saved as Start")
     game.press("Escape")
-    game.wait_for_screen("ScreenTitleMenu")
+    game.wait_for_screen("ScreenOptionsMenu")
     game.process.kill()
 
     game.start()

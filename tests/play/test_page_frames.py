@@ -5,6 +5,9 @@ import pytest
 
 # The title at the top left, in the title bar.
 TITLE = (0, 0, 260, 44)
+# The help line in the footer, and the page above it.
+HELP = (140, 452, 500, 476)
+PAGE = (0, 50, 640, 440)
 # The note under the styles that tells of the other side.
 OTHER_SIDE_NOTE = (100, 407, 540, 425)
 
@@ -13,11 +16,15 @@ def count_bright(image, box):
     return sum(min(pixel) > 140 for pixel in image.crop(box).getdata())
 
 
-@pytest.mark.parametrize("screen", ["ScreenTestFonts", "ScreenTestSound", "ScreenTest"])
-def test_the_developers_pages_have_a_title_line(game, screen):
+@pytest.mark.parametrize("screen", ["ScreenTestFonts", "ScreenTestSound", "ScreenTest", "ScreenSandbox"])
+def test_the_developers_pages_stand_on_the_stage_with_a_title_line_and_a_help_line(game, screen):
     game.start_on(screen)
     time.sleep(0.5)
-    assert count_bright(game.screenshot(), TITLE) > 100
+    image = game.screenshot()
+    assert count_bright(image, TITLE) > 100
+    assert count_bright(image, HELP) > 50
+    # The stage and its panel, not a black page.
+    assert sum(max(pixel) > 24 for pixel in image.crop(PAGE).getdata()) > 0.9 * (PAGE[2] - PAGE[0]) * (PAGE[3] - PAGE[1])
 
 
 def test_a_system_message_stands_under_the_title_bar_and_clear_of_the_title(game):

@@ -7,14 +7,15 @@ from stage import Song
 
 TEXTS = dict(TORVELL_LOG_TEXTS="1")
 # The banner of the music selection, and the strip under it inside its frame.
-BANNER = (24, 62, 304, 126)
-STRIP = (24, 129, 304, 145)
+BANNER = (24, 54, 304, 118)
+STRIP = (24, 121, 304, 137)
 # On the player options, where a box beside the Difficulty row would stand.
 BESIDE_DIFFICULTY = (505, 86, 570, 117)
 
 
 def last_text(game, name):
-    return re.findall(rf'Text {name}: "(.*)"', game.log())[-1]
+    """What the text shows last; a text that was never given one shows nothing."""
+    return ([""] + re.findall(rf'Text {name}: "(.*)"', game.log()))[-1]
 
 
 def is_bright(pixel):

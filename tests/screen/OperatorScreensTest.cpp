@@ -5,13 +5,17 @@
 #include "profile/Bookkeeper.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "screen/operator/ScreenTest.h"
 #include "support/ScreenFixture.h"
+#include "widget/HelpDisplay.h"
 
+#include <set>
 #include <utility>
 
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::Not;
 
 namespace
 {
@@ -241,6 +245,39 @@ TEST_F(OperatorScreensTest, TheInputAndLightsTestsNameWhatTheySee)
     Open("ScreenTestLights");
     EXPECT_EQ(LIGHTSMAN->GetLightsMode(), LIGHTSMODE_TEST);
     EXPECT_THAT(GetTexts(), Contains(HasSubstr("\ncontroller 2 light ")));
+}
+
+TEST_F(OperatorScreensTest, EachOfTheDevelopersPagesNamesItsKeysAndTheShellAddsItsOwn)
+{
+    // Every tip of the page's help, shown in turn over half a minute.
+    const auto ReadTips = [](const Screen& page)
+    {
+        const HelpDisplay* pHelp = nullptr;
+        for (const Actor* pChild : page.GetChildren())
+            pHelp = pHelp ? pHelp : dynamic_cast<const HelpDisplay*>(pChild);
+        std::set<std::string> asTips;
+        for (int i = 0; pHelp && i < 60; ++i)
+        {
+            asTips.insert(pHelp->GetShownTip());
+            SCREENMAN->Update(0.5f);
+        }
+        return asTips;
+    };
+    const auto Tip = [](const char* szKeys) { return Contains(HasSubstr(szKeys)); };
+    const auto SHELL_TIP = Tip("F10: sound test");
+    for (const auto& [szPage, szKeys] : {std::pair("ScreenSandbox", "empty page"),
+                                         {"ScreenTestSound", "1 to 5 chooses a sound"},
+                                         {"ScreenTestFonts", "Q, W, E, R, T: font"}})
+    {
+        Open(szPage);
+        EXPECT_THAT(ReadTips(GetTop()), testing::AllOf(Tip(szKeys), Not(SHELL_TIP))) << szPage;
+    }
+
+    Open("ScreenTest");
+    const auto& shell = GetTop<ScreenTest>();
+    EXPECT_THAT(ReadTips(shell.GetHostedPage()), testing::AllOf(Tip("empty page"), SHELL_TIP));
+    PressKey(KEY_F11);
+    EXPECT_THAT(ReadTips(shell.GetHostedPage()), testing::AllOf(Tip("] \\ [: top, middle, bottom"), SHELL_TIP));
 }
 
 TEST_F(OperatorScreensTest, TheDevelopersScreensFindTheirSoundsAndFonts)

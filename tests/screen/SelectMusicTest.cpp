@@ -114,22 +114,26 @@ TEST_F(SelectMusic, ChoosesASongAndTheNearestChart)
     EXPECT_EQ(GetTopName(), "ScreenPlayerOptions");
 }
 
-TEST_F(SelectMusic, TwoPlayersOptionsRunAlongTheBannersEdgesAndLeaveItsTitleClear)
+TEST_F(SelectMusic, TwoPlayersOptionsStandClearOfTheBannerAndOfEachOther)
 {
     AddThreeSongs();
     TestGame::Start("versus", PLAY_MODE_REGULAR);
     Open("ScreenSelectMusic");
     const Actor* pBanner = FindActor("Banner");
-    ASSERT_NE(pBanner, nullptr);
-    const float fHeight = THEME->GetMetricF("ScreenSelectMusic", "BannerHeight");
+    const Actor* pTime = FindActor("TotalTime");
+    ASSERT_TRUE(pBanner && pTime);
+    const float fBannerFoot = pBanner->GetY() + THEME->GetMetricF("ScreenSelectMusic", "BannerHeight") / 2;
+    // An icon is as tall as a frame of its sheet.
+    constexpr float ICON_HEIGHT = 16;
+    float fAbove = fBannerFoot;
     for (const char* szRow : {"OptionIconsP1", "OptionIconsP2"})
     {
         const Actor* pRow = FindActor(szRow);
         ASSERT_NE(pRow, nullptr) << szRow;
-        const float fFromMiddle = std::abs(pRow->GetY() - pBanner->GetY());
-        EXPECT_GT(fFromMiddle, fHeight / 4) << szRow;
-        EXPECT_LT(fFromMiddle, fHeight / 2) << szRow;
+        EXPECT_GE(pRow->GetY() - ICON_HEIGHT / 2, fAbove) << szRow;
+        fAbove = pRow->GetY() + ICON_HEIGHT / 2;
     }
+    EXPECT_LT(fAbove, pTime->GetY());
 }
 
 TEST_F(SelectMusic, AHeldButtonScrollsUntilBothAreHeld)

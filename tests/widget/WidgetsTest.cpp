@@ -119,6 +119,49 @@ TEST_F(WidgetsTest, TheDifficultyListShowsPlaceholdersEvenBeforeItsFirstSong)
     EXPECT_THAT(Read(*pList), ElementsAre("XXXXXXXXXX", "BEGINNER", "?", "XXXXXXXXXX", "HARD", "?"));
 }
 
+TEST_F(WidgetsTest, TheDifficultyListDimsInTheirPlacesTheDifficultiesThatASongLacks)
+{
+    Song song;
+    for (const auto& [dc, iMeter] : {std::pair(DIFFICULTY_EDIT, 9), {DIFFICULTY_EASY, 3}})
+    {
+        auto pSteps = std::make_unique<Steps>();
+        pSteps->CreateBlank(STEPS_TYPE_DANCE_SINGLE);
+        pSteps->SetDifficulty(dc);
+        pSteps->SetMeter(iMeter);
+        song.AddSteps(std::move(pSteps));
+    }
+    GAMESTATE->m_pCurSong = &song;
+    GAMESTATE->m_pCurSteps[PLAYER_1] = song.GetAllSteps().back();
+    m_Game.theme.SetMetric("DifficultyList", "NumShownItems", "10");
+    const auto pList = Load<DifficultyList>("DifficultyList");
+    pList->SetFromGameState();
+
+    // A row reads as its feet, its name and its number; one that the song lacks has no number and is dim.
+    std::vector<std::pair<std::string, float>> rows;
+    std::vector<std::string> asNumbers;
+    for (Actor* pChild : pList->GetChildren())
+    {
+        pChild->FinishTweening();
+        const auto* pText = dynamic_cast<const BitmapText*>(pChild);
+        if (pText && pText->GetName() == "Description" && !pText->GetText().empty() && pText->GetDiffuse().a > 0)
+            rows.emplace_back(pText->GetText(), pText->GetDiffuse().a);
+        if (pText && pText->GetName() == "Number" && !pText->GetText().empty() && pText->GetDiffuse().a > 0)
+            asNumbers.push_back(pText->GetText());
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_THAT(asNumbers, ElementsAre("3", "9"));
+    for (const auto& [iRow, szName, bDim] : {std::tuple(0, "BEGINNER", true),
+                                             {1, "EASY", false},
+                                             {2, "MEDIUM", true},
+                                             {3, "HARD", true},
+                                             {4, "CHALLENGE", true},
+                                             {5, "INSANE", false}})
+    {
+        EXPECT_EQ(rows[iRow].first, szName);
+        EXPECT_EQ(rows[iRow].second < 1, bDim) << szName;
+    }
+}
+
 TEST_F(WidgetsTest, AMeterKeepsItsGroupWhenItIsRenamed)
 {
     AddMetrics("[EditDifficultyMeter]\nMaxFeetInMeter=11");
@@ -202,7 +245,7 @@ TEST_F(WidgetsTest, ThePaneShowsCountsAndRecordsOfChartsAndThenOfCourses)
     {
         GAMESTATE->m_SortOrder = so;
         pPane->SetFromGameState();
-        EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?", "?"));
+        EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?")) << "and no mark for the holder's name";
     }
 
     // A damaged file can give values that are no numbers.
@@ -244,7 +287,7 @@ TEST_F(WidgetsTest, ASongWithoutChartsAndACourseOfSecretSongsShowOnlyWhatIsKnown
     pList->SetFromGameState();
     EXPECT_THAT(Read(*pList), IsEmpty());
     const auto pPane = Load<PaneDisplay>("PaneDisplay", PLAYER_1);
-    EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?", "?"));
+    EXPECT_THAT(Read(*pPane), ElementsAre("?", "?", "?", "?", "?"));
     GrooveRadar radar;
     radar.SetFromSteps(PLAYER_1, nullptr);
     GrooveGraph graph;

@@ -122,6 +122,8 @@ def build_operator_pages(out):
     page(out, "ScreenSetTime", svg.panel(150, 104, 340, 272, 12) + wells)
     page(out, "ScreenBookkeeping", svg.panel(24, 80, 592, 356, 12))
     page(out, "ScreenOperatorPage", svg.panel(16, 62, 608, 370, 12))
+    # The developers' pages place their texts from the title bar down to the footer.
+    page(out, "ScreenTestPage", svg.panel(16, 50, 608, 394, 12))
 
 
 def build(out):

@@ -56,10 +56,10 @@ def build_notify_icons(out):
 def build_column(out):
     def explanation(second_word):
         return (svg.label(2, 10, "Time", 12, DIM, "start") + svg.label(104, 10, second_word, 12, DIM, "start")
-                + svg.panel(0, 26, COLUMN_WIDTH, 144, opacity=1) + svg.panel(0, 178, COLUMN_WIDTH, 108, opacity=1))
+                + svg.panel(0, 21, COLUMN_WIDTH, 144, opacity=1) + svg.panel(0, 171, COLUMN_WIDTH, 98, opacity=1))
 
-    out.graphic(f"Graphics/{SCREEN} explanation", COLUMN_WIDTH, 286, explanation("Rank"))
-    out.graphic("Graphics/ScreenSelectCourse explanation", COLUMN_WIDTH, 286, explanation("Songs"))
+    out.graphic(f"Graphics/{SCREEN} explanation", COLUMN_WIDTH, 270, explanation("Rank"))
+    out.graphic("Graphics/ScreenSelectCourse explanation", COLUMN_WIDTH, 270, explanation("Songs"))
 
     # Its inner edge rounds off the banner's corners. The banner leaves it a strip at the foot, where the song's
     # options and notices stand clear of the picture.

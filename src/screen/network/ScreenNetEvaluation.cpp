@@ -8,6 +8,7 @@
 #include "theme/ThemeManager.h"
 
 #include <algorithm>
+#include <utility>
 
 REGISTER_SCREEN(ScreenNetEvaluation);
 
@@ -52,6 +53,13 @@ void ScreenNetEvaluation::AddUserList()
     }
 }
 
+void ScreenNetEvaluation::Update(float fDeltaTime)
+{
+    ScreenEvaluation::Update(fDeltaTime);
+    if (m_iNumRanked == 0 && !NSMAN->m_bConnected && !std::exchange(m_bServerGone, true))
+        m_textHelp.SetTips(SplitString(THEME->GetMetric(m_sName, "ServerGoneHelpText"), "\n"));
+}
+
 void ScreenNetEvaluation::HandleScreenMessage(ScreenMessage message)
 {
     if (message == MSG_NetResults)
@@ -68,9 +76,10 @@ void ScreenNetEvaluation::ShowRanking()
     {
         const NetPlayerResult& result = NSMAN->m_Results[i];
         BitmapText& text = m_textUsers[i];
-        text.SetText(NSMAN->GetUserName(result.iPlayerID));
-        text.SetRainbow(result.iGrade < NUM_RAINBOW_GRADES);
+        // The command gives the width that a long name is shortened to.
         ActorUtil::OnCommand(text, m_sName);
+        text.SetTextShortened(NSMAN->GetUserName(result.iPlayerID));
+        text.SetRainbow(result.iGrade < NUM_RAINBOW_GRADES);
         m_textUserScores[i].SetText(FormatString("%d", result.iScore));
         ActorUtil::OnCommand(m_textUserScores[i], m_sName);
         LOG->Trace("Rank %d: %s with %d", i + 1, text.GetText().c_str(), result.iScore);

@@ -1,5 +1,6 @@
 #include "screen/operator/ScreenTest.h"
 
+#include "core/StringUtil.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
 #include "screen/operator/ScreenTestFonts.h"
@@ -8,23 +9,6 @@
 
 REGISTER_SCREEN(ScreenSandbox);
 REGISTER_SCREEN(ScreenTest);
-
-namespace
-{
-constexpr float HEADER_X = 320;
-constexpr float HEADER_Y = 23;
-} // namespace
-
-void AddTestPageHeader(Screen& screen, AutoActor& header)
-{
-    const CStdStr sPath = THEME->GetPathG(screen.GetName(), "header", true);
-    if (sPath.empty())
-        return;
-    header.Load(sPath);
-    header->SetXY(HEADER_X, HEADER_Y);
-    header->RunCommands("playcommand,On");
-    screen.AddChild(header.Get());
-}
 
 ScreenTest::ScreenTest(const CStdStr& sName) : Screen(sName)
 {
@@ -41,6 +25,7 @@ void ScreenTest::SetScreen(int iNumber)
         m_pHosted = std::make_unique<ScreenTestFonts>("ScreenTestFonts");
     else
         m_pHosted = std::make_unique<ScreenSandbox>("ScreenSandbox");
+    m_pHosted->AddTips(SplitString(THEME->GetMetric(m_sName, "HelpText"), "\n"));
 }
 
 void ScreenTest::Update(float fDeltaTime)

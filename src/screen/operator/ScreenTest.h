@@ -1,23 +1,18 @@
 #pragma once
 
-#include "actor/AutoActor.h"
-#include "screen/Screen.h"
+#include "screen/operator/ScreenTestPage.h"
 
-// The title bar that every page has: the theme's graphic "<screen> header", where menu pages have theirs. Nothing
-// when the theme has none.
-void AddTestPageHeader(Screen& screen, AutoActor& header);
+#include <memory>
 
-// An empty screen for developers to try things in.
-class ScreenSandbox : public Screen
+// An empty page for developers to try things in.
+class ScreenSandbox : public ScreenTestPage
 {
 public:
-    explicit ScreenSandbox(const CStdStr& sName) : Screen(sName) { AddTestPageHeader(*this, m_Header); }
-
-private:
-    AutoActor m_Header;
+    using ScreenTestPage::ScreenTestPage;
 };
 
-// Hosts the developers' screens: F9 is the sandbox, F10 the sound test and F11 the font test. Escape leaves.
+// Hosts the developers' pages: F9 is the sandbox, F10 the sound test and F11 the font test. Escape leaves. The page's
+// help line names these keys too.
 class ScreenTest : public Screen
 {
 public:
@@ -28,8 +23,10 @@ public:
     void Input(const ScreenInput& input) override;
     void HandleScreenMessage(ScreenMessage message) override { m_pHosted->HandleScreenMessage(message); }
 
+    const ScreenTestPage& GetHostedPage() const { return *m_pHosted; }
+
 private:
     void SetScreen(int iNumber);
 
-    std::unique_ptr<Screen> m_pHosted;
+    std::unique_ptr<ScreenTestPage> m_pHosted;
 };

@@ -1,5 +1,4 @@
 #include "screen/operator/ScreenTestFonts.h"
-#include "screen/operator/ScreenTest.h"
 
 #include "display/CoreTextureManager.h"
 #include "screen/ScreenManager.h"
@@ -25,9 +24,8 @@ const std::map<DeviceButton, const char*> FONTS = {
     {'q', "_shared2"}, {'w', FIRST_FONT}, {'e', "MusicList titles"}, {'r', "_shared1"}, {'t', "ScreenRanking letters"}};
 } // namespace
 
-ScreenTestFonts::ScreenTestFonts(const CStdStr& sName) : Screen(sName), m_sText("Foo")
+ScreenTestFonts::ScreenTestFonts(const CStdStr& sName) : ScreenTestPage(sName), m_sText("Foo")
 {
-    AddTestPageHeader(*this, m_Header);
     m_textSample.SetXY(320, 240);
     AddChild(&m_textSample);
 

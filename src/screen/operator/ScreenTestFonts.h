@@ -1,13 +1,12 @@
 #pragma once
 
-#include "actor/AutoActor.h"
 #include "actor/BitmapText.h"
 #include "actor/Quad.h"
-#include "screen/Screen.h"
+#include "screen/operator/ScreenTestPage.h"
 
 // Shows a sample text over guide lines. The keys 1 to 5 choose the text and ` one of your own, q w e r t the font,
 // and , . / and ] \ [ the alignment; z reloads the fonts.
-class ScreenTestFonts : public Screen
+class ScreenTestFonts : public ScreenTestPage
 {
 public:
     explicit ScreenTestFonts(const CStdStr& sName);
@@ -28,5 +27,4 @@ private:
     BitmapText m_textFontPath;
     Quad m_quadHorizontal;
     Quad m_quadVertical;
-    AutoActor m_Header;
 };

@@ -1,5 +1,4 @@
 #include "screen/operator/ScreenTestSound.h"
-#include "screen/operator/ScreenTest.h"
 
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
@@ -26,9 +25,8 @@ const char* DescribeStopMode(StopMode mode)
 }
 } // namespace
 
-ScreenTestSound::ScreenTestSound(const CStdStr& sName) : Screen(sName)
+ScreenTestSound::ScreenTestSound(const CStdStr& sName) : ScreenTestPage(sName)
 {
-    AddTestPageHeader(*this, m_Header);
     for (int i = 0; i < NUM_SLOTS; ++i)
     {
         m_Sounds[i].Load(THEME->GetPathS(SOUNDS[i]));
@@ -72,7 +70,7 @@ CStdStr ScreenTestSound::DescribeSlot(int iSlot) const
 
 void ScreenTestSound::Update(float fDeltaTime)
 {
-    Screen::Update(fDeltaTime);
+    ScreenTestPage::Update(fDeltaTime);
     for (int i = 0; i < NUM_SLOTS; ++i)
         m_textStatus[i].SetText(DescribeSlot(i));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "actor/AutoActor.h"
 #include "actor/BitmapText.h"
-#include "screen/Screen.h"
+#include "screen/operator/ScreenTestPage.h"
 #include "sound/CoreSound.h"
 
 #include <array>
 
 // Five of the theme's sounds with their state. The keys 1 to 5 choose one; the other keys are listed on the screen.
-class ScreenTestSound : public Screen
+class ScreenTestSound : public ScreenTestPage
 {
 public:
     static constexpr int NUM_SLOTS = 5;
@@ -28,5 +27,4 @@ private:
     std::array<BitmapText, NUM_SLOTS> m_textStatus;
     BitmapText m_textHelp;
     int m_iSelected = 0;
-    AutoActor m_Header;
 };

@@ -234,7 +234,7 @@ void OptionRow::PlaceUnderlines(PlayerNumber pn)
     {
         const int iChoice = m_bLong ? m_iFocus[pn] : i;
         const ChoiceGeometry geometry = GetChoiceGeometry(pn, iChoice);
-        const bool bShown = IsSelected(pn, iChoice) && !m_textTitle.GetText().empty() && !m_bScrolledOut;
+        const bool bShown = IsSelected(pn, iChoice) && HasChoiceToShow() && !m_bScrolledOut;
 
         OptionsCursor& underline = *m_Underlines[pn][i];
         underline.SetXInAllStates(geometry.fX);
@@ -242,6 +242,12 @@ void OptionRow::PlaceUnderlines(PlayerNumber pn)
         GlideIntoPlace(underline);
         underline.SetDiffuseAlpha(bShown ? 1 : 0);
     }
+}
+
+// A lone choice that can't be turned off, such as a page to open, is simply what the row does.
+bool OptionRow::HasChoiceToShow() const
+{
+    return !m_textTitle.GetText().empty() && (GetNumChoices() > 1 || IsMultiSelect());
 }
 
 void OptionRow::GlideIntoPlace(Actor& actor) const

@@ -74,6 +74,7 @@ private:
     BitmapText& GetChoiceText(PlayerNumber pn, int iChoice) const;
     void ShowFocusedChoices();
     void PlaceUnderlines(PlayerNumber pn);
+    bool HasChoiceToShow() const;
     void GlideIntoPlace(Actor& actor) const;
     void FadeIntoPlace(Actor& actor) const;
 

@@ -260,5 +260,5 @@ void ScreenMapControllers::Leave()
 void ScreenMapControllers::HandleScreenMessage(ScreenMessage message)
 {
     if (message == MSG_GoToNextScreen)
-        SCREENMAN->SetNewScreen("ScreenTitleMenu");
+        SCREENMAN->SetNewScreen(THEME->GetMetric(m_sName, "NextScreen"));
 }

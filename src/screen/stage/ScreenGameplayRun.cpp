@@ -3,7 +3,6 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
-#include "core/Utf8.h"
 #include "gameplay/DancingCharacters.h"
 #include "gameplay/LifeMeter.h"
 #include "network/NetworkSyncManager.h"
@@ -12,7 +11,6 @@
 #include "screen/ScreenManager.h"
 #include "screen/stage/ScreenGameplay.h"
 #include "song/Song.h"
-#include "theme/Font.h"
 #include "theme/ThemeMetric.h"
 
 #include <algorithm>
@@ -44,24 +42,6 @@ void CountPlayTime(float fDeltaTime)
     }
     g_CurStageStats.fSongSeconds += fSongSeconds;
     g_CurStageStats.fGameplaySeconds += fDeltaTime;
-}
-
-// Takes from the middle and keeps both ends, so that "Player 1" and "Player 1 (2)" stay apart.
-std::u16string ShortenToWidth(const Font& font, const std::u16string& sText, int iMaxWidth)
-{
-    constexpr std::u16string_view GAP = u"..";
-    std::u16string sHead = sText.substr(0, (sText.size() + 1) / 2);
-    std::u16string sTail = sText.substr(sHead.size());
-    std::u16string sShown = sText;
-    while (font.GetLineWidthInSourcePixels(sShown) > iMaxWidth && !(sHead.empty() && sTail.empty()))
-    {
-        if (sHead.size() > sTail.size())
-            sHead.pop_back();
-        else
-            sTail.erase(0, 1);
-        sShown = sHead + std::u16string(GAP) + sTail;
-    }
-    return sShown;
 }
 } // namespace
 
@@ -109,15 +89,10 @@ void ScreenGameplay::ShowScoreboardColumn(int iColumn)
 {
     BitmapText& text = m_textScoreboard[iColumn];
     const CStdStr& sColumn = NSMAN->m_asScoreboard[iColumn];
-    const int iMaxWidth = static_cast<int>(text.GetMaxWidth());
-    if (iColumn != NET_COLUMN_NAMES || iMaxWidth <= 0)
-        return text.SetText(sColumn);
-
     // A line to a player: a long name is shortened rather than squeezing everybody's.
-    std::vector<CStdStr> asLines = SplitString(sColumn, "\n", false);
-    for (CStdStr& sLine : asLines)
-        sLine = WideToUtf8(ShortenToWidth(*text.GetFont(), Utf8ToWide(sLine), iMaxWidth));
-    text.SetText(JoinStrings("\n", asLines));
+    if (iColumn == NET_COLUMN_NAMES)
+        return text.SetTextShortened(sColumn);
+    text.SetText(sColumn);
 }
 
 void ScreenGameplay::StartStage()

@@ -5,12 +5,16 @@
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
 #include "rules/Style.h"
+#include "screen/options/OptionRow.h"
 #include "screen/options/ScreenMiniMenu.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
 #include "support/ScreenFixture.h"
 #include "support/ThrowsWith.h"
+#include "widget/OptionsCursor.h"
+
+#include <functional>
 
 using testing::Contains;
 using testing::HasSubstr;
@@ -51,6 +55,30 @@ protected:
         GAMESTATE->m_pCurSteps.fill(
             GAMESTATE->m_pCurSong->GetStepsByDifficulty(GAMESTATE->m_pCurStyle->m_StepsType, DIFFICULTY_MEDIUM));
         Open("ScreenPlayerOptions");
+    }
+
+    // For each row on the top screen, the underlines that can be seen, of both players together.
+    static std::vector<int> CountUnderlines()
+    {
+        std::vector<int> counts;
+        std::function<void(const Actor&)> Visit = [&](const Actor& actor)
+        {
+            const auto* pFrame = dynamic_cast<const ActorFrame*>(&actor);
+            if (!pFrame)
+                return;
+            const bool bRow = dynamic_cast<const OptionRow*>(pFrame);
+            if (bRow)
+                counts.push_back(0);
+            for (const Actor* pChild : pFrame->GetChildren())
+            {
+                if (!bRow)
+                    Visit(*pChild);
+                else if (dynamic_cast<const OptionsCursor*>(pChild) && pChild->GetDiffuse().a > 0)
+                    ++counts.back();
+            }
+        };
+        Visit(GetTop());
+        return counts;
     }
 };
 
@@ -100,6 +128,27 @@ TEST_F(ScreenOptionsTest, ARowOfManyChoicesStartsEmptyAndIsSharedWhenAsked)
     Play("RSRSDS");
     for (PlayerNumber pn : ALL_PLAYERS)
         EXPECT_EQ(GAMESTATE->m_PlayerOptions[pn].GetString(), "Blind, Cover");
+}
+
+TEST_F(ScreenOptionsTest, OnlyARowWithSomethingToChooseUnderlinesItsChoice)
+{
+    // A menu of pages offers each page as the one choice of its row.
+    Open("ScreenOptionsMenu");
+    const std::vector<int> menu = CountUnderlines();
+    EXPECT_GT(menu.size(), 10u);
+    EXPECT_THAT(menu, testing::Each(0));
+
+    // On a page for both players: a lone choice that is all there is, a lone one that may be on or off, and a choice
+    // of three; then the exit row.
+    OpenPage("LineNames=1,2,3\nLine1=list,Lone\nLine2=list,Toggle\nLine3=list,Three\n[ScreenOptionsMaster]\n"
+             "Lone=1\nLoneDefault=\nLone,1=name,Open;screen,Next\n"
+             "Toggle=1,multiselect\nToggleDefault=\nToggle,1=name,Dark;mod,dark\n"
+             "Three=3\nThreeDefault=\nThree,1=name,Off\nThree,2=name,Blind;mod,blind\nThree,3=name,Cover;mod,cover\n"
+             "[OptionNames]\nOpen=Open\n[OptionTitles]\nLoneTitle=Lone\nToggleTitle=Toggle\nThreeTitle=Three\n"
+             "[OptionExplanations]\nLoneHelp=Lone\nToggleHelp=Toggle\nThreeHelp=Three\n");
+    EXPECT_THAT(CountUnderlines(), testing::ElementsAre(0, 0, 2, 0));
+    Play("DS");
+    EXPECT_THAT(CountUnderlines(), testing::ElementsAre(0, 1, 2, 0));
 }
 
 TEST_F(ScreenOptionsTest, MistakesInTheThemeAreNamed)
@@ -216,6 +265,20 @@ TEST_F(ScreenOptionsTest, OverTheEditorThePlayerOptionsPop)
     Play("RSS");
     EXPECT_EQ(GetTopName(), "Next");
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].GetString(), "1.5x");
+}
+
+TEST_F(ScreenOptionsTest, TheMenuDescribesOnlyWhatItsPagesHoldAndTheControlsLeadBackToIt)
+{
+    // The game comes with no voices.
+    Open("ScreenOptionsMenu");
+    for (const std::string& sText : GetTexts())
+        EXPECT_EQ(ToLowerCopy(sText).find("announcer"), std::string::npos) << sText;
+
+    StandInFor("ScreenOptionsMenu");
+    Open("ScreenMapControllers");
+    PressKey(KEY_ESC);
+    Settle();
+    EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
 }
 
 TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
