@@ -204,9 +204,14 @@ bool Profile::IsMachine() const
     return PROFILEMAN && this == PROFILEMAN->GetMachineProfile();
 }
 
+bool Profile::IsBlankName(const CStdStr& sName)
+{
+    return sName.find_first_not_of(WHITE_SPACE) == CStdStr::npos;
+}
+
 CStdStr Profile::GetDisplayName() const
 {
-    if (!m_sDisplayName.empty())
+    if (!IsBlankName(m_sDisplayName))
         return m_sDisplayName;
     return m_sLastUsedHighScoreName.empty() ? "NoName" : m_sLastUsedHighScoreName;
 }

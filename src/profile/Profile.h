@@ -134,7 +134,9 @@ public:
     void InitRecentCourseScores();
 
     bool IsMachine() const;
+    // A display name of nothing but blanks counts as none: the last high-score name, or "NoName", shows instead.
     CStdStr GetDisplayName() const;
+    static bool IsBlankName(const CStdStr& sName);
     CStdStr GetDisplayTotalCaloriesBurned() const;
     CStdStr GetDisplayTotalCaloriesBurnedToday() const;
     float GetCaloriesBurnedForDay(const DateTime& day) const;

@@ -152,6 +152,10 @@ TEST_F(ProfileTest, EditableSettingsAreHeldToTheirLimits)
     EXPECT_EQ(loaded.GetDisplayName(), "ÀBCDEFGHIJKL");
     EXPECT_EQ(loaded.m_iWeightPounds, 500);
 
+    // A name of blanks would show as nothing.
+    root.WriteFile("P/Editable.ini", "[Editable]\nDisplayName=   \n");
+    EXPECT_EQ(Profile::GetProfileDisplayNameFromDir("P/"), "NoName");
+
     const std::string sTooLong = sIni + std::string(2049 - sIni.size(), '\n');
     root.WriteFile("P/Editable.ini", sTooLong);
     EXPECT_EQ(Profile::GetProfileDisplayNameFromDir("P/"), "NoName");

@@ -173,6 +173,9 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     PressAll({MENU_BUTTON_START});
     Answer({KEY_ENTER});
     EXPECT_EQ(GetTopName(), "ScreenProfileOptions");
+    PressAll({MENU_BUTTON_START});
+    Answer({' ', ' ', KEY_ENTER});
+    EXPECT_EQ(GetTopName(), "ScreenProfileOptions");
     EXPECT_THAT(GetProfileNames(), testing::IsEmpty());
 
     PressAll({MENU_BUTTON_START});
@@ -185,7 +188,13 @@ TEST_F(OperatorScreensTest, AProfileIsMadeOrLostOnlyWhenAskedAndBackKeepsTheDefa
     Answer({KEY_ENTER});
     EXPECT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});
 
-    PressAll({MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_RIGHT, MENU_BUTTON_BACK});
+    // Nor can a profile be renamed to blanks.
+    PressAll({MENU_BUTTON_DOWN, MENU_BUTTON_RIGHT, MENU_BUTTON_START});
+    ASSERT_EQ(GetTopName(), "ScreenTextEntry");
+    Answer({KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, ' ', KEY_ENTER});
+    EXPECT_EQ(GetProfileNames(), std::vector<CStdStr>{"ada"});
+
+    PressAll({MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_UP, MENU_BUTTON_RIGHT, MENU_BUTTON_BACK});
     EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
     EXPECT_EQ(PREFSMAN->m_sDefaultLocalProfileID[PLAYER_1], "00000007");
 

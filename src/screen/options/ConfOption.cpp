@@ -107,18 +107,12 @@ Binding Percentage(float Prefs::*pSetting, const char* szZero)
                   {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f});
 }
 
-// A choice among things that are installed, each shown as Describe gives it. One that is no longer there shows as
-// the first.
+// A choice among things that are installed, shown as Describe gives them. One that is no longer there shows as the
+// first.
 Binding Named(Choices (*ListNames)(), CStdStr (*GetCurrent)(), void (*Choose)(const CStdStr&),
-              CStdStr (*Describe)(const CStdStr&) = nullptr)
+              Choices (*Describe)(const Choices&) = nullptr)
 {
-    const auto ListChoices = [=]
-    {
-        Choices asChoices = ListNames();
-        if (Describe)
-            std::ranges::transform(asChoices, asChoices.begin(), Describe);
-        return asChoices;
-    };
+    const auto ListChoices = [=] { return Describe ? Describe(ListNames()) : ListNames(); };
     const auto Read = [=]
     {
         const Choices asNames = ListNames();
@@ -179,7 +173,7 @@ Binding CurrentLanguage()
         PREFSMAN->m_sLanguage = sLanguage;
     };
     return Named([] { return THEME->GetLanguages(); }, [] { return THEME->GetCurLanguage(); }, Choose,
-                 ReadableFolderName);
+                 ReadableFolderNames);
 }
 
 Binding CurrentTheme()
@@ -187,7 +181,7 @@ Binding CurrentTheme()
     return Named(
         ThemeManager::GetThemeNames, [] { return THEME->GetCurThemeName(); },
         [](const CStdStr& sTheme) { THEME->SwitchThemeAndLanguage(sTheme, THEME->GetCurLanguage()); },
-        ReadableFolderName);
+        ReadableFolderNames);
 }
 
 Binding CurrentAnnouncer()
@@ -255,11 +249,20 @@ Binding GlobalOffset()
 }
 } // namespace
 
-CStdStr ReadableFolderName(const CStdStr& sFolder)
+std::vector<CStdStr> ReadableFolderNames(const std::vector<CStdStr>& asFolders)
 {
-    CStdStr sName = sFolder;
-    StringReplaceAll(sName, "_", " ");
-    return CapitalizeFirst(sName);
+    std::vector<CStdStr> asReadable;
+    for (CStdStr sName : asFolders)
+    {
+        StringReplaceAll(sName, "_", " ");
+        asReadable.push_back(CapitalizeFirst(sName));
+    }
+    // Folders that read alike are shown by their own names, which differ.
+    std::vector<CStdStr> asShown = asReadable;
+    for (size_t i = 0; i < asShown.size(); ++i)
+        if (std::ranges::count(asReadable, asReadable[i]) > 1)
+            asShown[i] = asFolders[i];
+    return asShown;
 }
 
 const std::vector<ConfOption>& ConfOption::GetAll()

@@ -52,6 +52,7 @@ private:
     int m_iEffects;
 };
 
-// An installed theme's, language's or note skin's folder as a player reads it: "english" is "English", "my_theme"
-// "My theme". The setting keeps the folder's name.
-CStdStr ReadableFolderName(const CStdStr& sFolder);
+// Installed themes', languages' or note skins' folders as a player reads them: "english" is "English", "my_theme"
+// "My theme". Folders that would read alike, as "my_theme" and "My theme", keep their own names. The setting keeps
+// the folder's name.
+std::vector<CStdStr> ReadableFolderNames(const std::vector<CStdStr>& asFolders);

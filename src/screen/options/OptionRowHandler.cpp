@@ -45,8 +45,10 @@ void OptionRowHandler::SetList(OptionRowData& def, const CStdStr& sListName)
 
 void OptionRowHandler::AddNoteSkins(OptionRowData& def)
 {
-    for (const CStdStr& sSkin : NOTESKIN->GetNoteSkinNames())
-        AddEntry(def, ReadableFolderName(sSkin)).m_sModifiers = ToUpperCopy(sSkin);
+    const std::vector<CStdStr> asSkins = NOTESKIN->GetNoteSkinNames();
+    const std::vector<CStdStr> asShown = ReadableFolderNames(asSkins);
+    for (size_t i = 0; i < asSkins.size(); ++i)
+        AddEntry(def, asShown[i]).m_sModifiers = ToUpperCopy(asSkins[i]);
 }
 
 void OptionRowHandler::AddThemeList(OptionRowData& def, const CStdStr& sListName)
@@ -132,8 +134,13 @@ void OptionRowHandler::SetCharacters(OptionRowData& def)
     def.bOneChoiceForAllPlayers = false;
     m_DefaultEntry.m_pCharacter = GAMESTATE->GetDefaultCharacter();
     AddEntry(def, GetOptionName("Off")) = m_DefaultEntry;
-    for (Character* pCharacter : GAMESTATE->GetCharacters())
-        AddEntry(def, ReadableFolderName(pCharacter->m_sName)).m_pCharacter = pCharacter;
+    const std::vector<Character*> vpCharacters = GAMESTATE->GetCharacters();
+    std::vector<CStdStr> asFolders;
+    for (const Character* pCharacter : vpCharacters)
+        asFolders.push_back(pCharacter->m_sName);
+    const std::vector<CStdStr> asShown = ReadableFolderNames(asFolders);
+    for (size_t i = 0; i < vpCharacters.size(); ++i)
+        AddEntry(def, asShown[i]).m_pCharacter = vpCharacters[i];
 }
 
 void OptionRowHandler::AddNextRowChoice(OptionRowData& def)

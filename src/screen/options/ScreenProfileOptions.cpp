@@ -149,10 +149,11 @@ void ScreenProfileOptions::ShowOutcome(bool bSucceeded, const CStdStr& sError)
 
 void ScreenProfileOptions::HandleScreenMessage(ScreenMessage message)
 {
-    const bool bAnswered = !ScreenTextEntry::s_bCancelledLast;
+    // A name of blanks alone would show as nothing in every list, so it counts as no answer.
     const CStdStr sAnswer = ScreenTextEntry::s_sLastAnswer;
+    const bool bAnswered = !ScreenTextEntry::s_bCancelledLast && !Profile::IsBlankName(sAnswer);
 
-    if (message == MSG_ProfileCreate && bAnswered && !sAnswer.empty())
+    if (message == MSG_ProfileCreate && bAnswered)
     {
         CStdStr sReason;
         const bool bCreated = PROFILEMAN->CreateLocalProfile(sAnswer, &sReason);

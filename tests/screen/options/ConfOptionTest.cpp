@@ -106,6 +106,19 @@ TEST_F(ConfOptionTest, TheLanguageIsStoredAsAPreferenceAndLanguagesAndThemesShow
     EXPECT_EQ(GetShownChoice("Language"), "Finnish");
 }
 
+TEST_F(ConfOptionTest, ThemesWhoseNamesReadAlikeShowTheirFolders)
+{
+    for (const char* szTheme : {"my_theme", "My theme", "night_club"})
+        m_Root.WriteFile(CStdStr("Themes/") + szTheme + "/metrics.ini", "[Common]\n");
+    FlushAllDirCaches();
+    EXPECT_THAT(ConfOption::Find("Theme")->MakeOptionsList(),
+                testing::ElementsAre("Default", "My theme", "my_theme", "Night club"));
+
+    ConfOption::Find("Theme")->Put(2);
+    EXPECT_EQ(THEME->GetCurThemeName(), "my_theme");
+    EXPECT_EQ(GetShownChoice("Theme"), "my_theme");
+}
+
 TEST_F(ConfOptionTest, EveryRowIsOnAPageButTheTwoForCabinets)
 {
     std::set<CStdStr> missing;
