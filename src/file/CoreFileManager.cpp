@@ -343,19 +343,18 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const std::shared_ptr<CoreF
     return pFile;
 }
 
-CoreFileManager::Reference CoreFileManager::FindReference(const CoreFileObj& file, const char* szAction) const
+CoreFileManager::Reference CoreFileManager::FindReference(const CoreFileObj& file, const char* szMissing) const
 {
     const CoreMutexLock lock(*m_pReferencesMutex);
     const auto it = m_References.find(&file);
-    ASSERT_M(it != m_References.end(),
-             FormatString("%s: Missing reference (%s)", szAction, file.GetDisplayPath().c_str()));
+    ASSERT_M(it != m_References.end(), szMissing + file.GetDisplayPath() + ")");
     return it->second;
 }
 
 std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)
 {
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
-    const Reference reference = FindReference(file, "CopyFileObj");
+    const Reference reference = FindReference(file, "CopyFileObj: Missing reference (");
     // Copying a file of an archive copies the archive's file, which comes back here.
     std::unique_ptr<CoreFileObj> pCopy = file.Copy();
     const CoreMutexLock referencesLock(*m_pReferencesMutex);
@@ -366,7 +365,7 @@ std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& fil
 void CoreFileManager::ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten)
 {
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
-    const Reference reference = FindReference(*pFile, "RemoveReference");
+    const Reference reference = FindReference(*pFile, "RemoveReference: Missing reference (");
     {
         const CoreMutexLock referencesLock(*m_pReferencesMutex);
         m_References.erase(pFile.get());

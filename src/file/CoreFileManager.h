@@ -103,7 +103,7 @@ private:
                                         int iMode, int& iError);
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
-    Reference FindReference(const CoreFileObj& file, const char* szAction) const;
+    Reference FindReference(const CoreFileObj& file, const char* szMissing) const;
 
     void ChangeToExecutableParent();
     void RebuildMountpoints();
