@@ -54,8 +54,7 @@ public:
         else if (sName == "REPEAT")
             m_Course.m_bRepeat |= GetValue(tag, 1).ToLower().Find("yes") != -1;
         else if (sName == "LIVES")
-            m_Course.m_iLives = SongOptions::KeepLivesWithinBattery(GetValue(tag, 1),
-                                                                    FormatString("Course file '%s' #LIVES", m_szPath));
+            ReadLives(GetValue(tag, 1));
         else if (sName == "METER")
             ReadMeter(tag);
         else if (sName == "MODS")
@@ -67,6 +66,15 @@ public:
     }
 
 private:
+    // -1 is what a course without lives holds, so it keeps the life bar as the tag's absence would.
+    void ReadLives(const CStdStr& sLives)
+    {
+        m_Course.m_iLives =
+            StringToInt(sLives) == -1
+                ? -1
+                : SongOptions::KeepLivesWithinBattery(sLives, FormatString("Course file '%s' #LIVES", m_szPath));
+    }
+
     void ReadMeter(const MsdFile::Param& tag)
     {
         if (tag.size() != 2 && tag.size() != 3)

@@ -17,6 +17,9 @@
 namespace
 {
 const FileDriverType DIRECT_TYPE("DIR", FileDriverType::Create<CoreFileDriverDirect>);
+const FileDriverType CARD_TYPE("CARD",
+                               [](const CStdStr& sRoot) -> std::unique_ptr<CoreFileDriver>
+                               { return std::make_unique<CoreFileDriverDirect>(sRoot, true); });
 
 // Creates a real folder and its missing parents.
 bool MakeDirectoryPath(const CStdStr& sPath)
@@ -45,8 +48,8 @@ bool MakeDirectoryPath(const CStdStr& sPath)
 }
 } // namespace
 
-CoreFileDriverDirect::CoreFileDriverDirect(const CStdStr& sRoot)
-    : CoreFileDriverDirect(sRoot, std::make_unique<DirectFilenameDB>(sRoot))
+CoreFileDriverDirect::CoreFileDriverDirect(const CStdStr& sRoot, bool bConfined)
+    : CoreFileDriverDirect(sRoot, std::make_unique<DirectFilenameDB>(sRoot, bConfined))
 {
 }
 
@@ -78,6 +81,11 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
     }
 
     const CStdStr sRealPath = m_pNames->GetRealPath(sPath);
+    if (!Admits(sRealPath))
+    {
+        iError = EACCES;
+        return nullptr;
+    }
     if (bWrite)
         MakeDirectoryPath(SplitPathName(sRealPath).sDir);
 
@@ -103,6 +111,8 @@ bool CoreFileDriverDirect::Remove(const CStdStr& sPath)
         return false;
 
     const CStdStr sRealPath = m_pNames->GetRealPath(sPath);
+    if (!Admits(sRealPath))
+        return false;
     const char* szAction = type == FT_FILE ? "remove" : "rmdir";
     if (LOG)
         LOG->Trace("%s '%s'", szAction, sRealPath.c_str());
@@ -115,6 +125,15 @@ bool CoreFileDriverDirect::Remove(const CStdStr& sPath)
     else
         WarnAboutFile(FormatString("%s(%s) failed: %s", szAction, sRealPath.c_str(), std::strerror(errno)));
     return bRemoved;
+}
+
+bool CoreFileDriverDirect::Admits(const CStdStr& sRealPath) const
+{
+    if (m_pNames->Admits(sRealPath))
+        return true;
+    WarnAboutFile(
+        FormatString("\"%s\" leads off %s by way of a link; it is left alone.", sRealPath.c_str(), m_sRoot.c_str()));
+    return false;
 }
 
 bool CoreFileDriverDirect::Ready()

@@ -7,10 +7,13 @@ class DirectFilenameDB;
 
 // The driver "DIR": a real folder, which is created when it is missing. Paths are caseless although the disk's
 // are not, so a new file joins the folders that exist under another spelling.
+//
+// The driver "CARD" is the same over a removable drive, which keeps to itself: a link on it that leads off it is
+// neither listed nor followed, so a stick made on another system can't have the game read or write elsewhere.
 class CoreFileDriverDirect : public CoreFileDriver
 {
 public:
-    explicit CoreFileDriverDirect(const CStdStr& sRoot);
+    explicit CoreFileDriverDirect(const CStdStr& sRoot, bool bConfined = false);
     ~CoreFileDriverDirect() override;
 
     std::unique_ptr<CoreFileObj> Open(const CStdStr& sPath, int iMode, int& iError) override;
@@ -27,6 +30,9 @@ protected:
     virtual std::unique_ptr<CoreFileObjDirect> MakeFileObj(const CStdStr& sRealPath) const;
 
 private:
+    // False, with a warning, for a path that leads out of a confined folder.
+    bool Admits(const CStdStr& sRealPath) const;
+
     CStdStr m_sRoot;
     std::unique_ptr<DirectFilenameDB> m_pNames;
 };

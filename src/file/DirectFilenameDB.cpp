@@ -1,8 +1,10 @@
 #include "file/DirectFilenameDB.h"
 
 #include "core/Assert.h"
+#include "core/StringUtil.h"
 #include "file/TreePath.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -19,8 +21,43 @@ int HashTime(const timespec& time)
 }
 } // namespace
 
-DirectFilenameDB::DirectFilenameDB(const CStdStr& sRoot) : FilenameDB(EXPIRE_SECONDS), m_sRoot(WithTrailingSlash(sRoot))
+bool StaysWithinFolder(const CStdStr& sFolder, const CStdStr& sPath)
 {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(sFolder.c_str(), error);
+    if (error || !sPath.starts_with(sFolder))
+        return false;
+    const auto IsWithin = [&](const std::filesystem::path& path)
+    { return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end(); };
+
+    std::filesystem::path walked = folder;
+    for (const CStdStr& sPiece : SplitString(sPath.substr(sFolder.size()), "/", false))
+    {
+        if (sPiece.empty())
+            continue;
+        walked /= sPiece.c_str();
+        const std::filesystem::file_status status = std::filesystem::symlink_status(walked, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            return true;
+        if (error)
+            return false;
+        if (status.type() != std::filesystem::file_type::symlink)
+            continue;
+        walked = std::filesystem::canonical(walked, error);
+        if (error || !IsWithin(walked))
+            return false;
+    }
+    return true;
+}
+
+DirectFilenameDB::DirectFilenameDB(const CStdStr& sRoot, bool bConfined)
+    : FilenameDB(EXPIRE_SECONDS), m_sRoot(WithTrailingSlash(sRoot)), m_bConfined(bConfined)
+{
+}
+
+bool DirectFilenameDB::Admits(const CStdStr& sRealPath) const
+{
+    return !m_bConfined || StaysWithinFolder(m_sRoot, sRealPath);
 }
 
 CStdStr DirectFilenameDB::GetRealPath(CStdStr sPath)
@@ -43,8 +80,9 @@ void DirectFilenameDB::RefreshPath(CStdStr sPath)
         if (bAncestor && cached == CachedName::DIRECTORY)
             break;
 
+        const CStdStr sRealPath = m_sRoot + rest.sDir + rest.sName;
         struct stat status;
-        if (stat((m_sRoot + rest.sDir + rest.sName).c_str(), &status) == 0)
+        if (Admits(sRealPath) && stat(sRealPath.c_str(), &status) == 0)
             ReplaceCachedEntry(rest.sDir, {rest.sName, S_ISDIR(status.st_mode)});
         else
             DelFile(rest.sDir + rest.sName);
@@ -56,10 +94,15 @@ void DirectFilenameDB::PopulateFileSet(FileSet& set, const CStdStr& sDir)
     const CStdStr sRealDir = GetRealPath(sDir);
     CHECKPOINT_M(sRealDir);
 
+    if (!Admits(sRealDir))
+        return;
+
     // A folder that cannot be read looks empty.
     std::error_code error;
     for (std::filesystem::directory_iterator it(sRealDir.c_str(), error), end; it != end; it.increment(error))
     {
+        if (m_bConfined && it->is_symlink(error) && !Admits(it->path().string()))
+            continue;
         const FileSetEntry found{it->path().filename().string(), it->is_directory(error)};
 
         // Of names that differ only in case one can be reached. Make it the same one in every run.

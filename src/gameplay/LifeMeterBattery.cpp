@@ -78,7 +78,7 @@ void LifeMeterBattery::ChangeLife(TapNoteScore score)
     ASSERT(score >= TNS_MISS && score <= TNS_MARVELOUS);
     if (score <= TNS_GOOD)
         LoseLife();
-    if (m_iLives == 0)
+    if (m_iLives <= 0)
         g_CurStageStats.bFailedEarlier[m_PlayerNumber] = true;
 }
 

@@ -209,6 +209,13 @@ bool Player::IsPanelDown(int iColumn) const
     return INPUTMAPPER->IsButtonDown(StyleInput{m_PlayerNumber, iColumn});
 }
 
+const ButtonHistory& Player::GetPanelHistory(int iColumn, const CoreTimer& since) const
+{
+    static ButtonHistory s_History;
+    INPUTMAPPER->GetButtonHistory(StyleInput{m_PlayerNumber, iColumn}, since, s_History);
+    return s_History;
+}
+
 Player::WaitingSteps Player::FindWaitingSteps() const
 {
     WaitingSteps waiting;
@@ -325,14 +332,21 @@ void Player::CrossedRow(int iRow)
     }
 }
 
+// A panel that was down when the mine passed, and stayed down for as long as a pad may stick, steps on it then,
+// however long after that this frame came.
 void Player::CrossedMineRow(int iRow)
 {
-    const float fStickSeconds = std::max(PREFSMAN->m_fPadStickSeconds, 0.f);
+    if (IsOutOfBatteries())
+        return;
+    const CoreTimer passed = GetTimeAtMusicSeconds(GAMESTATE->m_pCurSong->GetElapsedTimeFromBeat(NoteRowToBeat(iRow)));
+    const CoreTimer stuck = passed.Plus(std::max(PREFSMAN->m_fPadStickSeconds, 0.f));
     for (int iCol = 0; iCol < m_iNumCols; ++iCol)
     {
-        if (m_NoteData.GetTapNote(iCol, iRow).type == TapNote::mine && IsPanelDown(iCol) &&
-            INPUTMAPPER->GetSecsHeld(StyleInput{m_PlayerNumber, iCol}) >= fStickSeconds)
-            Step(iCol, CoreTimer().Plus(-fStickSeconds));
+        if (m_NoteData.GetTapNote(iCol, iRow).type != TapNote::mine || !IsUnjudgedNote(iCol, iRow))
+            continue;
+        const ButtonHistory& history = GetPanelHistory(iCol, passed);
+        if (history.bDownAtStart && (history.changes.empty() || history.changes.front() > stuck))
+            StepOnNote(iCol, iRow, passed);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+struct ButtonHistory;
 class CombinedLifeMeter;
 class LifeMeter;
 class NoteField;
@@ -100,10 +101,13 @@ private:
     bool IsBlind() const;
     bool IsOutOfBatteries() const;
     bool IsPanelDown(int iColumn) const;
+    // Valid until the next call.
+    const ButtonHistory& GetPanelHistory(int iColumn, const CoreTimer& since) const;
     WaitingSteps FindWaitingSteps() const;
 
     // PlayerJudging.cpp
     static float GetMusicSecondsAt(const CoreTimer& time);
+    static CoreTimer GetTimeAtMusicSeconds(float fSeconds);
     int GetClosestNote(int iColumn, float fBeat, float fMaxBeats) const;
     int GetClosestNoteDirectional(int iColumn, float fBeat, float fMaxBeats, int iDirection) const;
     bool IsUnjudgedNote(int iColumn, int iRow) const;
@@ -120,6 +124,7 @@ private:
     void UpdateTapNotesMissedOlderThan(float fSeconds);
     void UpdateHolds(int iFirstRow, float fDeltaTime, const std::bitset<MAX_NOTE_TRACKS>& waitingColumns);
     void UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool bHeadMayBeWaiting);
+    bool JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const;
 
     // PlayerScoring.cpp
     bool IsScored() const;

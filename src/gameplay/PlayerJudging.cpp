@@ -10,6 +10,7 @@
 #include "gameplay/NoteField.h"
 #include "gameplay/Player.h"
 #include "gameplay/SongRows.h"
+#include "input/InputFilter.h"
 #include "network/NetworkSyncManager.h"
 #include "rules/Game.h"
 #include "rules/GameState.h"
@@ -85,6 +86,12 @@ void Player::Step(int iColumn, const CoreTimer& tmPressed)
 float Player::GetMusicSecondsAt(const CoreTimer& time)
 {
     return GAMESTATE->m_fMusicSeconds + time.Minus(GAMESTATE->m_BeatUpdateTime) * GAMESTATE->m_SongOptions.m_fMusicRate;
+}
+
+CoreTimer Player::GetTimeAtMusicSeconds(float fSeconds)
+{
+    return GAMESTATE->m_BeatUpdateTime.Plus((fSeconds - GAMESTATE->m_fMusicSeconds) /
+                                            GAMESTATE->m_SongOptions.m_fMusicRate);
 }
 
 bool Player::IsUnjudgedNote(int iColumn, int iRow) const
@@ -357,20 +364,20 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool
     const bool bStepped = headScore != TNS_NONE && headScore != TNS_MISS;
     HoldNoteResult& result = m_NoteData.GetHoldNoteResult(hn);
 
-    if (hn.RowIsInRange(iSongRow))
+    if (bStepped)
     {
-        const bool bHeld = bStepped && (GetController() != PC_HUMAN || IsPanelDown(hn.iTrack));
-        if (bStepped)
+        const bool bHeld = JudgeHolding(hn, result);
+        if (hn.RowIsInRange(iSongRow))
         {
             m_pNoteField->SetHoldIsActive(hn, bHeld);
             result.iLastHeldRow = iSongRow;
         }
+    }
+    // A press still waiting to be handed over may be on the head, and a long frame is no time spent letting go.
+    else if (hn.RowIsInRange(iSongRow) && !bHeadMayBeWaiting)
+    {
         const auto fDrain = static_cast<float>(fDeltaTime / GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK));
-        if (bHeld)
-            result.fLife = 1;
-        // A press still waiting to be handed over may be on the head, and a long frame is no time spent letting go.
-        else if (bStepped || !bHeadMayBeWaiting)
-            result.fLife = std::max(0.f, result.fLife - fDrain);
+        result.fLife = std::max(0.f, result.fLife - fDrain);
     }
 
     if (bStepped && result.fLife == 0)
@@ -391,4 +398,52 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool
         m_HoldJudgment[hn.iTrack].SetHoldJudgment(result.hns);
         HandleHoldScore(result.hns, headScore);
     }
+}
+
+// Drains and restores the life of a stepped hold over the part that is still to be judged, from when its panel was
+// let go and pressed again, whatever the frames were. True when the panel is down at the end of that part.
+bool Player::JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const
+{
+    const Song& song = *GAMESTATE->m_pCurSong;
+    const float fRate = GAMESTATE->m_SongOptions.m_fMusicRate;
+    const float fHeadSecond = song.GetElapsedTimeFromBeat(NoteRowToBeat(hn.iStartRow));
+    const float fEndSecond = song.GetElapsedTimeFromBeat(NoteRowToBeat(hn.iEndRow));
+    // Nothing was let go before a late step on the head.
+    const float fLate = std::max(m_NoteData.GetTapNoteOffset(hn.iTrack, hn.iStartRow), 0.f) * fRate;
+    // The step on the head is a press: whatever the life drained while it was awaited comes back.
+    if (!result.fJudgedToSecond)
+        result.fLife = 1;
+    const float fFrom = result.fJudgedToSecond.value_or(fHeadSecond + fLate);
+    const float fTo = std::max(fFrom, std::min(fEndSecond, GAMESTATE->m_fMusicSeconds));
+    result.fJudgedToSecond = fTo;
+    if (GetController() != PC_HUMAN)
+        return true;
+
+    // In seconds of the music, which is what the other times here are in.
+    const double fWindow = GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK) * fRate;
+    const ButtonHistory& history = GetPanelHistory(hn.iTrack, GetTimeAtMusicSeconds(fFrom));
+    bool bDown = history.bDownAtStart;
+    float fChanged = fFrom;
+    const auto LetGoUntil = [&](float fSecond)
+    { result.fLife = std::max(0.f, static_cast<float>(result.fLife - (fSecond - fChanged) / fWindow)); };
+
+    for (const CoreTimer& change : history.changes)
+    {
+        const float fSecond = std::max(GetMusicSecondsAt(change), fFrom);
+        if (fSecond >= fTo)
+            break;
+        if (!bDown)
+            LetGoUntil(fSecond);
+        if (result.fLife == 0)
+            return false;
+        bDown = !bDown;
+        if (bDown)
+            result.fLife = 1;
+        fChanged = fSecond;
+    }
+    if (bDown)
+        result.fLife = 1;
+    else
+        LetGoUntil(fTo);
+    return bDown;
 }

@@ -104,6 +104,9 @@ void Player::HandleTapRowScore(int iRow, TapNoteScore score)
     if (!IsScored())
     {
         ++stats.iTapNoteScores[pn][TNS_NONE];
+        // Nobody earned it, so no combo runs through it.
+        stats.iCurCombo[pn] = 0;
+        m_Combo.SetCombo(0, stats.iCurMissCombo[pn]);
         return;
     }
 

@@ -3,6 +3,8 @@
 #include "input/CoreInput.h"
 #include "rules/EnumRange.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 InputFilter* INPUTFILTER = nullptr;
@@ -12,6 +14,13 @@ namespace
 constexpr float DEFAULT_SLOW_DELAY = 0.25f;
 constexpr float DEFAULT_FAST_DELAY = 1.5f;
 constexpr float DEFAULT_REPEAT_RATE = 8;
+// Enough for a hold or a mine to be judged a while after the frame that saw it.
+constexpr float REMEMBERED_SECONDS = 3;
+
+bool IsChange(const InputEvent& event)
+{
+    return event.type == IET_FIRST_PRESS || event.type == IET_RELEASE;
+}
 } // namespace
 
 InputFilter::InputFilter()
@@ -78,12 +87,70 @@ void InputFilter::GetInputEvents(std::vector<InputEvent>& events)
     const CoreMutexLock lock(m_Mutex, "InputFilter::GetInputEvents");
     events.swap(m_Queue);
     m_Queue.clear();
+    RememberChanges(events);
+}
+
+void InputFilter::RememberChanges(const std::vector<InputEvent>& events)
+{
+    const CoreTimer now;
+    for (const InputEvent& event : events)
+    {
+        if (!IsChange(event))
+            continue;
+        m_HandedOver.push_back(event);
+        if (event.ts.IsZero())
+            m_HandedOver.back().ts = now;
+    }
+    // Only from the front: what is left is every change since the first one kept.
+    const CoreTimer oldest = now.Plus(-REMEMBERED_SECONDS);
+    m_HandedOver.erase(m_HandedOver.begin(),
+                       std::ranges::find_if(m_HandedOver, [&](const InputEvent& event) { return event.ts >= oldest; }));
+}
+
+void InputFilter::GetButtonHistory(std::span<const DeviceInput> buttons, const CoreTimer& since,
+                                   ButtonHistory& out) const
+{
+    const auto IsOneOf = [&](const DeviceInput& di)
+    { return di.IsValid() && std::ranges::find(buttons, di) != buttons.end(); };
+
+    out.changes.clear();
+    const CoreMutexLock lock(m_Mutex, "InputFilter::GetButtonHistory");
+    int iNumDown = 0;
+    for (const DeviceInput& di : buttons)
+        iNumDown += di.IsValid() && m_Buttons[di.device][di.button].pressed;
+
+    // Back from the present, undoing each change; a stamp never comes after that of a later change.
+    std::optional<CoreTimer> latest;
+    const size_t iNumEvents = m_HandedOver.size() + m_Queue.size();
+    for (size_t i = iNumEvents; i-- > 0;)
+    {
+        const InputEvent& event = i < m_HandedOver.size() ? m_HandedOver[i] : m_Queue[i - m_HandedOver.size()];
+        if (!IsChange(event) || !IsOneOf(event))
+            continue;
+        const CoreTimer stamp = event.ts.IsZero() ? latest.value_or(CoreTimer()) : event.ts;
+        const CoreTimer when = std::min(stamp, latest.value_or(stamp));
+        if (when <= since)
+            break;
+        latest = when;
+        const bool bDownAfter = iNumDown > 0;
+        iNumDown += event.type == IET_FIRST_PRESS ? -1 : 1;
+        if ((iNumDown > 0) != bDownAfter)
+            out.changes.push_back(when);
+    }
+    out.bDownAtStart = iNumDown > 0;
+    std::ranges::reverse(out.changes);
 }
 
 void InputFilter::PeekInputEvents(std::vector<InputEvent>& events) const
 {
     const CoreMutexLock lock(m_Mutex, "InputFilter::PeekInputEvents");
     events = m_Queue;
+}
+
+bool ButtonHistory::IsDownAt(const CoreTimer& when) const
+{
+    const auto iNumChanges = std::ranges::upper_bound(changes, when) - changes.begin();
+    return bDownAtStart != (iNumChanges % 2 == 1);
 }
 
 InputFilter::ButtonState InputFilter::GetState(const DeviceInput& di) const

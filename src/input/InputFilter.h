@@ -3,7 +3,18 @@
 #include "core/CoreThreads.h"
 #include "input/InputEvent.h"
 
+#include <span>
 #include <vector>
+
+// How a button went down and up from a moment on.
+struct ButtonHistory
+{
+    bool bDownAtStart = false;
+    // The moments after the start at which it went the other way, oldest first.
+    std::vector<CoreTimer> changes;
+
+    bool IsDownAt(const CoreTimer& when) const;
+};
 
 // Where the input handlers meet the game loop. It knows which buttons are down, turns changes into events, makes held
 // buttons repeat, and keeps the events until the loop takes them. A press or release keeps the time stamp that its
@@ -22,6 +33,11 @@ public:
     void GetInputEvents(std::vector<InputEvent>& events);
     // The same, but the events stay queued.
     void PeekInputEvents(std::vector<InputEvent>& events) const;
+
+    // Of the buttons taken together, down while any of them is, since that moment. The filter remembers the presses
+    // and releases of the last few seconds. A change without a time stamp counts as made when it was handed over, or
+    // when asked while it waits.
+    void GetButtonHistory(std::span<const DeviceInput> buttons, const CoreTimer& since, ButtonHistory& out) const;
 
     bool IsBeingPressed(const DeviceInput& di) const;
     // For the pairs of modifier keys: either of two keyboard keys is down.
@@ -56,10 +72,14 @@ private:
     // Under the lock.
     void Queue(const DeviceInput& di, InputEventType type);
     ButtonState GetState(const DeviceInput& di) const;
+    // Under the lock.
+    void RememberChanges(const std::vector<InputEvent>& events);
 
     mutable CoreMutex m_Mutex{"InputFilter"};
     ButtonState m_Buttons[NUM_INPUT_DEVICES][MAX_DEVICE_BUTTONS];
     std::vector<InputEvent> m_Queue;
+    // The presses and releases handed over lately, oldest first, each with a time stamp.
+    std::vector<InputEvent> m_HandedOver;
     RepeatTiming m_SlowRepeat{};
     RepeatTiming m_FastRepeat{};
 };

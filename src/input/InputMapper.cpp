@@ -245,6 +245,11 @@ bool InputMapper::IsButtonDown(StyleInput StyleI) const
     return IsButtonDown(ColumnToGame(StyleI));
 }
 
+void InputMapper::GetButtonHistory(StyleInput StyleI, const CoreTimer& since, ButtonHistory& out) const
+{
+    INPUTFILTER->GetButtonHistory(GetSlots(ColumnToGame(StyleI)), since, out);
+}
+
 float InputMapper::GetSecsHeld(GameInput GameI) const
 {
     float fLongest = 0;

@@ -7,6 +7,8 @@
 
 #include <array>
 
+struct ButtonHistory;
+
 // The first two slots of a game button are the player's; the last holds the game's default key.
 inline constexpr int NUM_GAME_TO_DEVICE_SLOTS = 3;
 inline constexpr int DEFAULT_KEY_SLOT = 2;
@@ -49,6 +51,9 @@ public:
     bool IsButtonDown(GameInput GameI) const;
     bool IsButtonDown(MenuInput MenuI) const;
     bool IsButtonDown(StyleInput StyleI) const;
+
+    // Down while any of them is, as the input filter remembers them.
+    void GetButtonHistory(StyleInput StyleI, const CoreTimer& since, ButtonHistory& out) const;
 
     // The longest that any of them has been down.
     float GetSecsHeld(GameInput GameI) const;

@@ -4,6 +4,7 @@
 #include "rules/NoteScore.h"
 #include "rules/PlayerNumber.h"
 
+#include <optional>
 #include <utility>
 
 class RadarValues;
@@ -13,6 +14,8 @@ struct HoldNoteResult
     HoldNoteScore hns = HNS_NONE;
     float fLife = 1;
     int iLastHeldRow = 0;
+    // The second of the music up to which the holding has been judged; none before its head is.
+    std::optional<float> fJudgedToSecond = std::nullopt;
 };
 
 // The chart that a player plays, with the judgment and timing error of each cell and the result of each hold.

@@ -8,7 +8,6 @@
 #include "rules/PlayerOptions.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -98,13 +97,17 @@ int SongOptions::KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sW
 {
     // Read wide, so that a long row of digits is not taken for what is left of it.
     const long long iLives = std::strtoll(sLives.c_str(), nullptr, 10);
-    if (iLives <= MOST_BATTERY_LIVES)
-        return static_cast<int>(std::max<long long>(iLives, INT_MIN));
+    if (iLives >= FEWEST_BATTERY_LIVES && iLives <= MOST_BATTERY_LIVES)
+        return static_cast<int>(iLives);
+
+    // A battery without a life in it would never run out, however the player plays.
+    const bool bTooMany = iLives > MOST_BATTERY_LIVES;
+    const int iUsed = bTooMany ? MOST_BATTERY_LIVES : FEWEST_BATTERY_LIVES;
     static std::set<CStdStr> s_asWarned;
     if (s_asWarned.insert(sWhere + sLives).second)
-        LOG->Warn("%s \"%s\" asks for more lives than a battery holds; %d are used.", sWhere.c_str(), sLives.c_str(),
-                  MOST_BATTERY_LIVES);
-    return MOST_BATTERY_LIVES;
+        LOG->Warn("%s \"%s\" asks for %s lives than a battery holds; %d %s used.", sWhere.c_str(), sLives.c_str(),
+                  bTooMany ? "more" : "fewer", iUsed, iUsed == 1 ? "is" : "are");
+    return iUsed;
 }
 
 void SongOptions::FromString(const CStdStr& sOptions)

@@ -27,10 +27,11 @@ enum FailType : int
 // The modifiers that both players share.
 struct SongOptions
 {
-    // As many as the battery's count has room for.
+    // As many as the battery's count has room for, and the one life that lets it run out.
+    static constexpr int FEWEST_BATTERY_LIVES = 1;
     static constexpr int MOST_BATTERY_LIVES = 99;
     // A count of lives from a modifier or a course, kept to what the battery can hold, with one warning for each
-    // text that asks for more. sWhere names where the text came from.
+    // text that asks for more or fewer. sWhere names where the text came from.
     static int KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sWhere);
 
     LifeType m_LifeType = LIFE_BAR;

@@ -84,7 +84,8 @@ TEST_F(CourseTest, SavesWhatItReadInNormalForm)
 
 TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
 {
-    const std::pair<const char*, int> CASES[] = {{"99999999999", 99}, {"2147483648", 99}, {"10", 10}, {"-1", -1}};
+    const std::pair<const char*, int> CASES[] = {
+        {"99999999999", 99}, {"2147483648", 99}, {"10", 10}, {"-1", -1}, {"0", 1}, {"-3", 1}, {"1", 1}};
     for (const auto& [szLives, iLives] : CASES)
     {
         Load(FormatString("#COURSE:Lives;#LIVES:%s;#SONG:B:7;", szLives));
@@ -96,7 +97,10 @@ TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
         "Course file 'Courses/test.crs' #LIVES \"99999999999\" asks for more lives than a battery holds; 99 are used.";
     EXPECT_THAT(sWarnings, HasSubstr(sWarning));
     EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
-    EXPECT_THAT(sWarnings, Not(HasSubstr("\"10\"")));
+    EXPECT_THAT(sWarnings, HasSubstr("Course file 'Courses/test.crs' #LIVES \"-3\" asks for fewer lives than a battery "
+                                     "holds; 1 is used."));
+    for (const char* szKept : {"\"10\"", "\"-1\"", "\"1\""})
+        EXPECT_THAT(sWarnings, Not(HasSubstr(szKept)));
 }
 
 TEST_F(CourseTest, TitlesKeepTheirColonsAndCannotBreakTheFile)

@@ -200,6 +200,41 @@ TEST_F(CoreFileManagerTest, APathDoesNotClimbOutOfItsMountPoint)
     EXPECT_EQ(ReadFromTree("Songs/../@mc1/inside"), "on the card");
 }
 
+TEST_F(CoreFileManagerTest, ACardsLinksNeverLeadOffItWhileTheGamesOwnStillDo)
+{
+    m_Root.WriteFile("escape/Stats.xml", "the machine's own");
+    m_Root.WriteFile("card/shots/a.jpg", "on the card");
+    m_Root.Link("card/Profile", m_Root.GetPath("escape"));
+    m_Root.Link("card/Stats.xml", m_Root.GetPath("escape/Stats.xml"));
+    m_Root.Link("card/Gone", m_Root.GetPath("escape/new"));
+    m_Root.Link("card/Loop", "Loop");
+    m_Root.Link("card/Screenshots", "shots");
+    m_Root.Link("Songs/Linked", m_Root.GetPath("escape"));
+    FILEMAN->Mount("card", m_Root.GetPath("card").string(), "@mc1");
+
+    EXPECT_THAT(ListTree("@mc1/*"), ElementsAre("Screenshots", "shots"));
+    EXPECT_EQ(ReadFromTree("@mc1/Screenshots/a.jpg"), "on the card");
+    for (const char* szPath :
+         {"@mc1/Profile/Stats.xml", "@mc1/Stats.xml", "@mc1/Gone", "@mc1/Loop", "@mc1/Profile/New/Stats.xml"})
+    {
+        SCOPED_TRACE(szPath);
+        EXPECT_FALSE(PathExists(szPath));
+        EXPECT_FALSE(CoreFile(szPath).IsOpen());
+        for (const int iMode : {CoreFile::WRITE, CoreFile::WRITE | CoreFile::WRITE_DIRECT})
+            EXPECT_FALSE(WriteToTree(szPath, "overwritten", iMode));
+        EXPECT_FALSE(FILEMAN->Remove(szPath));
+    }
+    EXPECT_THAT(ListTree("@mc1/Profile/*"), IsEmpty());
+    ProbeDirectoryWrite("@mc1/Profile/Edits/");
+    EXPECT_EQ(m_Root.ReadFile("escape/Stats.xml"), "the machine's own");
+    EXPECT_EQ(m_Root.Run("ls -A escape").sOutput, "Stats.xml\n");
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("/card/Stats.xml\" leads off "));
+
+    EXPECT_EQ(ReadFromTree("Songs/Linked/Stats.xml"), "the machine's own");
+    EXPECT_TRUE(WriteToTree("@mc1/Screenshots/b.jpg", "new"));
+    EXPECT_EQ(m_Root.ReadFile("card/shots/b.jpg"), "new");
+}
+
 TEST_F(CoreFileManagerTest, OutsideChangesShowAfterAFlush)
 {
     MountFolder("card", "@mc1");

@@ -120,6 +120,20 @@ TEST_F(LifeMeterTest, TheBatteryRefillsBetweenSongsUntilItHasRunOut)
     GAMESTATE->m_pCurSteps[PLAYER_1] = nullptr;
 }
 
+// A modifier or a course may ask for no lives at all; the battery still runs out.
+TEST_F(LifeMeterTest, ABatteryAskedForNoLivesFailsAtTheFirstMiss)
+{
+    GAMESTATE->m_SongOptions.FromString("battery,0 lives");
+    LifeMeterBattery battery;
+    battery.Load(PLAYER_1);
+    battery.ChangeLife(TNS_PERFECT);
+    EXPECT_FALSE(battery.IsFailing());
+    battery.ChangeLife(TNS_MISS);
+    EXPECT_TRUE(battery.IsFailing());
+    EXPECT_EQ(battery.GetLife(), 0);
+    GAMESTATE->m_SongOptions.Init();
+}
+
 TEST_F(LifeMeterTest, TheTugGoesEasyOnTheSideThatIsBehind)
 {
     PREFSMAN->m_bMercifulDrain = true;

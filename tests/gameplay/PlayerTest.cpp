@@ -1,3 +1,4 @@
+#include "core/PrefsManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -31,13 +32,21 @@ struct RecordingScoreKeeper : ScoreKeeper
     int iMinesHit = 0;
 };
 
+// A panel going down or up at a second of the music.
+struct PanelChange
+{
+    float fSecond;
+    int iCol;
+    bool bDown = true;
+};
+
 // Row 96 is second 1.
 class PlayerTest : public testing::Test, protected TestStage
 {
 protected:
     void Load(const NoteData& notes, float fSecond = 0)
     {
-        GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing);
+        GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing, clock);
         keeper.rows.clear();
         keeper.holds.clear();
         player.Load(PLAYER_1, notes, {.pPrimaryScoreKeeper = &keeper}, field);
@@ -57,7 +66,7 @@ protected:
         player.Step(iCol, GetTimeOf(fSecond));
     }
 
-    static void SetPanel(int iCol, bool bDown, const CoreTimer& when = CoreZeroTimer)
+    static void SetPanel(int iCol, bool bDown, const CoreTimer& when)
     {
         const DeviceInput key{DEVICE_KEYBOARD, static_cast<DeviceButton>('a' + iCol), 0, when};
         GameInput GameI;
@@ -66,14 +75,13 @@ protected:
         INPUTFILTER->ButtonPressed(key, bDown);
     }
 
-    // One frame of the game loop: the update sees the presses made during the frame queued, and the screen is handed
+    // One frame of the game loop: the update sees the changes made during the frame queued, and the screen is handed
     // them after it.
-    void RunFrame(float fSecond, const std::vector<std::pair<float, int>>& presses)
+    void RunFrame(float fSecond, const std::vector<PanelChange>& changes)
     {
-        const float fDelta = fSecond - GAMESTATE->m_fMusicSeconds;
-        GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing);
-        for (const auto& [fPressed, iCol] : presses)
-            SetPanel(iCol, true, GetTimeOf(fPressed));
+        const float fDelta = SetSongPosition(fSecond);
+        for (const PanelChange& change : changes)
+            SetPanel(change.iCol, change.bDown, GetTimeOf(change.fSecond));
         GAMESTATE->Update(fDelta);
         player.Update(fDelta);
 
@@ -89,6 +97,33 @@ protected:
                 player.Step(StyleI.col, event.ts);
             }
         }
+    }
+
+    // Frames of that length from the present on, each change made during the frame in which it falls.
+    void PlayFrames(float fTo, float fFrameSeconds, const std::vector<PanelChange>& changes)
+    {
+        for (float fFrom = GAMESTATE->m_fMusicSeconds; fFrom < fTo; fFrom += fFrameSeconds)
+        {
+            std::vector<PanelChange> during;
+            std::ranges::copy_if(changes, std::back_inserter(during),
+                                 [&](const PanelChange& change)
+                                 { return change.fSecond > fFrom && change.fSecond <= fFrom + fFrameSeconds; });
+            RunFrame(fFrom + fFrameSeconds, during);
+        }
+    }
+
+    // At the present, and handed over at once.
+    static void SetPanelNow(int iCol, bool bDown)
+    {
+        SetPanel(iCol, bDown, GetTimeOf(GAMESTATE->m_fMusicSeconds));
+        std::vector<InputEvent> events;
+        INPUTFILTER->GetInputEvents(events);
+    }
+
+    static void ReleasePanels()
+    {
+        for (int iCol = 0; iCol < 4; ++iCol)
+            SetPanelNow(iCol, false);
     }
 
     RecordingScoreKeeper keeper{PLAYER_1};
@@ -129,27 +164,13 @@ TEST_F(PlayerTest, WindowsAreInRealTimeAtAnyRateAndForLateFrames)
 TEST_F(PlayerTest, AStepThatWaitsOutALongFrameIsJudgedByItsStamp)
 {
     // Each step is 70 ms early, the second on the head of a hold that is kept down to its end.
-    const std::pair<float, int> PRESSES[] = {{0.93f, 0}, {2.93f, 1}};
     for (float fFrameSeconds : {0.016f, 0.3f, 0.5f, 1.5f})
     {
         SCOPED_TRACE(testing::Message() << fFrameSeconds << " s frames");
-        std::vector<InputEvent> stale;
-        INPUTFILTER->GetInputEvents(stale);
-        SetPanel(0, false);
-        SetPanel(1, false);
+        ReleasePanels();
         Load("96:0 198:0 288-384:1");
         PlayTo(0.92f);
-
-        for (float fFrom = 0.92f; fFrom < 6; fFrom += fFrameSeconds)
-        {
-            std::vector<std::pair<float, int>> presses;
-            for (const auto& press : PRESSES)
-            {
-                if (press.first > fFrom && press.first <= fFrom + fFrameSeconds)
-                    presses.push_back(press);
-            }
-            RunFrame(fFrom + fFrameSeconds, presses);
-        }
+        PlayFrames(6, fFrameSeconds, {{0.93f, 0}, {2.93f, 1}});
 
         EXPECT_THAT(keeper.rows, ElementsAre(TNS_GREAT, TNS_MISS, TNS_GREAT));
         EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));
@@ -200,51 +221,97 @@ TEST_F(PlayerTest, EveryRowIsMissedOnceHoweverSlowTheFrames)
     EXPECT_THAT(keeper.rows, IsEmpty()) << "what lies before the start is not missed";
 }
 
-TEST_F(PlayerTest, HoldsSurviveAShortReleaseOnly)
+TEST_F(PlayerTest, AHoldIsLostOnlyByALongEnoughReleaseHoweverLongTheFrames)
 {
-    const std::pair<float, HoldNoteScore> CASES[] = {{0, HNS_OK}, {0.13f, HNS_OK}, {0.17f, HNS_NG}};
-    for (const auto& [fReleaseSeconds, expected] : CASES)
+    // A hold from second 1 to 3. The panel goes down on the head, up and down again at the seconds given, and up
+    // after the end if it is still down.
+    struct Case
     {
-        Load("96-288:1");
-        SetPanel(1, true);
-        StepAt(1.15f, 1);
-        for (float fRelease : {1.5f, 2.f})
+        std::vector<float> changes;
+        HoldNoteScore expected;
+        float fHead = 0.99f;
+    };
+    const Case CASES[] = {
+        {{}, HNS_OK},
+        {{1.65f, 1.75f}, HNS_OK},
+        {{1.65f, 1.79f}, HNS_OK},
+        {{1.65f, 1.81f}, HNS_NG},
+        {{1.65f, 1.95f}, HNS_NG},
+        // Each release is forgiven by the press after it.
+        {{1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2}, HNS_OK},
+        // Only the part of a release before the end counts.
+        {{2.9f}, HNS_OK},
+        {{2.8f}, HNS_NG},
+        // Nor does any before a late step on the head.
+        {{}, HNS_OK, 1.18f},
+    };
+    for (float fFrameSeconds : {0.016f, 0.2f, 0.4f, 0.7f})
+    {
+        for (const auto& [changes, expected, fHead] : CASES)
         {
-            PlayTo(fRelease);
-            SetPanel(1, false);
-            PlayTo(fRelease + fReleaseSeconds);
-            SetPanel(1, true);
+            SCOPED_TRACE(testing::Message()
+                         << fFrameSeconds << " s frames, " << changes.size() << " changes, head at " << fHead);
+            ReleasePanels();
+            Load("96-288:1");
+            PlayTo(0.9f);
+            std::vector<PanelChange> played = {{fHead, 1}};
+            for (size_t i = 0; i < changes.size(); ++i)
+                played.push_back({changes[i], 1, i % 2 == 1});
+            if (changes.size() % 2 == 0)
+                played.push_back({3.5f, 1, false});
+            PlayFrames(4, fFrameSeconds, played);
+
+            EXPECT_EQ(keeper.rows.size(), 1u);
+            EXPECT_THAT(keeper.holds, ElementsAre(expected));
         }
-        PlayTo(4);
-        EXPECT_THAT(keeper.rows, ElementsAre(TNS_BOO));
-        EXPECT_THAT(keeper.holds, ElementsAre(expected)) << fReleaseSeconds;
     }
 }
 
 TEST_F(PlayerTest, AHoldNeedsItsHeadEvenWhenThatComesAfterItsEnd)
 {
     Load("96-102:0 192-288:0");
-    SetPanel(0, true);
+    SetPanelNow(0, true);
     StepAt(1.15f, 0);
     PlayTo(4);
     EXPECT_THAT(keeper.rows, ElementsAre(TNS_BOO, TNS_MISS));
     EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));
 }
 
-TEST_F(PlayerTest, AMineGoesOffUnderAStepOrAHeldPanel)
+TEST_F(PlayerTest, AMineGoesOffUnderAStepOrUnderAPanelThatWasDownAsItPassed)
 {
-    Load("M96:0 M192:1 M192:2 M288:3");
+    Load("M96:0");
     StepAt(0.85f, 0);
     EXPECT_EQ(keeper.iMinesHit, 0);
     StepAt(0.95f, 0);
     EXPECT_EQ(keeper.iMinesHit, 1);
     EXPECT_EQ(GAMESTATE->m_ActiveAttacks[PLAYER_1].size(), 1u);
 
-    SetPanel(1, true);
-    PlayTo(4);
-    EXPECT_EQ(keeper.iMinesHit, 2);
-    EXPECT_EQ(Describe(field.m_NoteData), "M192:2 M288:3");
-    EXPECT_THAT(keeper.rows, IsEmpty());
+    for (float fFrameSeconds : {0.016f, 0.1f, 0.2f, 0.4f, 0.7f})
+    {
+        SCOPED_TRACE(testing::Message() << fFrameSeconds << " s frames");
+        ReleasePanels();
+        keeper.iMinesHit = 0;
+        // Held across the three in column 1; down in column 2 only once its mine has passed, and in column 3 only
+        // until just before.
+        Load("M96:1 M144:1 M192:1 M288:2 M288:3");
+        PlayTo(0.5f);
+        PlayFrames(4, fFrameSeconds, {{0.6f, 1}, {2.4f, 1, false}, {2.7f, 3}, {2.98f, 3, false}, {3.2f, 2}});
+        EXPECT_EQ(keeper.iMinesHit, 3);
+        EXPECT_EQ(Describe(field.m_NoteData), "M288:2 M288:3");
+        EXPECT_THAT(keeper.rows, IsEmpty());
+    }
+
+    // A pad may stick for a moment after the foot has left it.
+    PREFSMAN->m_fPadStickSeconds = 0.1f;
+    for (float fFrameSeconds : {0.016f, 0.4f})
+    {
+        ReleasePanels();
+        keeper.iMinesHit = 0;
+        Load("M96:1 M192:1");
+        PlayTo(0.5f);
+        PlayFrames(3, fFrameSeconds, {{0.6f, 1}, {1.05f, 1, false}, {1.9f, 1}, {2.15f, 1, false}});
+        EXPECT_EQ(Describe(field.m_NoteData), "M96:1") << fFrameSeconds;
+    }
 }
 
 TEST_F(PlayerTest, AnAttackNoteHitsTheOpponentAndClearsItsRow)
@@ -331,6 +398,31 @@ TEST_F(PlayerTest, OnlyTheStepsTakenWithoutAutoPlayAreAchieved)
     EXPECT_EQ(g_CurStageStats.iHoldNoteScores[PLAYER_1][HNS_NONE], 1);
 }
 
+TEST_F(PlayerTest, RowsPlayedByAutoPlayBreakTheComboAndCountForNone)
+{
+    // A tap on every beat: four by hand, four by AutoPlay, eight by hand.
+    NoteData notes(4);
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+        notes.SetTapNote(0, iBeat * 48, TAP_TAP);
+    Load(notes);
+    for (int iBeat = 1; iBeat <= 16; ++iBeat)
+    {
+        const bool bByHand = iBeat <= 4 || iBeat > 8;
+        GAMESTATE->m_PlayerControl[PLAYER_1] = bByHand ? PC_HUMAN : PC_AUTOPLAY;
+        if (bByHand)
+            StepAt(iBeat * 0.5f, 0);
+        else
+            PlayTo(iBeat * 0.5f + 0.01f);
+    }
+
+    const StageStats& stats = g_CurStageStats;
+    EXPECT_EQ(stats.iCurCombo[PLAYER_1], 8);
+    EXPECT_EQ(stats.iMaxCombo[PLAYER_1], 8);
+    ASSERT_EQ(stats.ComboList[PLAYER_1].size(), 2u);
+    EXPECT_EQ(stats.ComboList[PLAYER_1][0].cnt, 4);
+    EXPECT_EQ(stats.GetMaxCombo(PLAYER_1).cnt, 8);
+}
+
 TEST_F(PlayerTest, TheComputerHasEveryRowScoredOnceAndDoesBetterWithSkill)
 {
     GAMESTATE->m_PlayerControl[PLAYER_1] = PC_CPU;
@@ -373,7 +465,7 @@ TEST_F(PlayerTest, AnAttackChangesTheNotesAndTheSkinOfItsOwnBeats)
     EXPECT_EQ(Describe(field.m_NoteData), Describe(player.GetNoteData()));
     EXPECT_EQ(GAMESTATE->m_BeatToNoteSkin[PLAYER_1].at(8), "prism");
 
-    SetPanel(2, true);
+    SetPanelNow(2, true);
     StepAt(5.5f, 2);
     PlayTo(7);
     EXPECT_THAT(keeper.holds, ElementsAre(HNS_OK));

@@ -38,6 +38,47 @@ TEST_F(InputFilterTest, OnlyChangesBecomeEventsAndKeepTheirStamps)
     EXPECT_EQ(events[2].level, 0.4f);
 }
 
+TEST_F(InputFilterTest, ButtonsTakenTogetherAreDownWhileAnyIsAsTheirStampsTell)
+{
+    const CoreTimer start = CoreTimer().Plus(-1);
+    const auto At = [&](float fSeconds) { return start.Plus(fSeconds); };
+    const DeviceInput key{DEVICE_KEYBOARD, 'a'}, button{DEVICE_JOY1, JOY_BUTTON_1};
+    const auto Report = [&](const DeviceInput& di, float fSeconds, bool bDown) {
+        INPUTFILTER->ButtonPressed({di.device, di.button, 0, At(fSeconds)}, bDown);
+    };
+    Report(key, 0.1f, true);
+    Report(button, 0.2f, true);
+    Report(key, 0.3f, false);
+    // What the game loop has taken is remembered with what still waits.
+    RunFrame();
+    Report(button, 0.4f, false);
+    Report(key, 0.5f, true);
+
+    const DeviceInput both[] = {key, button};
+    ButtonHistory history;
+    INPUTFILTER->GetButtonHistory(both, At(0.05f), history);
+    EXPECT_FALSE(history.bDownAtStart);
+    EXPECT_THAT(history.changes, ElementsAre(At(0.1f), At(0.4f), At(0.5f)));
+    EXPECT_TRUE(history.IsDownAt(At(0.35f)));
+    EXPECT_FALSE(history.IsDownAt(At(0.45f)));
+
+    INPUTFILTER->GetButtonHistory(both, At(0.25f), history);
+    EXPECT_TRUE(history.bDownAtStart);
+    EXPECT_THAT(history.changes, ElementsAre(At(0.4f), At(0.5f)));
+    INPUTFILTER->GetButtonHistory(std::span(both, 1), At(0.05f), history);
+    EXPECT_THAT(history.changes, ElementsAre(At(0.1f), At(0.3f), At(0.5f)));
+
+    // A release without a stamp, as when the window loses the focus, happened no sooner than it was handed over.
+    RunFrame();
+    const CoreTimer beforeReset;
+    INPUTFILTER->Reset();
+    RunFrame();
+    INPUTFILTER->GetButtonHistory(both, At(0.45f), history);
+    ASSERT_THAT(history.changes, SizeIs(2));
+    EXPECT_GE(history.changes[1], beforeReset);
+    EXPECT_FALSE(history.IsDownAt(CoreTimer()));
+}
+
 TEST_F(InputFilterTest, AHeldButtonRepeatsUntilReset)
 {
     INPUTFILTER->ButtonPressed(OnKeyboard('a'), true);

@@ -25,6 +25,8 @@ STEPS_TYPES = {4: "dance-single", 6: "dance-solo", 8: "dance-double"}
 
 # What the log says of each step that a human makes: the judgment's number, the column and the error in seconds.
 STEP = re.compile(r"XXX: (\d+) col (\d+), .* off by (-?[\d.]+)")
+# As the log numbers them.
+TAP_HIT_MINE, TAP_MISS = 1, 2
 
 
 class Song:
@@ -71,14 +73,42 @@ class Song:
     def play(self, game, *pads, first_row=None, late=0):
         """Steps on every note, on each of the pads (player 1's unless given), so many seconds late. It waits for the
         music unless `first_row` is the time that wait_for_music gave. Returns the times of the presses."""
-        first_row = first_row or self.wait_for_music(game)
-        presses = []
-        for second, key, down in sorted(event for keys in pads or [PAD_1] for event in self.key_events(keys)):
-            sleep_until(first_row + second + late)
-            if down:
-                presses.append(time.monotonic())
-            game.desktop.set_key(key, down)
-        return presses
+        events = [(second + late, key, down) for keys in pads or [PAD_1] for second, key, down in self.key_events(keys)]
+        return play_keys(game, first_row or self.wait_for_music(game), events)
+
+
+def play_keys(game, first_row, events):
+    """Presses and releases keys at their (second, key, down) from the first row on. Returns the times of the presses."""
+    presses = []
+    for second, key, down in sorted(events):
+        sleep_until(first_row + second)
+        if down:
+            presses.append(time.monotonic())
+        game.desktop.set_key(key, down)
+    return presses
+
+
+# Eight holds of four beats, and under the first three a mine in another column.
+HOLDS_AND_MINES = [row for hold in range(8) for row in ("2000", "0000", "000M" if hold < 3 else "0000", "0000", "3000",
+                                                        "0000")]
+
+
+def play_holds_and_mines(game, song, let_go):
+    """Plays HOLDS_AND_MINES, letting go of each hold once in its middle for so many seconds, and holding the mine's
+    panel down from a beat before it to a beat after. Returns how many holds were OK and how many mines went off."""
+    beat = song.row_seconds
+    heads = [number * beat for number, row in enumerate(song.rows) if row[0] == "2"]
+    events = [(head, "Left", True) for head in heads] + [(head + 4 * beat + 0.04, "Left", False) for head in heads]
+    events += [(head + 1.8 * beat, "Left", False) for head in heads]
+    events += [(head + 1.8 * beat + let_go, "Left", True) for head in heads]
+    events += [(head + beat, "Right", True) for head in heads[:3]] + [(head + 3 * beat, "Right", False) for head in heads[:3]]
+    play_keys(game, song.wait_for_music(game), events)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    held = int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1])
+    steps = [(int(step[1]), int(step[2])) for step in STEP.finditer(game.log())]
+    # Every head must have been stepped on, so that a hold that is not OK is NG.
+    assert sum(column == 0 and score > TAP_MISS for score, column in steps) == len(heads), steps
+    return held, steps.count((TAP_HIT_MINE, 3))
 
 
 def write_wav(path, frames):

@@ -10,7 +10,8 @@ import numpy as np
 import pytest
 from PIL import ImageStat
 
-from stage import PAD_1, PAD_2, Song, judged_steps, sleep_until, start_stage, write_course, write_wav
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, Song, judged_steps, play_holds_and_mines, sleep_until, start_stage,
+                   write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
 # Four minutes with a note at each end: only a key held down ends it within a wait.
@@ -44,6 +45,14 @@ def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
     game.wait_for_log(r'Text OKNumberP1: " *1"')
 
 
+@pytest.mark.parametrize("stall", ["0.2", "0.4"])
+@pytest.mark.parametrize("let_go, held", [(0.1, 8), (0.3, 0)])
+def test_holds_and_mines_keep_their_time_while_the_main_thread_stalls(game, stall, let_go, held):
+    song = Song(game, "Held", HOLDS_AND_MINES)
+    start_stage(game, song, env=dict(TORVELL_FRAME_STALL_SECONDS=stall, TORVELL_LOG_TEXTS="1"))
+    assert play_holds_and_mines(game, song, let_go) == (held, 3)
+
+
 def test_a_song_finished_by_autoplay_is_graded_on_the_steps_taken_by_hand(game):
     song = Song(game, "Handed over", WALK * 4)
     start_stage(game, song, JudgeWindowScale=4)
@@ -63,6 +72,15 @@ def test_standing_still_fails(game):
     start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0")
     game.wait_for_log("Player 0 failed")
     game.wait_for_log("Loading screen ScreenGameOver")
+
+
+def test_a_battery_asked_for_no_lives_still_runs_out(game):
+    song = Song(game, "Long", WALK * 240, rows_per_beat=2)
+    start_stage(game, song, "--metric=ScreenGameplay::ShowEvaluationOnFail=0", modifiers="battery,0 lives")
+    game.wait_for_log("Player 0 failed")
+    game.wait_for_log("Loading screen ScreenGameOver")
+    told = '"0 lives" asks for fewer lives than a battery holds; 1 is used.'
+    assert len([warning for warning in game.warnings() if told in warning]) == 1
 
 
 @pytest.mark.parametrize("key, outcome, screen", [("Return", "Stage failed", "ScreenEvaluationStage"),

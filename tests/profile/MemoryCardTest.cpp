@@ -146,6 +146,51 @@ TEST_F(MemoryCardTest, AProfileFolderThatLeadsOffTheCardGivesWayToTheDefault)
     EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
 }
 
+TEST_F(MemoryCardTest, ACardWhoseProfileLeadsOffItIsNotUsedWhileLinksWithinItAre)
+{
+    root.WriteFile("elsewhere/Editable.ini", "[Editable]\nDisplayName=Eve\n");
+    root.WriteFile("elsewhere/Stats.xml", "the machine's own");
+    const std::pair<const char*, const char*> LINKS[] = {{"Torvell 2", "elsewhere"},
+                                                         {"Torvell 2/Stats.xml", "elsewhere/Stats.xml"},
+                                                         {"Torvell 2/Editable.ini", "elsewhere/Editable.ini"},
+                                                         {"Torvell 2/Edits", "elsewhere"}};
+    for (const auto& [szLink, szTarget] : LINKS)
+    {
+        SCOPED_TRACE(szLink);
+        GAMESTATE->Reset();
+        TestGame::Start();
+        std::filesystem::create_directories(root.GetPath("a/Torvell 2").parent_path());
+        if (std::string_view(szLink) != "Torvell 2")
+            std::filesystem::create_directories(root.GetPath("a/Torvell 2"));
+        root.Link(std::string("a/") + szLink, root.GetPath(szTarget));
+        std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_ERROR));
+        GAMESTATE->PlayersFinalized();
+        EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+        PROFILEMAN->SaveAllProfiles();
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        std::filesystem::remove_all(root.GetPath("a"));
+    }
+    EXPECT_EQ(root.Run("ls -A elsewhere").sOutput, "Editable.ini\nStats.xml\n");
+    EXPECT_EQ(root.ReadFile("elsewhere/Stats.xml"), "the machine's own");
+    EXPECT_THAT(root.GetWarnings(),
+                testing::HasSubstr("The profile folder \"Torvell 2\" of the memory card " +
+                                   root.GetPath("drives/a").string() + "/ leads off the card; the card is not used."));
+
+    GAMESTATE->Reset();
+    TestGame::Start();
+    root.WriteFile("a/mine/Editable.ini", "[Editable]\nDisplayName=Ann\n");
+    root.Link("a/Torvell 2", "mine");
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+    EXPECT_TRUE(root.Exists("drives/a/mine/Stats.xml"));
+}
+
 TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
 {
     const auto StartWith = [&](const std::string& sName)

@@ -141,6 +141,7 @@ TEST_F(OptionsTest, EverySongModifierIsRead)
         {"death,battery", "4Lives"},
         {"3 life", ""},
         {"3 lives,battery", "3Lives"},
+        {"0 lives,battery", "1Lives"},
         {"99 lives,battery", "99Lives"},
         {"99999999999 lives,battery", "99Lives"},
         {"4294967299 lives,battery", "99Lives"},

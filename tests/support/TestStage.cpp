@@ -22,7 +22,7 @@ TestStage::TestStage(TestDisplay::Renderer renderer) : display(renderer)
     song.m_Timing.AddBPMSegment({0, 120});
     GAMESTATE->m_pCurSong = &song;
     GAMESTATE->m_bPastIntro = true;
-    GAMESTATE->UpdateSongPosition(0, song.m_Timing);
+    GAMESTATE->UpdateSongPosition(0, song.m_Timing, clock);
 }
 
 TestStage::~TestStage()
@@ -41,11 +41,18 @@ void TestStage::SetModifiers(PlayerNumber pn, const CStdStr& sModifiers)
 
 void TestStage::MoveTo(float fSecond, std::initializer_list<Actor*> actors)
 {
-    const float fDelta = std::max(fSecond - GAMESTATE->m_fMusicSeconds, 0.f) / GAMESTATE->m_SongOptions.m_fMusicRate;
-    GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing);
+    const float fDelta = SetSongPosition(fSecond);
     GAMESTATE->Update(fDelta);
     for (Actor* pActor : actors)
         pActor->Update(fDelta);
+}
+
+float TestStage::SetSongPosition(float fSecond)
+{
+    const float fDelta = std::max(fSecond - GAMESTATE->m_fMusicSeconds, 0.f) / GAMESTATE->m_SongOptions.m_fMusicRate;
+    clock = clock.Plus(fDelta);
+    GAMESTATE->UpdateSongPosition(fSecond, song.m_Timing, clock);
+    return fDelta;
 }
 
 CoreTimer TestStage::GetTimeOf(float fSecond)

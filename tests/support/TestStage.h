@@ -21,6 +21,8 @@ public:
     static void SetModifiers(PlayerNumber pn, const CStdStr& sModifiers);
     // Takes one frame to get to that second of the music.
     void MoveTo(float fSecond, std::initializer_list<Actor*> actors);
+    // Only the position, which the clock follows forwards. Gives the seconds that the clock moved.
+    float SetSongPosition(float fSecond);
     // The time at which the music is at that second.
     static CoreTimer GetTimeOf(float fSecond);
 
@@ -29,4 +31,6 @@ public:
     TestDisplay display;
     FontManager fonts;
     Song song;
+    // Runs with the music, so that a time stamp names the same moment of it at every later frame.
+    CoreTimer clock;
 };

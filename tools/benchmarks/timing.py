@@ -2,7 +2,8 @@
 error that it judges for each step with the true one. The baseline is how well this script keeps time itself. It plays
 once more while other programs keep every core busy at the normal priority. The script, the X server and the sound
 server run in real time where that is allowed, as a player's hands and a desktop's sound server would, so that the
-figures are the game's own. Then the frame rate of two players on a dense chart, beside that of the title menu."""
+figures are the game's own. Then how holds and mines come out through frames that stall, beside frames that don't, and
+the frame rate of two players on a dense chart, beside that of the title menu."""
 import contextlib
 import os
 import statistics
@@ -15,7 +16,7 @@ from pathlib import Path
 import numpy as np
 
 from harness import Desktop, Game, Service, SoundCard, wait_until
-from stage import SAMPLE_RATE, Song, judged_steps, start_stage
+from stage import HOLDS_AND_MINES, SAMPLE_RATE, Song, judged_steps, play_holds_and_mines, start_stage
 
 BPM = 180
 BEAT_SECONDS = 60 / BPM
@@ -110,6 +111,26 @@ def measure_timing(what, game, song, env):
         print(f"    the sound broke off {gaps} times: the machine is too busy for these figures to count")
 
 
+def holds_and_mines(game):
+    """Eight holds let go once for 0.1 s, which they survive, and eight for 0.3 s, which they don't, with a panel held
+    across three mines each time."""
+    song = Song(game, "Held", HOLDS_AND_MINES)
+
+    def play(env):
+        figures = []
+        for let_go in (0.1, 0.3):
+            start_stage(game, song, env=dict(TORVELL_LOG_TEXTS="1") | env)
+            figures.append(play_holds_and_mines(game, song, let_go))
+            game.stop()
+        (kept, first_mines), (lost, second_mines) = figures
+        return f"OK {kept}/8, NG {8 - lost}/8, mines {first_mines + second_mines}/6"
+
+    baseline = play({})
+    for stall in ("0.2", "0.4"):
+        print(f"holds and mines, {stall} s stalls: {play(dict(TORVELL_FRAME_STALL_SECONDS=stall)):26}"
+              f"   baseline, no stalls: {baseline}")
+
+
 def frame_rate(game):
     rates = [int(game.wait_for_log(r"FPS: (\d+)")[1]) for _ in range(10)]
     game.stop()
@@ -124,6 +145,7 @@ def main(folder, desktop, game):
     measure_timing("20 frames/s", game, song, dict(LD_PRELOAD=str(folder / "slow.so")))
     with busy_machine():
         measure_timing(f"under load ({os.cpu_count()} busy loops)", game, song, {})
+    holds_and_mines(game)
 
     options = dict(SoundDrivers="Null", LogFPS=1, ForceLogFlush=1, env=dict(LP_NUM_THREADS="8"))
     dense = Song(game, "Dense", ["1001", "0100", "0010", "0100"] * 64, BPM, rows_per_beat=4)

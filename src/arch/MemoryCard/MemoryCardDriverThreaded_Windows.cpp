@@ -3,13 +3,19 @@
 #include "core/Assert.h"
 #include "core/CoreLog.h"
 #include "file/CoreFileManager.h"
+#include "file/DirectFilenameDB.h"
+#include "file/TreePath.h"
 #include "profile/MemoryCardManager.h"
 #include "profile/Profile.h"
+
+#include <filesystem>
 
 namespace
 {
 constexpr const char* TEMP_MOUNT_POINT = "@mctemp/";
-constexpr const char* FOLDER_DRIVER = "dir";
+constexpr const char* FOLDER_DRIVER = "card";
+// Of a profile folder, which holds a few files, some edits and some screenshots.
+constexpr int MOST_ENTRIES_LOOKED_AT = 10000;
 
 void UnmountFolders(const CStdStr& sMountPoint)
 {
@@ -19,10 +25,26 @@ void UnmountFolders(const CStdStr& sMountPoint)
         if (mount.sType.EqualsNoCase(FOLDER_DRIVER) && mount.sMountPoint.EqualsNoCase(sMountPoint))
             FILEMAN->Unmount(mount.sType, mount.sRoot, mount.sMountPoint);
 }
+// A card made on another system may hold links. The driver follows none that leads off the card, but a profile that
+// lay partly elsewhere would be a different one to every program that reads it.
+bool LeadsOffDrive(const CStdStr& sDrive, const CStdStr& sDir)
+{
+    if (!StaysWithinFolder(sDrive, sDir))
+        return true;
+    std::error_code error;
+    int iEntries = 0;
+    for (std::filesystem::recursive_directory_iterator it(sDir.c_str(), error), end;
+         it != end && ++iEntries <= MOST_ENTRIES_LOOKED_AT; it.increment(error))
+    {
+        if (it->is_symlink(error) && !StaysWithinFolder(sDrive, it->path().string()))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 MemoryCardDriverThreaded_Windows::MemoryCardDriverThreaded_Windows()
-    : m_sProfileSubdir(MemoryCardManager::GetProfileSubdir())
+    : m_sProfileSubdir(NormalizePath(MemoryCardManager::GetProfileSubdir()).value_or(CStdStr()))
 {
     StartThread();
 }
@@ -57,6 +79,13 @@ UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
     device.sOsMountDir = drive.sDir;
     device.bWriteTestPassed = CanWriteToDrive(drive.sDir);
     device.bWriteTestPending = false;
+    // Such a card is of no more use than a damaged one.
+    if (const CStdStr sProfileDir = drive.sDir + m_sProfileSubdir; LeadsOffDrive(drive.sDir, sProfileDir))
+    {
+        LOG->Warn("The profile folder \"%s\" of the memory card %s leads off the card; the card is not used.",
+                  m_sProfileSubdir.c_str(), drive.sDir.c_str());
+        device.bWriteTestPassed = false;
+    }
 
     Mount(device, TEMP_MOUNT_POINT);
     FILEMAN->FlushDirCache(TEMP_MOUNT_POINT);

@@ -19,7 +19,7 @@ private:
     void Mount(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
     UsbStorageDevice Examine(const Drive& drive);
 
-    const CStdStr m_sProfileSubdir;   // a copy, since the preferences belong to the main thread
+    const CStdStr m_sProfileSubdir;   // a copy, since the preferences belong to the main thread; normalised
     std::vector<Drive> m_vLastDrives; // mount thread only
     std::atomic<bool> m_bRescan = false;
 };
