@@ -4,10 +4,13 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "crypto/Sha1.h"
+#include "file/CoreFile.h"
 #include "file/CoreFileManager.h"
 #include "profile/MemoryCardManager.h"
 #include "rules/GameState.h"
 #include "rules/Style.h"
+#include "screen/ScreenManager.h"
 #include "song/Song.h"
 #include "song/Steps.h"
 
@@ -76,6 +79,18 @@ CStdStr GetFolderOnCard(const CStdStr& sDir)
 CStdStr GetSavedGuid(const CStdStr& sDir, const Profile& loaded)
 {
     return IsRegularFile(sDir + STATS_XML) ? loaded.m_sGuid : CStdStr();
+}
+
+// Stats are compared by content: a card's clock and the resolution of its file times are no guide.
+CStdStr GetStatsDigest(const CStdStr& sDir)
+{
+    CoreFile file;
+    CStdStr sStats;
+    if (!file.Open(sDir + STATS_XML) || file.ReadToString(sStats) == -1)
+        return "";
+    Sha1Hash digest;
+    Sha1Digest(sStats.data(), sStats.size(), digest);
+    return CStdStr(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 PlayerNumber SlotToPlayer(ProfileSlot slot)
@@ -177,9 +192,17 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
         loaded.card = MEMCARDMAN->GetCard(pn);
     loaded.profile.LoadAllFromDir(sProfileDir, PREFSMAN->m_bSignProfileData);
     loaded.sFolderGuid = GetSavedGuid(sProfileDir, loaded.profile);
+    if (bIsMemCard)
+        loaded.sFolderStats = GetStatsDigest(sProfileDir);
 
     PlayerProfile& player = m_Players[pn];
-    if (std::optional<PlayerProfile> kept = TakeKeptProfile(loaded))
+    std::optional<PlayerProfile> kept = TakeKeptProfile(loaded);
+    if (kept && CardMovedOn(*kept, sProfileDir))
+    {
+        GiveUpOutdated(*kept);
+        kept.reset();
+    }
+    if (kept)
     {
         // Its folder holds less than it does. Chosen again, it tries again.
         LOG->Trace("Taking up the stats of '%s' that are still to be saved.", sProfileDir.c_str());
@@ -241,6 +264,9 @@ bool ProfileManager::SaveTo(PlayerProfile& player, const CStdStr& sDir)
     player.bUnsaved = !player.profile.SaveAllToDir(sDir, PREFSMAN->m_bSignProfileData);
     if (!player.bUnsaved)
         player.sFolderGuid = player.profile.m_sGuid;
+    // Even a save that failed may have written the stats, before their signature.
+    if (player.bFromMemoryCard)
+        player.sFolderStats = GetStatsDigest(sDir);
     return !player.bUnsaved;
 }
 
@@ -270,31 +296,53 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
     std::vector<CStdStr> asFailed;
     for (auto it = m_Kept.begin(); it != m_Kept.end();)
     {
-        if (!TrySaveKept(*it))
-            ++it;
-        else if (it->bUnsaved)
+        switch (TrySaveKept(*it))
         {
+        case KeptSave::WAITING: ++it; break;
+        case KeptSave::FAILED:
             asFailed.push_back(it->profile.GetDisplayName() + "'s stats");
             ++it;
-        }
-        else
-        {
+            break;
+        case KeptSave::SAVED:
             LOG->Trace("The stats kept for '%s' are saved.", it->sDir.c_str());
             it = m_Kept.erase(it);
+            break;
+        case KeptSave::OUTDATED:
+            GiveUpOutdated(*it);
+            it = m_Kept.erase(it);
+            break;
         }
     }
     return asFailed;
 }
 
-// False when its card is not here to try.
-bool ProfileManager::TrySaveKept(PlayerProfile& kept)
+ProfileManager::KeptSave ProfileManager::TrySaveKept(PlayerProfile& kept)
 {
     const CardAccess access(kept.bFromMemoryCard);
     const CStdStr sDir = FindFolderOf(kept);
     if (sDir.empty())
-        return false;
-    SaveTo(kept, sDir);
-    return true;
+        return KeptSave::WAITING;
+    if (CardMovedOn(kept, sDir))
+        return KeptSave::OUTDATED;
+    return SaveTo(kept, sDir) ? KeptSave::SAVED : KeptSave::FAILED;
+}
+
+// A card that was played and saved at another machine holds that progress, which the stats kept here lack: they
+// would wipe it out. Adding up the two is no answer either, since records and recent scores don't add up. So the
+// card's stay as they are, and the player is told that the game played here is lost.
+bool ProfileManager::CardMovedOn(const PlayerProfile& kept, const CStdStr& sDir)
+{
+    return kept.bFromMemoryCard && GetStatsDigest(sDir) != kept.sFolderStats;
+}
+
+void ProfileManager::GiveUpOutdated(const PlayerProfile& kept)
+{
+    const CStdStr sName = kept.profile.GetDisplayName();
+    LOG->Warn("The stats kept for %s ('%s') are not written: the card has been saved elsewhere since they were read, "
+              "and its newer stats stay.",
+              sName.c_str(), kept.sDir.c_str());
+    if (SCREENMAN)
+        SCREENMAN->SystemMessage(FormatString(NEWER_STATS_ON_CARD, sName.c_str()));
 }
 
 std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()

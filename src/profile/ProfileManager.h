@@ -67,6 +67,10 @@ public:
     static CStdStr GetStatsName(ProfileSlot slot);
     // Follows the message of a failed save of statistics, which stay in memory.
     static constexpr const char* KEPT_UNTIL_SAVED = "kept until they can be written";
+    // Shown when such statistics meet their card again and find that it was saved elsewhere meanwhile; with the
+    // profile's name.
+    static constexpr const char* NEWER_STATS_ON_CARD =
+        "%s's card has newer stats from another machine: the game kept here couldn't be written to it";
 
     // Local profiles are the folders of LOCAL_PROFILES_DIR. Identifiers and names are appended in the same order.
     void GetLocalProfileIDs(std::vector<CStdStr>& vsProfileIDsOut) const;
@@ -99,13 +103,25 @@ private:
         bool bFromMemoryCard = false;
         UsbStorageDevice card; // the one that the folder is on
         CStdStr sFolderGuid;   // of the stats in the folder when last read or written; empty when it had none
+        CStdStr sFolderStats;  // a digest of the card's stats file then, which another machine's save changes
         bool bUnsaved = false; // the last save failed, so the profile holds more than its folder
         Profile profile;
     };
 
+    // What became of a profile kept after a failed save, at an attempt to save it.
+    enum class KeptSave
+    {
+        WAITING, // its card is not here
+        FAILED,
+        SAVED,
+        OUTDATED, // its card was saved elsewhere since, and what is there stays
+    };
+
     static bool IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir);
+    static bool CardMovedOn(const PlayerProfile& kept, const CStdStr& sDir);
+    static void GiveUpOutdated(const PlayerProfile& kept);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
-    bool TrySaveKept(PlayerProfile& kept);
+    KeptSave TrySaveKept(PlayerProfile& kept);
     CStdStr FindFolderOf(const PlayerProfile& kept) const;
     std::optional<PlayerProfile> TakeKeptProfile(const PlayerProfile& loaded);
     std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);

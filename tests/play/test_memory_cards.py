@@ -1,6 +1,8 @@
 """Memory cards, with folders for drives."""
 import subprocess
 
+import pytest
+
 from harness import wait_until
 from results import LENIENT, empty_library, pass_through
 from stage import Song
@@ -18,7 +20,7 @@ def test_a_card_is_noticed_when_it_comes_and_goes(game, tmp_path):
     stick.rename(drives / "stick")
     game.wait_for_log("Memory card of Player 1: ready")
     (drives / "stick").rename(stick)
-    game.wait_for_log("Memory card of Player 1: none")
+    wait_until(lambda: "Memory card of Player 1: none" in game.log(), "the card to go")
     game.quit()
 
     assert list(stick.iterdir()) == []
@@ -56,3 +58,69 @@ def test_a_card_whose_profile_folder_leads_off_it_is_refused_and_a_game_writes_n
     assert sorted(path.name for path in stick.iterdir()) == ["Torvell 2"]
     assert "LoadingProfile P1, @mc1" not in game.log()
     assert f'The profile folder "Torvell 2" of the memory card {stick}/ leads off the card' in "".join(game.warnings())
+
+
+def play_a_game(game, song):
+    """One stage with a profile on the card, from the title menu and back."""
+    game.press("Return")
+    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
+    song.play(game)
+    pass_through(game, "ScreenEvaluationStage", "ScreenNameEntryTraditional")
+    game.press("Left", "Return")
+    pass_through(game, "ScreenEnding")
+    game.wait_for_screen("ScreenTitleMenu")
+
+
+def fill(folder):
+    try:
+        with open(folder / "filler", "wb", buffering=0) as filler:
+            while True:
+                filler.write(bytes(4096))
+    except OSError:
+        pass
+
+
+@pytest.fixture
+def small_card(tmp_path):
+    """A file system of its own, which a test can fill."""
+    card = tmp_path / "card"
+    card.mkdir()
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", card], capture_output=True).returncode:
+        pytest.skip("a file system can't be mounted here")
+    yield card
+    subprocess.run(["umount", card], check=True)
+
+
+def test_stats_kept_after_a_failed_save_leave_what_another_machine_saved_on_the_card(game, tmp_path, small_card):
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives = tmp_path / "drives"
+    drives.mkdir()
+    (small_card / "Torvell 2").mkdir()
+    (small_card / "Torvell 2/Editable.ini").write_text("[Editable]\nDisplayName=Ann\n")
+    stats = small_card / "Torvell 2/Stats.xml"
+    game.start_on_title_menu(env=dict(TORVELL_DRIVES=str(drives)), MemoryCards=1, NumArcadeStages=1, **LENIENT)
+
+    (drives / "stick").symlink_to(small_card)
+    game.wait_for_log("Memory card of Player 1: ready")
+    play_a_game(game, song)
+    wait_until(lambda: stats.exists() and "<TotalPlays>1<" in stats.read_text(), "the first save")
+    fill(small_card)
+    play_a_game(game, song)
+    wait_until(lambda: "Couldn't save P1 stats" in game.log(), "the failed save")
+    (drives / "stick").unlink()
+    wait_until(lambda: "Memory card of Player 1: none" in game.log(), "the card to go")
+
+    # Another machine plays the card five times, and earns five bonuses.
+    (small_card / "filler").unlink()
+    elsewhere = stats.read_text().replace("<TotalPlays>1<", "<TotalPlays>6<").replace(
+        "<NumToasties>0<", "<NumToasties>5<")
+    stats.write_text(elsewhere)
+
+    (drives / "stick").symlink_to(small_card)
+    wait_until(lambda: game.log().count("Memory card of Player 1: ready") == 2, "the card again")
+    play_a_game(game, song)
+    game.quit()
+    assert "<TotalPlays>7<" in stats.read_text()
+    assert "<NumToasties>5<" in stats.read_text()
+    assert "Ann's card has newer stats from another machine: the game kept here couldn't be written to it" in game.log()

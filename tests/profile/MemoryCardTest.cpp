@@ -227,3 +227,54 @@ TEST_F(MemoryCardTest, StatsThatACardCouldNotTakeWaitForThatCard)
     EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
     EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
 }
+
+// Stats whose save failed here, then the card played at another machine: whether the kept stats are tried again at the
+// end of a game here or when the card's player starts one, the card keeps the other machine's. (The full disk leaves
+// the log unwritten from then on; the play tests read the warning.)
+TEST_F(MemoryCardTest, KeptStatsNeverOverwriteWhatAnotherMachineSavedToTheirCard)
+{
+    for (const bool bTakenUpByAGame : {false, true})
+    {
+        SCOPED_TRACE(bTakenUpByAGame);
+        GAMESTATE->Reset();
+        TestGame::Start();
+        Insert("a", "Ann");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+        GAMESTATE->PlayersFinalized();
+        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+        PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+        {
+            const FullDisk full(100);
+            EXPECT_FALSE(PROFILEMAN->SaveProfile(PLAYER_1));
+        }
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+
+        std::string sStats = root.ReadFile("a/Torvell 2/Stats.xml");
+        const size_t iToasties = sStats.find("<NumToasties>0<");
+        ASSERT_NE(iToasties, std::string::npos);
+        sStats.replace(iToasties, 15, "<NumToasties>5<");
+        root.WriteFile("a/Torvell 2/Stats.xml", sStats);
+
+        GAMESTATE->Reset();
+        TestGame::Start();
+        std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+        if (bTakenUpByAGame)
+        {
+            GAMESTATE->PlayersFinalized();
+            EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 5);
+        }
+        else
+        {
+            MEMCARDMAN->MountAllCards();
+            EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+        }
+        EXPECT_EQ(root.ReadFile("drives/a/Torvell 2/Stats.xml"), sStats);
+        EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+        EXPECT_EQ(root.ReadFile("drives/a/Torvell 2/Stats.xml"), sStats);
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        std::filesystem::remove_all(root.GetPath("a"));
+    }
+}
