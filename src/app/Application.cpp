@@ -8,6 +8,7 @@
 #include "app/StartupSteps.h"
 #include "arch/Dialog/Dialog.h"
 #include "arch/LoadingWindow/LoadingWindow.h"
+#include "arch/LowLevelWindow/LowLevelWindow_SDL.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "arch/PlatformHooks.h"
 #include "core/Assert.h"
@@ -117,7 +118,7 @@ void LoadBehindSplash()
 {
     const std::unique_ptr<LoadingWindow> pWindow = MakeLoadingWindow();
     if (!pWindow)
-        CoreException::Throw("Couldn't open any loading windows.");
+        CoreException::Throw("Couldn't open any loading windows.\n%s", DescribeVideoDrivers().c_str());
     pWindow->Paint();
 
     srand(time(nullptr));

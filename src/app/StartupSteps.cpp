@@ -14,23 +14,68 @@
 #include "screen/ScreenManager.h"
 #include "song/SongManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace
 {
 constexpr int MEGABYTES_FOR_KEEPING_TEXTURES = 190;
 constexpr int MEGABYTES_FOR_BANNER_CACHE = 100;
 
-// Packages lie where they are read descrambled, so a plain archive put there reads as noise. Its first bytes,
-// scrambled back to what the disk holds, tell it.
-bool IsPlainZip(const CStdStr& sPackage)
+// What a package's bytes are on the disk, before they are descrambled.
+enum class StoredForm
 {
+    Scrambled,
+    PlainZip,
+    DamagedPlainZip
+};
+
+// The end record of a ZIP archive: its signature, and a central directory that lies before it.
+bool HoldsEndRecord(std::string_view sTail, int iTailStart)
+{
+    constexpr size_t END_RECORD_SIZE = 22, DIRECTORY_SIZE_AT = 12, DIRECTORY_OFFSET_AT = 16;
+    const auto ReadNumber = [&](size_t i)
+    {
+        uint32_t iValue = 0;
+        for (size_t iByte = 4; iByte-- > 0;)
+            iValue = iValue << 8 | static_cast<unsigned char>(sTail[i + iByte]);
+        return iValue;
+    };
+    for (size_t i = sTail.size() < END_RECORD_SIZE ? 0 : sTail.size() - END_RECORD_SIZE + 1; i-- > 0;)
+    {
+        if (sTail.substr(i, 4) != "PK\5\6")
+            continue;
+        const uint64_t iDirectoryEnd =
+            uint64_t{ReadNumber(i + DIRECTORY_OFFSET_AT)} + ReadNumber(i + DIRECTORY_SIZE_AT);
+        if (iDirectoryEnd <= static_cast<uint64_t>(iTailStart) + i)
+            return true;
+    }
+    return false;
+}
+
+// Packages lie where they are read descrambled, so a plain archive put there reads as noise. Its bytes, scrambled back
+// to what the disk holds, tell it: a whole archive has its end record too, where a damaged one starts as an archive
+// and then holds only noise.
+StoredForm GetStoredForm(const CStdStr& sPackage)
+{
+    constexpr int END_SEARCH_BYTES = 66000;
+
     CoreFile file;
     CStdStr sStart;
     if (!file.Open(sPackage) || file.ReadToString(sStart, 4) == -1)
-        return false;
+        return StoredForm::Scrambled;
     Scramble(std::span(sStart.data(), sStart.size()), 0);
-    return sStart.starts_with("PK\3\4") || sStart.starts_with("PK\5\6");
+    if (!sStart.starts_with("PK\3\4") && !sStart.starts_with("PK\5\6"))
+        return StoredForm::Scrambled;
+
+    const int iTailStart = std::max(file.GetFileSize() - END_SEARCH_BYTES, 0);
+    CStdStr sTail;
+    if (file.Seek(iTailStart) == -1 || file.ReadToString(sTail, END_SEARCH_BYTES) == -1)
+        return StoredForm::DamagedPlainZip;
+    Scramble(std::span(sTail.data(), sTail.size()), iTailStart);
+    return HoldsEndRecord(sTail, iTailStart) ? StoredForm::PlainZip : StoredForm::DamagedPlainZip;
 }
 
 // "1 song", "2 songs".
@@ -86,14 +131,16 @@ int MountPackageFolders(const CStdStr& sFolder)
             if (!IsRegularFile(sPackage))
                 continue;
             LOG->Trace("VFS: found %s", sPackage.c_str());
-            if (IsPlainZip(sPackage))
-            {
+            const StoredForm form = GetStoredForm(sPackage);
+            if (form == StoredForm::PlainZip)
                 LOG->Warn("\"%s\" is left out: it is a plain ZIP archive, not a scrambled package. What it holds can "
                           "be unpacked into the game folder instead.",
                           sPackage.c_str());
-                ++iLeftOut;
-            }
-            else if (!FILEMAN->Mount("zip", sPackage, ""))
+            else if (form == StoredForm::DamagedPlainZip)
+                LOG->Warn("\"%s\" is left out: it is a damaged ZIP archive. It starts as one, but its end, which "
+                          "lists what it holds, is missing or unreadable.",
+                          sPackage.c_str());
+            if (form != StoredForm::Scrambled || !FILEMAN->Mount("zip", sPackage, ""))
                 ++iLeftOut;
         }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 CoreLog* LOG = nullptr;
 
@@ -103,6 +104,7 @@ struct CoreLog::State
     std::atomic<bool> bFlushEveryMessage = false;
     std::atomic<bool> bShowOutput = false;
     std::map<CStdStr, CStdStr> keyedLines;
+    std::set<CStdStr> toldOnce;
 };
 
 CoreLog::CoreLog() : m_pState(std::make_unique<State>())
@@ -144,6 +146,32 @@ void CoreLog::Warn(const char* szFormat, ...)
     va_start(arguments, szFormat);
     Write(WRITE_TO_INFO | WRITE_LOUD, FormatStringV(szFormat, arguments));
     va_end(arguments);
+}
+
+void CoreLog::TraceOnce(const char* szFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, szFormat);
+    const CStdStr sText = FormatStringV(szFormat, arguments);
+    va_end(arguments);
+    if (IsFirstTelling(sText))
+        Write(0, sText);
+}
+
+void CoreLog::WarnOnce(const char* szFormat, ...)
+{
+    va_list arguments;
+    va_start(arguments, szFormat);
+    const CStdStr sText = FormatStringV(szFormat, arguments);
+    va_end(arguments);
+    if (IsFirstTelling(sText))
+        Write(WRITE_TO_INFO | WRITE_LOUD, sText);
+}
+
+bool CoreLog::IsFirstTelling(const CStdStr& sText)
+{
+    const CoreMutexLock lock(m_pState->mutex, "CoreLog::IsFirstTelling", __LINE__);
+    return m_pState->toldOnce.insert(sText).second;
 }
 
 void CoreLog::Write(int iFlags, std::string_view sText)

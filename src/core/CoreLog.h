@@ -24,6 +24,9 @@ public:
     void Trace(const char* szFormat, ...) PRINTF_FORMAT(2, 3);
     void Info(const char* szFormat, ...) PRINTF_FORMAT(2, 3);
     void Warn(const char* szFormat, ...) PRINTF_FORMAT(2, 3);
+    // These give a text only the first time, for what the game meets again each time it reads or writes one file.
+    void TraceOnce(const char* szFormat, ...) PRINTF_FORMAT(2, 3);
+    void WarnOnce(const char* szFormat, ...) PRINTF_FORMAT(2, 3);
     void Write(int iFlags, std::string_view sText);
     void Flush();
 
@@ -56,6 +59,7 @@ private:
     void RenderKeyedLines();
     void WriteLine(int iFlags, const CStdStr& sTime, const CStdStr& sLine);
     void WriteWarningFrame();
+    bool IsFirstTelling(const CStdStr& sText);
 
     struct State;
     std::unique_ptr<State> m_pState;

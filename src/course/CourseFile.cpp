@@ -81,7 +81,7 @@ private:
             return;
         const CourseDifficulty cd = tag.size() == 2 ? COURSE_DIFFICULTY_REGULAR : StringToCourseDifficulty(tag[1]);
         if (cd == DIFFICULTY_INVALID)
-            LOG->Warn("Course file '%s' contains an invalid #METER string: \"%s\"", m_szPath, tag[1].c_str());
+            LOG->WarnOnce("Course file '%s' contains an invalid #METER string: \"%s\"", m_szPath, tag[1].c_str());
         else
             m_Course.m_iCustomMeter[cd] = StringToInt(tag.back());
     }
@@ -148,9 +148,9 @@ private:
         entry.pSong = SONGMAN->FindSong(sSong);
         if (!entry.pSong)
         {
-            LOG->Trace("Course file '%s' contains a fixed song entry '%s' that does not exist. "
-                       "This entry will be ignored.",
-                       m_szPath, sSong.c_str());
+            LOG->TraceOnce("Course file '%s' contains a fixed song entry '%s' that does not exist. "
+                           "This entry will be ignored.",
+                           m_szPath, sSong.c_str());
         }
         return entry.pSong != nullptr;
     }
@@ -168,16 +168,16 @@ private:
             entry.sGroupName = asPieces[0];
         else
         {
-            LOG->Warn("Course file '%s' contains a random_within_group entry '%s' that is invalid. "
-                      "Song should be in the format '<group>/*'.",
-                      m_szPath, sSong.c_str());
+            LOG->WarnOnce("Course file '%s' contains a random_within_group entry '%s' that is invalid. "
+                          "Song should be in the format '<group>/*'.",
+                          m_szPath, sSong.c_str());
         }
 
         if (SONGMAN->DoesGroupExist(entry.sGroupName))
             return true;
-        LOG->Trace("Course file '%s' random_within_group entry '%s' specifies a group that doesn't exist. "
-                   "This entry will be ignored.",
-                   m_szPath, sSong.c_str());
+        LOG->TraceOnce("Course file '%s' random_within_group entry '%s' specifies a group that doesn't exist. "
+                       "This entry will be ignored.",
+                       m_szPath, sSong.c_str());
         return false;
     }
 
@@ -192,8 +192,8 @@ private:
             entry.iHighMeter = entry.iLowMeter;
         else if (iNumbers != 2)
         {
-            LOG->Warn("Course file '%s' contains an invalid difficulty setting: \"%s\", 3..6 used instead", m_szPath,
-                      sDifficulty.c_str());
+            LOG->WarnOnce("Course file '%s' contains an invalid difficulty setting: \"%s\", 3..6 used instead",
+                          m_szPath, sDifficulty.c_str());
             entry.iLowMeter = FALLBACK_LOW_METER;
             entry.iHighMeter = FALLBACK_HIGH_METER;
         }

@@ -7,6 +7,7 @@
 #include "file/CoreFileObj.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,19 @@ CoreFile::~CoreFile()
     Close();
 }
 
+namespace
+{
+// The system's words for these name no file, and "File exists" would read as though the file were fine.
+CStdStr DescribeOpenError(int iError, bool bWrite)
+{
+    if (bWrite && iError == EISDIR)
+        return "a folder stands where the file should be";
+    if (bWrite && iError == ENOTDIR)
+        return "a file stands where a folder of its path should be";
+    return std::strerror(iError);
+}
+} // namespace
+
 bool CoreFile::Open(const CStdStr& sPath, int iMode)
 {
     ASSERT(FILEMAN);
@@ -75,7 +89,7 @@ bool CoreFile::Open(const CStdStr& sPath, int iMode)
     int iError = 0;
     m_pFile = m_pManager->Open(sPath, iMode, iError);
     if (!m_pFile)
-        m_sError = std::strerror(iError);
+        m_sError = DescribeOpenError(iError, bWrite);
     return IsOpen();
 }
 

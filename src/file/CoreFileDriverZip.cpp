@@ -83,7 +83,7 @@ CoreFileDriverZip::CoreFileDriverZip(const CStdStr& sRoot)
 {
     if (!m_Archive.Open(sRoot))
         CoreException::Throw("Couldn't open %s: %s", sRoot.c_str(), m_Archive.GetError().c_str());
-    m_sArchivePath = m_Archive.GetPath();
+    m_sArchivePath = sRoot;
     ParseZipfile();
 }
 

@@ -327,7 +327,17 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
         if (iFirstError == 0 && iDriverError != CoreFileDriver::ERROR_DOES_NOT_WRITE)
             iFirstError = iDriverError;
     }
-    iError = iFirstError != 0 ? iFirstError : EEXIST;
+    if (iFirstError != 0)
+        iError = iFirstError;
+    else
+    {
+        // Where no mount can take the file, something of another kind stands in its path.
+        const std::vector<DriverPath> paths = GetDriverPaths(sPath);
+        const bool bFolderInTheWay =
+            std::ranges::any_of(paths, [](const DriverPath& path)
+                                { return path.pMount->pDriver->GetFileType(path.sPath) == FT_DIRECTORY; });
+        iError = bFolderInTheWay ? EISDIR : paths.empty() ? EEXIST : ENOTDIR;
+    }
     return nullptr;
 }
 

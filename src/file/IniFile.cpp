@@ -67,7 +67,7 @@ bool IniFile::WriteFile(const CStdStr& sPath)
         return true;
 
     m_sError = file.GetError();
-    LOG->Warn("Writing '%s' failed: %s", sPath.c_str(), m_sError.c_str());
+    LOG->WarnOnce("Writing '%s' failed: %s", sPath.c_str(), m_sError.c_str());
     return false;
 }
 

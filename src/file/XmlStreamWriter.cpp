@@ -9,7 +9,7 @@ XmlStreamWriter::XmlStreamWriter(const CStdStr& sPath, XmlWriteOptions options) 
     m_bOK = m_File.Open(sPath, CoreFile::WRITE);
     if (!m_bOK)
     {
-        LOG->Warn("Couldn't open %s for writing: %s", sPath.c_str(), m_File.GetError().c_str());
+        LOG->WarnOnce("Couldn't open %s for writing: %s", sPath.c_str(), m_File.GetError().c_str());
         return;
     }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <limits>
 #include <numeric>
-#include <source_location>
 
 Bookkeeper* BOOKKEEPER = nullptr;
 
@@ -31,11 +30,22 @@ std::int64_t ToHourNumber(std::time_t time)
     return std::int64_t{local.tm_year} * HOURS_IN_RING + local.tm_yday * HOURS_IN_DAY + local.tm_hour;
 }
 
-bool WarnUnless(bool bGood, std::source_location where = std::source_location::current())
+// Says where the file stops making sense. The counts read before that place stay.
+void WarnParseError(int iLine, const CStdStr& sProblem)
 {
-    if (!bGood)
-        LOG->Warn("Error parsing at %s:%d", where.file_name(), static_cast<int>(where.line()));
-    return bGood;
+    LOG->Warn("Error parsing \"%s\" at line %d: %s", COINS_PATH, iLine, sProblem.c_str());
+}
+
+// Reads line iLine. A line that isn't there is told of, with what it should have held and what that leaves.
+bool ReadLine(CoreFile& file, int iLine, const CStdStr& sShouldHold, const CStdStr& sOutcome, CStdStr& sOut)
+{
+    const int iResult = file.GetLine(sOut);
+    if (iResult > 0)
+        return true;
+    const CStdStr sWhy = iResult == 0 ? CStdStr("the file ends") : file.GetError();
+    WarnParseError(iLine,
+                   FormatString("%s where %s should be; %s.", sWhy.c_str(), sShouldHold.c_str(), sOutcome.c_str()));
+    return false;
 }
 } // namespace
 
@@ -63,10 +73,14 @@ void Bookkeeper::ReadFromDisk()
     if (!file.Open(COINS_PATH))
         return LOG->Trace("Couldn't open file \"%s\": %s", COINS_PATH, file.GetError().c_str());
 
+    constexpr const char* NOTHING_TAKEN = "no count is taken";
     CStdStr sLine;
-    if (!WarnUnless(file.GetLine(sLine) > 0 && StringToInt(sLine) == FILE_VERSION))
+    if (!ReadLine(file, 1, "the format version", NOTHING_TAKEN, sLine))
         return;
-    if (!WarnUnless(file.GetLine(sLine) > 0))
+    if (StringToInt(sLine) != FILE_VERSION)
+        return WarnParseError(
+            1, FormatString("\"%s\" is no format version that this game reads; %s.", sLine.c_str(), NOTHING_TAKEN));
+    if (!ReadLine(file, 2, "the time of the last count", NOTHING_TAKEN, sLine))
         return;
     m_LastSeenTime = std::strtoll(sLine.c_str(), nullptr, 10);
 
@@ -82,7 +96,13 @@ void Bookkeeper::ReadFromDisk()
     for (auto& day : m_iCoins)
         for (int& iCoins : day)
         {
-            if (!WarnUnless(file.GetLine(sLine) > 0))
+            const int iCount = iLine - FIRST_COUNT_LINE;
+            if (!ReadLine(file, iLine,
+                          FormatString("the count of day %d, hour %d", iCount / HOURS_IN_DAY, iCount % HOURS_IN_DAY),
+                          iCount == 0   ? CStdStr(NOTHING_TAKEN)
+                          : iCount == 1 ? CStdStr("the one count before it is kept")
+                                        : FormatString("the %d counts before it are kept", iCount),
+                          sLine))
                 return TellOfBadCounts();
             iCoins = StringToInt(sLine);
             if (iCoins < 0 || iCoins > MOST_COINS_IN_AN_HOUR)
@@ -101,7 +121,7 @@ bool Bookkeeper::WriteToDisk() const
     CoreFile file;
     if (!file.Open(COINS_PATH, CoreFile::WRITE))
     {
-        LOG->Warn("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
+        LOG->WarnOnce("Couldn't open file \"%s\" for writing: %s", COINS_PATH, file.GetError().c_str());
         return false;
     }
 

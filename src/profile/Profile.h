@@ -198,8 +198,9 @@ public:
     static CStdStr GetProfileDisplayNameFromDir(const CStdStr& sDir);
 
     std::unique_ptr<XmlNode> SaveStatsXmlCreateNode() const;
-    // Reads into a profile that has just been reset. False when the tree is of another kind or lacks a section.
-    bool LoadStatsXmlFromNode(const XmlNode* pRoot);
+    // Reads into a profile that has just been reset; the warnings name the file by sPath. False when the tree is of
+    // another kind or lacks a section.
+    bool LoadStatsXmlFromNode(const XmlNode* pRoot, const CStdStr& sPath);
 
     // What the player may edit.
     CStdStr m_sDisplayName;

@@ -160,7 +160,7 @@ bool Profile::LoadStatsFromDir(const CStdStr& sDir, bool bRequireSignature)
         return false;
     }
     LOG->Trace("Done.");
-    return LoadStatsXmlFromNode(&root) && parse.error == XML_ERROR_NONE;
+    return LoadStatsXmlFromNode(&root, sPath) && parse.error == XML_ERROR_NONE;
 }
 
 bool Profile::SaveAllToDir(const CStdStr& sDir, bool bSignData, CStdStr* pError)

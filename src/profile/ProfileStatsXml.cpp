@@ -11,22 +11,49 @@
 #include "rules/GameManager.h"
 
 #include <cstdio>
-#include <source_location>
 
 namespace
 {
 constexpr size_t MAX_RECENT_SCORES_SAVED = 100;
 
-using Location = std::source_location;
+// The statistics file that this thread reads, named in the warnings about it.
+thread_local CStdStr t_sReadingPath;
 
-void WarnParseError(Location where = Location::current())
+// Where an element lies in the file, as "Stats > SongScores > Song 3": each name counts among its same-named
+// neighbours, where it has any.
+CStdStr DescribePlace(const XmlNode* pNode)
 {
-    LOG->Warn("Error parsing file at %s:%d", where.file_name(), static_cast<int>(where.line()));
+    std::vector<CStdStr> asPlaces;
+    for (; pNode; pNode = pNode->GetParent())
+    {
+        CStdStr sPlace = pNode->m_sName;
+        if (const XmlNode* pParent = pNode->GetParent())
+        {
+            const std::vector<XmlNode*> vpSiblings = pParent->GetChildrenNamed(pNode->m_sName);
+            if (vpSiblings.size() > 1)
+                sPlace += FormatString(" %d",
+                                       static_cast<int>(std::ranges::find(vpSiblings, pNode) - vpSiblings.begin()) + 1);
+        }
+        asPlaces.insert(asPlaces.begin(), sPlace);
+    }
+    return JoinStrings(" > ", asPlaces);
 }
 
-void WarnParseError(const CStdStr& sText, Location where = Location::current())
+// What is wrong is skipped; the rest of the file is still read.
+void WarnParseError(const XmlNode* pNode, const CStdStr& sProblem, const char* szOutcome = "it is skipped")
 {
-    LOG->Warn("Error parsing file at %s:%d: %s", where.file_name(), static_cast<int>(where.line()), sText.c_str());
+    LOG->Warn("Error parsing \"%s\" at %s: %s; %s.", t_sReadingPath.c_str(), DescribePlace(pNode).c_str(),
+              sProblem.c_str(), szOutcome);
+}
+
+// Recent scores that can't be kept, because they name nothing that could be played again.
+void WarnOfUnnamedScores(const XmlNode* pSection, size_t iUnnamed, const char* szWhat)
+{
+    if (iUnnamed == 1)
+        WarnParseError(pSection, FormatString("one of its scores names no %s", szWhat));
+    else if (iUnnamed > 1)
+        WarnParseError(pSection, FormatString("%d of its scores name no %s", static_cast<int>(iUnnamed), szWhat),
+                       "they are skipped");
 }
 
 // The children of a section that should hold only one kind.
@@ -38,7 +65,7 @@ std::vector<const XmlNode*> GetEntries(const XmlNode* pSection, std::string_view
         if (pChild->m_sName == sName)
             vpEntries.push_back(pChild);
         else
-            WarnParseError(pChild->m_sName);
+            WarnParseError(pChild, FormatString("only %s belongs here", CStdStr(sName).c_str()));
     }
     return vpEntries;
 }
@@ -54,7 +81,7 @@ void LoadList(const XmlNode* pParent, HighScoreList& list)
     if (const XmlNode* pList = pParent->GetChild("HighScoreList"))
         list.LoadFromNode(pList);
     else
-        WarnParseError();
+        WarnParseError(pParent, "it holds no HighScoreList");
 }
 
 // Calls load(id, element) for each child of that name that holds a valid identifier.
@@ -68,7 +95,7 @@ void ForEachIdentified(const XmlNode* pParent, std::string_view sName, auto load
         if (id.IsValid())
             load(id, pChild);
         else
-            WarnParseError();
+            WarnParseError(pChild, "it names nothing that can be found again");
     }
 }
 
@@ -252,9 +279,9 @@ void LoadRankingCategories(const XmlNode* pStepsType, std::span<HighScoreList> l
     {
         CStdStr sType;
         if (!pCategory->GetAttrValue("Type", sType))
-            WarnParseError();
+            WarnParseError(pCategory, "it has no Type");
         else if (const RankingCategory rc = StringToRankingCategory(sType); rc == RANKING_INVALID)
-            WarnParseError(sType);
+            WarnParseError(pCategory, FormatString("its Type \"%s\" is no ranking category", sType.c_str()));
         else
             LoadList(pCategory, lists[rc]);
     }
@@ -277,13 +304,14 @@ std::unique_ptr<XmlNode> Profile::SaveStatsXmlCreateNode() const
     return pRoot;
 }
 
-bool Profile::LoadStatsXmlFromNode(const XmlNode* pRoot)
+bool Profile::LoadStatsXmlFromNode(const XmlNode* pRoot, const CStdStr& sPath)
 {
+    t_sReadingPath = sPath;
     if (pRoot->m_sName != "Stats")
     {
         // A web page in the file's place holds no statistics, but is not damage either.
         if (pRoot->m_sName != "html")
-            WarnParseError(pRoot->m_sName);
+            WarnParseError(pRoot, "the file holds no Stats");
         return false;
     }
 
@@ -387,7 +415,7 @@ void Profile::LoadCategoryScoresFromNode(const XmlNode* pNode)
         if (CStdStr sType; pStepsType->GetAttrValue("Type", sType))
             LoadRankingCategories(pStepsType, m_CategoryHighScores[GameManager::StringToStepsType(sType)]);
         else
-            WarnParseError();
+            WarnParseError(pStepsType, "it has no Type");
     }
 }
 
@@ -415,11 +443,11 @@ void Profile::LoadCalorieDataFromNode(const XmlNode* pNode)
     {
         CStdStr sDate;
         if (!pEntry->GetAttrValue("Date", sDate))
-            WarnParseError();
+            WarnParseError(pEntry, "it has no Date");
         else if (DateTime day; day.FromString(sDate))
             pEntry->GetValue(m_mapDayToCaloriesBurned[day]);
         else
-            WarnParseError(sDate);
+            WarnParseError(pEntry, FormatString("its Date \"%s\" is no day", sDate.c_str()));
     }
 }
 
@@ -432,8 +460,9 @@ void Profile::LoadRecentSongScoresFromNode(const XmlNode* pNode)
 {
     LoadRecords(pNode, "HighScoreForASongAndSteps", m_vRecentStepsScores);
     // A score that names no chart could not be written again.
-    if (std::erase_if(m_vRecentStepsScores, [](const auto& score) { return !score.stepsID.IsValid(); }) > 0)
-        WarnParseError();
+    WarnOfUnnamedScores(pNode,
+                        std::erase_if(m_vRecentStepsScores, [](const auto& score) { return !score.stepsID.IsValid(); }),
+                        "chart");
 }
 
 std::unique_ptr<XmlNode> Profile::SaveRecentCourseScoresCreateNode() const
@@ -444,8 +473,9 @@ std::unique_ptr<XmlNode> Profile::SaveRecentCourseScoresCreateNode() const
 void Profile::LoadRecentCourseScoresFromNode(const XmlNode* pNode)
 {
     LoadRecords(pNode, "HighScoreForACourseAndTrail", m_vRecentCourseScores);
-    if (std::erase_if(m_vRecentCourseScores, [](const auto& score) { return !score.trailID.IsValid(); }) > 0)
-        WarnParseError();
+    WarnOfUnnamedScores(
+        pNode, std::erase_if(m_vRecentCourseScores, [](const auto& score) { return !score.trailID.IsValid(); }),
+        "trail");
 }
 
 std::unique_ptr<XmlNode> Profile::SaveCoinDataCreateNode() const

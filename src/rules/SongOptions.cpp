@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace
@@ -103,9 +102,7 @@ int SongOptions::KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sW
     // A battery without a life in it would never run out, however the player plays.
     const bool bTooMany = iLives > MOST_BATTERY_LIVES;
     const int iUsed = bTooMany ? MOST_BATTERY_LIVES : FEWEST_BATTERY_LIVES;
-    static std::set<CStdStr> s_asWarned;
-    if (s_asWarned.insert(sWhere + sLives).second)
-        LOG->Warn("%s \"%s\" asks for %s lives than a battery holds; %d %s used.", sWhere.c_str(), sLives.c_str(),
+    LOG->WarnOnce("%s \"%s\" asks for %s lives than a battery holds; %d %s used.", sWhere.c_str(), sLives.c_str(),
                   bTooMany ? "more" : "fewer", iUsed, iUsed == 1 ? "is" : "are");
     return iUsed;
 }

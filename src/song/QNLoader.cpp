@@ -191,11 +191,16 @@ bool ReadSongTag(const Tag& tag, const CStdStr& sPath, bool bFromCache, Song& so
     return true;
 }
 
-bool IsWholeCacheFile(const MsdFile& msd, const CStdStr& sPath)
+bool HoldsEveryCachedChart(const MsdFile& msd)
 {
     const std::vector<MsdFile::Param>& tags = msd.GetParams();
     const auto iCharts = std::ranges::count_if(tags, [](const Tag tag) { return IsCompleteChart(tag); });
-    if (!tags.empty() && Tag(tags.back()).Is(QNLoader::CACHED_CHARTS) && StringToInt(Tag(tags.back())[1]) == iCharts)
+    return !tags.empty() && Tag(tags.back()).Is(QNLoader::CACHED_CHARTS) && StringToInt(Tag(tags.back())[1]) == iCharts;
+}
+
+bool IsWholeCacheFile(const MsdFile& msd, const CStdStr& sPath)
+{
+    if (HoldsEveryCachedChart(msd))
         return true;
     LOG->Warn("The cache file \"%s\" is incomplete.", sPath.c_str());
     return false;
@@ -255,6 +260,16 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
         if (!ReadTextTag(tag, out) && !ReadSongTag(tag, sPath, bFromCache, out) && !ReadCacheTag(tag, bFromCache, out))
             TraceUnknownTag(tag);
     return true;
+}
+
+CStdStr QNLoader::GetCachedSongFileName(const CStdStr& sPath)
+{
+    MsdFile msd;
+    if (!msd.ReadFile(sPath) || !HoldsEveryCachedChart(msd))
+        return "";
+    const auto& tags = msd.GetParams();
+    const auto it = std::ranges::find_if(tags, [](const Tag tag) { return tag.Is("SONGFILENAME"); });
+    return it == tags.end() ? CStdStr() : Tag(*it)[1];
 }
 
 void QNLoader::LoadFromQNTokens(CStdStr sStepsType, CStdStr sDescription, CStdStr sDifficulty, const CStdStr& sMeter,

@@ -24,6 +24,8 @@ public:
     // A file that can't be read gives a warning and false, and so does a cache file that was cut short, whose song
     // would lack charts.
     static bool LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache = false);
+    // The chart file that a whole cache file was made from; empty, and quiet, for one that is missing or cut short.
+    static CStdStr GetCachedSongFileName(const CStdStr& sPath);
     // Adds the file's chart to the song that it names. False, with a warning, when it is refused.
     static bool LoadEdit(const CStdStr& sPath, ProfileSlot slot);
     // Touches nothing but its arguments, so any thread may call it.

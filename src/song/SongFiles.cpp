@@ -41,11 +41,13 @@ bool MayUseCache(const Song& song)
 // A cache file is named by a 32-bit hash of the folder, which two songs of a large library can share.
 bool CacheFileBelongsToAnotherSong(const Song& song)
 {
-    Song cached;
+    // The load before this has told of a damaged file already.
     const CStdStr sPath = song.GetCacheFilePath();
-    if (!IsRegularFile(sPath) || !QNLoader::LoadFromQNFile(sPath, cached, true))
+    const CStdStr sSongFile = IsRegularFile(sPath) ? QNLoader::GetCachedSongFileName(sPath) : CStdStr();
+    if (sSongFile.empty())
         return false;
-    cached.m_sSongDir = GetPathDirName(cached.m_sSongFileName);
+    Song cached;
+    cached.m_sSongDir = GetPathDirName(sSongFile);
     return cached.m_sSongDir != song.m_sSongDir && cached.GetCacheFilePath() == sPath;
 }
 
@@ -98,6 +100,11 @@ void Song::ReadSongDir(CStdStr sDir, Reading& out)
     m_sSongDir = std::move(sDir);
 
     out.bMayUseCache = MayUseCache(*this);
+    // Every path of the game takes a backslash for a separator, so nothing inside such a folder could be found.
+    if (m_sSongDir.find('\\') != CStdStr::npos)
+        return LOG->Warn("The song folder '%s' is left out: its name holds a backslash, which the game reads as a "
+                         "folder separator. Renaming it without one brings it in.",
+                         m_sSongDir.c_str());
     out.bFromCache = out.bMayUseCache && LoadFromCache();
     if (!out.bFromCache)
         out.bRead = ReadChartFile(out);
@@ -122,6 +129,8 @@ bool Song::FinishLoading(const Reading& reading)
     if (m_bHasBanner)
         BANNERCACHE->LoadBanner(GetBannerPath());
     AddAutoGenNotes();
+    if (!m_bHasMusic)
+        LOG->Warn("Song \"%s\" is left out: it has no music that can be played.", m_sSongDir.c_str());
     return m_bHasMusic;
 }
 

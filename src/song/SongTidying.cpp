@@ -88,8 +88,9 @@ void MeasureMusic(Song& song)
     if (!song.HasMusic())
     {
         song.m_fMusicLengthSeconds = GUESSED_MUSIC_SECONDS;
-        return LOG->Warn("Song \"%s\" has no music file; guessing at %f seconds", song.m_sSongDir.c_str(),
-                         song.m_fMusicLengthSeconds);
+        // The song is left out, with a warning that says so.
+        return LOG->Trace("Song \"%s\" has no music file; guessing at %f seconds", song.m_sSongDir.c_str(),
+                          song.m_fMusicLengthSeconds);
     }
 
     const CStdStr sPath = song.GetMusicPath();

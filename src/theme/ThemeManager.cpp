@@ -315,7 +315,8 @@ CStdStr ThemeManager::GetMetricRaw(const CStdStr& sGroup, const CStdStr& sName)
             return *std::move(sValue);
 
         const CStdStr sMessage =
-            FormatString("The theme metric '%s-%s' is missing.  Correct this and click Retry, or Cancel to break.",
+            FormatString("The theme metric '%s-%s' is missing.  Correct this and click Retry, Ignore to go on without "
+                         "it, or Abort to stop the game.",
                          sGroup.c_str(), sName.c_str());
         switch (Dialog::AbortRetryIgnore(sMessage))
         {

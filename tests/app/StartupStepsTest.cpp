@@ -37,19 +37,22 @@ TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTopAndUnreadableOnesLeftOut)
     std::string sPlain = root.ReadFile("TVL/plain.zip");
     Scramble(sPlain, 0);
     root.WriteFile("TVL/plain.zip", sPlain);
+    // A download that stopped half way starts as a plain archive would, and holds no end record.
+    root.WriteFile("TVL/damaged.zip", sPlain.substr(0, sPlain.size() / 2));
 
-    EXPECT_EQ(MountPackageFolders("TVL/"), 3);
+    EXPECT_EQ(MountPackageFolders("TVL/"), 4);
 
     EXPECT_TRUE(IsRegularFile("Data/one.txt"));
     EXPECT_TRUE(IsRegularFile("Data/two.txt"));
     EXPECT_FALSE(PathExists("Data/plain.txt"));
     const std::string sWarnings = root.GetWarnings();
-    EXPECT_THAT(sWarnings, testing::ContainsRegex("\"TVL/bad.zip\" is left out: Couldn't open .*TVL/bad.zip: "
-                                                  "End-of-central-directory signature not found"));
+    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/bad.zip\" is left out: Couldn't open TVL/bad.zip: "
+                                              "End-of-central-directory signature not found"));
     EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/folder.zip/bad.tvl\" is left out"));
     EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/plain.zip\" is left out: it is a plain ZIP archive, not a "
                                               "scrambled package."));
-    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 3);
+    EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/damaged.zip\" is left out: it is a damaged ZIP archive."));
+    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 4);
 }
 
 TEST(Startup, WhatWasLeftOutIsCountedInWords)

@@ -103,6 +103,25 @@ TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
         EXPECT_THAT(sWarnings, Not(HasSubstr(szKept)));
 }
 
+TEST_F(CourseTest, WhatIsWrongWithACourseFileIsToldOnceHoweverOftenTheGameReadsIt)
+{
+    root.WriteFile("Courses/odd.crs",
+                   "#COURSE:Odd;#METER:Odd:3;#SONG:Pack/Nowhere:Medium;#SONG:Nogroup/*:Medium;#SONG:Pack/A:hardest;");
+    Start();
+    SONGMAN->RefreshCourses();
+    SONGMAN->RefreshCourses();
+
+    const std::string sLog = root.GetLog();
+    for (const char* szText : {"'Courses/odd.crs' contains an invalid #METER string",
+                               "'Courses/odd.crs' contains a fixed song entry 'Pack/Nowhere' that does not exist",
+                               "'Courses/odd.crs' random_within_group entry 'Nogroup/*' specifies a group",
+                               "'Courses/odd.crs' contains an invalid difficulty setting: \"hardest\""})
+    {
+        EXPECT_THAT(sLog, HasSubstr(szText));
+        EXPECT_EQ(sLog.find(szText), sLog.rfind(szText)) << szText;
+    }
+}
+
 TEST_F(CourseTest, TitlesKeepTheirColonsAndCannotBreakTheFile)
 {
     Load("#COURSE:Re:Mix: 2;#COURSETRANSLIT:Ri:Miks;#SONG:A:hard;");

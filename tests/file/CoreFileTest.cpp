@@ -97,8 +97,8 @@ TEST_F(CoreFileTest, SaysWhyItCannotOpen)
         {"missing", CoreFile::READ, "No such file or directory"},
         {"folder", CoreFile::READ, "Is a directory"},
         {"pipe", CoreFile::READ, "Invalid argument"},
-        {"folder", CoreFile::WRITE, "File exists"},
-        {"folder/file/below", CoreFile::WRITE, "File exists"},
+        {"folder", CoreFile::WRITE, "a folder stands where the file should be"},
+        {"folder/file/below", CoreFile::WRITE, "a file stands where a folder of its path should be"},
         {"@nowhere/file", CoreFile::WRITE, "File exists"},
     };
     for (const auto& [szPath, iMode, szError] : CASES)

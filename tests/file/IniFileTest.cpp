@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace
 {
 class IniFileTest : public testing::Test
@@ -57,6 +59,22 @@ TEST_F(IniFileTest, RenamingNeverOverwritesASection)
     m_Ini.RenameSection("missing", "D");
     m_Ini.RenameSection("A", "C");
     EXPECT_EQ(m_Ini.GetSections(), (IniFile::SectionMap{{"B", {{"b", "2"}}}, {"C", {{"a", "1"}}}}));
+}
+
+TEST_F(IniFileTest, AFolderInTheFilesPlaceIsToldOfOnceHoweverOftenItIsSaved)
+{
+    m_Root.WriteFile("a.ini/kept.txt", "");
+    m_Ini.SetValue("s", "k", "v");
+    for (int iSave = 0; iSave < 3; ++iSave)
+    {
+        EXPECT_FALSE(m_Ini.WriteFile("a.ini"));
+        EXPECT_EQ(m_Ini.GetError(), "a folder stands where the file should be");
+    }
+    const std::string sWarnings = m_Root.GetWarnings();
+    EXPECT_THAT(sWarnings,
+                testing::EndsWith("WARNING: Writing 'a.ini' failed: a folder stands where the file should be\r\n"));
+    EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 1);
+    EXPECT_EQ(m_Root.ReadFile("a.ini/kept.txt"), "");
 }
 
 TEST_F(IniFileTest, AFullDiskIsReportedAndTheOldFileStays)

@@ -66,6 +66,22 @@ def test_abort_ends_the_game_with_the_reason(game):
     wait_until(lambda: f"Error: {NOT_FOUND}" in game.read("output.txt"), "the error")
 
 
+def test_a_missing_metric_asks_with_the_buttons_that_its_box_has(game):
+    metrics = game.folder / "Themes/default/metrics.ini"
+    whole = metrics.read_text()
+    metrics.write_text(whole.replace("\nSecondsBeforeAttract=60\n", "\n", 1))
+    game.start()
+    game.wait_for_screen("ScreenLogo")
+    game.press("Return")
+    question = game.wait_for_log(r"Dialog: (The theme metric 'ScreenTitleMenu-SecondsBeforeAttract' .*)")[1]
+    assert "Retry" in question and "Ignore" in question and "Abort" in question and "Cancel" not in question
+    box, = wait_until(lambda: game.desktop.windows_titled("Torvell 2")[1:], "the box")
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
+    metrics.write_text(whole)
+    game.press("Return")
+    game.quit()
+
+
 def test_full_screen_is_never_held_up_by_a_box(game):
     open_title_menu_without_its_cursor(game, Windowed=0)
     game.wait_for_screen("ScreenTitleMenu")
@@ -92,6 +108,36 @@ def test_a_fatal_error_is_printed_and_its_box_closes_on_return(small_game, playe
     small_game.start(f"--player={player}", errors="errors.txt")
     wait_for_error_box(small_game)
     assert f'Error: Invalid argument "--player={player}"' in small_game.read("errors.txt")
+    small_game.press("Return")
+    assert small_game.wait_for_exit() != 0
+
+
+def click_first_button(game, box):
+    """The leftmost of the buttons along the bottom, found by where the box's background ends."""
+    place = box.get_geometry()
+    picture = game.screenshot()
+    y = place.height - 28
+    left = next(x for x in range(place.width) if picture.getpixel((x, y)) != picture.getpixel((1, y)))
+    xtest.fake_input(game.desktop.x, X.MotionNotify, x=place.x + left + 20, y=place.y + y)
+    xtest.fake_input(game.desktop.x, X.ButtonPress, 1)
+    xtest.fake_input(game.desktop.x, X.ButtonRelease, 1)
+    game.desktop.x.sync()
+
+
+def test_view_log_shows_the_end_of_the_log_where_no_program_can_open_it(small_game, tmp_path):
+    # As on a cabinet: the desktop's opener finds nothing to show the file with.
+    opener = tmp_path / "bin/xdg-open"
+    opener.parent.mkdir()
+    opener.write_text("#!/bin/sh\nexit 3\n")
+    opener.chmod(0o755)
+    small_game.start("--player=3", env={"PATH": f"{opener.parent}:{os.environ['PATH']}"})
+    wait_for_error_box(small_game)
+    click_first_button(small_game, small_game.desktop.windows_titled("Torvell Error")[0])
+
+    shown, = wait_until(lambda: small_game.desktop.windows_titled("log.txt"), "the end of the log")
+    wait_until(lambda: small_game.desktop.x.get_input_focus().focus == shown, "its box to take the keyboard")
+    small_game.press("Return")
+    wait_for_error_box(small_game)
     small_game.press("Return")
     assert small_game.wait_for_exit() != 0
 

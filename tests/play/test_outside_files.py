@@ -104,3 +104,30 @@ def test_numbers_that_make_no_sense_are_told_of_once_and_a_stage_still_plays(gam
     assert len(told_of("has a tempo of -50 at beat 3.000; ignored.")) == 1
     assert not game.read("crashinfo.txt")
     game.quit()
+
+
+def test_a_folder_where_a_saved_file_should_be_is_told_of_once_and_kept(game):
+    (game.folder / "Data/Static.ini").write_text((game.folder / "Data/Torvell.ini").read_text())
+    names = ("Torvell.ini", "Coins.dat", "MachineProfile/Stats.xml")
+    for name in names:
+        path = game.folder / "Data" / name
+        path.unlink(missing_ok=True)
+        path.mkdir(parents=True)
+        (path / "kept.txt").write_text("mine")
+
+    game.start()
+    game.wait_for_log(r"Screen \w+ is ready")
+    for _ in range(2):
+        with game.holding("Shift_L"):
+            game.press("F2")
+        game.wait_for_log(r"Couldn't save coin counts, machine stats")
+    game.quit()
+
+    in_the_way = "a folder stands where the file should be"
+    for warning in (f"Writing 'Data/Torvell.ini' failed: {in_the_way}",
+                    f'Couldn\'t open file "Data/Coins.dat" for writing: {in_the_way}',
+                    f"Couldn't open Data/MachineProfile/Stats.xml for writing: {in_the_way}"):
+        assert game.warnings().count(warning) == 1, warning
+    assert "File exists" not in game.log()
+    for name in names:
+        assert (game.folder / "Data" / name / "kept.txt").read_text() == "mine"

@@ -94,6 +94,9 @@ def test_songs_that_cannot_be_read_leave_out_only_themselves_and_the_player_is_t
                  'Error opening file "Songs/Tests/Folder/Folder.vk": Is a directory',
                  'Error opening sound "Songs/Tests/Silent/music.wav"'):
         assert any(text in warning for warning in warnings), text
+    # The guides that the warnings point to came with the game.
+    for guide in re.findall(r"docs/[\w.-]+\.md", "\n".join(warnings)):
+        assert (game.folder / guide).is_file(), guide
 
     for song in (zipped, good):
         start_stage(game, song)
@@ -122,7 +125,9 @@ def test_without_a_display_the_error_is_printed(tmp_path):
     with Game(tmp_path) as game:
         game.start()
         assert game.wait_for_exit() == 1
-        assert "Error: Couldn't open any loading windows." in game.read("output.txt")
+        # As the window's own start would say, where the loading window is off.
+        assert ("Error: Couldn't open any loading windows.\nDISPLAY is not set.\nVideo drivers tried:\n    x11: "
+                in game.read("output.txt"))
 
 
 def test_installing_again_keeps_what_the_player_changed(game):

@@ -118,15 +118,26 @@ TEST_F(BookkeeperTest, AClockSetBackLosesNothing)
 TEST_F(BookkeeperTest, DamagedFilesGiveWhatCanBeRead)
 {
     const std::string sNow = std::to_string(WallClock::Now());
-    const std::pair<std::string, int> CASES[] = {
-        {"1\n" + sNow + "\n3\njunk\n4", 7}, {"2\n" + sNow + "\n3\n", 0}, {"1\n-99999999999999999999\n3\n", 0}, {"", 0}};
-    for (const auto& [sFile, iTotal] : CASES)
+    const std::tuple<std::string, int, std::string> CASES[] = {
+        {"1\n" + sNow + "\n3\njunk\n4", 7,
+         "at line 6: the file ends where the count of day 0, hour 3 should be; the 3 counts before it are kept."},
+        {"1\n" + sNow + "\n3", 3,
+         "at line 4: the file ends where the count of day 0, hour 1 should be; the one count before it is kept."},
+        {"2\n" + sNow + "\n3\n", 0, "at line 1: \"2\" is no format version that this game reads; no count is taken."},
+        {"1\n-99999999999999999999\n3\n", 0,
+         "at line 4: the file ends where the count of day 0, hour 1 should be; the one count before it is kept."},
+        {"1\n", 0, "at line 2: the file ends where the time of the last count should be; no count is taken."},
+        {"", 0, "at line 1: the file ends where the format version should be; no count is taken."},
+    };
+    for (const auto& [sFile, iTotal, sWarning] : CASES)
     {
         root.WriteFile("Data/Coins.dat", sFile);
+        const size_t iToldBefore = root.GetWarnings().size();
         Bookkeeper books;
         EXPECT_EQ(Total(books), iTotal) << sFile;
+        EXPECT_THAT(root.GetWarnings().substr(iToldBefore), HasSubstr("Error parsing \"Data/Coins.dat\" " + sWarning))
+            << sFile;
     }
-    EXPECT_THAT(root.GetWarnings(), HasSubstr("Error parsing at "));
 }
 
 TEST_F(BookkeeperTest, CountsNoHourCanHoldAreTakenAsNoneAndToldOfOnce)

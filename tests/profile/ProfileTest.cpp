@@ -125,7 +125,20 @@ TEST_F(ProfileTest, DamagedEntriesAreSkippedAndTheRestCanBeSavedAgain)
     EXPECT_EQ(loaded.m_iTotalPlays, 9);
     EXPECT_EQ(loaded.m_UnlockedSongs, std::set{12});
     EXPECT_EQ(loaded.GetCategoryNumTimesPlayed(SINGLE), 2);
-    EXPECT_THAT(root.GetWarnings(), HasSubstr("Failed to read section CalorieData"));
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasSubstr("Failed to read section CalorieData"));
+    // Each names the file and the place in it, and what is wrong there.
+    for (const char* szWarning : {
+             "at Stats > SongScores > Song 1: it names nothing that can be found again; it is skipped.",
+             "at Stats > SongScores > Song 2 > Steps 1: it names nothing that can be found again; it is skipped.",
+             "at Stats > CategoryScores > StepsType 1: it has no Type; it is skipped.",
+             "at Stats > CategoryScores > StepsType 2 > RankingCategory 1: its Type \"x\" is no ranking category; it "
+             "is skipped.",
+             "at Stats > ScreenshotData > Foo: only Screenshot belongs here; it is skipped.",
+             "at Stats > RecentSongScores: one of its scores names no chart; it is skipped.",
+         })
+        EXPECT_THAT(sWarnings, HasSubstr(std::string("Error parsing \"P/Stats.xml\" ") + szWarning));
+    EXPECT_THAT(sWarnings, Not(HasSubstr(".cpp:")));
     EXPECT_TRUE(loaded.SaveAllToDir("P/", false));
 }
 

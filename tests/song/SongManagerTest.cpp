@@ -22,6 +22,7 @@
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace
 {
@@ -83,6 +84,9 @@ TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThe
     std::filesystem::remove(root.GetPath("Songs/Pack/Folder/song.vk"));
     root.WriteFile("Songs/Pack/Folder/song.vk/readme.txt", "");
     root.WriteFile("Songs/Pack/Silent/music.wav", "RIFF, and then nothing a sound reader knows");
+    AddSong("Pack/No music");
+    std::filesystem::remove(root.GetPath("Songs/Pack/No music/music.wav"));
+    AddSong("Pack/Back\\slash");
 
     AddSong("Zipped/Whole");
     AddSong("Zipped/Damaged", {{"Easy"}, {"Medium"}, {"Hard"}, {"Challenge"}});
@@ -95,10 +99,24 @@ TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThe
     for (const char* szRun : {"from the folders", "from the cache"})
     {
         SCOPED_TRACE(szRun);
+        const size_t iToldBefore = root.GetWarnings().size();
         Start();
         EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Named like.mp3,One,Whole");
-        EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 4);
+        EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 6);
         EXPECT_EQ(SONGMAN->GetLeftOut().iStrayMusicFiles, 2);
+        // Each is told of once, and by the reason that it is left out for.
+        const std::string sWarnings = root.GetWarnings().substr(iToldBefore);
+        for (const char* szWarning :
+             {"Song \"Songs/Pack/No music/\" is left out: it has no music that can be played.",
+              "Song \"Songs/Pack/Silent/\" is left out: it has no music that can be played.",
+              "The song folder 'Songs/Pack/Back\\slash/' is left out: its name holds a backslash, which the game reads "
+              "as a folder separator."})
+        {
+            EXPECT_THAT(sWarnings, HasSubstr(szWarning));
+            EXPECT_EQ(sWarnings.find(szWarning), sWarnings.rfind(szWarning));
+        }
+        EXPECT_THAT(sWarnings, Not(HasSubstr("guessing at")));
+        EXPECT_THAT(sWarnings, Not(HasSubstr("Couldn't find any QN, DWI")));
     }
 
     const std::string sWarnings = root.GetWarnings();

@@ -385,7 +385,12 @@ TEST_F(SongTest, ACacheFileCutShortIsReadFromTheFolderAndASaveKeepsEveryChart)
     {
         SCOPED_TRACE(iLength);
         root.WriteFile(sCacheFile, sWhole.substr(0, iLength));
+        const size_t iToldBefore = root.GetWarnings().size();
         Start();
+        // A file cut short is told of by the load that finds it, and by nothing that looks at it again before it is
+        // replaced.
+        const std::string sTold = root.GetWarnings().substr(iToldBefore);
+        EXPECT_EQ(sTold.find("is incomplete"), sTold.rfind("is incomplete"));
         Song* pSong = GetSong("G/S");
         EXPECT_THAT(CountTaps(pSong), ElementsAre(4, 8, 12));
         ASSERT_TRUE(pSong->SaveToSongFile());

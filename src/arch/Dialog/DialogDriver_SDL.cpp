@@ -38,15 +38,15 @@ void DialogDriver_SDL::Error(const CStdStr& sMessage, const CStdStr& sID)
         CLOSE
     };
     const CStdStr sText = "Sorry!  An error has occurred while running Torvell 2.\r\n\r\n"
-                          "Specific details about the error may be shown in the box below:\n\n" +
-                          sMessage;
+                          "Specific details about the error:\n\n" +
+                          sMessage + "\n\nThe log, " + GetGameFolderPath("log.txt") + ", tells more.";
     const MessageBox box = {
         MessageBox::Icon::Error, "Torvell Error", sText, {"View Log", "Restart Torvell", "Close"}, CLOSE, CLOSE};
 
     DialogDriver::Error(sMessage, sID);
     std::optional<int> iPressed;
     while ((iPressed = box.Show()) == VIEW_LOG)
-        OpenInViewer("log.txt");
+        ViewFileInViewerOrBox("log.txt");
     if (iPressed == RESTART)
         RestartProgram();
 }

@@ -88,9 +88,9 @@ void ShowCrashDialog(const CStdStr& sText, bool bHasStack)
         case VIEW_DUMP:
             if (!bHasStack)
                 WarnOfMissingStack();
-            OpenInViewer("crashinfo.txt");
+            ViewFileInViewerOrBox("crashinfo.txt");
             break;
-        case VIEW_LOG: OpenInViewer("log.txt"); break;
+        case VIEW_LOG: ViewFileInViewerOrBox("log.txt"); break;
         case RESTART: RestartProgram();
         default: return;
         }

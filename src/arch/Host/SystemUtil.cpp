@@ -1,5 +1,6 @@
 #include "arch/Host/SystemUtil.h"
 
+#include "arch/Host/MessageBox.h"
 #include "core/StringUtil.h"
 
 #include <link.h>
@@ -10,14 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace
 {
 constexpr int RAISED_NICENESS = -5;
+constexpr auto OPENER_ANSWER_TIME = std::chrono::seconds(2);
+constexpr auto OPENER_POLL_TIME = std::chrono::milliseconds(20);
+constexpr size_t LINES_IN_BOX = 12;
 
 // The argument goes to the desktop's opener as it is; no shell sees it.
 bool OpenWithDesktop(const char* szTarget)
@@ -29,8 +36,38 @@ bool OpenWithDesktop(const char* szTarget)
     pid_t child;
     if (posix_spawnp(&child, aszArguments[0], nullptr, nullptr, const_cast<char**>(aszArguments), environ) != 0)
         return false;
+
+    // An opener that finds no program for the file says so at once, by its status. One still running has found one.
+    const auto deadline = std::chrono::steady_clock::now() + OPENER_ANSWER_TIME;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        int iStatus = 0;
+        if (waitpid(child, &iStatus, WNOHANG) == child)
+            return WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+        std::this_thread::sleep_for(OPENER_POLL_TIME);
+    }
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
     return true;
+}
+
+// The last lines of a text file, each cut to a width that a box can show.
+std::string ReadLastLines(const CStdStr& sPath, size_t iLines)
+{
+    constexpr size_t MAX_LINE_LENGTH = 120;
+    std::ifstream file(sPath.c_str());
+    std::deque<std::string> asLines;
+    for (std::string sLine; std::getline(file, sLine);)
+    {
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        asLines.push_back(sLine.substr(0, MAX_LINE_LENGTH));
+        if (asLines.size() > iLines)
+            asLines.pop_front();
+    }
+    std::string sText;
+    for (const std::string& sLine : asLines)
+        sText += sLine + "\n";
+    return sText;
 }
 } // namespace
 
@@ -76,10 +113,25 @@ bool GotoURL(const CStdStr& sAddress)
     return OpenWithDesktop(sAddress.c_str());
 }
 
+CStdStr GetGameFolderPath(const CStdStr& sFileName)
+{
+    return (std::filesystem::path(GetExecutablePath()).parent_path().parent_path() / sFileName.c_str()).string();
+}
+
 bool OpenInViewer(const CStdStr& sFileName)
 {
-    return OpenWithDesktop(
-        (std::filesystem::path(GetExecutablePath()).parent_path().parent_path() / sFileName.c_str()).c_str());
+    return OpenWithDesktop(GetGameFolderPath(sFileName).c_str());
+}
+
+void ViewFileInViewerOrBox(const CStdStr& sFileName)
+{
+    if (OpenInViewer(sFileName))
+        return;
+    const CStdStr sPath = GetGameFolderPath(sFileName);
+    const std::string sEnd = ReadLastLines(sPath, LINES_IN_BOX);
+    const std::string sText = "No program here can show " + sFileName + ". It lies at " + sPath +
+                              (sEnd.empty() ? ", and is empty or can't be read." : ", and ends:\n\n" + sEnd);
+    MessageBox{MessageBox::Icon::Information, sFileName, sText, {"OK"}}.Show();
 }
 
 CStdStr GetPrimaryVideoDriverName()

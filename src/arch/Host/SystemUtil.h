@@ -22,6 +22,11 @@ const char* GetExecutablePath();
 // Open a web address in the user's browser, and a file of the game folder in the desktop's program for it.
 bool GotoURL(const CStdStr& sAddress);
 bool OpenInViewer(const CStdStr& sFileName);
+// OpenInViewer, and where no program takes the file, as on a cabinet, a box that says where it is and how it ends.
+void ViewFileInViewerOrBox(const CStdStr& sFileName);
+
+// Where a file of the game folder lies on the disk.
+CStdStr GetGameFolderPath(const CStdStr& sFileName);
 
 // The name by which the video settings are chosen on a first run.
 CStdStr GetPrimaryVideoDriverName();

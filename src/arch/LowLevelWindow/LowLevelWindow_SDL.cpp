@@ -84,7 +84,8 @@ CStdStr WhyDriverFails(const CStdStr& sDriver, bool bChosenByUser)
     return "starts when tried alone";
 }
 
-// Where the game looked for a display, and why each video driver that it tried said no.
+} // namespace
+
 CStdStr DescribeVideoDrivers()
 {
     const CStdStr sDisplay = GetEnvironment("DISPLAY");
@@ -110,6 +111,8 @@ CStdStr DescribeVideoDrivers()
     return sText;
 }
 
+namespace
+{
 [[noreturn]] void ThrowVideoFailure(const CStdStr& sReason)
 {
     CoreException::Throw("SDL_INIT_VIDEO failed: %s\n%s", sReason.c_str(), DescribeVideoDrivers().c_str());
