@@ -201,8 +201,20 @@ void CoreLog::Write(int iFlags, std::string_view sText)
         Flush();
 }
 
+namespace
+{
+thread_local std::function<void(const CStdStr&)> t_CopyLine;
+} // namespace
+
+void CoreLog::CopyThisThreadsLines(std::function<void(const CStdStr&)> copy)
+{
+    t_CopyLine = std::move(copy);
+}
+
 void CoreLog::WriteLine(int iFlags, const CStdStr& sTime, const CStdStr& sLine)
 {
+    if (t_CopyLine)
+        t_CopyLine(sLine);
     if (m_pState->bShowOutput || iFlags != 0)
         std::puts(sLine.c_str());
 
@@ -220,6 +232,8 @@ void CoreLog::WriteLine(int iFlags, const CStdStr& sTime, const CStdStr& sLine)
 
 void CoreLog::WriteWarningFrame()
 {
+    if (t_CopyLine)
+        t_CopyLine(WARNING_FRAME);
     m_pState->logFile.PutLine(WARNING_FRAME);
     std::puts(WARNING_FRAME);
 }

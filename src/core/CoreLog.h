@@ -2,6 +2,7 @@
 
 #include "core/CStdStr.h"
 
+#include <functional>
 #include <memory>
 
 // The program's log; any thread may write to it. Every line goes to log.txt with the time since start, and info
@@ -41,6 +42,10 @@ public:
 
     // Prints trace lines on the standard output too.
     void ShowConsole(bool bShow);
+
+    // Also hands each line that the calling thread writes to log.txt, without its time, to the function, until
+    // called with none. It may be set before the log exists. For telling one thread's lines from the others'.
+    static void CopyThisThreadsLines(std::function<void(const CStdStr&)> copy);
 
     // For the crash handler: these read fixed buffers, take no lock and work whether or not a log exists.
     // GetRecentLog gives the last ten lines, oldest first, and null beyond them.

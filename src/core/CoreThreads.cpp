@@ -9,6 +9,7 @@
 #include "core/CoreTimer.h"
 #include "core/StringUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // A registered thread. The crash handler reads the slots as it finds them, without a lock and perhaps while
@@ -319,6 +320,129 @@ void CoreMutexLock::UnlockAndReport()
     const double fSeconds = static_cast<double>(GetMicrosecondsSinceStart() - m_iLockedAt) / 1e6;
     if (fSeconds > REPORT_AFTER_SECONDS)
         LOG->Trace("Lock at %s:%i took %f", m_szLocation, m_iLine, fSeconds);
+}
+
+CoreSharedMutex::CoreSharedMutex(CStdStr sName) : m_sName(std::move(sName)) {}
+
+std::vector<CoreSharedMutex::Sharer>::iterator CoreSharedMutex::FindSharer(uint64_t iID)
+{
+    return std::ranges::find(m_Sharers, iID, &Sharer::iID);
+}
+
+void CoreSharedMutex::Lock()
+{
+    const uint64_t iID = GetThisThreadId();
+    std::unique_lock lock(m_StateMutex);
+    if (m_iOwner == iID)
+    {
+        ++m_iOwnerLocks;
+        return;
+    }
+    if (FindSharer(iID) != m_Sharers.end())
+    {
+        lock.unlock();
+        FAIL_M("Thread would wait for itself: it shares " + m_sName + " and asks to hold it alone");
+    }
+
+    ++m_iOwnersWaiting;
+    const bool bFree =
+        WaitAsLongAsALock(m_Changed, lock, [this] { return m_iOwner == INVALID_THREAD_ID && m_Sharers.empty(); });
+    --m_iOwnersWaiting;
+    if (!bFree)
+        ReportDeadlock(lock);
+    m_iOwner = iID;
+    m_iOwnerLocks = 1;
+}
+
+void CoreSharedMutex::Unlock()
+{
+    std::unique_lock lock(m_StateMutex);
+    if (m_iOwner != GetThisThreadId())
+    {
+        lock.unlock();
+        FAIL_M("ReleaseMutex failed: this thread does not hold " + m_sName);
+    }
+    if (--m_iOwnerLocks > 0)
+        return;
+    m_iOwner = INVALID_THREAD_ID;
+    m_Changed.notify_all();
+}
+
+void CoreSharedMutex::LockShared()
+{
+    const uint64_t iID = GetThisThreadId();
+    std::unique_lock lock(m_StateMutex);
+    if (m_iOwner == iID)
+    {
+        ++m_iOwnerLocks;
+        return;
+    }
+    if (const auto it = FindSharer(iID); it != m_Sharers.end())
+    {
+        ++it->iLocks;
+        return;
+    }
+    if (!WaitAsLongAsALock(m_Changed, lock, [this] { return m_iOwner == INVALID_THREAD_ID && m_iOwnersWaiting == 0; }))
+        ReportDeadlock(lock);
+    m_Sharers.push_back({iID, 1});
+}
+
+void CoreSharedMutex::UnlockShared()
+{
+    const uint64_t iID = GetThisThreadId();
+    std::unique_lock lock(m_StateMutex);
+    if (m_iOwner == iID)
+    {
+        lock.unlock();
+        Unlock();
+        return;
+    }
+    const auto it = FindSharer(iID);
+    if (it == m_Sharers.end())
+    {
+        lock.unlock();
+        FAIL_M("ReleaseMutex failed: this thread does not share " + m_sName);
+    }
+    if (--it->iLocks > 0)
+        return;
+    m_Sharers.erase(it);
+    if (m_Sharers.empty() && m_iOwnersWaiting > 0)
+        m_Changed.notify_all();
+}
+
+bool CoreSharedMutex::IsLockedByThisThread() const
+{
+    const uint64_t iID = GetThisThreadId();
+    const std::lock_guard lock(m_StateMutex);
+    return m_iOwner == iID || std::ranges::find(m_Sharers, iID, &Sharer::iID) != m_Sharers.end();
+}
+
+void CoreSharedMutex::ReportDeadlock(std::unique_lock<std::mutex>& lock)
+{
+    const uint64_t iHolder = m_iOwner != INVALID_THREAD_ID ? m_iOwner
+                             : m_Sharers.empty()           ? INVALID_THREAD_ID
+                                                           : m_Sharers.front().iID;
+    lock.unlock();
+    const ThreadSlot* pHolder = FindSlot(iHolder);
+    const CStdStr sReason = FormatString("Thread deadlock on mutex %s between %s and %s", m_sName.c_str(),
+                                         DescribeThread(t_pOwnSlot).c_str(), DescribeThread(pHolder).c_str());
+    ForceDeadlock(sReason.c_str(), pHolder != nullptr ? pHolder->iID.load() : INVALID_THREAD_ID);
+}
+
+CoreSharedMutexLock::CoreSharedMutexLock(CoreSharedMutex& mutex, Use use) : m_Mutex(mutex), m_Use(use)
+{
+    if (m_Use == SHARED)
+        m_Mutex.LockShared();
+    else
+        m_Mutex.Lock();
+}
+
+CoreSharedMutexLock::~CoreSharedMutexLock()
+{
+    if (m_Use == SHARED)
+        m_Mutex.UnlockShared();
+    else
+        m_Mutex.Unlock();
 }
 
 CoreSemaphore::CoreSemaphore(CStdStr sName, int iInitialCount)

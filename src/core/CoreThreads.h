@@ -3,9 +3,12 @@
 #include "core/CStdStr.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class PlatformMutex;
 class PlatformSemaphore;
@@ -108,6 +111,64 @@ private:
     int m_iLine;
     uint64_t m_iLockedAt;
     bool m_bLocked = true;
+};
+
+// A named lock that many threads may share to read what it guards, or one thread may hold alone to change it. A thread
+// that holds it may take it again either way, but for taking it alone while it only shares it: that would wait for
+// itself, and fails an assertion instead. A thread that waits to hold it alone keeps newcomers out, so that a stream
+// of sharers cannot starve it. A wait of 19 seconds is taken for a deadlock and ends in a crash report that names
+// a holder.
+class CoreSharedMutex
+{
+public:
+    explicit CoreSharedMutex(CStdStr sName);
+
+    void Lock();
+    void Unlock();
+    void LockShared();
+    void UnlockShared();
+    // Either way.
+    bool IsLockedByThisThread() const;
+
+    CStdStr GetName() const { return m_sName; }
+
+private:
+    struct Sharer
+    {
+        uint64_t iID;
+        int iLocks;
+    };
+
+    std::vector<Sharer>::iterator FindSharer(uint64_t iID);
+    [[noreturn]] void ReportDeadlock(std::unique_lock<std::mutex>& lock);
+
+    CStdStr m_sName;
+    mutable std::mutex m_StateMutex; // held only for moments, never while the lock is waited for
+    std::condition_variable m_Changed;
+    uint64_t m_iOwner = INVALID_THREAD_ID; // the one that holds it alone
+    int m_iOwnerLocks = 0;
+    int m_iOwnersWaiting = 0;
+    std::vector<Sharer> m_Sharers;
+};
+
+// Holds a CoreSharedMutex until the end of its scope, shared or alone.
+class CoreSharedMutexLock
+{
+public:
+    enum Use
+    {
+        SHARED,
+        ALONE
+    };
+
+    [[nodiscard]] CoreSharedMutexLock(CoreSharedMutex& mutex, Use use);
+    ~CoreSharedMutexLock();
+    CoreSharedMutexLock(const CoreSharedMutexLock&) = delete;
+    CoreSharedMutexLock& operator=(const CoreSharedMutexLock&) = delete;
+
+private:
+    CoreSharedMutex& m_Mutex;
+    Use m_Use;
 };
 
 // A named counting semaphore.

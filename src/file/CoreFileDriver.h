@@ -9,8 +9,9 @@
 class CoreFileObj;
 class FilenameDB;
 
-// The storage behind one mount. Paths are normalised, relative to the driver's root and never empty. Every call
-// comes under the file manager's lock, and the driver outlives the files that it opened.
+// The storage behind one mount. Paths are normalised, relative to the driver's root and never empty. Any number of
+// threads call it at once, so a driver keeps its own state in order; the mounts do not change meanwhile. The driver
+// outlives the files that it opened.
 class CoreFileDriver
 {
 public:

@@ -90,7 +90,7 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
         MakeDirectoryPath(SplitPathName(sRealPath).sDir);
 
     std::unique_ptr<CoreFileObjDirect> pFile = MakeFileObj(sRealPath);
-    iError = bWrite ? pFile->Open(iMode) : CallWithoutFileLock([&] { return pFile->Open(iMode); });
+    iError = pFile->Open(iMode);
 
     // The next writer must find the new folders, however it spells them.
     if (bWrite)

@@ -59,6 +59,7 @@ private:
 
 std::unique_ptr<CoreFileObj> CoreFileDriverMem::Open(const CStdStr& sPath, int iMode, int& iError)
 {
+    const CoreMutexLock lock(m_Mutex);
     if (iMode & CoreFile::WRITE)
     {
         Remove(sPath);
@@ -78,6 +79,7 @@ std::unique_ptr<CoreFileObj> CoreFileDriverMem::Open(const CStdStr& sPath, int i
 
 bool CoreFileDriverMem::Remove(const CStdStr& sPath)
 {
+    const CoreMutexLock lock(m_Mutex);
     if (m_Files.erase(m_Names.GetFileData(sPath)) == 0)
         return false;
     m_Names.DelFile(sPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreThreads.h"
 #include "file/CoreFileDriver.h"
 #include "file/FilenameDB.h"
 
@@ -21,6 +22,7 @@ protected:
     FilenameDB& GetFilenameDB() override { return m_Names; }
 
 private:
+    CoreMutex m_Mutex{"CoreFileDriverMem"}; // keeps the names and the files in step
     FilenameDB m_Names;
     std::map<const void*, std::shared_ptr<CoreFileObjMemFile>> m_Files; // by the data of their entry in m_Names
 };

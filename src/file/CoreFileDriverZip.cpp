@@ -255,6 +255,7 @@ bool CoreFileDriverZip::LocateData(ZipEntryInfo& entry)
 std::unique_ptr<CoreFileObj> CoreFileDriverZip::Open(const CStdStr& sPath, int iMode, int& iError)
 {
     auto* pEntry = static_cast<ZipEntryInfo*>(m_Names.GetFileData(sPath));
+    const CoreMutexLock lock(m_ArchiveMutex);
     if (iMode & CoreFile::WRITE)
         iError = ERROR_DOES_NOT_WRITE;
     else if (!pEntry)

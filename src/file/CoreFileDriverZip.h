@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreThreads.h"
 #include "file/CoreFile.h"
 #include "file/CoreFileDriver.h"
 #include "file/FilenameDB.h"
@@ -30,6 +31,7 @@ private:
     CStdStr ReadBytes(int iBytes);
     bool LocateData(ZipEntryInfo& entry);
 
+    CoreMutex m_ArchiveMutex{"CoreFileDriverZip"}; // m_Archive and the data offsets found through it
     CoreFile m_Archive;
     CStdStr m_sArchivePath;             // for messages
     std::deque<ZipEntryInfo> m_Entries; // the entries of m_Names point into it

@@ -3,7 +3,6 @@
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreThreads.h"
-#include "core/DeferredLog.h"
 #include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
@@ -14,13 +13,8 @@
 #include "file/TreePath.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <functional>
-#include <mutex>
 
 CoreFileManager* FILEMAN = nullptr;
 
@@ -50,89 +44,14 @@ bool Covers(const MountInfo& mount, const CStdStr& sPath)
     return EqualsNoCase(sPath.substr(0, mount.sMountPoint.size()), mount.sMountPoint);
 }
 
-// A thread that works ahead for another, as the song readers do for the loading thread, gives way at the lock to the
-// threads that wait for it: those hold up what the player waits for, and each wait for the lock is long when the disk
-// is busy. A thread that already holds the lock never waits here, and no thread waits here for long.
-class TurnTakingLock
-{
-public:
-    explicit TurnTakingLock(CoreMutex& mutex) : m_Mutex(mutex)
-    {
-        Acquire(m_Mutex);
-        ++t_iHeld;
-        t_pMutex = &m_Mutex;
-    }
-    ~TurnTakingLock()
-    {
-        --t_iHeld;
-        m_Mutex.Unlock();
-    }
-    TurnTakingLock(const TurnTakingLock&) = delete;
-    TurnTakingLock& operator=(const TurnTakingLock&) = delete;
-
-    static int CallWithoutLock(const std::function<int()>& call)
-    {
-        if (t_iHeld != 1)
-            return call();
-        CoreMutex& mutex = *t_pMutex;
-        mutex.Unlock();
-        struct Relock
-        {
-            CoreMutex& mutex;
-            ~Relock() { Acquire(mutex); }
-        } relock{mutex};
-        return call();
-    }
-
-private:
-    static void Acquire(CoreMutex& mutex)
-    {
-        const bool bWorksAhead = DeferredLog::ForThisThread() != nullptr;
-        if (bWorksAhead && !mutex.IsLockedByThisThread())
-            GiveWay();
-        if (mutex.TryLock())
-            return;
-        if (bWorksAhead)
-        {
-            mutex.Lock();
-            return;
-        }
-
-        ++s_iWaiting;
-        mutex.Lock();
-        if (--s_iWaiting == 0)
-        {
-            const std::lock_guard lock(s_WaitersMutex);
-            s_NoneWaiting.notify_all();
-        }
-    }
-
-    static void GiveWay()
-    {
-        constexpr auto LONGEST_WAIT = std::chrono::milliseconds(20);
-        if (s_iWaiting == 0)
-            return;
-        std::unique_lock lock(s_WaitersMutex);
-        s_NoneWaiting.wait_for(lock, LONGEST_WAIT, [] { return s_iWaiting == 0; });
-    }
-
-    CoreMutex& m_Mutex;
-    // Of the threads that do not work ahead.
-    static inline std::atomic<int> s_iWaiting = 0;
-    static inline std::mutex s_WaitersMutex;
-    static inline std::condition_variable s_NoneWaiting;
-    // How often this thread holds the lock, and the manager's lock that it holds.
-    static inline thread_local int t_iHeld = 0;
-    static inline thread_local CoreMutex* t_pMutex = nullptr;
-};
 } // namespace
 
 CoreFileManager::CoreFileManager() : CoreFileManager(FindDirOfExecutable()) {}
 
 CoreFileManager::CoreFileManager(const CStdStr& sDirOfExecutable)
-    : m_sDirOfExecutable(sDirOfExecutable),
-      m_pMutex(std::make_unique<CoreMutex>("CoreFileManager", MutexWaiters::ORDINARY)),
-      m_pMountpoints(std::make_shared<CoreFileDriverMountpoints>())
+    : m_sDirOfExecutable(sDirOfExecutable), m_pMutex(std::make_unique<CoreSharedMutex>("CoreFileManager")),
+      m_pMountpoints(std::make_shared<CoreFileDriverMountpoints>()),
+      m_pReferencesMutex(std::make_unique<CoreMutex>("CoreFileManager references", MutexWaiters::ORDINARY))
 {
     CHECKPOINT_M(sDirOfExecutable);
     ChangeToExecutableParent();
@@ -174,7 +93,7 @@ void CoreFileManager::MountInitialFilesystems()
 
 bool CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::ALONE);
     ASSERT(!sRoot.empty());
     const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
     CHECKPOINT_M(FormatString("\"%s\", \"%s\", \"%s\"", sType.c_str(), info.sRoot.c_str(), info.sMountPoint.c_str()));
@@ -203,7 +122,7 @@ bool CoreFileManager::Mount(const CStdStr& sType, const CStdStr& sRoot, const CS
 
 void CoreFileManager::Unmount(const CStdStr& sType, const CStdStr& sRoot, const CStdStr& sMountPoint)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::ALONE);
     const MountInfo info = MakeMountInfo(sType, sRoot, sMountPoint);
     std::erase_if(m_Mounts,
                   [&](const MountedDriver& mount)
@@ -234,20 +153,20 @@ const CoreFileManager::MountedDriver* CoreFileManager::FindMount(const CStdStr& 
 
 bool CoreFileManager::IsMounted(const CStdStr& sMountPoint) const
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     return FindMount(sMountPoint) != nullptr;
 }
 
 bool CoreFileManager::MountpointIsReady(const CStdStr& sMountPoint) const
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     const MountedDriver* pMount = FindMount(sMountPoint);
     return pMount && pMount->pDriver->Ready();
 }
 
 void CoreFileManager::GetLoadedDrivers(std::vector<MountInfo>& aOut) const
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     aOut.insert(aOut.end(), m_Mounts.begin(), m_Mounts.end());
 }
 
@@ -303,7 +222,7 @@ std::vector<CoreFileManager::DriverPath> CoreFileManager::GetDriverPaths(const C
 
 FileType CoreFileManager::GetFileType(const CStdStr& sPath)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         if (const FileType type = pMount->pDriver->GetFileType(sDriverPath); type != FT_NONE)
@@ -324,7 +243,7 @@ int CoreFileManager::GetFileHash(const CStdStr& sPath)
 
 int CoreFileManager::GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&))
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         if (const int iAnswer = (*pMount->pDriver.*Query)(sDriverPath); iAnswer != -1)
@@ -335,7 +254,7 @@ int CoreFileManager::GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*
 
 void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
     {
         const size_t iFirstNew = asOut.size();
@@ -351,7 +270,7 @@ void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& 
 
 bool CoreFileManager::Remove(const CStdStr& sPath)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     bool bRemoved = false;
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
         bRemoved |= pMount->pDriver->Remove(sDriverPath);
@@ -360,7 +279,7 @@ bool CoreFileManager::Remove(const CStdStr& sPath)
 
 void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     const std::optional<CStdStr> sNormal = ResolvePath(sPath);
     for (const MountedDriver& mount : m_Mounts)
     {
@@ -371,21 +290,17 @@ void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 
 std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMode, int& iError)
 {
-    const TurnTakingLock lock(*m_pMutex);
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     iError = ENOENT;
     if (!ResolvePath(sPath))
         return nullptr;
     if (iMode & CoreFile::WRITE)
         return OpenForWriting(sPath, IsDataPath(sPath) ? iMode | CoreFile::WRITE_SYNC : iMode, iError);
 
-    // A driver may let go of the lock while it opens, and the mounts may change meanwhile.
-    std::vector<std::pair<std::shared_ptr<CoreFileDriver>, CStdStr>> drivers;
     for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
-        drivers.emplace_back(pMount->pDriver, sDriverPath);
-    for (const auto& [pDriver, sDriverPath] : drivers)
     {
         int iDriverError = 0;
-        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(pDriver, sDriverPath, iMode, iDriverError))
+        if (std::unique_ptr<CoreFileObj> pFile = OpenOn(pMount->pDriver, sDriverPath, iMode, iDriverError))
             return pFile;
         if (iDriverError != ENOENT)
             iError = iDriverError;
@@ -431,34 +346,46 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const std::shared_ptr<CoreF
 {
     std::unique_ptr<CoreFileObj> pFile = pDriver->Open(sDriverPath, iMode, iError);
     if (pFile)
+    {
+        const CoreMutexLock lock(*m_pReferencesMutex);
         m_References[pFile.get()] = {pDriver, sDriverPath};
+    }
     return pFile;
 }
 
-int CallWithoutFileLock(const std::function<int()>& call)
+CoreFileManager::Reference CoreFileManager::FindReference(const CoreFileObj& file, const char* szMissing) const
 {
-    return TurnTakingLock::CallWithoutLock(call);
+    const CoreMutexLock lock(*m_pReferencesMutex);
+    const auto it = m_References.find(&file);
+    ASSERT_M(it != m_References.end(), szMissing + file.GetDisplayPath() + ")");
+    return it->second;
 }
 
 std::unique_ptr<CoreFileObj> CoreFileManager::CopyFileObj(const CoreFileObj& file)
 {
-    const TurnTakingLock lock(*m_pMutex);
-    ASSERT_M(m_References.contains(&file), "CopyFileObj: Missing reference (" + file.GetDisplayPath() + ")");
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    const Reference reference = FindReference(file, "CopyFileObj: Missing reference (");
+    // Copying a file of an archive copies the archive's file, which comes back here.
     std::unique_ptr<CoreFileObj> pCopy = file.Copy();
-    m_References[pCopy.get()] = m_References.at(&file);
+    const CoreMutexLock referencesLock(*m_pReferencesMutex);
+    m_References[pCopy.get()] = reference;
     return pCopy;
 }
 
 void CoreFileManager::ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten)
 {
-    const TurnTakingLock lock(*m_pMutex);
-    const auto reference = m_References.extract(pFile.get());
-    ASSERT_M(!reference.empty(), "RemoveReference: Missing reference (" + pFile->GetDisplayPath() + ")");
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    const Reference reference = FindReference(*pFile, "RemoveReference: Missing reference (");
+    {
+        const CoreMutexLock referencesLock(*m_pReferencesMutex);
+        m_References.erase(pFile.get());
+    }
 
-    // Before its driver, which goes with the reference when it has been unmounted.
+    // Before its driver, which goes with the reference when it has been unmounted. Closing a file of an archive
+    // closes the archive's file, which comes back here.
     pFile.reset();
     if (bWritten)
-        reference.mapped().pDriver->OnFileWritten(reference.mapped().sPath);
+        reference.pDriver->OnFileWritten(reference.sPath);
 }
 
 bool PathExists(const CStdStr& sPath)

@@ -3,7 +3,6 @@
 #include "core/CStdStr.h"
 #include "file/FileType.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@ class CoreFileDriver;
 class CoreFileDriverMountpoints;
 class CoreFileObj;
 class CoreMutex;
+class CoreSharedMutex;
 
 struct MountInfo
 {
@@ -22,8 +22,9 @@ struct MountInfo
 };
 
 // The virtual file system: one tree of '/'-separated, caseless paths assembled from mounted drivers. Any thread
-// may use it, but for those that run in real time: its lock lends them no priority, as the song readers share it
-// most cheaply so. They may read and write files that were opened for them.
+// may use it, but for those that run in real time: its locks lend them no priority. They may read and write files
+// that were opened for them. Threads that look up, list, open and close files do so side by side, and wait only
+// while a mount is made or taken away.
 //
 // A read takes the earliest mount that has the file, a write the mount that holds most of its path, and a
 // listing merges them all. Mount points that begin with '@' are hidden from the mounts at the top. A path that
@@ -102,6 +103,7 @@ private:
                                         int iMode, int& iError);
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
+    Reference FindReference(const CoreFileObj& file, const char* szMissing) const;
 
     void ChangeToExecutableParent();
     void RebuildMountpoints();
@@ -113,18 +115,15 @@ private:
 
     CStdStr m_sDirOfExecutable;
     CStdStr m_sStartingDirectory;
-    std::unique_ptr<CoreMutex> m_pMutex;
+    // Held alone only to change the mounts: the drivers and their caches keep their own order.
+    std::unique_ptr<CoreSharedMutex> m_pMutex;
     std::shared_ptr<CoreFileDriverMountpoints> m_pMountpoints;
+    std::unique_ptr<CoreMutex> m_pReferencesMutex;
     std::map<const CoreFileObj*, Reference> m_References;
     std::vector<MountedDriver> m_Mounts;
 };
 
 extern CoreFileManager* FILEMAN;
-
-// For a slow call of the system that touches nothing of the file manager, such as opening a file that a driver has
-// found: other threads may use the manager meanwhile. A thread that holds the manager's lock more than once makes
-// the call under it.
-int CallWithoutFileLock(const std::function<int()>& call);
 
 bool PathExists(const CStdStr& sPath);
 bool IsRegularFile(const CStdStr& sPath);

@@ -72,18 +72,18 @@ void DirectFilenameDB::RefreshPath(CStdStr sPath)
     bool bAncestor = false;
     for (PathName rest = SplitPathName(sPath); !rest.sName.empty(); rest = SplitPathName(rest.sDir), bAncestor = true)
     {
-        FileSet* pSet = FindFileSet(rest.sDir);
-        if (!pSet)
+        const CachedName cached = FindCachedName(rest.sDir + rest.sName);
+        if (cached == CachedName::NOT_CACHED)
             continue;
         // A folder already known is known above it too, and nothing that this refreshes can take one away. Writing a
         // file into a large library's cache would otherwise look at every folder above it, each time.
-        if (const FileSetEntry* pKnown = pSet->Find(rest.sName); bAncestor && pKnown && pKnown->bDir)
+        if (bAncestor && cached == CachedName::DIRECTORY)
             break;
 
         const CStdStr sRealPath = m_sRoot + rest.sDir + rest.sName;
         struct stat status;
         if (Admits(sRealPath) && stat(sRealPath.c_str(), &status) == 0)
-            pSet->Insert({rest.sName}) = {rest.sName, S_ISDIR(status.st_mode)};
+            ReplaceCachedEntry(rest.sDir, {rest.sName, S_ISDIR(status.st_mode)});
         else
             DelFile(rest.sDir + rest.sName);
     }

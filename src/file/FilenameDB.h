@@ -4,7 +4,11 @@
 #include "core/CoreTimer.h"
 #include "file/FileType.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,11 +33,25 @@ struct FileSet
     FileSetEntry* Find(const CStdStr& sName);
 };
 
+// What a cache knows of one name, without listing anything.
+enum class CachedName
+{
+    NOT_CACHED, // its directory has not been listed
+    ABSENT,     // also while its directory is being listed
+    FILE,
+    DIRECTORY,
+};
+
 // Whether a name is one that a listing with this mask gives: caseless, with up to two '*' as wildcards.
 bool MatchesFileMask(const CStdStr& sName, const CStdStr& sMask);
 
 // A driver's cache of directory listings, through which every caseless look-up goes. A look-up costs a search in
-// one listing, however many there are. Paths are normalised (see NormalizePath). It has no lock of its own.
+// one listing, however many there are. Paths are normalised (see NormalizePath).
+//
+// Any number of threads may use it at once. Its lock is held only while it looks in memory: a directory is listed,
+// and a file's details are fetched, with the lock let go, so that threads that look at different directories never
+// wait for each other's storage. A thread that wants a directory that another is listing waits for that listing, and
+// what is added or removed meanwhile is kept in it.
 //
 // As it is, the class holds what AddFile gave it, for good. A subclass fills it from real storage on demand.
 class FilenameDB
@@ -45,7 +63,7 @@ public:
     // Adds a file, or with a trailing '/' a directory, and its missing parents. Existing entries never change.
     void AddFile(const CStdStr& sPath, int iSize = -1, int iHash = -1, void* pData = nullptr);
     void DelFile(const CStdStr& sPath);
-    void FlushDirCache() { m_Dirs.clear(); }
+    void FlushDirCache();
 
     FileType GetFileType(const CStdStr& sPath);
     // -1, -1 and null for a missing file.
@@ -62,22 +80,54 @@ public:
 protected:
     explicit FilenameDB(int iExpireSeconds) : m_iExpireSeconds(iExpireSeconds) {}
 
-    // Lists a directory that is new to the cache or has expired. It may look up the directories above.
+    // Lists a directory that is new to the cache or has expired into a set of its own. It runs without the lock, and
+    // may look up the directories above.
     virtual void PopulateFileSet(FileSet& /*set*/, const CStdStr& /*sDir*/) {}
-    // Supplies a size and hash that the listing left unknown.
+    // Supplies a size and hash that the listing left unknown, to a copy of the entry. It too runs without the lock.
     virtual void PopulateDetails(FileSetEntry& /*entry*/, const CStdStr& /*sPath*/) {}
 
-    // Null when the directory is not cached; nothing is listed.
+    CachedName FindCachedName(const CStdStr& sPath);
+    // Puts an entry in place of the one of its name, in a directory that is cached; nothing is listed.
+    void ReplaceCachedEntry(const CStdStr& sDir, const FileSetEntry& entry);
+
+    // Null when the directory is not cached; nothing is listed. For a single thread, as in a test.
     FileSet* FindFileSet(const CStdStr& sDir);
 
 private:
     static constexpr int NEVER_EXPIRES = -1;
 
-    FileSet& GetFileSet(const CStdStr& sDir);
-    FileSetEntry* GetFile(const CStdStr& sPath);
-    const FileSetEntry* GetFileWithDetails(const CStdStr& sPath);
-    void ListWildcard(const CStdStr& sDir, const CStdStr& sMask, std::vector<CStdStr>& asOut, bool bOnlyDirs);
+    // What happened to one name while its directory was being listed.
+    struct Change
+    {
+        std::string sKey;
+        std::optional<FileSetEntry> entry; // none: removed
+    };
 
-    std::unordered_map<std::string, FileSet> m_Dirs; // by lower-cased path
+    // A listing as the lock guards it.
+    struct CachedSet
+    {
+        FileSet set;
+        bool bListed = false;
+        uint64_t iListing = 0; // the stamp of the listing under way, if any
+        std::vector<Change> changes;
+        uint64_t iVersion = 0; // the stamp of the last listing or change
+    };
+
+    using Lock = std::unique_lock<std::mutex>;
+
+    FileSet& GetFileSet(Lock& lock, const CStdStr& sDir);
+    CachedSet* FindCachedSet(const std::string& sKey);
+    FileSetEntry* GetFile(Lock& lock, const CStdStr& sPath);
+    // A copy, with its size and hash.
+    std::optional<FileSetEntry> GetFileWithDetails(const CStdStr& sPath);
+    void ChangeCachedEntry(CachedSet& cached, const std::string& sKey, std::optional<FileSetEntry> entry);
+    void ListWildcard(Lock& lock, const CStdStr& sDir, const CStdStr& sMask, std::vector<CStdStr>& asOut,
+                      bool bOnlyDirs);
+    bool ResolvePathCase(Lock& lock, CStdStr& sPath);
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Listed;
+    std::unordered_map<std::string, CachedSet> m_Dirs; // by lower-cased path
+    uint64_t m_iLastStamp = 0;
     int m_iExpireSeconds = NEVER_EXPIRES;
 };

@@ -14,7 +14,7 @@
 
 namespace
 {
-// Beyond this, the threads mostly wait for each other at the file manager.
+// The loading thread finishes every song in turn, which bounds what more threads can gain.
 constexpr int MAX_THREADS_FOR_SONGS = 8;
 std::atomic<int> g_iThreadsAskedFor = 0;
 // Songs read ahead keep their notes until their turn; this bounds the memory that they take.

@@ -13,13 +13,16 @@
 #include "song/Steps.h"
 
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <unordered_map>
 
 namespace
 {
 std::map<std::pair<const Song*, StepsID>, Steps*> g_IdentityCache;
-}
+// Songs that are read ahead on other threads clear it.
+std::mutex g_IdentityCacheMutex;
+} // namespace
 
 bool StepsUtil::CompareByRadarValues(const Steps* pA, const Steps* pB)
 {
@@ -95,8 +98,11 @@ Steps* StepsID::ToSteps(const Song* pSong, bool bAllowNull, bool bUseCache) cons
     if (!IsValid())
         return nullptr;
     if (bUseCache)
+    {
+        const std::lock_guard lock(g_IdentityCacheMutex);
         if (const auto it = g_IdentityCache.find({pSong, *this}); it != g_IdentityCache.end())
             return it->second;
+    }
 
     std::vector<Steps*> vpMatches;
     pSong->GetSteps(vpMatches, st, dc, -1, -1, sDescription, true, 1);
@@ -105,12 +111,16 @@ Steps* StepsID::ToSteps(const Song* pSong, bool bAllowNull, bool bUseCache) cons
 
     Steps* pSteps = vpMatches.empty() ? nullptr : vpMatches.front();
     if (bUseCache)
+    {
+        const std::lock_guard lock(g_IdentityCacheMutex);
         g_IdentityCache[{pSong, *this}] = pSteps;
+    }
     return pSteps;
 }
 
 void StepsID::ClearCache()
 {
+    const std::lock_guard lock(g_IdentityCacheMutex);
     g_IdentityCache.clear();
 }
 

@@ -58,6 +58,8 @@ const BadEnd BAD_ENDS[] = {
     {"exception", {"Uncaught exception: out of arrows"}},
     {"overflow", {"Crash reason: Access Violation", ": Recurse(int)"}},
     {"deadlock", {"Thread deadlock on mutex Floor between Main thread", "Thread Worker:", ": HoldForEver("}},
+    {"sharing", {"Thread deadlock on mutex Stage between Main thread", "and Worker", ": ShareForEver("}},
+    {"upgrade", {"Thread would wait for itself: it shares Stage and asks to hold it alone"}},
 };
 INSTANTIATE_TEST_SUITE_P(CrashHandler, EveryBadEnd, testing::ValuesIn(BAD_ENDS),
                          [](const auto& info) { return info.param.szName; });

@@ -6,6 +6,8 @@
 #include "support/GameRoot.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
 #include <thread>
 
 using namespace testing;
@@ -133,6 +135,32 @@ TEST(CoreMutex, ReportsALongHoldOnlyWhenAsked)
         reported.UnlockAndReport();
     }
     EXPECT_THAT(root.GetLog(), AllOf(HasSubstr("Lock at Reported:2 took "), Not(HasSubstr("Quiet"))));
+}
+
+TEST(CoreSharedMutex, IsSharedByManyAndTakenAgainByItsHolders)
+{
+    CoreSharedMutex mutex("test");
+    std::atomic<int> iSharing = 0;
+    const auto ShareUntilAnotherDoes = [&]
+    {
+        const CoreSharedMutexLock lock(mutex, CoreSharedMutexLock::SHARED);
+        const CoreSharedMutexLock again(mutex, CoreSharedMutexLock::SHARED);
+        ++iSharing;
+        for (int i = 0; i < 10'000 && iSharing < 2; ++i)
+            SleepMicroseconds(1000);
+        EXPECT_EQ(iSharing, 2);
+    };
+    std::jthread sharer(ShareUntilAnotherDoes);
+    ShareUntilAnotherDoes();
+    sharer.join();
+    {
+        const CoreSharedMutexLock alone(mutex, CoreSharedMutexLock::ALONE);
+        const CoreSharedMutexLock shared(mutex, CoreSharedMutexLock::SHARED);
+        const CoreSharedMutexLock again(mutex, CoreSharedMutexLock::ALONE);
+        EXPECT_TRUE(mutex.IsLockedByThisThread());
+    }
+    EXPECT_FALSE(mutex.IsLockedByThisThread());
+    std::thread([&] { const CoreSharedMutexLock alone(mutex, CoreSharedMutexLock::ALONE); }).join();
 }
 
 TEST(CoreSemaphore, Counts)

@@ -2,13 +2,20 @@
 
 #include "core/CoreException.h"
 #include "core/StringUtil.h"
+#include "file/CoreFileDriver.h"
+#include "file/CoreFileObj.h"
+#include "file/DirectFilenameDB.h"
 #include "file/FilenameDB.h"
 #include "file/TreeFiles.h"
 #include "support/GameRoot.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace testing;
@@ -269,6 +276,137 @@ TEST_F(CoreFileManagerTest, FilesCanBeUsedWhileAnotherThreadMounts)
         ASSERT_TRUE(WriteToTree(sPath, sPath));
         ASSERT_EQ(ReadFromTree(sPath), sPath);
     }
+}
+
+// Where threads wait for each other: each that comes waits, for a while, until the number expected has come.
+class Meeting
+{
+public:
+    explicit Meeting(int iExpected) : m_iExpected(iExpected) {}
+
+    // False when the others did not come.
+    bool Attend()
+    {
+        std::unique_lock lock(m_Mutex);
+        ++m_iCome;
+        m_Changed.notify_all();
+        return m_Changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_iCome >= m_iExpected; });
+    }
+
+private:
+    const int m_iExpected;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int m_iCome = 0;
+};
+
+Meeting* g_pMeeting = nullptr;
+
+// Storage that takes each opening and each listing to a meeting. Every path is a file of one byte.
+class MeetingDriver : public CoreFileDriver
+{
+public:
+    explicit MeetingDriver(const CStdStr& /*sRoot*/) {}
+
+    std::unique_ptr<CoreFileObj> Open(const CStdStr& /*sPath*/, int /*iMode*/, int& iError) override
+    {
+        if (!g_pMeeting->Attend())
+        {
+            iError = ETIMEDOUT;
+            return nullptr;
+        }
+        return std::make_unique<OneByte>();
+    }
+
+protected:
+    FilenameDB& GetFilenameDB() override { return m_Names; }
+
+private:
+    struct OneByte : CoreFileObj
+    {
+        int Read(void* pBuffer, int iBytes) override
+        {
+            const int iGot = std::min(iBytes, 1 - m_iPosition);
+            std::fill_n(static_cast<char*>(pBuffer), iGot, 'x');
+            m_iPosition += iGot;
+            return iGot;
+        }
+        int Seek(int iOffset) override { return m_iPosition = std::min(iOffset, 1); }
+        int GetFileSize() const override { return 1; }
+        std::unique_ptr<CoreFileObj> Copy() const override { return std::make_unique<OneByte>(*this); }
+        int m_iPosition = 0;
+    };
+
+    struct Names : FilenameDB
+    {
+        Names() : FilenameDB(-1) {}
+        void PopulateFileSet(FileSet& set, const CStdStr& /*sDir*/) override
+        {
+            if (g_pMeeting->Attend())
+                set.Insert({"file"});
+        }
+    } m_Names;
+};
+
+const FileDriverType MEETING_TYPE("MEET", FileDriverType::Create<MeetingDriver>);
+
+// The mounts stay as they are while threads open, list and look up different files: none of them waits for another.
+TEST_F(CoreFileManagerTest, ThreadsOpenAndLookUpDifferentFilesAtOnce)
+{
+    ASSERT_TRUE(FILEMAN->Mount("meet", "(none)", "@meet"));
+    constexpr int THREADS = 3;
+    for (const auto& Use :
+         std::initializer_list<std::function<bool(int)>>{
+             [](int i) { return ReadFromTree(FormatString("@meet/%d", i)) == "x"; },
+             [](int i) { return IsRegularFile(FormatString("@meet/%d/file", i)); },
+             [](int i) { return ListTree(FormatString("@meet/list%d/*", i)) == std::vector<CStdStr>{"file"}; },
+         })
+    {
+        Meeting meeting(THREADS);
+        g_pMeeting = &meeting;
+        std::vector<std::jthread> threads;
+        std::atomic<int> iSucceeded = 0;
+        for (int i = 0; i < THREADS; ++i)
+            threads.emplace_back([&, i] { iSucceeded += Use(i); });
+        threads.clear();
+        EXPECT_EQ(iSucceeded, THREADS);
+    }
+    FILEMAN->Unmount("meet", "(none)", "@meet");
+    g_pMeeting = nullptr;
+}
+
+// A file written into a folder, and one removed, while another thread lists it are in the listing as they are on
+// the disk, whether the disk was read before they changed or after.
+TEST(FilenameDBTest, KeepsWhatChangesWhileADirectoryIsListed)
+{
+    const GameRoot root;
+    root.WriteFile("d/old", "");
+    struct SlowDB : DirectFilenameDB
+    {
+        using DirectFilenameDB::DirectFilenameDB;
+        using DirectFilenameDB::FindCachedName;
+        using DirectFilenameDB::ReplaceCachedEntry;
+        void PopulateFileSet(FileSet& set, const CStdStr& sDir) override
+        {
+            DirectFilenameDB::PopulateFileSet(set, sDir);
+            if (sDir == "d/")
+                listed.Attend() && changed.Attend();
+        }
+        Meeting listed{2}, changed{2};
+    } db(root.GetPath().string());
+
+    std::jthread lister([&] { db.GetFileType("d/old"); });
+    ASSERT_TRUE(db.listed.Attend());
+    EXPECT_EQ(db.FindCachedName("d/old"), CachedName::ABSENT);
+    root.WriteFile("d/new", "");
+    db.ReplaceCachedEntry("d/", {"new"});
+    std::filesystem::remove(root.GetPath("d/old"));
+    db.DelFile("d/old");
+    ASSERT_TRUE(db.changed.Attend());
+    lister.join();
+
+    EXPECT_EQ(db.GetFileType("d/new"), FT_FILE);
+    EXPECT_EQ(db.GetFileType("d/old"), FT_NONE);
 }
 
 TEST(FilenameDBTest, ListsADirectoryAgainOnlyOnceItHasExpired)

@@ -33,6 +33,14 @@
         pause();
 }
 
+[[gnu::noinline]] void ShareForEver(CoreSharedMutex& mutex, CoreSemaphore& held)
+{
+    mutex.LockShared();
+    held.Post();
+    for (;;)
+        pause();
+}
+
 void RunOnWorker(std::function<void()> function)
 {
     static CoreThread worker;
@@ -63,6 +71,20 @@ int main(int argc, char* argv[])
         CoreSemaphore held("held");
         RunOnWorker([&] { HoldForEver(mutex, held); });
         held.Wait();
+        mutex.Lock();
+    }
+    if (sEnd == "sharing")
+    {
+        CoreSharedMutex mutex("Stage");
+        CoreSemaphore held("held");
+        RunOnWorker([&] { ShareForEver(mutex, held); });
+        held.Wait();
+        mutex.Lock();
+    }
+    if (sEnd == "upgrade")
+    {
+        CoreSharedMutex mutex("Stage");
+        mutex.LockShared();
         mutex.Lock();
     }
     sleep(60);

@@ -15,6 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -328,6 +331,26 @@ TEST_F(SongTest, AProfileMayAddFiveDifferentEditsWhichAreKnownByTheirIdentity)
     pSong->FreeAllLoadedFromProfiles();
     EXPECT_EQ(id.ToSteps(pSong, true), nullptr);
     EXPECT_THROW(id.ToSteps(pSong, false, false), CoreException);
+}
+
+// Songs read ahead on other threads make the game forget where charts are while it looks them up.
+TEST_F(SongTest, ChartsAreFoundWhileAnotherThreadForgetsWhereTheyAre)
+{
+    AddSong("G/S", {{"Hard", 5, 8}});
+    Start();
+    const Song* pSong = GetSong("G/S");
+    const Steps* pHard = pSong->GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_HARD);
+    const StepsID id(pHard);
+    std::atomic<bool> bDone = false;
+    const std::jthread forgetter(
+        [&]
+        {
+            while (!bDone)
+                StepsID::ClearCache();
+        });
+    for (int i = 0; i < 200'000; ++i)
+        ASSERT_EQ(id.ToSteps(pSong, false), pHard);
+    bDone = true;
 }
 
 TEST_F(SongTest, AnEditKeepsItsIdentityWhereverItsNotesWereRead)

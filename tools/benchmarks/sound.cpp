@@ -2,6 +2,7 @@
 // with every core kept busy by other programs; and the readers' decoding time beside the bare libraries'. The
 // argument is the number of seconds to play on each driver, each way.
 
+#include "BusyMachine.h"
 #include "core/CoreTimer.h"
 #include "sound/CoreSound.h"
 #include "sound/CoreSoundManager.h"
@@ -12,14 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <mad.h>
 #include <optional>
 #include <set>
 #include <span>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -146,40 +145,6 @@ std::vector<double> FindClickTimes(const std::vector<TestSoundCard::Packet>& pac
     }
     return times;
 }
-
-// Other programs that keep every core busy at the normal priority, while they live.
-class BusyMachine
-{
-public:
-    BusyMachine()
-    {
-        for (unsigned i = 0; i < std::max(std::thread::hardware_concurrency(), 1u); ++i)
-        {
-            const pid_t iChild = fork();
-            if (iChild == 0)
-            {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                volatile unsigned iSpin = 0;
-                while (true)
-                    iSpin = iSpin + 1;
-            }
-            m_viChildren.push_back(iChild);
-        }
-    }
-    BusyMachine(const BusyMachine&) = delete;
-    BusyMachine& operator=(const BusyMachine&) = delete;
-
-    ~BusyMachine()
-    {
-        for (const pid_t iChild : m_viChildren)
-            kill(iChild, SIGKILL);
-        for (const pid_t iChild : m_viChildren)
-            waitpid(iChild, nullptr, 0);
-    }
-
-private:
-    std::vector<pid_t> m_viChildren;
-};
 
 // The breaks in what was heard, from the sound's first frame to its last.
 struct Gaps

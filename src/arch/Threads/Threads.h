@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // What core/CoreThreads.h needs of the operating system. Nothing else uses these.
 
@@ -54,3 +56,7 @@ uint64_t GetThisThreadId();
 // One that lends a real-time waiter's priority to its holder, or one that many ordinary threads share cheaply.
 std::unique_ptr<PlatformMutex> MakeMutex(bool bLendsPriority);
 std::unique_ptr<PlatformSemaphore> MakeSemaphore(int iInitialCount);
+
+// Waits until the condition holds, as long as PlatformMutex::Lock waits; false when it never did.
+bool WaitAsLongAsALock(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                       const std::function<bool()>& condition);

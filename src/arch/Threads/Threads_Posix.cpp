@@ -154,8 +154,7 @@ public:
     bool Wait() override
     {
         std::unique_lock lock(m_Mutex);
-        return std::ranges::any_of(WAITS,
-                                   [&](auto wait) { return m_Posted.wait_for(lock, wait, [this] { return Take(); }); });
+        return WaitAsLongAsALock(m_Posted, lock, [this] { return Take(); });
     }
 
     bool TryWait() override
@@ -198,6 +197,12 @@ uint64_t GetThisThreadId()
     // Every lock asks, so the system call is made once.
     static thread_local const uint64_t iID = gettid();
     return iID;
+}
+
+bool WaitAsLongAsALock(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                       const std::function<bool()>& condition)
+{
+    return std::ranges::any_of(WAITS, [&](auto wait) { return changed.wait_for(lock, wait, condition); });
 }
 
 std::unique_ptr<PlatformMutex> MakeMutex(bool bLendsPriority)
