@@ -67,8 +67,10 @@ def play_a_game(game, song):
     song.play(game)
     pass_through(game, "ScreenEvaluationStage", "ScreenNameEntryTraditional")
     game.press("Left", "Return")
-    pass_through(game, "ScreenEnding")
-    game.wait_for_screen("ScreenTitleMenu")
+    # The ending takes any key for a way to the title, even one still held over from the name entry.
+    if game.wait_for_log(r"Screen (ScreenEnding|ScreenTitleMenu) is ready")[1] == "ScreenEnding":
+        game.press("Return")
+        game.wait_for_screen("ScreenTitleMenu")
 
 
 def fill(folder):
@@ -99,7 +101,8 @@ def test_stats_kept_after_a_failed_save_leave_what_another_machine_saved_on_the_
     (small_card / "Torvell 2").mkdir()
     (small_card / "Torvell 2/Editable.ini").write_text("[Editable]\nDisplayName=Ann\n")
     stats = small_card / "Torvell 2/Stats.xml"
-    game.start_on_title_menu(env=dict(TORVELL_DRIVES=str(drives)), MemoryCards=1, NumArcadeStages=1, **LENIENT)
+    game.start_on_title_menu("--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
+                             env=dict(TORVELL_DRIVES=str(drives)), MemoryCards=1, NumArcadeStages=1, **LENIENT)
 
     (drives / "stick").symlink_to(small_card)
     game.wait_for_log("Memory card of Player 1: ready")
