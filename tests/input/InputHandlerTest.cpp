@@ -115,7 +115,9 @@ TEST_P(KeyboardTest, KeysMadeWhileTheWholeProgramIsStoppedKeepTheirTimes)
     const CoreTimer resumed;
     ASSERT_EQ(stop.iStatus, 0) << stop.sOutput;
     ASSERT_EQ(AwaitChanges(2), Texts({"+Key b", "-Key b"}));
-    EXPECT_NEAR(events[1].ts.Minus(events[0].ts), 0.3, 0.02);
+    // Held for the 0.3 s that the tool waited, which a busy machine may only lengthen; stamped on resuming, the two
+    // would lie together.
+    EXPECT_GT(events[1].ts.Minus(events[0].ts), 0.25f);
     EXPECT_LT(events[1].ts, resumed.Plus(-0.15f));
 }
 
