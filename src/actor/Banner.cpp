@@ -55,7 +55,11 @@ bool Banner::Load(const CoreTextureID& id)
 
     const AnySizeAllowed anySize;
     TEXTUREMAN->VolatileTexture(bannerID);
-    return Sprite::Load(bannerID);
+    const bool bLoaded = Sprite::Load(bannerID);
+    // A file that is no picture shows what no banner shows, not the blank that stands in for it.
+    if (m_pTexture && m_pTexture->IsStandIn() && bannerID.filename != CoreTextureID(GetFallbackPath()).filename)
+        return Load(GetFallbackPath());
+    return bLoaded;
 }
 
 void Banner::LoadFallback()

@@ -60,6 +60,7 @@ void StartEngine(const char* szBuildTime)
     PREFSMAN = new PrefsManager;
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
+    WarnOfUnknownArguments();
 
     // A package may bring preference files of its own.
     g_iPackagesLeftOut = MountPackageFolders("TVL/");

@@ -301,25 +301,27 @@ CStdStr Describe(double fValue)
     return FormatString("%g", fValue);
 }
 
-// A number as written, as far as it goes; nothing when the text holds no number at all.
+// The number that the whole text spells, blanks around it aside; nothing when it spells none.
 std::optional<double> ReadNumber(const CStdStr& sText, bool bWhole)
 {
-    const char* szText = sText.c_str();
+    CStdStr sNumber = sText;
+    TrimChars(sNumber);
+    const char* szText = sNumber.c_str();
     char* szEnd = nullptr;
-    const double fValue = bWhole ? static_cast<double>(std::strtoll(szText, &szEnd, 10)) : StringToFloat(sText);
-    if (bWhole && szEnd == szText)
+    const double fValue = bWhole ? static_cast<double>(std::strtoll(szText, &szEnd, 10))
+                                 : static_cast<double>(std::strtof(szText, &szEnd));
+    if (szEnd == szText || *szEnd != '\0')
         return std::nullopt;
     return fValue;
 }
 
-// What a number read from a file becomes; a warning says why when it is not the number written.
+// What a number read from a file becomes; a warning says why when it is not the number written. Text that is no
+// number, or more than one, leaves the setting as it was.
 template <typename T>
-std::optional<T> CheckNumber(const CStdStr& sText, T current, const Limits& limits, CStdStr& sWhy)
+T CheckNumber(const CStdStr& sText, T current, const Limits& limits, CStdStr& sWhy)
 {
     const std::optional<double> fRead = ReadNumber(sText, std::is_integral_v<T>);
-    if (!fRead)
-        return std::nullopt; // not a number: the value stays as it was
-    if (!std::isfinite(*fRead))
+    if (!fRead || !std::isfinite(*fRead))
     {
         sWhy = Describe(static_cast<double>(current));
         return current;
@@ -333,6 +335,60 @@ std::optional<T> CheckNumber(const CStdStr& sText, T current, const Limits& limi
         static_cast<T>(range.repair == TO_BOUND ? std::clamp(fValue, range.fLowest, range.fHighest) : limits.fDefault);
     sWhy = Describe(static_cast<double>(fixed));
     return fixed;
+}
+
+// A switch is a whole number, and on unless it is 0.
+bool CheckSwitch(const CStdStr& sText, bool bCurrent, CStdStr& sWhy)
+{
+    const std::optional<double> fRead = ReadNumber(sText, true);
+    if (fRead)
+        return *fRead != 0;
+    sWhy = bCurrent ? "1" : "0";
+    return bCurrent;
+}
+
+// Every section and key that the files may hold, each with its value, as a save writes them.
+void SetEveryKey(const PrefsValues& values, IniFile& ini)
+{
+    ForEachStoredValue(values, [&ini](const char* szSection, const CStdStr& sKey, const auto& value, const auto&)
+                       { ini.SetValue(szSection, sKey, value); });
+    ini.SetValue(OPTIONS, "EasterEggs", false);
+    ini.SetValue(OPTIONS, "UseUnlockSystem", true);
+    PreferenceBase::WriteAllTo(ini);
+}
+
+// "[Debug] LogToDisk=1"; the main section goes without saying.
+CStdStr DescribeLine(const CStdStr& sSection, const CStdStr& sKey, const CStdStr& sValue)
+{
+    const CStdStr sWhere = sSection == OPTIONS ? CStdStr() : "[" + sSection + "] ";
+    return sWhere + sKey + "=" + sValue;
+}
+
+// The warning for a line that names no setting, with the one that it most likely meant.
+CStdStr DescribeUnknownLine(const IniFile& known, const CStdStr& sPath, const CStdStr& sSection, const CStdStr& sKey,
+                            const CStdStr& sValue)
+{
+    CStdStr sWarning = FormatString("%s: %s is not a setting of this game and does nothing", sPath.c_str(),
+                                    DescribeLine(sSection, sKey, sValue).c_str());
+
+    std::vector<CStdStr> asKeys, asSections;
+    for (const auto& [sKnownSection, keys] : known.GetSections())
+        for (const auto& [sKnownKey, sUnused] : keys)
+        {
+            asKeys.push_back(sKnownKey);
+            asSections.push_back(sKnownSection);
+        }
+    const CStdStr sMeant = FindNearestName(sKey, asKeys);
+    if (sMeant.empty())
+        return sWarning + ".";
+
+    const CStdStr& sMeantSection = asSections[std::ranges::find(asKeys, sMeant) - asKeys.begin()];
+    const bool bOtherSection = sMeantSection != sSection;
+    sWarning +=
+        FormatString("; did you mean %s%s?", bOtherSection ? ("[" + sMeantSection + "] ").c_str() : "", sMeant.c_str());
+    if (sMeant.EqualsNoCase(sKey) && sMeantSection.EqualsNoCase(sSection))
+        sWarning += " Sections and settings are told apart by case.";
+    return sWarning;
 }
 
 // These stay out of the user's file until they are changed, so that a later version can choose better defaults.
@@ -370,6 +426,7 @@ PrefsManager::PrefsManager()
 void PrefsManager::Init()
 {
     static_cast<PrefsValues&>(*this) = PrefsValues();
+    m_UnknownLines.clear();
     g_bAutoRestart = false;
     PreferenceBase::LoadAllDefaults();
 }
@@ -391,22 +448,22 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
                        [&](const char* szSection, const CStdStr& sKey, auto& value, const std::optional<Limits>& limits)
                        {
                            using T = std::remove_cvref_t<decltype(value)>;
+                           CStdStr sText, sReplacement;
+                           if (!ini.GetValue(szSection, sKey, sText))
+                               return;
                            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
                            {
-                               CStdStr sText, sReplacement;
-                               if (!ini.GetValue(szSection, sKey, sText))
-                                   return;
                                ASSERT(limits);
-                               const std::optional<T> checked = CheckNumber(sText, value, *limits, sReplacement);
-                               if (!checked)
-                                   return;
-                               value = *checked;
-                               if (!sReplacement.empty())
-                                   WarnOnce(FormatString("%s: %s=%s makes no sense; using %s.", sPath.c_str(),
-                                                         sKey.c_str(), sText.c_str(), sReplacement.c_str()));
+                               value = CheckNumber(sText, value, *limits, sReplacement);
                            }
+                           else if constexpr (std::is_same_v<T, bool>)
+                               value = CheckSwitch(sText, value, sReplacement);
                            else
-                               ini.GetValue(szSection, sKey, value);
+                               value = sText;
+                           if (!sReplacement.empty())
+                               WarnOnce(FormatString("%s: %s makes no sense; using %s.", sPath.c_str(),
+                                                     DescribeLine(szSection, sKey, sText).c_str(),
+                                                     sReplacement.c_str()));
                        });
 
     m_bEasterEggs = false;
@@ -415,6 +472,30 @@ void PrefsManager::ReadPrefsFromFile(const CStdStr& sPath)
         ConvertBackslashes(sMountPoint);
 
     PreferenceBase::ReadAllFrom(ini);
+    CheckForUnknownLines(ini);
+}
+
+void PrefsManager::CheckForUnknownLines(const IniFile& ini)
+{
+    // The game's own settings share the static file, and are read apart.
+    const CStdStr& sPath = ini.GetPath();
+    if (sPath == STATIC_PATH)
+        return;
+    const bool bUsersFile = sPath == USER_PATH;
+    if (bUsersFile)
+        m_UnknownLines.clear();
+
+    IniFile known;
+    SetEveryKey(PrefsValues(), known);
+    for (const auto& [sSection, keys] : ini.GetSections())
+        for (const auto& [sKey, sValue] : keys)
+        {
+            if (CStdStr sUnused; known.GetValue(sSection, sKey, sUnused))
+                continue;
+            WarnOnce(DescribeUnknownLine(known, sPath, sSection, sKey, sValue));
+            if (bUsersFile)
+                m_UnknownLines.push_back({sSection, sKey, sValue});
+        }
 }
 
 void PrefsManager::WarnOnce(const CStdStr& sWarning)
@@ -440,12 +521,11 @@ void PrefsManager::GiveHeldWarnings()
 bool PrefsManager::SaveGlobalPrefsToDisk() const
 {
     IniFile ini;
-    ForEachStoredValue(*this, [&ini](const char* szSection, const CStdStr& sKey, const auto& value, const auto&)
-                       { ini.SetValue(szSection, sKey, value); });
+    SetEveryKey(*this, ini);
     DropUnchangedDeviceKeys(*this, ini);
-    ini.SetValue(OPTIONS, "EasterEggs", false);
-    ini.SetValue(OPTIONS, "UseUnlockSystem", true);
-    PreferenceBase::WriteAllTo(ini);
+    // Perhaps a setting of a later version, or one mistyped that the player means to put right.
+    for (const UnknownLine& line : m_UnknownLines)
+        ini.SetValue(line.sSection, line.sKey, line.sValue);
     return ini.WriteFile(USER_PATH);
 }
 

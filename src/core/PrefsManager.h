@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+class IniFile;
+
 // Every user and operator setting with its built-in default. A member is named after its key in the preference
 // files. Settings with several choices are plain numbers, whose meaning belongs to the code that uses them. What
 // each number may be, and what it becomes otherwise, stands beside its key in the table of keys that reads them.
@@ -280,9 +282,18 @@ public:
     CStdStr GetSoundDrivers() const;
 
 private:
+    // Warns of each line that names no setting, with the setting that it most likely meant. Those of the user's
+    // file are kept, to be written back as they stand.
+    void CheckForUnknownLines(const IniFile& ini);
     // Tells of a number that gave way, once however often the files are read.
     void WarnOnce(const CStdStr& sWarning);
     void GiveHeldWarnings();
+
+    struct UnknownLine
+    {
+        CStdStr sSection, sKey, sValue;
+    };
+    std::vector<UnknownLine> m_UnknownLines;
 
     std::set<CStdStr> m_asWarningsGiven;
     // Start-up reads the files before the log has files to write to; what that read finds waits for the next.

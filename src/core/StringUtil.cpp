@@ -245,6 +245,46 @@ float StringToFloat(const std::string& s)
     return std::strtof(s.c_str(), nullptr);
 }
 
+namespace
+{
+// Letters added, dropped or changed to turn one text into the other, case aside.
+size_t CountEdits(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+        {
+            const bool bSame = EqualsNoCase(a.substr(i - 1, 1), b.substr(j - 1, 1));
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (bSame ? 0 : 1)});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+} // namespace
+
+CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asNames)
+{
+    // One slip in a short name, more in a long one.
+    const size_t iMostEdits = std::max<size_t>(2, sTyped.size() / 4);
+    const CStdStr* pNearest = nullptr;
+    size_t iFewest = iMostEdits + 1;
+    for (const CStdStr& sName : asNames)
+    {
+        const size_t iEdits = CountEdits(sTyped, sName);
+        if (iEdits < iFewest)
+        {
+            pNearest = &sName;
+            iFewest = iEdits;
+        }
+    }
+    return pNearest ? *pNearest : CStdStr();
+}
+
 void SortStrings(std::vector<CStdStr>& asList, bool bAscending)
 {
     std::stable_sort(asList.begin(), asList.end(),

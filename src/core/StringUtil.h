@@ -68,6 +68,10 @@ float StringToFloat(const std::string& s);
 // Stable and caseless.
 void SortStrings(std::vector<CStdStr>& asList, bool bAscending = true);
 
+// Of the names, the one that a misspelling most likely meant: the fewest letters added, dropped or changed, case
+// aside, and few enough for the length. Empty when none is that near. The earlier name wins a tie.
+CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asNames);
+
 // A CRC-32 that starts at 0 and is not inverted. Caches and profiles store these values, so it must not change.
 uint32_t GetStringHash(std::string_view s);
 

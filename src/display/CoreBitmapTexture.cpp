@@ -20,13 +20,16 @@ namespace
 constexpr int SMALLEST_TEXTURE_SIDE = 8;
 constexpr int BLANK_SIDE = 64;
 
-std::unique_ptr<CoreSurface> LoadImageOrBlank(const CStdStr& sPath)
+std::unique_ptr<CoreSurface> LoadImageOrBlank(const CStdStr& sPath, bool& bBlank)
 {
     CStdStr sError;
-    if (auto pImage = CoreSurface_Load::LoadFile(sPath, sError))
+    auto pImage = CoreSurface_Load::LoadFile(sPath, sError);
+    bBlank = !pImage;
+    if (pImage)
         return pImage;
 
-    LOG->Warn("CoreBitmapTexture: Couldn't load %s: %s", sPath.c_str(), sError.c_str());
+    if (CoreSurface_Load::IsFirstWarningAbout(sPath))
+        LOG->Warn("CoreBitmapTexture: Couldn't load %s: %s", sPath.c_str(), sError.c_str());
     return MakeBlankSurface(BLANK_SIDE, BLANK_SIDE);
 }
 
@@ -133,7 +136,7 @@ void CoreBitmapTexture::GetResolutionFromFileName(const CStdStr& sPath, int* piW
 void CoreBitmapTexture::Create()
 {
     CoreTextureID actualID = m_ID;
-    std::unique_ptr<CoreSurface> pImage = LoadImageOrBlank(m_ID.filename);
+    std::unique_ptr<CoreSurface> pImage = LoadImageOrBlank(m_ID.filename, m_bStandIn);
     if (actualID.bHotPinkColorKey)
         ApplyColorKey(pImage);
     FitAlphaBits(*pImage, actualID);

@@ -29,6 +29,8 @@ public:
     virtual void SetPlaybackRate(float /*fRate*/) {}
     virtual bool IsAMovie() const { return false; }
     virtual bool IsPlaying() const { return false; }
+    // A blank in place of a picture that could not be read.
+    bool IsStandIn() const { return m_bStandIn; }
 
     const CoreTextureID& GetID() const { return m_ID; }
 
@@ -63,6 +65,7 @@ protected:
     int m_iTextureWidth = 0, m_iTextureHeight = 0;
     int m_iImageWidth = 0, m_iImageHeight = 0;
     int m_iFramesWide = 0, m_iFramesHigh = 0;
+    bool m_bStandIn = false;
     std::vector<RectF> m_TextureCoordRects;
 
 private:

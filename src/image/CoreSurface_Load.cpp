@@ -6,6 +6,8 @@
 #include "image/ImageFile.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 using namespace CoreSurfaceUtils;
 
@@ -41,6 +43,15 @@ bool OpenImage(CoreFile& file, const CStdStr& sPath, CStdStr& sError)
 }
 } // namespace
 
+bool CoreSurface_Load::IsFirstWarningAbout(const CStdStr& sPath)
+{
+    // Banners are read ahead on other threads.
+    static std::mutex mutex;
+    static std::set<CStdStr> asWarnedOf;
+    const std::scoped_lock lock(mutex);
+    return asWarnedOf.insert(sPath).second;
+}
+
 CStdStr CoreSurfaceUtils::DescribeInvalidSize(int64_t iWidth, int64_t iHeight)
 {
     return "invalid image size " + std::to_string(iWidth) + "x" + std::to_string(iHeight);
@@ -62,9 +73,11 @@ std::unique_ptr<CoreSurface> CoreSurface_Load::LoadWithFormat(const CStdStr& sPa
     const OpenResult result =
         OpenImage(file, sPath, sError) ? pFormat->pRead(file, ret, bHeaderOnly, sError) : OPEN_FAILED;
     bKeepTrying = result == OPEN_UNKNOWN_FORMAT;
-    if (result == OPEN_OK)
+    if (result == OPEN_OK || result == OPEN_CUT_SHORT)
     {
         ASSERT(ret);
+        if (result == OPEN_CUT_SHORT && IsFirstWarningAbout(sPath))
+            LOG->Warn("The picture \"%s\" ends early; only the part before its end is shown.", sPath.c_str());
         return ret;
     }
 

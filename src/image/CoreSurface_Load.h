@@ -11,8 +11,12 @@ namespace CoreSurface_Load
 std::unique_ptr<CoreSurface> LoadFile(const CStdStr& sPath, CStdStr& sError, bool bHeaderOnly = false);
 
 // Runs the one reader "bmp", "gif", "jpg" or "png". On failure bKeepTrying tells whether another might succeed.
+// A file that ends before its picture does gives what came before, with a warning.
 std::unique_ptr<CoreSurface> LoadWithFormat(const CStdStr& sPath, const CStdStr& sFormat, bool bHeaderOnly,
                                             CStdStr& sError, bool& bKeepTrying);
+
+// True the first time that it is asked about a file, so that a picture shown on every screen is warned of once.
+bool IsFirstWarningAbout(const CStdStr& sPath);
 } // namespace CoreSurface_Load
 
 // Reads XPM text from a list of lines that ends with a null entry.

@@ -141,8 +141,8 @@ struct RowPass
 constexpr RowPass PLAIN_PASSES[] = {{0, 1}};
 constexpr RowPass INTERLACED_PASSES[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
-// Pixels that the data doesn't reach stay 0.
-void DecodeRows(LzwDecoder& decoder, std::span<const RowPass> passes, CoreSurface& surface)
+// Pixels that the data doesn't reach stay 0. False when there are such pixels.
+bool DecodeRows(LzwDecoder& decoder, std::span<const RowPass> passes, CoreSurface& surface)
 {
     for (const RowPass& pass : passes)
         for (int y = pass.iStart; y < surface.h; y += pass.iStep)
@@ -150,9 +150,10 @@ void DecodeRows(LzwDecoder& decoder, std::span<const RowPass> passes, CoreSurfac
             {
                 const int iIndex = decoder.GifLzwReadByte();
                 if (iIndex < 0)
-                    return;
+                    return false;
                 surface.GetRow(y)[x] = iIndex;
             }
+    return true;
 }
 
 // Reads up to and including the first image.
@@ -254,9 +255,9 @@ private:
         *pSurface->fmt.palette = m_Palette;
 
         LzwDecoder decoder(m_File, iCodeSize);
-        DecodeRows(decoder, iFlags & FLAG_INTERLACED ? std::span<const RowPass>(INTERLACED_PASSES) : PLAIN_PASSES,
-                   *pSurface);
-        return OPEN_OK;
+        const bool bWhole = DecodeRows(
+            decoder, iFlags & FLAG_INTERLACED ? std::span<const RowPass>(INTERLACED_PASSES) : PLAIN_PASSES, *pSurface);
+        return bWhole || !m_File.AtEOF() ? OPEN_OK : OPEN_CUT_SHORT;
     }
 
     CoreFile& m_File;

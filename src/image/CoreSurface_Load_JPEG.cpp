@@ -47,6 +47,8 @@ public:
     const CStdStr& GetError() const { return m_sError; }
     // Whether the file turned out to be a JPEG file, so that a failure is this reader's to explain.
     bool IsJpeg() const { return m_bIsJpeg; }
+    // Whether the data ran out before the picture's end, so that the rest of it was made up.
+    bool IsCutShort() const { return m_bCutShort; }
 
 private:
     bool ReadHeader()
@@ -121,6 +123,7 @@ private:
 
             // Show as much as there is of a file that was cut short.
             WARNMS(pInfo, JWRN_JPEG_EOF);
+            self.m_bCutShort = true;
             self.m_Buffer[0] = 0xFF;
             self.m_Buffer[1] = JPEG_EOI;
             iGot = 2;
@@ -152,6 +155,7 @@ private:
     JOCTET m_Buffer[4096];
     bool m_bStartOfFile = true;
     bool m_bIsJpeg = false;
+    bool m_bCutShort = false;
 
     jpeg_decompress_struct m_Info{};
     jpeg_error_mgr m_ErrorManager{};
@@ -168,8 +172,8 @@ OpenResult CoreSurface_Load_JPEG(CoreFile& file, std::unique_ptr<CoreSurface>& p
     JpegReader reader(file);
     pSurface = reader.Read();
     if (pSurface)
-        return OPEN_OK;
+        return reader.IsCutShort() ? OPEN_CUT_SHORT : OPEN_OK;
 
-    sError = reader.GetError();
+    sError = reader.IsCutShort() ? "the file ends early: " + reader.GetError() : reader.GetError();
     return reader.IsJpeg() ? OPEN_FAILED : OPEN_UNKNOWN_FORMAT;
 }

@@ -11,7 +11,8 @@ enum OpenResult
 {
     OPEN_OK,
     OPEN_UNKNOWN_FORMAT, // another reader may know it
-    OPEN_FAILED          // unreadable, or of this format and broken
+    OPEN_FAILED,         // unreadable, or of this format and broken
+    OPEN_CUT_SHORT       // a surface was made, but the file ended before the picture did
 };
 
 // False on an error and on a short count.

@@ -16,8 +16,17 @@ namespace
 {
 constexpr size_t MAX_RECENT_SCORES_SAVED = 100;
 
-// The statistics file that this thread reads, named in the warnings about it.
-thread_local CStdStr t_sReadingPath;
+// Beyond these, a damaged file's places are only counted, so that a file of thousands of broken entries neither
+// floods the log nor takes long to describe.
+constexpr int MOST_PLACES_TOLD = 20;
+
+// The statistics file that this thread reads, named in the warnings about it, and how many places were wrong.
+struct Reading
+{
+    CStdStr sPath;
+    int iErrors = 0;
+};
+thread_local Reading t_Reading;
 
 // Where an element lies in the file, as "Stats > SongScores > Song 3": each name counts among its same-named
 // neighbours, where it has any.
@@ -42,8 +51,9 @@ CStdStr DescribePlace(const XmlNode* pNode)
 // What is wrong is skipped; the rest of the file is still read.
 void WarnParseError(const XmlNode* pNode, const CStdStr& sProblem, const char* szOutcome = "it is skipped")
 {
-    LOG->Warn("Error parsing \"%s\" at %s: %s; %s.", t_sReadingPath.c_str(), DescribePlace(pNode).c_str(),
-              sProblem.c_str(), szOutcome);
+    if (++t_Reading.iErrors <= MOST_PLACES_TOLD)
+        LOG->Warn("Error parsing \"%s\" at %s: %s; %s.", t_Reading.sPath.c_str(), DescribePlace(pNode).c_str(),
+                  sProblem.c_str(), szOutcome);
 }
 
 // Recent scores that can't be kept, because they name nothing that could be played again.
@@ -306,7 +316,7 @@ std::unique_ptr<XmlNode> Profile::SaveStatsXmlCreateNode() const
 
 bool Profile::LoadStatsXmlFromNode(const XmlNode* pRoot, const CStdStr& sPath)
 {
-    t_sReadingPath = sPath;
+    t_Reading = {sPath};
     if (pRoot->m_sName != "Stats")
     {
         // A web page in the file's place holds no statistics, but is not damage either.
@@ -335,6 +345,8 @@ bool Profile::LoadStatsXmlFromNode(const XmlNode* pRoot, const CStdStr& sPath)
         else
             LOG->Warn("Failed to read section %s", szName);
     }
+    if (const int iUntold = t_Reading.iErrors - MOST_PLACES_TOLD; iUntold > 0)
+        LOG->Warn("Error parsing \"%s\": %d more places are wrong and skipped.", sPath.c_str(), iUntold);
     return bComplete;
 }
 

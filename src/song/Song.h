@@ -92,12 +92,14 @@ public:
     CStdStr GetBackgroundPath() const { return GetSongAssetPath(m_sBackgroundFile, m_sSongDir); }
     CStdStr GetCDTitlePath() const { return GetSongAssetPath(m_sCDTitleFile, m_sSongDir); }
     static CStdStr GetSongAssetPath(const CStdStr& sFile, const CStdStr& sSongDir);
-    // These ask the file system.
+    // These ask the file system. A banner must also have been a picture when the folder was last read.
     bool HasMusic() const { return HasAsset(m_sMusicFile); }
-    bool HasBanner() const { return HasAsset(m_sBannerFile); }
+    bool HasBanner() const { return m_bHasBanner && HasAsset(m_sBannerFile); }
     bool HasLyrics() const { return HasAsset(m_sLyricsFile); }
     bool HasBackground() const { return HasAsset(m_sBackgroundFile); }
     bool HasCDTitle() const { return HasAsset(m_sCDTitleFile); }
+    // Whether the file that the song names is there, and inside the game's root.
+    bool HasAsset(const CStdStr& sFile) const;
 
     // Native or transliterated, as the ShowNative preference says.
     const CStdStr& GetDisplayMainTitle() const;
@@ -195,7 +197,8 @@ public:
     float m_fDisplayBpmLow = 0, m_fDisplayBpmHigh = 0;
 
     CStdStr m_sBannerFile, m_sLyricsFile, m_sBackgroundFile, m_sCDTitleFile;
-    bool m_bHasMusic = false, m_bHasBanner = false; // as found when the folder was last read
+    // As found when the folder was last read; a banner that was no picture counts as none.
+    bool m_bHasMusic = false, m_bHasBanner = false;
 
     TimingData m_Timing;
     std::vector<BackgroundChange> m_BackgroundChanges; // sorted by beat
@@ -205,7 +208,6 @@ public:
 private:
     Song& operator=(Song&&);
 
-    bool HasAsset(const CStdStr& sFile) const;
     bool LoadFromCache();
     bool ReadChartFile(Reading& reading);
     bool SaveToCacheFile(const Reading& reading);

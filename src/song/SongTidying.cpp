@@ -167,7 +167,7 @@ void FindImageByName(const FolderNames& folder, std::initializer_list<const char
 void FindAssetsByName(Song& song, const FolderNames& folder)
 {
     CHECKPOINT_M("Looking for images...");
-    if (!song.HasBanner())
+    if (!song.HasAsset(song.m_sBannerFile))
         FindImageByName(folder, {"*banner*", "* BN"}, song.m_sBannerFile);
     if (!song.HasBackground())
         FindImageByName(folder, {"*bg*", "*background*"}, song.m_sBackgroundFile);
@@ -204,7 +204,7 @@ void AssignImageBySize(Song& song, const CStdStr& sName)
 
     if (!song.HasBackground() && LooksLikeBackground(pHeader->w, pHeader->h))
         song.m_sBackgroundFile = sName;
-    else if (!song.HasBanner() && LooksLikeBanner(pHeader->w, pHeader->h))
+    else if (!song.HasAsset(song.m_sBannerFile) && LooksLikeBanner(pHeader->w, pHeader->h))
         song.m_sBannerFile = sName;
     else if (!song.HasCDTitle() && LooksLikeCDTitle(pHeader->w, pHeader->h))
         song.m_sCDTitleFile = sName;
@@ -214,7 +214,7 @@ void FindImagesBySize(Song& song, const FolderNames& folder, const std::set<CStd
 {
     for (const CStdStr& sName : GetImageDirListing(folder, "*"))
     {
-        if (song.HasBanner() && song.HasCDTitle() && song.HasBackground())
+        if (song.HasAsset(song.m_sBannerFile) && song.HasCDTitle() && song.HasBackground())
             return;
         const bool bTaken = sName.EqualsNoCase(song.m_sBannerFile) || sName.EqualsNoCase(song.m_sBackgroundFile) ||
                             sName.EqualsNoCase(song.m_sCDTitleFile);
@@ -231,6 +231,17 @@ void FindMovie(Song& song, const FolderNames& folder)
     if (names.size() == 1)
         song.AddBackgroundChange(
             {.m_fStartBeat = 0, .m_sBGName = names[0], .m_bFadeLast = true, .m_bRewindMovie = true, .m_bLoop = false});
+}
+
+// A banner that is not, as a text saved under a picture's name, would show as a blank.
+bool IsPicture(const CStdStr& sPath)
+{
+    CStdStr sError;
+    if (CoreSurface_Load::LoadFile(sPath, sError, true))
+        return true;
+    LOG->Warn("The banner \"%s\" is not a picture that can be read (%s); the song is shown without one.", sPath.c_str(),
+              sError.c_str());
+    return false;
 }
 
 // Ahead of the song's turn, only the reading and reducing of the image.
@@ -273,7 +284,7 @@ void Song::TidyUpData(const std::set<CStdStr>& imagesNotToUse)
     FindImagesBySize(*this, folder, imagesNotToUse);
 
     m_bHasMusic = HasMusic();
-    m_bHasBanner = HasBanner();
+    m_bHasBanner = HasAsset(m_sBannerFile) && IsPicture(GetBannerPath());
     if (m_bHasBanner)
         CacheBanner(GetBannerPath());
 

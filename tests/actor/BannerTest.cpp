@@ -64,3 +64,23 @@ TEST_F(BannerTest, ShowsTheCachedCopyUntilTheFullOneIsLoaded)
     EXPECT_FALSE(banner.LoadFromCachedBanner("first.bmp"));
     EXPECT_EQ(banner.GetLatestBanner().GetTexturePath(), "first.bmp");
 }
+
+// As a banner file that turned into text after the song was read: what no banner shows, and one warning.
+TEST_F(BannerTest, AFileThatIsNoPictureShowsTheFallback)
+{
+    root.WriteFile("words.png", "This is where the banner will go.\n");
+    Banner banner;
+    FadingBanner fading;
+    for (int i = 0; i < 2; ++i)
+    {
+        banner.Load("words.png");
+        EXPECT_THAT(banner.GetTexturePath(), testing::HasSubstr("fallback banner"));
+        banner.Load("first.bmp");
+        EXPECT_FALSE(fading.LoadFromCachedBanner("words.png"));
+        EXPECT_THAT(fading.GetLatestBanner().GetTexturePath(), testing::HasSubstr("fallback banner"));
+        fading.Load("first.bmp");
+    }
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_NE(sWarnings.find("Couldn't load words.png"), std::string::npos);
+    EXPECT_EQ(sWarnings.find("Couldn't load words.png"), sWarnings.rfind("Couldn't load words.png"));
+}

@@ -23,6 +23,24 @@ TEST(CommandLine, OptionsAreFoundByCaselessNameAndPosition)
     ProgramArguments.clear();
 }
 
+TEST(CommandLine, WhatIsNoOptionIsWarnedOfWithTheOptionMeant)
+{
+    const GameRoot root;
+    ProgramArguments = {"torvell", "--runsever=Hall", "--NETIP=1.2.3.4", "-listen", "--frobnicate", "Songs"};
+    WarnOfUnknownArguments();
+    ProgramArguments.clear();
+
+    const std::string sWarnings = root.GetWarnings();
+    for (const char* szWarning :
+         {"The command line's \"--runsever=Hall\" is not an option of this game and does nothing; did you mean "
+          "--runserver?",
+          "\"-listen\" is not an option of this game and does nothing; did you mean --listen?",
+          "\"--frobnicate\" is not an option of this game and does nothing.",
+          "\"Songs\" is not an option of this game and does nothing."})
+        EXPECT_THAT(sWarnings, testing::HasSubstr(szWarning));
+    EXPECT_THAT(sWarnings, testing::Not(testing::HasSubstr("NETIP")));
+}
+
 TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTopAndUnreadableOnesLeftOut)
 {
     GameRoot root;

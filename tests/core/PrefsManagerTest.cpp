@@ -175,6 +175,15 @@ TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
         {"SoundWriteAhead=-5", 0},
         {"MaxHighScoresPerListForMachine=-5", 1},
         {"MaxHighScoresPerListForMachine=5000", 100},
+        // more than a number, or none at all: as it was, and not its leading digits
+        {"RegenComboAfterMiss=5abc", 5},
+        {"RegenComboAfterFail=12abc", 10},
+        {"ProgressiveLifebar=0x8", 0},
+        {"NumGradeTiersUsed=1e1", 7},
+        {"BGBrightness=0.5x", 0.8f},
+        {"NumArcadeStages=", 3},
+        {"EventMode=yes", 0},
+        {"ShowBanners=true", 1},
     };
     for (const Repair& repair : REPAIRS)
     {
@@ -189,7 +198,8 @@ TEST_F(PrefsManagerTest, EveryNumberKeepsToARangeThatPlayCanLiveWith)
          {"JudgeWindowScale=0.2", "JudgeWindowScale=2.5", "JudgeWindowAdd=0.01", "GlobalOffsetSeconds=-1",
           "GlobalOffsetSeconds=2.5", "NumArcadeStages=7", "RefreshRate=144", "SoundWriteAhead=4096",
           "MusicWheelSwitchSpeed=25", "MaxHighScoresPerListForMachine=50", "CoinsPerCredit=8", "BGBrightness=0",
-          "GradePercentTier07=-99999", "LifeDeltaPercentChangeMiss=-2" /* one miss fails */})
+          "GradePercentTier07=-99999", "LifeDeltaPercentChangeMiss=-2" /* one miss fails */, "NumArcadeStages= 5 ",
+          "NumGradeTiersUsed=+4", "JudgeWindowScale=1e0"})
     {
         const auto [fSaved, sWarnings] = ReadAlone(szLine);
         EXPECT_FLOAT_EQ(fSaved, StringToFloat(SplitString(szLine, "=", false)[1])) << szLine;
@@ -220,6 +230,63 @@ TEST_F(PrefsManagerTest, ReadingTheFilesAgainWarnsOfTheSameSlipOnce)
         }
         EXPECT_EQ(prefs.m_fJudgeWindowScale, 1);
     }
+}
+
+TEST_F(PrefsManagerTest, LinesThatNameNoSettingAreWarnedOfAndKeptInTheUsersFile)
+{
+    m_Root.WriteFile("Data/Defaults.ini", "[Options]\nEvenMode=1\n");
+    const std::string sUsers = "[Options]\nGlobalOfsetSeconds=-0.040\nNumArcadeStages=4\nFutureSetting=7\n"
+                               "[options]\nnumarcadestages=8\n[Debug]\nLogToDisc=0\nTimestamping=1\nNumBackgrounds=3\n";
+    m_Root.WriteFile("Data/Torvell.ini", sUsers);
+    // The game's own settings, which are read apart.
+    m_Root.WriteFile("Data/Static.ini", "[Options]\nGame=dance\n[dance]\nTheme=default\n");
+    PrefsManager prefs;
+    EXPECT_EQ(std::tuple(prefs.m_fGlobalOffsetSeconds, prefs.m_iNumArcadeStages, prefs.m_bEventMode),
+              std::tuple(0.f, 4, false));
+    EXPECT_EQ(prefs.m_iNumBackgrounds, 8);
+
+    const char* WARNINGS[] = {
+        "Data/Torvell.ini: GlobalOfsetSeconds=-0.040 is not a setting of this game and does nothing; did you mean "
+        "GlobalOffsetSeconds?",
+        "Data/Torvell.ini: [options] numarcadestages=8 is not a setting of this game and does nothing; did you mean "
+        "[Options] NumArcadeStages? Sections and settings are told apart by case.",
+        "Data/Torvell.ini: [Debug] LogToDisc=0 is not a setting of this game and does nothing; did you mean LogToDisk?",
+        "Data/Torvell.ini: [Debug] NumBackgrounds=3 is not a setting of this game and does nothing; did you mean "
+        "[Options] NumBackgrounds?",
+        "Data/Torvell.ini: FutureSetting=7 is not a setting of this game and does nothing.",
+        "Data/Defaults.ini: EvenMode=1 is not a setting of this game and does nothing; did you mean EventMode?",
+    };
+    prefs.ReadGlobalPrefsFromDisk();
+    const std::string sWarnings = m_Root.GetWarnings();
+    for (const char* szWarning : WARNINGS)
+    {
+        const size_t iFirst = sWarnings.find(szWarning);
+        EXPECT_NE(iFirst, std::string::npos) << szWarning;
+        EXPECT_EQ(sWarnings.find(szWarning, iFirst + 1), std::string::npos) << szWarning;
+    }
+    EXPECT_THAT(sWarnings, Not(AnyOf(HasSubstr("Game="), HasSubstr("Theme="), HasSubstr("Timestamping"))));
+
+    // Only the user's own lines go back into the user's file, as they were.
+    ASSERT_TRUE(prefs.SaveGlobalPrefsToDisk());
+    IniFile saved;
+    ASSERT_TRUE(saved.ReadFile("Data/Torvell.ini"));
+    CStdStr sValue;
+    for (const auto& [szSection, szKey, szValue] :
+         {std::tuple("Options", "GlobalOfsetSeconds", "-0.040"), std::tuple("options", "numarcadestages", "8"),
+          std::tuple("Debug", "LogToDisc", "0"), std::tuple("Debug", "NumBackgrounds", "3"),
+          std::tuple("Options", "FutureSetting", "7")})
+    {
+        EXPECT_TRUE(saved.GetValue(szSection, szKey, sValue) && sValue == szValue) << szKey;
+    }
+    EXPECT_FALSE(saved.GetValue("Options", "EvenMode", sValue));
+    EXPECT_TRUE(saved.GetValue("Options", "NumArcadeStages", sValue) && sValue == "4");
+    EXPECT_EQ(PrefsManager().m_iNumArcadeStages, 4);
+
+    // Forgetting the user's settings forgets these too.
+    ASSERT_TRUE(prefs.ResetToFactoryDefaults());
+    IniFile reset;
+    ASSERT_TRUE(reset.ReadFile("Data/Torvell.ini"));
+    EXPECT_FALSE(reset.GetValue("Options", "FutureSetting", sValue));
 }
 
 TEST_F(PrefsManagerTest, EventModeNeverCharges)

@@ -196,6 +196,48 @@ TEST_F(ImageFileTest, AFileOfAKnownFormatThatItsReaderRefusesSaysWhy)
     EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("cmyk.jpg: Color format \"CMYK\" not supported"));
 }
 
+// As a download or a copy that stopped: the picture keeps its size, and shows what there is of it.
+TEST_F(ImageFileTest, AFileThatEndsEarlyShowsItsStartWithOneWarning)
+{
+    const std::string sPicture = "-seed 7 -size 160x96 plasma:fractal ";
+    const std::string sJpeg = Convert(sPicture, "whole.jpg");
+    const std::string sGif = Convert(sPicture, "whole.gif");
+    const auto pWholeJpeg = Load("whole.jpg", sJpeg);
+    const auto pWholeGif = Load("whole.gif", sGif);
+    ASSERT_TRUE(pWholeJpeg && pWholeGif);
+    EXPECT_THAT(m_Root.GetWarnings(), testing::Not(HasSubstr("ends early")));
+
+    const size_t iJpegData = sJpeg.find("\xFF\xDA") + 14; // where the scan's header ends
+    const std::pair<std::string, std::string> cases[] = {
+        {"half.jpg", sJpeg.substr(0, sJpeg.size() / 2)},
+        {"header.jpg", sJpeg.substr(0, iJpegData)},
+        {"half.gif", sGif.substr(0, sGif.size() / 2)},
+    };
+    for (const auto& [sFile, sBytes] : cases)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto pSurface = Load(sFile, sBytes);
+            ASSERT_TRUE(pSurface) << sFile << ": " << m_sError;
+            EXPECT_EQ(std::pair(pSurface->w, pSurface->h), std::pair(160, 96)) << sFile;
+            // The first row, at least, is all there.
+            const CoreSurface& whole = sFile.ends_with(".gif") ? *pWholeGif : *pWholeJpeg;
+            for (int x = 0; x < whole.w && sFile != "header.jpg"; ++x)
+            {
+                EXPECT_EQ(GetRGBAVAt(*pSurface, x, 0), GetRGBAVAt(whole, x, 0)) << sFile << " " << x;
+            }
+        }
+        const std::string sWarning = "The picture \"" + sFile + "\" ends early; only the part before its end is shown.";
+        const std::string sWarnings = m_Root.GetWarnings();
+        EXPECT_NE(sWarnings.find(sWarning), std::string::npos) << sFile;
+        EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning)) << sFile;
+    }
+
+    // Cut before the picture begins, there is nothing to show.
+    EXPECT_FALSE(Load("start.jpg", sJpeg.substr(0, 100)));
+    EXPECT_THAT(m_sError, HasSubstr("the file ends early"));
+}
+
 TEST_F(ImageFileTest, GifCodeBeyondTheTableEndsThePicture)
 {
     // Three-bit codes: clear, 1, then 7 while the next free code is 6, then 1.

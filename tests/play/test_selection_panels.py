@@ -57,6 +57,34 @@ def test_an_unplayed_chart_says_so_once_and_the_song_options_stand_clear_of_the_
     assert count(screen, BANNER, is_purple) > 1000
 
 
+def is_blank_stand_in(pixel):
+    red, green, blue = pixel
+    return red > 200 and green < 60 and blue > 200
+
+
+def test_a_banner_that_is_no_picture_shows_as_no_banner_does_on_every_screen(game):
+    empty_library(game)
+    song = Song(game, "Words", ["1000", "0100", "0010", "0001"] * 2, BANNER="banner.png")
+    (song.folder / "banner.png").write_text("This is where the banner will go.\n")
+    go_to_wheel(game, "--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional")
+    time.sleep(1)
+    screens = [game.screenshot()]
+    game.press("Return")
+    song.play(game)
+    for name in ("ScreenEvaluationStage", "ScreenNameEntryTraditional"):
+        game.wait_for_screen(name)
+        time.sleep(1)
+        screens.append(game.screenshot())
+        game.press("Return")
+
+    # The fallback banner, as for a song without one.
+    assert count(screens[0], BANNER, is_purple) > 1000
+    for screen in screens:
+        assert count(screen, (0, 0, 640, 480), is_blank_stand_in) == 0
+    said = [warning for warning in game.warnings() if "banner.png" in warning]
+    assert len(said) == 1 and "is not a picture that can be read" in said[0], said
+
+
 def test_the_difficulty_row_of_the_player_options_shows_its_chart_once(game):
     go_to_wheel(game)
     # Chosen, then the options asked for at once.

@@ -47,6 +47,28 @@ def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
     assert list(game.folder.rglob("new.*.new")) == []
 
 
+def test_a_mistyped_option_or_setting_is_named_with_what_was_meant_and_the_line_is_kept(game):
+    with open(game.folder / "Data/Torvell.ini", "a") as ini:
+        ini.write("[Options]\nGlobalOfsetSeconds=-0.040\n[options]\nnumarcadestages=8\n")
+    game.start("--runsever=Hall")
+    game.wait_for_screen("ScreenLogo")
+    game.quit()
+
+    printed = game.read("output.txt")
+    for warning in ('The command line\'s "--runsever=Hall" is not an option of this game and does nothing; '
+                    "did you mean --runserver?",
+                    "Data/Torvell.ini: GlobalOfsetSeconds=-0.040 is not a setting of this game and does nothing; "
+                    "did you mean GlobalOffsetSeconds?",
+                    "Data/Torvell.ini: [options] numarcadestages=8 is not a setting of this game and does nothing; "
+                    "did you mean [Options] NumArcadeStages? Sections and settings are told apart by case."):
+        assert warning in game.warnings(), game.last_words()
+        assert warning in printed
+    saved = game.read("Data/Torvell.ini")
+    assert "\nGlobalOfsetSeconds=-0.040\n" in saved
+    assert "[options]\nnumarcadestages=8\n" in saved
+    assert game.preference("NumArcadeStages") == "3"
+
+
 def test_a_broken_package_and_a_doubled_chart_leave_out_only_themselves(game):
     (game.folder / "TVL").mkdir(exist_ok=True)
     (game.folder / "TVL/download.zip").write_bytes(random.Random(1).randbytes(5000))

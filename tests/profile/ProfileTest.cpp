@@ -142,6 +142,20 @@ TEST_F(ProfileTest, DamagedEntriesAreSkippedAndTheRestCanBeSavedAgain)
     EXPECT_TRUE(loaded.SaveAllToDir("P/", false));
 }
 
+TEST_F(ProfileTest, ThousandsOfBrokenEntriesAreToldOfInAFewPlacesAndACount)
+{
+    std::string sFile = "<Stats><ScreenshotData>";
+    for (int i = 0; i < 5000; ++i)
+        sFile += "<Foo/>";
+    root.WriteFile("P/Stats.xml", sFile + "</ScreenshotData></Stats>");
+    loaded.LoadAllFromDir("P/", false);
+
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasSubstr("at Stats > ScreenshotData > Foo 20: only Screenshot belongs here"));
+    EXPECT_THAT(sWarnings, Not(HasSubstr("Foo 21")));
+    EXPECT_THAT(sWarnings, HasSubstr("Error parsing \"P/Stats.xml\": 4980 more places are wrong and skipped."));
+}
+
 TEST_F(ProfileTest, AFileCutAnywhereLoadsAndIsKept)
 {
     FillEverySection();

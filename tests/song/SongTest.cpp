@@ -81,6 +81,25 @@ TEST_F(SongTest, FindsWhatTheChartFileLeavesOutAndRemembersIt)
     }
 }
 
+// Every screen then shows the fallback banner, as for a song without one; the chart keeps naming the file.
+TEST_F(SongTest, ABannerThatIsNoPictureCountsAsNoneWithOneWarning)
+{
+    AddSong("G/Words", {{"Medium"}}, "#BANNER:banner.png;");
+    root.WriteFile("Songs/G/Words/banner.png", "This is where the banner will go.\n");
+    for (const char* szSource : {"folder", "cache"})
+    {
+        SCOPED_TRACE(szSource);
+        Start();
+        const Song& song = *GetSong("G/Words");
+        EXPECT_FALSE(song.HasBanner());
+        EXPECT_EQ(song.m_sBannerFile, "banner.png");
+    }
+    const std::string sWarning = "The banner \"Songs/G/Words/banner.png\" is not a picture that can be read";
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_NE(sWarnings.find(sWarning), std::string::npos);
+    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+}
+
 TEST_F(SongTest, ChartsThatShareANameKeepTheirOwnNotesThroughEditsAndSaves)
 {
     AddSong("G/S", {{"Hard", 5, 4}, {"Hard", 5, 4}, {"Hard", 6, 8}, {"Hard", 7, 12}, {"Easy", 2, 16}});

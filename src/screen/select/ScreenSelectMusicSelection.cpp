@@ -161,7 +161,7 @@ SelectionPreview::Request ScreenSelectMusic::DescribeSong(const Song* pSong)
     else
         m_BPMDisplay.SetBpmFromSong(pSong);
 
-    return {.sBanner = PREFSMAN->m_bShowBanners ? pSong->GetBannerPath() : "",
+    return {.sBanner = PREFSMAN->m_bShowBanners && pSong->HasBanner() ? pSong->GetBannerPath() : "",
             .sCDTitle = pSong->GetCDTitlePath(),
             .sample = {pSong->GetMusicPath(), &pSong->m_Timing, pSong->m_fMusicSampleStartSeconds,
                        pSong->m_fMusicSampleLengthSeconds}};
