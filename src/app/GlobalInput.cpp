@@ -140,7 +140,7 @@ void DispatchEvent(const InputEvent& event)
         return;
     if (PREFSMAN->m_bEventMode && CodeDetector::EnteredCode(GameI.controller, CODE_BACK_IN_EVENT_MODE))
         MenuI = {PLAYER_1, MENU_BUTTON_BACK};
-    SCREENMAN->Input({event, event.type, GameI, MenuI, StyleI, event.shifted});
+    SCREENMAN->Input({event, event.type, GameI, MenuI, StyleI, event.held});
 }
 } // namespace
 

@@ -35,6 +35,14 @@ public:
     // A time before this one by half of what has passed since.
     [[nodiscard]] CoreTimer HalfAgo() const;
 
+    // Exact, for arithmetic that seconds in a float would round.
+    static constexpr CoreTimer FromMicroseconds(int64_t iMicroseconds)
+    {
+        return CoreTimer(static_cast<int>(iMicroseconds / MICROSECONDS_PER_SECOND),
+                         static_cast<int>(iMicroseconds % MICROSECONDS_PER_SECOND));
+    }
+    int64_t GetMicroseconds() const { return m_iMicroseconds; }
+
     auto operator<=>(const CoreTimer&) const = default;
 
 private:

@@ -47,7 +47,12 @@ void InputFilter::ButtonPressed(const DeviceInput& di, bool bDown)
 void InputFilter::Queue(const DeviceInput& di, InputEventType type)
 {
     const ButtonState* pKeyboard = m_Buttons[DEVICE_KEYBOARD];
-    m_Queue.push_back({di, type, pKeyboard[KEY_LSHIFT].pressed || pKeyboard[KEY_RSHIFT].pressed});
+    const auto IsEitherDown = [pKeyboard](DeviceButton left, DeviceButton right)
+    { return pKeyboard[left].pressed || pKeyboard[right].pressed; };
+    m_Queue.push_back({di,
+                       type,
+                       {pKeyboard[KEY_LSHIFT].pressed, pKeyboard[KEY_RSHIFT].pressed,
+                        IsEitherDown(KEY_LCTRL, KEY_RCTRL), IsEitherDown(KEY_LALT, KEY_RALT)}});
 }
 
 void InputFilter::Update(float fDeltaTime)

@@ -13,7 +13,7 @@ struct ScreenInput
     GameInput GameI;
     MenuInput MenuI;
     StyleInput StyleI;
-    bool shifted = false; // as of this event, not of the frame that handles it
+    ModifierKeys held{}; // as of this event, not of the frame that handles it
 
     bool IsFirstPress() const { return type == IET_FIRST_PRESS; }
     bool IsPressOrRepeat() const { return IsFirstPress() || type == IET_SLOW_REPEAT || type == IET_FAST_REPEAT; }

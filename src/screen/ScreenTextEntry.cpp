@@ -46,7 +46,7 @@ char ScreenTextEntry::GetTypedChar(const ScreenInput& input)
     const char c = input.DeviceI.ToChar();
     if (!std::isprint(static_cast<unsigned char>(c)))
         return 0;
-    if (!input.shifted)
+    if (!input.held.IsShifted())
         return c;
     const size_t iSign = UNSHIFTED.find(c);
     return iSign == std::string_view::npos ? static_cast<char>(std::toupper(c)) : SHIFTED[iSign];

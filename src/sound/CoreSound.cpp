@@ -281,6 +281,9 @@ void CoreSound::AddPositionRecord(int64_t iDriverFrame, int iSourceFrame, int iF
 
 float CoreSound::GetPositionSeconds(bool* pbApproximate, CoreTimer* pTimestamp) const
 {
+    // The main thread may have stalled since the frame's Update, and the driver has mixed on meanwhile.
+    if (m_bPlaying)
+        SOUNDMAN->CatchUp();
     const CoreMutexLock lock(m_Mutex);
     const bool bBoost = pTimestamp && HOOKS;
     if (bBoost)

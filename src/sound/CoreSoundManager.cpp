@@ -46,6 +46,13 @@ void CoreSoundManager::Update(float fDeltaTime)
     DrainPositionQueue();
 }
 
+void CoreSoundManager::CatchUp()
+{
+    const CoreMutexLock lock(m_DeletionMutex);
+    m_pDriver->CatchUp();
+    DrainPositionQueue();
+}
+
 void CoreSoundManager::CommitPlayingPosition(int iID, int64_t iDriverFrame, int iSourceFrame, int iFrames)
 {
     const QueuedPosition position = {iID, iSourceFrame, iFrames, iDriverFrame};

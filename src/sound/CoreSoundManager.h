@@ -86,6 +86,8 @@ private:
 
     void Adopt(std::unique_ptr<CoreSound> pSound);
     void DrainPositionQueue();
+    // Takes in what has been mixed up to now, so that a position asked for long after Update is still exact.
+    void CatchUp();
     void DeleteFinishedSounds();
 
     // Held while a sound starts, stops, finishes or goes away, so that these never overlap.

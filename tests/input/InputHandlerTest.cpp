@@ -102,6 +102,23 @@ TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStallOnlyWithTheThread)
     }
 }
 
+TEST_P(KeyboardTest, KeysMadeWhileTheWholeProgramIsStoppedKeepTheirTimes)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "without the thread, keys are dated by the frames that read them";
+    // A key read as soon as it is made ties the server's clock to ours.
+    Xdotool("key a");
+    ASSERT_THAT(AwaitChanges(2), SizeIs(2));
+
+    const ToolResult stop =
+        root.Run("kill -STOP $PPID; sleep 0.1; xdotool keydown b sleep 0.3 keyup b; sleep 0.2; kill -CONT $PPID");
+    const CoreTimer resumed;
+    ASSERT_EQ(stop.iStatus, 0) << stop.sOutput;
+    ASSERT_EQ(AwaitChanges(2), Texts({"+Key b", "-Key b"}));
+    EXPECT_NEAR(events[1].ts.Minus(events[0].ts), 0.3, 0.02);
+    EXPECT_LT(events[1].ts, resumed.Plus(-0.15f));
+}
+
 TEST_P(KeyboardTest, WithoutAnXWindowKeysComeFromSdl)
 {
     RecordSdlWindowHandle(nullptr);

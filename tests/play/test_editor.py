@@ -21,7 +21,8 @@ def choose_in_main_menu(game, row):
 
 
 def press_while_holding(game, held, *keys):
-    """The editor asks what is held when a frame gets round to a key, so slow frames need time on both sides."""
+    """The editor asks which number keys are held when a frame gets round to a key that moves the cursor, so slow
+    frames need time on both sides."""
     time.sleep(SLOWEST_FRAME)
     with game.holding(held):
         game.press(*keys)
@@ -52,7 +53,9 @@ def test_a_new_chart_is_saved_and_can_be_played_after_a_restart(game):
     game.press("1", "Down", "4", "Down")
     press_while_holding(game, "2", "Down", "Down")
     game.press("F8", "Down", "F10")
-    press_while_holding(game, "Shift_L", "3")
+    # Shift counts as it was at the key, however soon it is let go.
+    with game.holding("Shift_L"):
+        game.press("3", seconds=0)
     choose_in_main_menu(game, SAVE)
     game.wait_for_log("Saved as QN and DWI")
     game.quit()

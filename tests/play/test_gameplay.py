@@ -1,6 +1,8 @@
 """A stage in the real program: how it ends, what it draws, what it sounds like and what auto-sync does to the song's
 file."""
+import os
 import re
+import signal
 import statistics
 import subprocess
 import time
@@ -9,6 +11,7 @@ import wave
 import numpy as np
 import pytest
 from PIL import ImageStat
+from Xlib import X
 
 from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, Song, judged_steps, play_holds_and_mines, sleep_until, start_stage,
                    write_course, write_wav)
@@ -43,6 +46,43 @@ def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
     errors = judged_steps(game)
     assert len(errors) == 14 and max(map(abs, errors)) < song.row_seconds / 2, errors
     game.wait_for_log(r'Text OKNumberP1: " *1"')
+
+
+def server_times_of_presses(desktop):
+    """The X server's time, in seconds, of each key press that the game's window has had since the last call."""
+    times = []
+    while desktop.x.pending_events():
+        if (event := desktop.x.next_event()).type == X.KeyPress:
+            times.append(event.time / 1000)
+    return times
+
+
+def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(game):
+    # The X server goes on and dates the key, as it would while the machine swaps or the game is stopped by a signal.
+    song = Song(game, "Stopped", WALK * 3)
+    start_stage(game, song)
+    first_row = song.wait_for_music(game)
+    game.desktop.windows()[-1].change_attributes(event_mask=X.KeyPressMask)
+    stopped = 6
+    for second, key, down in song.key_events(PAD_1):
+        row = round(second / song.row_seconds)
+        if row == stopped and down:
+            sleep_until(first_row + second - 0.1)
+            os.kill(game.process.pid, signal.SIGSTOP)
+        sleep_until(first_row + second)
+        game.desktop.set_key(key, down)
+        if row == stopped and not down:
+            sleep_until(first_row + second + 0.16)
+            os.kill(game.process.pid, signal.SIGCONT)
+    game.wait_for_log("Stage cleared")
+
+    # How early each step was judged, and how late its key was made by the server's clock: the sum is the same for
+    # every step but for the error of its stamp.
+    made = server_times_of_presses(game.desktop)
+    errors = [early + (when - made[0] - row * song.row_seconds)
+              for row, (early, when) in enumerate(zip(judged_steps(game), made, strict=True))]
+    others = errors[:stopped] + errors[stopped + 1:]
+    assert abs(errors[stopped] - statistics.median(others)) < 0.002, " ".join(f"{e * 1000:.2f}" for e in errors)
 
 
 @pytest.mark.parametrize("stall", ["0.2", "0.4"])

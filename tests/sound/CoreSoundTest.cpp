@@ -121,6 +121,26 @@ TEST_F(Sound, PositionFollowsTheClockFromTheStartTimeAndThroughALongFrame)
     ExpectOnTime(sound, params.m_StartTime, -1, 1.5);
 }
 
+TEST_F(Sound, PositionFollowsTheClockWhenAskedLongAfterTheFramesUpdate)
+{
+    CoreSound sound;
+    sound.Load("level.wav");
+    const CoreSoundParams params = {.m_StartTime = CoreTimer().Plus(0.2), .m_StopMode = STOPMODE_CONTINUE};
+    sound.Play(&params);
+    ExpectOnTime(sound, params.m_StartTime, 0);
+    for (int i = 0; i < 3; ++i)
+    {
+        SOUNDMAN->Update(0);
+        // The main thread stalls inside a frame, after the sound manager has had its update.
+        SleepMicroseconds(400'000);
+        bool bApproximate = true;
+        CoreTimer when;
+        const float fPosition = sound.GetPositionSeconds(&bApproximate, &when);
+        EXPECT_FALSE(bApproximate) << i;
+        EXPECT_NEAR(fPosition, when.Minus(params.m_StartTime), 0.02) << i;
+    }
+}
+
 TEST_F(Sound, OneStartedAfterALongFrameBeginsAtItsBeginning)
 {
     CoreSound sound;

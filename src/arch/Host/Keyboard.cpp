@@ -14,14 +14,14 @@ public:
     Keyboard_SDL() { SetQueueing(SDL_ENABLE); }
     ~Keyboard_SDL() override { SetQueueing(SDL_IGNORE); }
 
-    std::vector<Change> Read() override
+    std::vector<Change> Read(const CoreTimer& now) override
     {
         std::vector<Change> changes;
         SDL_Event event;
         while (PeepSdlEvent(event, SDL_KEYDOWN, SDL_KEYUP))
         {
             if (!event.key.repeat)
-                changes.push_back({SdlScancodeToKey(event.key.keysym.scancode), event.type == SDL_KEYDOWN});
+                changes.push_back({SdlScancodeToKey(event.key.keysym.scancode), event.type == SDL_KEYDOWN, now});
         }
         return changes;
     }

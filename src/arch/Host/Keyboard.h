@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreTimer.h"
 #include "input/DeviceInput.h"
 
 #include <memory>
@@ -14,14 +15,17 @@ public:
     {
         DeviceButton key;
         bool bDown;
+        CoreTimer time;
     };
 
     // Attaches to the present window: through an X connection of its own if it can, else through SDL's events.
     static std::unique_ptr<Keyboard> Open();
     virtual ~Keyboard() = default;
 
-    // What has happened since the last call. Never waits.
-    virtual std::vector<Change> Read() = 0;
+    // What has happened since the last call, which is being read at `now`. Each change is stamped `now`, or earlier
+    // where the window system's own record shows that it came clearly before; a zero `now` leaves the stamps zero.
+    // Never waits.
+    virtual std::vector<Change> Read(const CoreTimer& now) = 0;
 
     // Becomes readable the moment a key changes. Negative if keys only arrive with the window's update.
     virtual int GetDescriptor() const { return -1; }

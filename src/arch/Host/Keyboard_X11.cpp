@@ -1,5 +1,6 @@
 #include "arch/Host/Keyboard_X11.h"
 
+#include "arch/Host/EventClock.h"
 #include "arch/Host/KeyTable.h"
 
 #include <array>
@@ -22,7 +23,7 @@ public:
     explicit Keyboard_X11(Connection pDisplay) : m_pDisplay(std::move(pDisplay)) {}
 
     bool Attach(Window window);
-    std::vector<Change> Read() override;
+    std::vector<Change> Read(const CoreTimer& now) override;
     int GetDescriptor() const override { return XConnectionNumber(m_pDisplay.get()); }
 
 private:
@@ -32,6 +33,7 @@ private:
     Connection m_pDisplay;
     std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
     std::bitset<NUM_KEYCODES> m_Held;
+    EventClock m_ServerClock;
 };
 
 bool Keyboard_X11::Attach(Window window)
@@ -75,7 +77,7 @@ void Keyboard_X11::SetHeldKeys(const char* pBits)
         m_Held[iCode] = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
 }
 
-std::vector<Keyboard::Change> Keyboard_X11::Read()
+std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
 {
     std::vector<Change> changes;
     while (XPending(m_pDisplay.get()) > 0)
@@ -89,12 +91,16 @@ std::vector<Keyboard::Change> Keyboard_X11::Read()
         if (event.type != KeyPress && event.type != KeyRelease)
             continue;
 
+        // The server's time is in whole milliseconds, but it still holds when this program was stopped.
+        const CoreTimer time = now.IsZero() ? now : m_ServerClock.Date(static_cast<uint32_t>(event.xkey.time), now);
         const unsigned iCode = event.xkey.keycode;
         const bool bDown = event.type == KeyPress;
         if (!bDown || !m_Held[iCode])
-            changes.push_back({m_Keys[iCode], bDown});
+            changes.push_back({m_Keys[iCode], bDown, time});
         m_Held[iCode] = bDown;
     }
+    if (!now.IsZero())
+        m_ServerClock.NoteQuiet(CoreTimer());
     return changes;
 }
 } // namespace

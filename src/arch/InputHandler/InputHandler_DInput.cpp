@@ -130,8 +130,8 @@ void InputHandler_DInput::WaitAndReport()
 
 void InputHandler_DInput::ReadKeyboard(const CoreTimer& time)
 {
-    for (const auto& [key, bDown] : m_pKeyboard->Read())
-        ButtonPressed({DEVICE_KEYBOARD, key, NO_LEVEL, time}, bDown);
+    for (const auto& [key, bDown, stamp] : m_pKeyboard->Read(time))
+        ButtonPressed({DEVICE_KEYBOARD, key, NO_LEVEL, stamp}, bDown);
 }
 
 void InputHandler_DInput::ReadJoysticks(const CoreTimer& time)

@@ -28,6 +28,10 @@ public:
     // Once a frame; tells sounds that they have finished.
     virtual void Update(float /*fDeltaTime*/) {}
 
+    // Mixes what is due by now, for a driver that has no thread to do it. Called under the sound manager's deletion
+    // lock, like Update, from any thread that asks for a position.
+    virtual void CatchUp() {}
+
     // Seconds between mixing and hearing.
     virtual float GetPlayLatency() const { return 0; }
 

@@ -99,10 +99,10 @@ private:
     void InputRecord(const ScreenInput& input);
     void InputPlay(const ScreenInput& input);
     void HandleRepeatingKey(const ScreenInput& input);
-    void HandleSinglePress(DeviceButton key);
-    std::optional<int> GetTrackOfKey(DeviceButton key) const;
-    void ToggleNote(int iTrack);
-    void MoveCursor(float fBeats);
+    void HandleSinglePress(const ScreenInput& input);
+    std::optional<int> GetTrackOfKey(DeviceButton key, const ModifierKeys& held) const;
+    void ToggleNote(int iTrack, const ModifierKeys& held);
+    void MoveCursor(const ScreenInput& input, float fBeats);
     void JumpTo(float fBeat);
     void Zoom(float fFactor);
     void OnSnapModeChange();

@@ -29,21 +29,6 @@ bool IsHeld(DeviceButton key)
     return INPUTFILTER->IsBeingPressed(DeviceInput(DEVICE_KEYBOARD, key));
 }
 
-bool IsCtrlHeld()
-{
-    return INPUTFILTER->IsEitherKeyPressed(KEY_LCTRL, KEY_RCTRL);
-}
-
-bool IsShiftHeld()
-{
-    return INPUTFILTER->IsEitherKeyPressed(KEY_LSHIFT, KEY_RSHIFT);
-}
-
-bool IsAltHeld()
-{
-    return INPUTFILTER->IsEitherKeyPressed(KEY_LALT, KEY_RALT);
-}
-
 float GetStep(InputEventType type)
 {
     return ADJUST_STEP * (type == IET_FAST_REPEAT   ? FAST_REPEAT_FACTOR
@@ -51,14 +36,14 @@ float GetStep(InputEventType type)
                                                     : 1);
 }
 
-float GetStep(InputEventType type, float fFineFactor)
+float GetStep(const ScreenInput& input, float fFineFactor)
 {
-    return IsAltHeld() ? ADJUST_STEP * fFineFactor : GetStep(type);
+    return input.held.alt ? ADJUST_STEP * fFineFactor : GetStep(input.type);
 }
 
-void AdjustPreview(Song& song, float fDelta)
+void AdjustPreview(Song& song, const ScreenInput& input, float fDelta)
 {
-    float& fSeconds = IsShiftHeld() ? song.m_fMusicSampleLengthSeconds : song.m_fMusicSampleStartSeconds;
+    float& fSeconds = input.held.IsShifted() ? song.m_fMusicSampleLengthSeconds : song.m_fMusicSampleStartSeconds;
     fSeconds = std::max(fSeconds + fDelta, 0.f);
 }
 
@@ -99,21 +84,22 @@ void ScreenEdit::InputEdit(const ScreenInput& input)
 
     HandleRepeatingKey(input);
     if (input.IsFirstPress())
-        HandleSinglePress(input.DeviceI.button);
+        HandleSinglePress(input);
 }
 
 void ScreenEdit::HandleRepeatingKey(const ScreenInput& input)
 {
     TimingData& timing = m_pSong->m_Timing;
     const float fBeat = GAMESTATE->m_fSongBeat;
+    const bool bCtrl = input.held.ctrl;
     switch (input.DeviceI.button)
     {
-    case KEY_UP: return IsCtrlHeld() ? Zoom(0.5f) : MoveCursor(-NoteTypeToBeat(GetSnap()));
-    case KEY_DOWN: return IsCtrlHeld() ? Zoom(2) : MoveCursor(NoteTypeToBeat(GetSnap()));
+    case KEY_UP: return bCtrl ? Zoom(0.5f) : MoveCursor(input, -NoteTypeToBeat(GetSnap()));
+    case KEY_DOWN: return bCtrl ? Zoom(2) : MoveCursor(input, NoteTypeToBeat(GetSnap()));
     case KEY_PGUP:
     case KEY_PGDN:
-        if (!IsCtrlHeld())
-            MoveCursor(input.IsKey(KEY_PGUP) ? -BEATS_PER_MEASURE : BEATS_PER_MEASURE);
+        if (!bCtrl)
+            MoveCursor(input, input.IsKey(KEY_PGUP) ? -BEATS_PER_MEASURE : BEATS_PER_MEASURE);
         return;
     case KEY_LEFT:
     case KEY_RIGHT:
@@ -122,30 +108,31 @@ void ScreenEdit::HandleRepeatingKey(const ScreenInput& input)
         return;
     case KEY_F5: return SwitchSteps(-1);
     case KEY_F6: return SwitchSteps(+1);
-    case KEY_F7: return ChartEditing::AdjustTempo(timing, fBeat, -GetStep(input.type, FINE_TEMPO));
-    case KEY_F8: return ChartEditing::AdjustTempo(timing, fBeat, GetStep(input.type, FINE_TEMPO));
-    case KEY_F9: return ChartEditing::AdjustStop(timing, fBeat, -GetStep(input.type, FINE_STOP));
-    case KEY_F10: return ChartEditing::AdjustStop(timing, fBeat, GetStep(input.type, FINE_STOP));
-    case KEY_F11: timing.m_fBeat0OffsetInSeconds -= GetStep(input.type, FINE_OFFSET); return;
-    case KEY_F12: timing.m_fBeat0OffsetInSeconds += GetStep(input.type, FINE_OFFSET); return;
-    case '[': return AdjustPreview(*m_pSong, -GetStep(input.type));
-    case ']': return AdjustPreview(*m_pSong, GetStep(input.type));
+    case KEY_F7: return ChartEditing::AdjustTempo(timing, fBeat, -GetStep(input, FINE_TEMPO));
+    case KEY_F8: return ChartEditing::AdjustTempo(timing, fBeat, GetStep(input, FINE_TEMPO));
+    case KEY_F9: return ChartEditing::AdjustStop(timing, fBeat, -GetStep(input, FINE_STOP));
+    case KEY_F10: return ChartEditing::AdjustStop(timing, fBeat, GetStep(input, FINE_STOP));
+    case KEY_F11: timing.m_fBeat0OffsetInSeconds -= GetStep(input, FINE_OFFSET); return;
+    case KEY_F12: timing.m_fBeat0OffsetInSeconds += GetStep(input, FINE_OFFSET); return;
+    case '[': return AdjustPreview(*m_pSong, input, -GetStep(input.type));
+    case ']': return AdjustPreview(*m_pSong, input, GetStep(input.type));
     case KEY_INSERT:
-        HandleAreaMenuChoice(IsCtrlHeld() ? AREA_SHIFT_TIMING_DOWN : AREA_INSERT_BEAT);
+        HandleAreaMenuChoice(bCtrl ? AREA_SHIFT_TIMING_DOWN : AREA_INSERT_BEAT);
         return SCREENMAN->PlayInvalidSound();
     case KEY_DEL:
-        HandleAreaMenuChoice(IsCtrlHeld() ? AREA_SHIFT_TIMING_UP : AREA_DELETE_BEAT);
+        HandleAreaMenuChoice(bCtrl ? AREA_SHIFT_TIMING_UP : AREA_DELETE_BEAT);
         return SCREENMAN->PlayInvalidSound();
     }
 }
 
 // A repeat of these would undo the press, or reopen the menu that the same key has just closed.
-void ScreenEdit::HandleSinglePress(DeviceButton key)
+void ScreenEdit::HandleSinglePress(const ScreenInput& input)
 {
-    if (const std::optional<int> track = GetTrackOfKey(key))
-        return ToggleNote(*track);
+    const ModifierKeys& held = input.held;
+    if (const std::optional<int> track = GetTrackOfKey(input.DeviceI.button, held))
+        return ToggleNote(*track, held);
 
-    switch (key)
+    switch (input.DeviceI.button)
     {
     case KEY_HOME: return JumpTo(0);
     case KEY_END: return JumpTo(Notes().GetLastBeat());
@@ -162,39 +149,39 @@ void ScreenEdit::HandleSinglePress(DeviceButton key)
         return OpenMenu(EditorPopUps::MakeCourseDisplay(GetCoursesWithSong(), m_pAttacksFromCourse),
                         MSG_EditCourseDisplay);
     case 'p':
-        if (IsCtrlHeld())
+        if (held.ctrl)
             HandleMainMenuChoice(MAIN_PLAY_WHOLE_SONG);
-        else if (IsShiftHeld())
+        else if (held.IsShifted())
             HandleMainMenuChoice(MAIN_PLAY_TO_END);
         else if (m_Selection.IsSet())
             StartPlaying();
         return;
     case 'r':
-        if (IsCtrlHeld() && m_Selection.IsSet())
+        if (held.ctrl && m_Selection.IsSet())
             StartRecording();
         return;
     }
 }
 
-std::optional<int> ScreenEdit::GetTrackOfKey(DeviceButton key) const
+std::optional<int> ScreenEdit::GetTrackOfKey(DeviceButton key, const ModifierKeys& held) const
 {
     const auto it = std::ranges::find(TRACK_KEYS, key);
     const int iNumTracks = GetNotes().GetNumTracks();
-    const int iTrack = static_cast<int>(it - TRACK_KEYS.begin()) + (IsAltHeld() ? iNumTracks / 2 : 0);
+    const int iTrack = static_cast<int>(it - TRACK_KEYS.begin()) + (held.alt ? iNumTracks / 2 : 0);
     if (it == TRACK_KEYS.end() || iTrack >= iNumTracks)
         return std::nullopt;
     return iTrack;
 }
 
-void ScreenEdit::ToggleNote(int iTrack)
+void ScreenEdit::ToggleNote(int iTrack, const ModifierKeys& held)
 {
     const int iRow = BeatToNoteRow(GAMESTATE->m_fSongBeat);
     if (ChartEditing::RemoveNote(Notes(), iTrack, iRow))
         return;
 
-    if (IsHeld(KEY_LSHIFT))
+    if (held.leftShift)
         Notes().SetTapNote(iTrack, iRow, TAP_MINE);
-    else if (IsHeld(KEY_RSHIFT))
+    else if (held.rightShift)
     {
         m_iAttackTrack = iTrack;
         OpenMenu(EditorPopUps::MakeInsertAttack(), MSG_EditInsertAttack);
@@ -203,16 +190,16 @@ void ScreenEdit::ToggleNote(int iTrack)
         ChartEditing::LayTap(Notes(), iTrack, iRow);
 }
 
-void ScreenEdit::MoveCursor(float fBeats)
+void ScreenEdit::MoveCursor(const ScreenInput& input, float fBeats)
 {
     const float fFrom = GAMESTATE->m_fSongBeat;
     const float fTo = ChartEditing::SnapBeat(fFrom + fBeats, GetSnap());
     for (const char key : TRACK_KEYS)
     {
-        if (const std::optional<int> track = GetTrackOfKey(key); track && IsHeld(key))
+        if (const std::optional<int> track = GetTrackOfKey(key, input.held); track && IsHeld(key))
             ChartEditing::LayHold(Notes(), *track, fFrom, fTo);
     }
-    if (IsShiftHeld())
+    if (input.held.IsShifted())
     {
         m_fShiftAnchorBeat = m_fShiftAnchorBeat.value_or(fFrom);
         m_Selection.Span(*m_fShiftAnchorBeat, fTo);

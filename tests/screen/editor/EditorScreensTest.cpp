@@ -2,6 +2,7 @@
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "course/Course.h"
+#include "input/InputFilter.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "screen/editor/ScreenEdit.h"
@@ -238,6 +239,24 @@ TEST_F(EditorScreens, SelectsCutsPastesAndShifts)
     EXPECT_EQ(GetSong().m_Timing.m_StopSegments.at(0).m_fStartBeat, 1);
     EXPECT_EQ(GetSong().m_Timing.m_BPMSegments.at(0).m_fStartBeat, 0);
     EXPECT_EQ(GAMESTATE->m_PlayerOptions[PLAYER_1].m_fScrollSpeed, 2);
+}
+
+TEST_F(EditorScreens, ShiftCountsAsItWasAtEachKeyHoweverLateTheFrame)
+{
+    // Each burst reaches the filter before a frame looks at it, as keys sent with no delay between them do.
+    const auto Burst = [this](std::initializer_list<std::pair<DeviceButton, bool>> keys)
+    {
+        for (const auto& [key, bDown] : keys)
+            INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, bDown ? 1.0f : 0.0f, CoreTimer()}, bDown);
+        Settle();
+    };
+    OpenEditor();
+    Burst({{KEY_LSHIFT, true}, {'3', true}, {'3', false}, {KEY_LSHIFT, false}});
+    EXPECT_EQ(Notes(), "0:0 M0:2");
+    Burst({{'2', true}, {KEY_LSHIFT, true}, {'2', false}, {KEY_LSHIFT, false}});
+    EXPECT_EQ(Notes(), "0:0 0:1 M0:2");
+    Burst({{KEY_RSHIFT, true}, {'4', true}, {KEY_RSHIFT, false}, {'4', false}});
+    EXPECT_EQ(GetTopName(), "ScreenMiniMenu");
 }
 
 TEST_F(EditorScreens, KeepsTheCursorAndTheNotesBeforeTheChartsEnd)
