@@ -95,7 +95,15 @@ void Read(SongOptions& options, const CStdStr& sText, bool bAllowFailDefault)
 int SongOptions::KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sWhere)
 {
     // Read wide, so that a long row of digits is not taken for what is left of it.
-    const long long iLives = std::strtoll(sLives.c_str(), nullptr, 10);
+    char* szEnd = nullptr;
+    const long long iLives = std::strtoll(sLives.c_str(), &szEnd, 10);
+    // "1e39", "0x8" or "2.5" is no count, and its first digits are not what was meant: the entry goes, and -1 is
+    // what a course without lives holds.
+    if (szEnd == sLives.c_str() || (*szEnd != '\0' && *szEnd != ' ' && *szEnd != 'l'))
+    {
+        LOG->WarnOnce("%s \"%s\" is no count of lives; it is left out.", sWhere.c_str(), sLives.c_str());
+        return -1;
+    }
     if (iLives >= FEWEST_BATTERY_LIVES && iLives <= MOST_BATTERY_LIVES)
         return static_cast<int>(iLives);
 

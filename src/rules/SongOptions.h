@@ -31,7 +31,8 @@ struct SongOptions
     static constexpr int FEWEST_BATTERY_LIVES = 1;
     static constexpr int MOST_BATTERY_LIVES = 99;
     // A count of lives from a modifier or a course, kept to what the battery can hold, with one warning for each
-    // text that asks for more or fewer. sWhere names where the text came from.
+    // text that asks for more or fewer, and -1 with a warning for one that is no count. sWhere names where the text
+    // came from.
     static int KeepLivesWithinBattery(const CStdStr& sLives, const CStdStr& sWhere);
 
     LifeType m_LifeType = LIFE_BAR;

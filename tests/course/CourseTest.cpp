@@ -85,7 +85,8 @@ TEST_F(CourseTest, SavesWhatItReadInNormalForm)
 TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
 {
     const std::pair<const char*, int> CASES[] = {
-        {"99999999999", 99}, {"2147483648", 99}, {"10", 10}, {"-1", -1}, {"0", 1}, {"-3", 1}, {"1", 1}};
+        {"99999999999", 99}, {"2147483648", 99}, {"10", 10},  {"-1", -1}, {"0", 1}, {"-3", 1}, {"1", 1},
+        {"1e39", -1},        {"0x8", -1},        {"2.5", -1}, {"nan", -1}};
     for (const auto& [szLives, iLives] : CASES)
     {
         Load(FormatString("#COURSE:Lives;#LIVES:%s;#SONG:B:7;", szLives));
@@ -99,6 +100,8 @@ TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
     EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
     EXPECT_THAT(sWarnings, HasSubstr("Course file 'Courses/test.crs' #LIVES \"-3\" asks for fewer lives than a battery "
                                      "holds; 1 is used."));
+    EXPECT_THAT(sWarnings,
+                HasSubstr("Course file 'Courses/test.crs' #LIVES \"1e39\" is no count of lives; it is left out."));
     for (const char* szKept : {"\"10\"", "\"-1\"", "\"1\""})
         EXPECT_THAT(sWarnings, Not(HasSubstr(szKept)));
 }
