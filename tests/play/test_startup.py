@@ -1,9 +1,14 @@
 """Starting, stopping and installing."""
+import contextlib
 import io
 import random
 import re
 import shutil
+import socket
+import threading
 import zipfile
+
+import pytest
 
 from harness import SOURCE, Game, wait_until
 from stage import Song, start_stage
@@ -13,6 +18,54 @@ def scrambled(data):
     """An archive as packages under TVL/ store it."""
     table = bytes.fromhex("".join(re.findall(r"0x([0-9A-F]{2})", (SOURCE / "src/file/Scramble.cpp").read_text())))
     return bytes(byte ^ table[i % len(table)] for i, byte in enumerate(data))
+
+
+class TurningAwayDisplay(contextlib.AbstractContextManager):
+    """An X display on the loopback address that closes its first connections and passes the rest to a real one, as
+    a desktop too busy to answer does now and then."""
+
+    def __init__(self, desktop, refusals):
+        self.target = f"/tmp/.X11-unix/X{desktop.name.lstrip(':')}"
+        self.refusals = refusals
+        self.turned_away = 0
+        self.sockets = []
+        self.listener = socket.socket()
+        for number in range(100, 300):
+            with contextlib.suppress(OSError):
+                self.listener.bind(("127.0.0.1", 6000 + number))
+                break
+        self.name = f"127.0.0.1:{number}"
+        self.listener.listen(16)
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            if self.turned_away < self.refusals:
+                self.turned_away += 1
+                client.close()
+                continue
+            server = socket.socket(socket.AF_UNIX)
+            server.connect(self.target)
+            self.sockets += [client, server]
+            for source, sink in ((client, server), (server, client)):
+                threading.Thread(target=self.pass_on, args=(source, sink), daemon=True).start()
+
+    @staticmethod
+    def pass_on(source, sink):
+        with contextlib.suppress(OSError):
+            while data := source.recv(65536):
+                sink.sendall(data)
+            sink.shutdown(socket.SHUT_WR)
+
+    def __exit__(self, *_):
+        for each in [self.listener, *self.sockets]:
+            with contextlib.suppress(OSError):
+                each.shutdown(socket.SHUT_RDWR)
+            each.close()
 
 
 def package(game, songs, damaged=None):
@@ -150,6 +203,29 @@ def test_without_a_display_the_error_is_printed(tmp_path):
         # As the window's own start would say, where the loading window is off.
         assert ("Error: Couldn't open any loading windows.\nDISPLAY is not set.\nVideo drivers tried:\n    x11: "
                 in game.read("output.txt"))
+
+
+@pytest.mark.parametrize("splash", [0, 1])
+def test_a_display_that_turns_the_game_away_at_first_still_gets_its_window(game, splash):
+    with TurningAwayDisplay(game.desktop, refusals=2) as busy:
+        game.start(env=dict(DISPLAY=busy.name), ShowLoadingWindow=splash)
+        game.wait_for_screen("ScreenLogo")
+        assert busy.turned_away == 2
+        # Whichever window opens first, the splash or the game's own, is seen.
+        log = game.log()
+        assert "Video driver x11 didn't start on retry 1: " in log
+        opened = log.find("Loading window: " if splash else "OGL Vendor: ")
+        assert 0 <= log.find("Video driver x11 started on retry 2") < opened
+        game.quit()
+
+
+def test_a_display_that_never_answers_gets_a_few_tries_and_then_the_error(game):
+    with TurningAwayDisplay(game.desktop, refusals=float("inf")) as dead:
+        game.start(env=dict(DISPLAY=dead.name), ShowLoadingWindow=0)
+        assert game.wait_for_exit() == 1
+    assert "There was an error while initializing your video card" in game.read("output.txt")
+    tries = re.findall(r"Video driver x11 didn't start on retry (\d+)", game.log())
+    assert 2 <= len(tries) <= 40 and "started on retry" not in game.log()
 
 
 def test_installing_again_keeps_what_the_player_changed(game):

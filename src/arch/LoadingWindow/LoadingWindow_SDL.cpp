@@ -2,6 +2,7 @@
 
 #include "app/GameLoop.h"
 #include "arch/Host/MessageBox.h"
+#include "arch/LowLevelWindow/SdlVideo.h"
 #include "core/CoreException.h"
 #include "core/ProductInfo.h"
 #include "image/CoreSurfaceUtils.h"
@@ -36,8 +37,8 @@ LoadingWindow_SDL::LoadingWindow_SDL() : m_pSplash(LoadSplash())
 {
     if (!MessageBox::IsAvailable())
         CoreException::ThrowSilently("There is no display.");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        CoreException::ThrowSilently("%s", SDL_GetError());
+    if (const CStdStr sError = StartSdlVideo(HiddenVideo::Accepted); !sError.empty())
+        CoreException::ThrowSilently("%s", sError.c_str());
 
     // One still picture is not worth starting the graphics driver for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

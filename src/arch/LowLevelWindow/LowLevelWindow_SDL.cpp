@@ -2,17 +2,13 @@
 
 #include "app/GameLoop.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
+#include "arch/LowLevelWindow/SdlVideo.h"
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
-#include "core/StringUtil.h"
 #include "display/CoreDisplay.h"
 
 #include <SDL.h>
-
-#include <X11/Xlib.h>
-
-#include <filesystem>
 
 namespace
 {
@@ -22,113 +18,10 @@ constexpr int PRIMARY_MONITOR = 0;
 // Hidden until it has its icon and knows its refresh rate.
 constexpr Uint32 WINDOW_FLAGS = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
 
-bool DrawsOutOfSight(const CStdStr& sDriver)
-{
-    return sDriver.EqualsNoCase("offscreen") || sDriver.EqualsNoCase("dummy");
-}
-
-CStdStr GetEnvironment(const char* szName)
-{
-    const char* szValue = getenv(szName);
-    return szValue ? szValue : "";
-}
-
-// SDL's own reasons say no more than "x11 not available"; these say what to mend. Empty where nothing is seen amiss.
-CStdStr WhyX11Fails()
-{
-    const CStdStr sDisplay = GetEnvironment("DISPLAY");
-    if (sDisplay.empty())
-        return "DISPLAY is not set";
-    Display* pDisplay = XOpenDisplay(nullptr);
-    if (!pDisplay)
-        return FormatString("no X server lets the game in at \"%s\"", sDisplay.c_str());
-    XCloseDisplay(pDisplay);
-    return "";
-}
-
-CStdStr WhyWaylandFails()
-{
-    const CStdStr sRuntime = GetEnvironment("XDG_RUNTIME_DIR");
-    if (sRuntime.empty())
-        return "XDG_RUNTIME_DIR is not set";
-    std::error_code error;
-    if (!std::filesystem::is_directory(sRuntime.c_str(), error))
-        return FormatString("XDG_RUNTIME_DIR \"%s\" is not a folder", sRuntime.c_str());
-    const CStdStr sSocket = GetEnvironment("WAYLAND_DISPLAY");
-    const std::filesystem::path socket =
-        std::filesystem::path(sRuntime.c_str()) / (sSocket.empty() ? "wayland-0" : sSocket.c_str());
-    if (!std::filesystem::exists(socket, error))
-        return FormatString("no compositor listens at \"%s\"", socket.c_str());
-    return "";
-}
-
-CStdStr WhyConsoleFails()
-{
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) ? "" : "there is no /dev/dri";
-}
-
-CStdStr WhyDriverFails(const CStdStr& sDriver, bool bChosenByUser)
-{
-    if (DrawsOutOfSight(sDriver) && !bChosenByUser)
-        return "draws where nobody can see, so the game doesn't use it";
-    const CStdStr sReason = sDriver.EqualsNoCase("x11")       ? WhyX11Fails()
-                            : sDriver.EqualsNoCase("wayland") ? WhyWaylandFails()
-                            : sDriver.EqualsNoCase("KMSDRM")  ? WhyConsoleFails()
-                                                              : "";
-    if (!sReason.empty())
-        return sReason;
-    if (SDL_VideoInit(sDriver.c_str()) != 0)
-        return GetSdlError();
-    SDL_VideoQuit();
-    return "starts when tried alone";
-}
-
-} // namespace
-
-CStdStr DescribeVideoDrivers()
-{
-    const CStdStr sDisplay = GetEnvironment("DISPLAY");
-    CStdStr sText =
-        sDisplay.empty() ? CStdStr("DISPLAY is not set.\n") : FormatString("DISPLAY is \"%s\".\n", sDisplay.c_str());
-
-    std::vector<CStdStr> asDrivers;
-    const char* szChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (szChosen && *szChosen)
-    {
-        sText += FormatString("SDL_VIDEODRIVER is \"%s\".\n", szChosen);
-        asDrivers = SplitString(szChosen, ",");
-    }
-    else
-    {
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-            asDrivers.emplace_back(SDL_GetVideoDriver(i));
-    }
-
-    sText += "Video drivers tried:";
-    for (const CStdStr& sDriver : asDrivers)
-        sText += FormatString("\n    %s: %s", sDriver.c_str(), WhyDriverFails(sDriver, szChosen && *szChosen).c_str());
-    return sText;
-}
-
-namespace
-{
-[[noreturn]] void ThrowVideoFailure(const CStdStr& sReason)
-{
-    CoreException::Throw("SDL_INIT_VIDEO failed: %s\n%s", sReason.c_str(), DescribeVideoDrivers().c_str());
-}
-
 void StartVideo()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        ThrowVideoFailure(GetSdlError());
-
-    // Without a display SDL falls back to drawing where nobody can see, and the game would seem to hang.
-    if (DrawsOutOfSight(SDL_GetCurrentVideoDriver()) && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ThrowVideoFailure("No available video device");
-    }
+    if (const CStdStr sReason = StartSdlVideo(HiddenVideo::Refused); !sReason.empty())
+        CoreException::Throw("SDL_INIT_VIDEO failed: %s\n%s", sReason.c_str(), DescribeVideoDrivers().c_str());
 }
 
 // Events that nobody takes would fill the queue.

@@ -5,10 +5,6 @@
 struct SDL_Window;
 struct SDL_WindowEvent;
 
-// Where the game looked for a display, and why each video driver that it tried said no: the lines that an error
-// gives when the game can open no window.
-CStdStr DescribeVideoDrivers();
-
 // Every mode change makes a new window and context. SDL queues only the window's own events and the request to quit,
 // and whatever an input handler turns on afterwards.
 class LowLevelWindow_SDL : public LowLevelWindow
