@@ -26,6 +26,9 @@ constexpr const char* USER_PATH = "Data/Torvell.ini";
 constexpr const char* STATIC_PATH = "Data/Static.ini";
 constexpr const char* OPTIONS = "Options";
 constexpr const char* DEFAULT_SOUND_DRIVERS = "DirectSound,DirectSound-sw,WaveOut";
+// A file of thousands of lines that are no settings, such as one that is not a settings file at all, is told of
+// by its first lines and a count; the rest would only bury the log.
+constexpr int MOST_UNKNOWN_LINES_TOLD = 20;
 
 // What a number outside its range becomes: the built-in default, or the nearest bound where a number beyond it
 // still tells what was meant (a longer buffer, more records kept, full volume).
@@ -487,15 +490,20 @@ void PrefsManager::CheckForUnknownLines(const IniFile& ini)
 
     IniFile known;
     SetEveryKey(PrefsValues(), known);
+    int iUnknown = 0;
     for (const auto& [sSection, keys] : ini.GetSections())
         for (const auto& [sKey, sValue] : keys)
         {
             if (CStdStr sUnused; known.GetValue(sSection, sKey, sUnused))
                 continue;
-            WarnOnce(DescribeUnknownLine(known, sPath, sSection, sKey, sValue));
+            if (++iUnknown <= MOST_UNKNOWN_LINES_TOLD)
+                WarnOnce(DescribeUnknownLine(known, sPath, sSection, sKey, sValue));
             if (bUsersFile)
                 m_UnknownLines.push_back({sSection, sKey, sValue});
         }
+    if (const int iUntold = iUnknown - MOST_UNKNOWN_LINES_TOLD; iUntold > 0)
+        WarnOnce(
+            FormatString("%s: %d more lines name no setting of this game and do nothing.", sPath.c_str(), iUntold));
 }
 
 void PrefsManager::WarnOnce(const CStdStr& sWarning)

@@ -282,8 +282,8 @@ public:
     CStdStr GetSoundDrivers() const;
 
 private:
-    // Warns of each line that names no setting, with the setting that it most likely meant. Those of the user's
-    // file are kept, to be written back as they stand.
+    // Warns of each line that names no setting, with the setting that it most likely meant, up to a few lines a
+    // file and then a count of the rest. Those of the user's file are all kept, to be written back as they stand.
     void CheckForUnknownLines(const IniFile& ini);
     // Tells of a number that gave way, once however often the files are read.
     void WarnOnce(const CStdStr& sWarning);

@@ -4,6 +4,7 @@
 #include "core/MathUtil.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -272,22 +273,49 @@ float StringToFloat(const std::string& s)
 
 namespace
 {
-// Letters added, dropped or changed to turn one text into the other, case aside.
-size_t CountEdits(std::string_view a, std::string_view b)
+std::atomic<uint64_t> g_iNameComparisonWork = 0;
+
+char FoldCase(char c)
 {
-    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Letters added, dropped or changed to turn one text into the other, case aside; nothing when that takes more
+// than iMost. Only the cells within iMost of the diagonal can stay within iMost, so those are all that are filled,
+// and a row whose every cell is past iMost ends the count.
+std::optional<size_t> CountEdits(std::string_view a, std::string_view b, size_t iMost)
+{
+    if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) > iMost)
+        return std::nullopt;
+
+    const size_t TOO_MANY = iMost + 1;
+    std::vector<size_t> previous(b.size() + 1, TOO_MANY), current(b.size() + 1, TOO_MANY);
+    for (size_t j = 0; j <= std::min(b.size(), iMost); ++j)
         previous[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
+    uint64_t iCells = 0;
+    bool bTooMany = false;
+    for (size_t i = 1; i <= a.size() && !bTooMany; ++i)
     {
-        current[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j)
+        const size_t iFirst = i > iMost ? i - iMost : 1;
+        const size_t iLast = std::min(b.size(), i + iMost);
+        current[iFirst - 1] = iFirst == 1 && i <= iMost ? i : TOO_MANY;
+        size_t iBestInRow = current[iFirst - 1];
+        for (size_t j = iFirst; j <= iLast; ++j)
         {
-            const bool bSame = EqualsNoCase(a.substr(i - 1, 1), b.substr(j - 1, 1));
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (bSame ? 0 : 1)});
+            const bool bSame = FoldCase(a[i - 1]) == FoldCase(b[j - 1]);
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (bSame ? 0 : 1), TOO_MANY});
+            iBestInRow = std::min(iBestInRow, current[j]);
         }
+        // The next row reads one cell further right than this one filled.
+        if (iLast < b.size())
+            current[iLast + 1] = TOO_MANY;
+        iCells += iLast + 1 - iFirst;
         std::swap(previous, current);
+        bTooMany = iBestInRow > iMost;
     }
+    g_iNameComparisonWork.fetch_add(iCells, std::memory_order_relaxed);
+    if (bTooMany || previous[b.size()] > iMost)
+        return std::nullopt;
     return previous[b.size()];
 }
 } // namespace
@@ -300,14 +328,21 @@ CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asName
     size_t iFewest = iMostEdits + 1;
     for (const CStdStr& sName : asNames)
     {
-        const size_t iEdits = CountEdits(sTyped, sName);
-        if (iEdits < iFewest)
+        // Only a name with fewer edits than the nearest so far can take its place, and none can beat no edits.
+        if (iFewest == 0)
+            break;
+        if (const std::optional<size_t> iEdits = CountEdits(sTyped, sName, iFewest - 1))
         {
             pNearest = &sName;
-            iFewest = iEdits;
+            iFewest = *iEdits;
         }
     }
     return pNearest ? *pNearest : CStdStr();
+}
+
+uint64_t GetNameComparisonWork()
+{
+    return g_iNameComparisonWork.load(std::memory_order_relaxed);
 }
 
 namespace

@@ -93,7 +93,12 @@ void SortStrings(std::vector<CStdStr>& asList, bool bAscending = true);
 
 // Of the names, the one that a misspelling most likely meant: the fewest letters added, dropped or changed, case
 // aside, and few enough for the length. Empty when none is that near. The earlier name wins a tie.
+// A name is compared only as far as it could still be the nearest, so a text far longer than every name costs
+// nothing, whatever its length, and the work grows with the names' lengths alone.
 CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asNames);
+// The letter pairs that FindNearestName has compared since the program started, on every thread: work counted
+// rather than timed.
+uint64_t GetNameComparisonWork();
 
 // A CRC-32 that starts at 0 and is not inverted. Caches and profiles store these values, so it must not change.
 uint32_t GetStringHash(std::string_view s);

@@ -8,6 +8,7 @@
 #include "support/GameRoot.h"
 
 #include <gmock/gmock.h>
+#include <random>
 
 using namespace testing;
 
@@ -287,6 +288,113 @@ TEST_F(PrefsManagerTest, LinesThatNameNoSettingAreWarnedOfAndKeptInTheUsersFile)
     IniFile reset;
     ASSERT_TRUE(reset.ReadFile("Data/Torvell.ini"));
     EXPECT_FALSE(reset.GetValue("Options", "FutureSetting", sValue));
+}
+
+namespace
+{
+// The lines "UnknownNNNNN=1" of a section, numbered from 0.
+std::string MakeUnknownLines(int iCount)
+{
+    std::string sLines = "[Options]\n";
+    for (int i = 0; i < iCount; ++i)
+        sLines += FormatString("Unknown%05d=1\n", i);
+    return sLines;
+}
+
+size_t CountOccurrences(std::string_view sText, std::string_view sWhat)
+{
+    size_t iCount = 0;
+    for (size_t i = sText.find(sWhat); i != std::string_view::npos; i = sText.find(sWhat, i + 1))
+        ++iCount;
+    return iCount;
+}
+
+uint64_t NameComparisonsOfAStart()
+{
+    const uint64_t iBefore = GetNameComparisonWork();
+    const PrefsManager prefs;
+    return GetNameComparisonWork() - iBefore;
+}
+} // namespace
+
+TEST_F(PrefsManagerTest, ThousandsOfLinesThatNameNoSettingCostNoMoreThanTheFewThatAreToldOf)
+{
+    m_Root.WriteFile("Data/Torvell.ini", MakeUnknownLines(20));
+    const uint64_t iTwenty = NameComparisonsOfAStart();
+    EXPECT_GT(iTwenty, 0);
+
+    m_Root.WriteFile("Data/Torvell.ini", MakeUnknownLines(20000));
+    const size_t iEarlierWarnings = m_Root.GetWarnings().size();
+    const uint64_t iBefore = GetNameComparisonWork();
+    PrefsManager prefs;
+    EXPECT_EQ(GetNameComparisonWork() - iBefore, iTwenty);
+
+    const std::string sWarnings = m_Root.GetWarnings().substr(iEarlierWarnings);
+    EXPECT_EQ(CountOccurrences(sWarnings, "is not a setting of this game"), 20);
+    EXPECT_THAT(sWarnings, HasSubstr("Unknown00019=1 is not a setting"));
+    EXPECT_THAT(sWarnings, Not(HasSubstr("Unknown00020")));
+    EXPECT_THAT(sWarnings,
+                HasSubstr("Data/Torvell.ini: 19980 more lines name no setting of this game and do nothing."));
+
+    // Every line is kept, and the next start pays no more.
+    ASSERT_TRUE(prefs.SaveGlobalPrefsToDisk());
+    EXPECT_EQ(CountOccurrences(m_Root.ReadFile("Data/Torvell.ini"), "\nUnknown"), 20000);
+    EXPECT_EQ(NameComparisonsOfAStart(), iTwenty);
+}
+
+TEST_F(PrefsManagerTest, AHugeKeyOrAFileOfRandomBytesIsKeptAsItWasReadAndCostsLittle)
+{
+    std::mt19937 random(41);
+    std::string sRandom(1 << 20, '\0');
+    std::ranges::generate(sRandom, [&] { return static_cast<char>(random()); });
+    const struct
+    {
+        const char* szWhat;
+        std::string sFile;
+        bool bFarLongerThanAnySetting;
+    } CASES[] = {
+        {"one key of 5 MB", "[Options]\nNumArcadeStages=4\n" + std::string(5 << 20, 'N') + "=1\n", true},
+        {"1 MB of random bytes", "[Options]\nNumArcadeStages=4\n" + sRandom, false},
+    };
+    IniFile known;
+    ASSERT_TRUE(PrefsManager().SaveGlobalPrefsToDisk() && known.ReadFile("Data/Torvell.ini"));
+
+    for (const auto& c : CASES)
+    {
+        m_Root.WriteFile("Data/Torvell.ini", c.sFile);
+        const uint64_t iBefore = GetNameComparisonWork();
+        const PrefsManager prefs;
+        const uint64_t iWork = GetNameComparisonWork() - iBefore;
+        if (c.bFarLongerThanAnySetting)
+        {
+            EXPECT_EQ(iWork, 0);
+        }
+        EXPECT_EQ(prefs.m_iNumArcadeStages, 4) << c.szWhat;
+        ASSERT_TRUE(prefs.SaveGlobalPrefsToDisk()) << c.szWhat;
+        const std::string sSaved = m_Root.ReadFile("Data/Torvell.ini");
+
+        // Each line that is no setting goes back as it was read.
+        IniFile read, saved;
+        m_Root.WriteFile("Data/Original.ini", c.sFile);
+        ASSERT_TRUE(read.ReadFile("Data/Original.ini") && saved.ReadFile("Data/Torvell.ini"));
+        int iUnknown = 0;
+        for (const auto& [sSection, keys] : read.GetSections())
+            for (const auto& [sKey, sValue] : keys)
+            {
+                CStdStr sSavedValue;
+                if (known.GetValue(sSection, sKey, sSavedValue))
+                    continue;
+                ++iUnknown;
+                EXPECT_TRUE(saved.GetValue(sSection, sKey, sSavedValue) && sSavedValue == sValue) << c.szWhat;
+            }
+        EXPECT_GT(iUnknown, 0) << c.szWhat;
+
+        // What the game wrote, it reads back the same, for no more work.
+        const uint64_t iAgain = GetNameComparisonWork();
+        ASSERT_TRUE(PrefsManager().SaveGlobalPrefsToDisk());
+        EXPECT_LE(GetNameComparisonWork() - iAgain, iWork) << c.szWhat;
+        EXPECT_TRUE(m_Root.ReadFile("Data/Torvell.ini") == sSaved) << c.szWhat;
+    }
 }
 
 TEST_F(PrefsManagerTest, EventModeNeverCharges)

@@ -1,8 +1,12 @@
 #include "core/StringUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <gmock/gmock.h>
+#include <numeric>
+#include <random>
+#include <tuple>
 
 using testing::ElementsAre;
 
@@ -109,6 +113,90 @@ TEST(StringUtil, ShortensAVeryLongLineInAFewMeasurements)
     EXPECT_EQ(ShortenFromMiddle(sName, 12, Measure), u"xxxxx..xxxxx");
     // The whole line, then a halving search over where to cut.
     EXPECT_LE(iMeasurements, 12);
+}
+
+namespace
+{
+// Every cell of the table, without any cut-off.
+size_t CountEditsInFull(std::string_view a, std::string_view b)
+{
+    const auto Fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    std::iota(previous.begin(), previous.end(), 0);
+    for (size_t i = 1; i <= a.size(); ++i)
+    {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            current[j] = std::min(
+                {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (Fold(a[i - 1]) == Fold(b[j - 1]) ? 0 : 1)});
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+} // namespace
+
+TEST(StringUtil, FindsTheNameThatAMisspellingMeant)
+{
+    const std::vector<CStdStr> NAMES = {
+        "GlobalOffsetSeconds", "NumArcadeStages", "LogToDisk", "EventMode", "Vsync", "PAL", "abcd", "abce"};
+    const struct
+    {
+        const char* szTyped;
+        const char* szMeant;
+    } CASES[] = {
+        {"GlobalOfsetSeconds", "GlobalOffsetSeconds"},
+        {"numarcadestages", "NumArcadeStages"},
+        {"LogToDisc", "LogToDisk"},
+        {"EvenMode", "EventMode"},
+        {"Vsink", "Vsync"}, // two slips, as many as a short name may have
+        {"Xyz", ""},        // three
+        {"PA", "PAL"},
+        {"", ""},
+        {"abcf", "abcd"},                                    // a tie goes to the earlier name
+        {"GlobalOxxxxtSeconds", "GlobalOffsetSeconds"},      // four slips in 19 letters
+        {"GlobalOxxxxxSeconds", ""},                         // five
+        {"xGlobalOffsetSecondsxxxx", "GlobalOffsetSeconds"}, // five letters more in 24
+        {"xxGlobalOffsetSecondsxxxxx", ""},                  // seven in 26
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(FindNearestName(c.szTyped, NAMES), c.szMeant) << c.szTyped;
+
+    // Against the whole table, on names made of few letters so that many lie near each other.
+    std::mt19937 random(7);
+    const auto MakeName = [&](size_t iMost)
+    {
+        CStdStr s(std::uniform_int_distribution<size_t>(0, iMost)(random), ' ');
+        for (char& c : s)
+            c = "abAB"[std::uniform_int_distribution<int>(0, 3)(random)];
+        return s;
+    };
+    for (int iTrial = 0; iTrial < 2000; ++iTrial)
+    {
+        std::vector<CStdStr> asNames(5);
+        std::ranges::generate(asNames, [&] { return MakeName(14); });
+        const CStdStr sTyped = MakeName(16);
+        const size_t iMostEdits = std::max<size_t>(2, sTyped.size() / 4);
+        CStdStr sExpected;
+        for (size_t iFewest = iMostEdits + 1; const CStdStr& sName : asNames)
+            if (const size_t iEdits = CountEditsInFull(sTyped, sName); iEdits < iFewest)
+                std::tie(sExpected, iFewest) = std::tuple(sName, iEdits);
+        ASSERT_EQ(FindNearestName(sTyped, asNames), sExpected) << sTyped << " among " << JoinStrings(",", asNames);
+    }
+}
+
+TEST(StringUtil, ANameFarLongerThanAnyCostsNothingToLookUp)
+{
+    const std::vector<CStdStr> NAMES = {"GlobalOffsetSeconds", "NumArcadeStages", "LogToDisk"};
+    for (const size_t iLength : {30, 1000, 5 << 20})
+    {
+        const uint64_t iBefore = GetNameComparisonWork();
+        EXPECT_EQ(FindNearestName(CStdStr(iLength, 'G'), NAMES), "");
+        EXPECT_EQ(GetNameComparisonWork() - iBefore, 0) << iLength;
+    }
+    // A near name stops the search for the others at fewer edits than its own: here at none.
+    const uint64_t iBefore = GetNameComparisonWork();
+    EXPECT_EQ(FindNearestName("LogToDisk", std::vector<CStdStr>(1000, "LogToDisk")), "LogToDisk");
+    EXPECT_LE(GetNameComparisonWork() - iBefore, 9 * 5);
 }
 
 TEST(StringUtil, StepsThroughAPath)

@@ -122,6 +122,19 @@ def test_a_mistyped_option_or_setting_is_named_with_what_was_meant_and_the_line_
     assert game.preference("NumArcadeStages") == "3"
 
 
+def test_a_settings_file_of_a_huge_key_and_random_bytes_starts_and_is_kept(game):
+    huge = "K" * 2**20
+    with open(game.folder / "Data/Torvell.ini", "ab") as ini:
+        ini.write(f"[Options]\n{huge}=1\n".encode() + random.Random(41).randbytes(2**20))
+    for _ in range(2):
+        game.start()
+        game.wait_for_screen("ScreenLogo")
+        game.quit()
+        assert f"\n{huge}=1\n" in game.read("Data/Torvell.ini")
+        assert any(re.fullmatch(r"Data/Torvell.ini: \d+ more lines name no setting of this game and do nothing.",
+                                warning) for warning in game.warnings()), game.last_words()
+
+
 def test_a_broken_package_and_a_doubled_chart_leave_out_only_themselves(game):
     (game.folder / "TVL").mkdir(exist_ok=True)
     (game.folder / "TVL/download.zip").write_bytes(random.Random(1).randbytes(5000))

@@ -1,5 +1,6 @@
 """The real program with our own songs: how soon it starts, how long a screen takes to load, and whether its memory
 grows from song to song."""
+import random
 import re
 import tempfile
 import time
@@ -36,6 +37,17 @@ def play_the_start_of_a_song(game):
 with tempfile.TemporaryDirectory() as folder, Desktop() as desktop, Game(folder, desktop) as game:
     first, second = seconds_to_first_screen(game), seconds_to_first_screen(game)
     print(f"first screen after {second:.2f} s (the very first start: {first:.2f} s)")
+
+    # Settings files with lines that are no settings, each started twice: the game writes those lines back.
+    ini = game.folder / "Data/Torvell.ini"
+    clean = ini.read_bytes()
+    for what, lines in (("one 1 MB unknown key", b"[Options]\n" + b"K" * 2**20 + b"=1\n"),
+                        ("1 MB of random bytes", random.Random(41).randbytes(2**20)),
+                        ("20,000 unknown lines", b"".join(b"Unknown%05d=1\n" % i for i in range(20000)))):
+        ini.write_bytes(clean + lines)
+        print(f"first screen with {what} in the settings: {seconds_to_first_screen(game):.2f} s, "
+              f"then {seconds_to_first_screen(game):.2f} s")
+    ini.write_bytes(clean)
 
     # A wheel of songs alone, without headers or lotteries.
     game.start_on_title_menu("--metric=MusicWheel::ShowRoulette=0", "--metric=MusicWheel::ShowRandom=0",
