@@ -364,7 +364,7 @@ void SetEveryKey(const PrefsValues& values, IniFile& ini)
 CStdStr DescribeLine(const CStdStr& sSection, const CStdStr& sKey, const CStdStr& sValue)
 {
     const CStdStr sWhere = sSection == OPTIONS ? CStdStr() : "[" + sSection + "] ";
-    return sWhere + sKey + "=" + sValue;
+    return ShortenForLog(sWhere + sKey + "=" + sValue);
 }
 
 // The warning for a line that names no setting, with the one that it most likely meant.

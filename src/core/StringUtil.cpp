@@ -320,6 +320,28 @@ std::optional<size_t> CountEdits(std::string_view a, std::string_view b, size_t 
 }
 } // namespace
 
+CStdStr ShortenForLog(std::string_view sText)
+{
+    constexpr size_t MOST_BYTES_SHOWN = 120;
+    size_t iShown = std::min(sText.size(), MOST_BYTES_SHOWN);
+    // Cut between letters, not inside one.
+    while (iShown < sText.size() && iShown > 0 && (static_cast<unsigned char>(sText[iShown]) & 0xC0) == 0x80)
+        --iShown;
+
+    CStdStr sOut;
+    for (const char c : sText.substr(0, iShown))
+    {
+        const auto iByte = static_cast<unsigned char>(c);
+        if (iByte < 0x20 || iByte == 0x7F)
+            sOut += FormatString("\\x%02X", iByte);
+        else
+            sOut += c;
+    }
+    if (iShown < sText.size())
+        sOut += FormatString("... (%zu bytes in all)", sText.size());
+    return sOut;
+}
+
 CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asNames)
 {
     // One slip in a short name, more in a long one.

@@ -100,6 +100,10 @@ CStdStr FindNearestName(std::string_view sTyped, std::span<const CStdStr> asName
 // rather than timed.
 uint64_t GetNameComparisonWork();
 
+// A text from a file as a log line can show it: control characters as \xNN, and a long one cut to its first
+// letters and the count of bytes it had, so that a line of junk gives a warning of a readable size.
+CStdStr ShortenForLog(std::string_view sText);
+
 // A CRC-32 that starts at 0 and is not inverted. Caches and profiles store these values, so it must not change.
 uint32_t GetStringHash(std::string_view s);
 

@@ -362,9 +362,20 @@ TEST_F(PrefsManagerTest, AHugeKeyOrAFileOfRandomBytesIsKeptAsItWasReadAndCostsLi
     for (const auto& c : CASES)
     {
         m_Root.WriteFile("Data/Torvell.ini", c.sFile);
+        const size_t iWarningsBefore = m_Root.GetWarnings().size();
         const uint64_t iBefore = GetNameComparisonWork();
         const PrefsManager prefs;
         const uint64_t iWork = GetNameComparisonWork() - iBefore;
+
+        // Every line of junk is told of in a line of a readable size, whole and free of control characters.
+        const std::string sWarnings = m_Root.GetWarnings().substr(iWarningsBefore);
+        EXPECT_THAT(sWarnings, HasSubstr("bytes in all)")) << c.szWhat;
+        for (CStdStr sLine : SplitString(sWarnings, "\n"))
+        {
+            StripCrLf(sLine);
+            EXPECT_LT(sLine.size(), 400) << c.szWhat;
+            EXPECT_TRUE(std::ranges::none_of(sLine, [](char ch) { return ch > 0 && ch < 0x20; })) << c.szWhat;
+        }
         if (c.bFarLongerThanAnySetting)
         {
             EXPECT_EQ(iWork, 0);
