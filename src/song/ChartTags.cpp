@@ -67,9 +67,9 @@ CStdStr TagAndValue(std::string_view sTag, const CStdStr& sText)
 
 void ChartTags::NumberReader::Tell(const CStdStr& sTagAndValue, std::string_view sOutcome) const
 {
-    if (!CountsRefusals())
+    if (!LeavesRefusalsToCaller())
         return WarnOfNumber(m_sPath, sTagAndValue, sOutcome);
-    LOG->Trace("%s: %s makes no sense", m_sPath.c_str(), sTagAndValue.c_str());
+    // The first tells that the file is damaged; however many follow, they add nothing to that.
     if (m_sFirstRefused.empty())
         m_sFirstRefused = sTagAndValue;
 }

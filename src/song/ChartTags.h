@@ -62,8 +62,8 @@ public:
     {
         Warn,
         // For a file that the game wrote itself, such as a cache file: a number that it would never write means that
-        // the file was damaged, and the caller deals with the whole file. Each is only traced, and remembered.
-        Count,
+        // the file was damaged, and the caller deals with the whole file. The first is remembered for it.
+        ToCaller,
     };
 
     explicit NumberReader(const CStdStr& sPath, Refusals refusals = Refusals::Warn)
@@ -86,8 +86,8 @@ public:
     void Replace(std::string_view sTag, const CStdStr& sText, const CStdStr& sReplacement) const;
 
     const CStdStr& GetPath() const { return m_sPath; }
-    bool CountsRefusals() const { return m_Refusals == Refusals::Count; }
-    // While counting: the first tag refused, with its value; empty while none was.
+    bool LeavesRefusalsToCaller() const { return m_Refusals == Refusals::ToCaller; }
+    // Left to the caller: the first tag refused, with its value; empty while none was.
     const CStdStr& GetFirstRefused() const { return m_sFirstRefused; }
 
 private:

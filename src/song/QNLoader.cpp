@@ -77,7 +77,7 @@ std::unique_ptr<Steps> ReadChart(const Tag& tag, const NumberReader& numbers, bo
                                bFromSongFile ? NotesWriterQN::GetNoteTextAsRead(sNotes) : sNotes, tag[CHART_ATTACKS],
                                *pSteps);
     // A cache file copies the song file's attacks as they stand, and the note text's reader leaves out the same ones.
-    if (!numbers.CountsRefusals())
+    if (!numbers.LeavesRefusalsToCaller())
         CheckAttackLengths(numbers, tag[CHART_ATTACKS]);
     if (bFromSongFile)
         CheckChartEnd(*pSteps, sNotes, sPath);
@@ -105,7 +105,7 @@ void ReadTiming(const MsdFile& msd, const NumberReader& numbers, TimingData& out
     {
         const auto warn = [&](const CStdStr& sPiece)
         {
-            if (numbers.CountsRefusals())
+            if (numbers.LeavesRefusalsToCaller())
                 return numbers.Refuse(tag.GetName(), sPiece);
             LOG->Warn("Invalid #%s value \"%s\" (must have exactly one '='), ignored", tag.GetName().c_str(),
                       sPiece.c_str());
@@ -325,7 +325,7 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
         return false;
 
     // The game writes its cache files in full; one number that it would not have written leaves the song in doubt.
-    const NumberReader numbers(sPath, bFromCache ? NumberReader::Refusals::Count : NumberReader::Refusals::Warn);
+    const NumberReader numbers(sPath, bFromCache ? NumberReader::Refusals::ToCaller : NumberReader::Refusals::Warn);
     ReadTiming(msd, numbers, out.m_Timing);
     for (const Tag tag : msd.GetParams())
         if (!ReadTextTag(tag, out) && !ReadSongTag(tag, numbers, bFromCache, out) &&
