@@ -149,11 +149,13 @@ int MountPackageFolders(const CStdStr& sFolder)
     return iLeftOut;
 }
 
-CStdStr DescribeWhatWasLeftOut(int iSongs, int iPackages, int iStrayMusicFiles)
+CStdStr DescribeWhatWasLeftOut(int iSongs, int iGroups, int iPackages, int iStrayMusicFiles)
 {
     std::vector<CStdStr> asParts;
     if (iSongs > 0)
         asParts.push_back(CountOf(iSongs, "song", "songs"));
+    if (iGroups > 0)
+        asParts.push_back(CountOf(iGroups, "group", "groups"));
     if (iPackages > 0)
         asParts.push_back(CountOf(iPackages, "package", "packages"));
     if (iStrayMusicFiles > 0)
@@ -170,7 +172,7 @@ CStdStr DescribeWhatWasLeftOut(int iSongs, int iPackages, int iStrayMusicFiles)
 void TellWhatWasLeftOut(int iPackagesLeftOut)
 {
     const SongManager::LeftOut& songs = SONGMAN->GetLeftOut();
-    const CStdStr sText = DescribeWhatWasLeftOut(songs.iSongs, iPackagesLeftOut, songs.iStrayMusicFiles);
+    const CStdStr sText = DescribeWhatWasLeftOut(songs.iSongs, songs.iGroups, iPackagesLeftOut, songs.iStrayMusicFiles);
     if (!sText.empty())
         SCREENMAN->SystemMessage(sText);
 }

@@ -10,7 +10,7 @@ void WriteLogHeader(const char* szBuildTime);
 int MountPackageFolders(const CStdStr& sFolder);
 
 // Empty when nothing was left out.
-CStdStr DescribeWhatWasLeftOut(int iSongs, int iPackages, int iStrayMusicFiles);
+CStdStr DescribeWhatWasLeftOut(int iSongs, int iGroups, int iPackages, int iStrayMusicFiles);
 // Once the game is up: the player learns how much of the library is missing, and where the reasons are.
 void TellWhatWasLeftOut(int iPackagesLeftOut);
 

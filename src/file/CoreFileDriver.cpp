@@ -25,6 +25,11 @@ void CoreFileDriver::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& a
     GetFilenameDB().GetDirListing(sPath, asOut, bOnlyDirs, bWithPath);
 }
 
+void CoreFileDriver::GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs)
+{
+    GetFilenameDB().GetCaseTwins(sDir, asOut, bOnlyDirs);
+}
+
 FileType CoreFileDriver::GetFileType(const CStdStr& sPath)
 {
     return GetFilenameDB().GetFileType(sPath);

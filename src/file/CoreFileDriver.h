@@ -30,6 +30,7 @@ public:
     virtual void FlushDirCache() {}
 
     void GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath);
+    void GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs);
     FileType GetFileType(const CStdStr& sPath);
     int GetFileSizeInBytes(const CStdStr& sPath);
     int GetFileHash(const CStdStr& sPath);

@@ -268,6 +268,15 @@ void CoreFileManager::GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& 
     asOut.erase(std::unique(asOut.begin(), asOut.end(), EqualsNoCase), asOut.end());
 }
 
+void CoreFileManager::GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs)
+{
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    const size_t iFirstNew = asOut.size();
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sDir))
+        pMount->pDriver->GetCaseTwins(sDriverPath, asOut, bOnlyDirs);
+    std::stable_sort(asOut.begin() + static_cast<ptrdiff_t>(iFirstNew), asOut.end(), LessNoCase());
+}
+
 bool CoreFileManager::Remove(const CStdStr& sPath)
 {
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);

@@ -69,6 +69,9 @@ public:
     // Appends the entries that match the path's last component, a mask with up to two '*'. The whole list is
     // then sorted, and its duplicates removed, without regard to case.
     void GetDirListing(const CStdStr& sPath, std::vector<CStdStr>& asOut, bool bOnlyDirs, bool bWithPath);
+    // Appends the names in the folder that no path can reach, since another name of one storage differs from each only
+    // in case (the first in byte order is the one reached), in caseless order.
+    void GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs);
 
     // Removes a file or an empty folder.
     bool Remove(const CStdStr& sPath);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -105,10 +106,15 @@ void DirectFilenameDB::PopulateFileSet(FileSet& set, const CStdStr& sDir)
             continue;
         const FileSetEntry found{it->path().filename().string(), it->is_directory(error)};
 
-        // Of names that differ only in case one can be reached. Make it the same one in every run.
+        // Of names that differ only in case one can be reached. Make it the same one in every run: the first in byte
+        // order, whatever order the folder lists them in.
         FileSetEntry& entry = set.Insert(found);
+        if (entry.sName == found.sName)
+            continue;
         if (found.sName < entry.sName)
-            entry = found;
+            set.caseTwins.push_back(std::exchange(entry, found));
+        else
+            set.caseTwins.push_back(found);
     }
 }
 

@@ -294,6 +294,18 @@ void FilenameDB::ListWildcard(Lock& lock, const CStdStr& sDir, const CStdStr& sM
     }
 }
 
+void FilenameDB::GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs)
+{
+    Lock lock(m_Mutex);
+    FileSet& set = GetFileSet(lock, sDir);
+    for (const FileSetEntry& twin : set.caseTwins)
+    {
+        // Once the name that was reached has gone, the twin shows at the next listing.
+        if ((twin.bDir || !bOnlyDirs) && set.Find(twin.sName))
+            asOut.push_back(twin.sName);
+    }
+}
+
 bool FilenameDB::ResolvePathCase(CStdStr& sPath)
 {
     Lock lock(m_Mutex);

@@ -26,6 +26,8 @@ struct FileSetEntry
 struct FileSet
 {
     std::map<std::string, FileSetEntry> entries; // by lower-cased name
+    // Names that the storage holds beside an entry's, differing only in case, which no look-up can reach.
+    std::vector<FileSetEntry> caseTwins;
     CoreTimer age;
 
     // Returns the entry of that name, which is left as it was when it is already there.
@@ -76,6 +78,9 @@ public:
 
     // Gives the longest part of the path that exists its stored spelling. True when that is all of it.
     bool ResolvePathCase(CStdStr& sPath);
+
+    // Appends the names of the directory that can't be reached, since another differs from each only in case.
+    void GetCaseTwins(const CStdStr& sDir, std::vector<CStdStr>& asOut, bool bOnlyDirs);
 
 protected:
     explicit FilenameDB(int iExpireSeconds) : m_iExpireSeconds(iExpireSeconds) {}

@@ -65,9 +65,18 @@ CStdStr TagAndValue(std::string_view sTag, const CStdStr& sText)
 }
 } // namespace
 
+void ChartTags::NumberReader::Tell(const CStdStr& sTagAndValue, std::string_view sOutcome) const
+{
+    if (!LeavesRefusalsToCaller())
+        return WarnOfNumber(m_sPath, sTagAndValue, sOutcome);
+    // The first tells that the file is damaged; however many follow, they add nothing to that.
+    if (m_sFirstRefused.empty())
+        m_sFirstRefused = sTagAndValue;
+}
+
 void ChartTags::NumberReader::Refuse(std::string_view sTag, const CStdStr& sText) const
 {
-    WarnOfNumber(m_sPath, TagAndValue(sTag, sText), "ignored");
+    Tell(TagAndValue(sTag, sText), "ignored");
 }
 
 std::optional<float> ChartTags::NumberReader::Read(std::string_view sTag, const CStdStr& sText, NumberRange range) const
@@ -80,7 +89,7 @@ std::optional<float> ChartTags::NumberReader::Read(std::string_view sTag, const 
 
 void ChartTags::NumberReader::Replace(std::string_view sTag, const CStdStr& sText, const CStdStr& sReplacement) const
 {
-    WarnOfNumber(m_sPath, TagAndValue(sTag, sText), "using " + sReplacement);
+    Tell(TagAndValue(sTag, sText), "using " + sReplacement);
 }
 
 int ChartTags::ReadWholeNumberRange(std::string_view sText, NumberRange range, std::optional<int>& lowOut,

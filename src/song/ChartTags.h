@@ -58,7 +58,18 @@ void ForgetNumberWarnings();
 class NumberReader
 {
 public:
-    explicit NumberReader(const CStdStr& sPath) : m_sPath(sPath) {}
+    enum class Refusals
+    {
+        Warn,
+        // For a file that the game wrote itself, such as a cache file: a number that it would never write means that
+        // the file was damaged, and the caller deals with the whole file. The first is remembered for it.
+        ToCaller,
+    };
+
+    explicit NumberReader(const CStdStr& sPath, Refusals refusals = Refusals::Warn)
+        : m_sPath(sPath), m_Refusals(refusals)
+    {
+    }
 
     // Nothing, once the warning says that the entry is ignored.
     std::optional<float> Read(std::string_view sTag, const CStdStr& sText, NumberRange range) const;
@@ -75,9 +86,16 @@ public:
     void Replace(std::string_view sTag, const CStdStr& sText, const CStdStr& sReplacement) const;
 
     const CStdStr& GetPath() const { return m_sPath; }
+    bool LeavesRefusalsToCaller() const { return m_Refusals == Refusals::ToCaller; }
+    // Left to the caller: the first tag refused, with its value; empty while none was.
+    const CStdStr& GetFirstRefused() const { return m_sFirstRefused; }
 
 private:
+    void Tell(const CStdStr& sTagAndValue, std::string_view sOutcome) const;
+
     CStdStr m_sPath;
+    Refusals m_Refusals;
+    mutable CStdStr m_sFirstRefused;
 };
 
 // Reads "low..high", or one whole number that stands for both, in the way that the scan "%d..%d" does, but each

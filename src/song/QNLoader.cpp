@@ -61,8 +61,9 @@ void CheckChartEnd(const Steps& steps, const CStdStr& sNotes, const CStdStr& sPa
 
 // Null for a tag with too few values. The notes of a song file are kept as its cache file will give them back, so
 // that the chart's hash is the same whichever of the two it was read from.
-std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath, bool bFromSongFile)
+std::unique_ptr<Steps> ReadChart(const Tag& tag, const NumberReader& numbers, bool bFromSongFile)
 {
+    const CStdStr& sPath = numbers.GetPath();
     if (!IsCompleteChart(tag))
     {
         LOG->Trace("The song file '%s' is has %d fields in a #NOTES tag, but should have at least %d.", sPath.c_str(),
@@ -71,12 +72,13 @@ std::unique_ptr<Steps> ReadChart(const Tag& tag, const CStdStr& sPath, bool bFro
     }
     auto pSteps = std::make_unique<Steps>();
     const CStdStr& sNotes = tag[CHART_NOTES];
-    const NumberReader numbers(sPath);
     QNLoader::LoadFromQNTokens(numbers, tag[CHART_STEPS_TYPE], tag[CHART_DESCRIPTION], tag[CHART_DIFFICULTY],
                                tag[CHART_METER], tag[CHART_RADAR],
                                bFromSongFile ? NotesWriterQN::GetNoteTextAsRead(sNotes) : sNotes, tag[CHART_ATTACKS],
                                *pSteps);
-    CheckAttackLengths(numbers, tag[CHART_ATTACKS]);
+    // A cache file copies the song file's attacks as they stand, and the note text's reader leaves out the same ones.
+    if (!numbers.LeavesRefusalsToCaller())
+        CheckAttackLengths(numbers, tag[CHART_ATTACKS]);
     if (bFromSongFile)
         CheckChartEnd(*pSteps, sNotes, sPath);
     return pSteps;
@@ -92,17 +94,19 @@ bool IsStopsTag(const Tag& tag)
     return tag.Is("STOPS") || tag.Is("FREEZES");
 }
 
-void ReadTiming(const MsdFile& msd, const CStdStr& sPath, TimingData& out)
+void ReadTiming(const MsdFile& msd, const NumberReader& numbers, TimingData& out)
 {
     out = TimingData();
-    out.m_sFile = sPath;
+    out.m_sFile = numbers.GetPath();
 
-    const NumberReader numbers(sPath);
     const auto addTempo = [&](float fBeat, float fBPM) { out.AddBPMSegment({fBeat, fBPM}); };
     const auto addStop = [&](float fBeat, float fSeconds) { out.AddStopSegment({fBeat, fSeconds}); };
     for (const Tag tag : msd.GetParams())
     {
-        const auto warn = [&](const CStdStr& sPiece) {
+        const auto warn = [&](const CStdStr& sPiece)
+        {
+            if (numbers.LeavesRefusalsToCaller())
+                return numbers.Refuse(tag.GetName(), sPiece);
             LOG->Warn("Invalid #%s value \"%s\" (must have exactly one '='), ignored", tag.GetName().c_str(),
                       sPiece.c_str());
         };
@@ -234,7 +238,7 @@ bool ReadSongTag(const Tag& tag, const NumberReader& numbers, bool bFromCache, S
     };
     if (tag.Is("NOTES"))
     {
-        if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath, !bFromCache))
+        if (std::unique_ptr<Steps> pSteps = ReadChart(tag, numbers, !bFromCache))
             song.AddSteps(std::move(pSteps));
     }
     else if (tag.Is("GENRE"))
@@ -320,13 +324,17 @@ bool QNLoader::LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache)
     if (!ChartTags::ReadSongFile(sPath, msd) || (bFromCache && !IsWholeCacheFile(msd, sPath)))
         return false;
 
-    ReadTiming(msd, sPath, out.m_Timing);
-    const NumberReader numbers(sPath);
+    // The game writes its cache files in full; one number that it would not have written leaves the song in doubt.
+    const NumberReader numbers(sPath, bFromCache ? NumberReader::Refusals::ToCaller : NumberReader::Refusals::Warn);
+    ReadTiming(msd, numbers, out.m_Timing);
     for (const Tag tag : msd.GetParams())
         if (!ReadTextTag(tag, out) && !ReadSongTag(tag, numbers, bFromCache, out) &&
             !ReadCacheTag(tag, numbers, bFromCache, out))
             TraceUnknownTag(tag);
-    return true;
+    if (numbers.GetFirstRefused().empty())
+        return true;
+    LOG->Warn("The cache file \"%s\" is damaged: %s makes no sense.", sPath.c_str(), numbers.GetFirstRefused().c_str());
+    return false;
 }
 
 CStdStr QNLoader::GetCachedSongFileName(const CStdStr& sPath)
@@ -428,7 +436,7 @@ bool QNLoader::LoadEdit(const CStdStr& sPath, ProfileSlot slot)
             TraceUnknownTag(tag);
         else if (!pSong)
             return RefuseEdit(sPath, "has doesn't have a #SONG tag preceeding the first #NOTES tag.");
-        else if (std::unique_ptr<Steps> pSteps = ReadChart(tag, sPath, false))
+        else if (std::unique_ptr<Steps> pSteps = ReadChart(tag, NumberReader(sPath), false))
             return AddEdit(*pSong, std::move(pSteps), sPath, slot);
     }
     return true;
@@ -442,7 +450,7 @@ bool QNLoader::LoadTimingFromFile(const CStdStr& sPath, TimingData& out)
         LOG->Warn("Couldn't load %s, \"%s\"", sPath.c_str(), msd.GetError().c_str());
         return false;
     }
-    ReadTiming(msd, sPath, out);
+    ReadTiming(msd, NumberReader(sPath), out);
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     void TidyUpData(Song& song, bool bFromCache) override;
 
     // A file that can't be read gives a warning and false, and so does a cache file that was cut short, whose song
-    // would lack charts.
+    // would lack charts, or that holds a number that the game never writes.
     static bool LoadFromQNFile(const CStdStr& sPath, Song& out, bool bFromCache = false);
     // The chart file that a whole cache file was made from; empty, and quiet, for one that is missing or cut short.
     static CStdStr GetCachedSongFileName(const CStdStr& sPath);

@@ -59,6 +59,7 @@ public:
     struct LeftOut
     {
         int iSongs = 0;           // folders in a group folder that gave no song
+        int iGroups = 0;          // group folders that can't be reached, with whatever songs they hold
         int iStrayMusicFiles = 0; // music lying in a group folder, outside any song folder
     };
     const LeftOut& GetLeftOut() const { return m_LeftOut; }

@@ -79,6 +79,39 @@ std::vector<CStdStr> ListSubfolders(const CStdStr& sDir)
     return asNames;
 }
 
+// Of folders whose names differ only in case, the first in byte order is the one that paths reach; each other one is
+// told of. The names reached are in caseless order. Gives their number.
+int TellOfCaseTwins(const CStdStr& sDir, const std::vector<CStdStr>& asReached, const char* szKind)
+{
+    std::vector<CStdStr> asTwins;
+    FILEMAN->GetCaseTwins(sDir, asTwins, true);
+    std::erase_if(asTwins, [](const CStdStr& sName) { return sName.EqualsNoCase("cvs"); });
+    for (const CStdStr& sTwin : asTwins)
+    {
+        const auto itReached = std::ranges::lower_bound(asReached, sTwin, LessNoCase());
+        LOG->Warn("The %s folder '%s%s' is left out: its name differs only in case from '%s%s', and the game does not "
+                  "tell names apart by case. Renaming one of them brings it in.",
+                  szKind, sDir.c_str(), sTwin.c_str(), sDir.c_str(),
+                  (itReached != asReached.end() && itReached->EqualsNoCase(sTwin) ? *itReached : sTwin).c_str());
+    }
+    return static_cast<int>(asTwins.size());
+}
+
+// Every path takes a backslash for a separator, so nothing inside such a group could be found. Gives their number.
+int LeaveOutGroupsWithBackslashes(const CStdStr& sDir, std::vector<CStdStr>& asGroups)
+{
+    const auto tellOf = [&](const CStdStr& sGroup)
+    {
+        const bool bHoldsOne = sGroup.find('\\') != CStdStr::npos;
+        if (bHoldsOne)
+            LOG->Warn("The group folder '%s%s' is left out: its name holds a backslash, which the game reads as a "
+                      "folder separator. Renaming it without one brings it in.",
+                      sDir.c_str(), sGroup.c_str());
+        return bHoldsOne;
+    };
+    return static_cast<int>(std::erase_if(asGroups, tellOf));
+}
+
 // Music directly in a group folder belongs to no song; most often a song folder was unpacked one level too high.
 // Those files are left out, and the group's song folders load as ever. Gives the number of such files.
 int SanityCheckGroupDir(const CStdStr& sGroupDir)
@@ -265,7 +298,8 @@ void SongManager::LoadSongDir(CStdStr sDir, LoadingWindow* pWindow)
         sDir += '/';
 
     // Every song folder is known from the start, so that the folders of later groups can be read ahead.
-    const std::vector<CStdStr> asGroups = ListSubfolders(sDir);
+    std::vector<CStdStr> asGroups = ListSubfolders(sDir);
+    m_LeftOut.iGroups += TellOfCaseTwins(sDir, asGroups, "group") + LeaveOutGroupsWithBackslashes(sDir, asGroups);
     std::vector<std::vector<CStdStr>> asFoldersOfGroups;
     std::vector<CStdStr> asSongDirs;
     for (const CStdStr& sGroup : asGroups)
@@ -292,6 +326,7 @@ int SongManager::LoadGroupSongs(const CStdStr& sGroupDir, const std::vector<CStd
                                 LoadingWindow* pWindow)
 {
     LOG->Trace("Attempting to load %i songs from \"%s\"", static_cast<int>(asFolders.size()), sGroupDir.c_str());
+    m_LeftOut.iSongs += TellOfCaseTwins(sGroupDir + "/", asFolders, "song");
 
     int iLoaded = 0;
     for (const CStdStr& sFolder : asFolders)
@@ -325,17 +360,20 @@ void SongManager::LoadGroupIncludes(const CStdStr& sDir, const CStdStr& sGroup, 
     {
         MsdFile file;
         file.ReadFile(sPath);
-        const CStdStr& sSongDir = file.GetParam(0, 1);
-        if (!IsSongDirPath(sSongDir))
+        const CStdStr& sNamed = file.GetParam(0, 1);
+        // However it is spelled, a folder is loaded by one path, so that it is known to be the same song.
+        CStdStr sSongDir = ConvertBackslashesCopy(sNamed);
+        CollapsePathDots(sSongDir, true);
+        if (!IsSongDirPath(sNamed) || !IsSongDirPath(sSongDir))
         {
             LOG->Warn("The include file '%s' names \"%s\", which is not of the form 'Songs/Group/Song'. It is ignored.",
-                      sPath.c_str(), sSongDir.c_str());
+                      sPath.c_str(), sNamed.c_str());
             continue;
         }
         if (GroupHoldsSongDir(sGroup, sSongDir))
         {
             LOG->Warn("The include file '%s' names \"%s\", which the group '%s' already holds. It is ignored.",
-                      sPath.c_str(), sSongDir.c_str(), sGroup.c_str());
+                      sPath.c_str(), sNamed.c_str(), sGroup.c_str());
             continue;
         }
 

@@ -56,6 +56,28 @@ TEST_F(CoreFileManagerTest, PathsAreCaselessAndListingsKeepTheStoredSpelling)
     EXPECT_THAT(ListTree("songs/group/*.vk", false, true), ElementsAre("Songs/Group/Song.VK"));
 }
 
+TEST_F(CoreFileManagerTest, OfNamesThatDifferOnlyInCaseTheFirstInByteOrderIsReachedAndTheOthersAreNamed)
+{
+    for (const char* szPath : {"Songs/g/b", "Songs/G/a", "Songs/g.txt", "Songs/G.TXT", "Songs/H/c"})
+        m_Root.WriteFile(szPath, "");
+    EXPECT_THAT(ListTree("songs/*", false, true), ElementsAre("Songs/G", "Songs/G.TXT", "Songs/H"));
+    EXPECT_TRUE(IsRegularFile("songs/g/a"));
+    EXPECT_FALSE(PathExists("songs/g/b"));
+
+    std::vector<CStdStr> asTwins;
+    FILEMAN->GetCaseTwins("songs/", asTwins, true);
+    EXPECT_THAT(asTwins, ElementsAre("g"));
+    asTwins.clear();
+    FILEMAN->GetCaseTwins("Songs", asTwins, false);
+    EXPECT_THAT(asTwins, ElementsAre("g", "g.txt"));
+
+    // A twin is named only while the name that hides it is there.
+    ASSERT_TRUE(FILEMAN->Remove("Songs/G.TXT"));
+    asTwins.clear();
+    FILEMAN->GetCaseTwins("Songs/", asTwins, false);
+    EXPECT_THAT(asTwins, ElementsAre("g"));
+}
+
 TEST_F(CoreFileManagerTest, WritingMakesNoSecondFolderOrFileForAnotherSpelling)
 {
     m_Root.WriteFile("data/Old.txt", "");

@@ -11,7 +11,7 @@ import zipfile
 import pytest
 
 from harness import SOURCE, Game, wait_until
-from stage import Song, start_stage
+from stage import PAD_1, Song, judged_steps, play_keys, start_stage
 
 
 def scrambled(data):
@@ -190,6 +190,54 @@ def test_songs_that_cannot_be_read_leave_out_only_themselves_and_the_player_is_t
         start_stage(game, song)
         song.play(game)
         game.wait_for_log("Stage cleared")
+
+
+def test_folders_that_no_path_reaches_are_told_of_on_the_first_screen(game):
+    built_in = len(list(game.folder.glob("Songs/*/*/")))
+    for group, title in (("Twins", "S01"), ("Twins", "s01"), ("Tests", "Reached"), ("tests", "Hidden"),
+                         ("P\\Q", "Slashed")):
+        song = Song(game, title, ["1000"])
+        (game.folder / "Songs" / group).mkdir(exist_ok=True)
+        song.folder.rename(game.folder / "Songs" / group / title)
+    (game.folder / "Songs/Twins/again.include").write_text("#SONG:Songs/Twins/./S01;")
+
+    game.start()
+    game.wait_for_screen("ScreenLogo")
+    assert "Left out of the library: 1 song and 2 groups. log.txt has the reasons." in game.log()
+    assert int(re.search(r"Found (\d+) songs", game.log())[1]) == built_in + 2
+    warnings = game.warnings()
+    for text in ("The song folder 'Songs/Twins/s01' is left out: its name differs only in case from 'Songs/Twins/S01'",
+                 "The group folder 'Songs/tests' is left out: its name differs only in case from 'Songs/Tests'",
+                 "The group folder 'Songs/P\\Q' is left out: its name holds a backslash",
+                 "names \"Songs/Twins/./S01\", which the group 'Twins' already holds."):
+        assert any(text in warning for warning in warnings), text
+    game.quit()
+
+
+def test_a_damaged_cache_file_gives_way_to_the_songs_own_file(game):
+    # Beat 0 comes half a second before the music; beat 2 stops for a quarter of a second.
+    song = Song(game, "Cached", ["0000", "1000", "0000", "0000", "0100", "0010", "0001"], OFFSET=0.5, STOPS="2=0.25")
+    game.start_on_title_menu()
+    game.quit()
+    cache = next(path for path in (game.folder / "Cache/Songs").iterdir()
+                 if "#SONGFILENAME:Songs/Tests/Cached/Cached.vk;" in path.read_text())
+    sound = cache.read_text()
+    cache.write_text(sound.replace("#OFFSET:0.500;", "#OFFSET:nan;").replace("2.000=0.250", "2.000=inf"))
+
+    start_stage(game, song)
+    events = []
+    for beat, row in enumerate(song.rows):
+        second = beat * song.row_seconds - 0.5 + 0.25 * (beat > 2)
+        events += [event for key, note in zip(PAD_1, row) if note == "1"
+                   for event in ((second, key, True), (second + 0.04, key, False))]
+    play_keys(game, song.wait_for_music(game), events)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    errors = judged_steps(game)
+    assert len(errors) == 4 and all(abs(error) < 0.1 for error in errors), errors
+    assert cache.read_text() == sound
+    assert not [warning for warning in game.warnings() if "makes no sense; " in warning], game.warnings()
+    assert any(f'The cache file "Cache/Songs/{cache.name}" is damaged: #OFFSET:nan makes no sense.' in warning
+               for warning in game.warnings())
 
 
 def test_being_told_to_end_while_loading_is_not_forgotten(game):

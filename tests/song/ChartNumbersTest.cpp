@@ -250,16 +250,20 @@ TEST_F(ChartNumbersTest, TheNumbersOfACacheFileAreHeldToTheSameRanges)
                                                  "#CACHEDCHARTS:1;",
                                                  bRadar ? "LASTBEAT" : szTag, bRadar ? "3" : szValue,
                                                  bRadar ? (szValue + sRadar.substr(3)).c_str() : sRadar.c_str()));
+            // Such a file was damaged, and its song is read from its folder instead; what it gave is no use, but
+            // harmless.
             Song song;
-            ASSERT_TRUE(QNLoader::LoadFromQNFile("cache", song, true));
+            ASSERT_FALSE(QNLoader::LoadFromQNFile("cache", song, true));
             EXPECT_TRUE(std::isfinite(song.m_fMusicLengthSeconds) && std::isfinite(song.m_fFirstBeat) &&
                         std::isfinite(song.m_fLastBeat))
                 << szTag << " " << szValue;
             const RadarValues& radar = song.GetAllSteps().at(0)->GetRadarValues();
             EXPECT_EQ(radar[RADAR_STREAM], bRadar ? RadarValues::UNKNOWN : 0.5f) << szValue;
             EXPECT_EQ(radar[RADAR_TAPS], bRadar ? RadarValues::UNKNOWN : 4) << szValue;
-            EXPECT_THAT(root.GetWarnings(), HasSubstr(bRadar ? FormatString("#NOTES:dance-single::Hard:5:%s", szValue)
-                                                             : FormatString("cache: #%s:%s makes", szTag, szValue)));
+            EXPECT_THAT(root.GetWarnings(),
+                        HasSubstr("The cache file \"cache\" is damaged: " +
+                                  (bRadar ? FormatString("#NOTES:dance-single::Hard:5:%s", szValue)
+                                          : FormatString("#%s:%s makes no sense.", szTag, szValue))));
         }
     }
 }

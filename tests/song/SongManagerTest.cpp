@@ -11,6 +11,7 @@
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
 #include "song/Song.h"
+#include "song/SongReader.h"
 #include "song/SongUtil.h"
 #include "song/Steps.h"
 #include "song/UnlockSystem.h"
@@ -130,6 +131,45 @@ TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThe
           "Error opening sound \"Songs/Pack/Silent/music.wav\""})
         EXPECT_THAT(sWarnings, HasSubstr(szWarning));
     EXPECT_THAT(root.GetLog(), HasSubstr("See docs/library.md for more info."));
+}
+
+TEST_F(SongManagerTest, FoldersThatNoPathCanReachAreToldOfAndAnIncludeIsKnownHoweverItIsSpelled)
+{
+    for (const char* szPath : {"G/s01", "G/S01", "G/S02", "H/One", "h/Two", "h/Three", "P\\Q/S", "K/A"})
+        AddSong(szPath);
+    root.WriteFile("Songs/K/self.include", "#SONG:Songs/K/./A;");
+    root.WriteFile("Songs/K/spelled.include", "#SONG:./songs/G/../k/a/;");
+    root.WriteFile("Songs/K/other.include", "#SONG:Songs/G/./S02;");
+
+    for (const int iThreads : {1, 2, 8})
+    {
+        SCOPED_TRACE(iThreads);
+        SongReader::SetNumThreads(iThreads);
+        for (const char* szRun : {"from the folders", "from the cache"})
+        {
+            SCOPED_TRACE(szRun);
+            const size_t iToldBefore = root.GetWarnings().size();
+            Start();
+            // Of two spellings, the one first in byte order is reached, in every run.
+            EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "S01,S02,One,A,S02");
+            EXPECT_EQ(SONGMAN->GetAllSongs().back()->m_sSongDir, "Songs/G/S02/");
+            EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 1);
+            EXPECT_EQ(SONGMAN->GetLeftOut().iGroups, 2);
+
+            const std::string sWarnings = root.GetWarnings().substr(iToldBefore);
+            for (const char* szWarning :
+                 {"The song folder 'Songs/G/s01' is left out: its name differs only in case from 'Songs/G/S01'",
+                  "The group folder 'Songs/h' is left out: its name differs only in case from 'Songs/H'",
+                  "The group folder 'Songs/P\\Q' is left out: its name holds a backslash",
+                  "names \"Songs/K/./A\", which the group 'K' already holds.",
+                  "names \"./songs/G/../k/a/\", which the group 'K' already holds."})
+            {
+                EXPECT_THAT(sWarnings, HasSubstr(szWarning));
+                EXPECT_EQ(sWarnings.find(szWarning), sWarnings.rfind(szWarning));
+            }
+        }
+    }
+    SongReader::SetNumThreads(0);
 }
 
 TEST_F(SongManagerTest, RevertingASongMovesEveryReferenceToTheNewChartsAndCourses)

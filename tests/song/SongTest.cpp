@@ -16,11 +16,13 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace
 {
@@ -423,4 +425,44 @@ TEST_F(SongTest, ACacheFileCutShortIsReadFromTheFolderAndASaveKeepsEveryChart)
     SONGMAN->CompressNoteData();
     EXPECT_FALSE(GetSong("G/S")->SaveToSongFile()) << "its notes are no longer all there";
     EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sSongFile);
+}
+
+TEST_F(SongTest, ACacheFileWithANumberTheGameNeverWritesIsReadFromTheFolderAndWrittenAgain)
+{
+    AddSong("G/S", {{"Medium"}}, "#OFFSET:0.5;#STOPS:2=0.25;");
+    Start();
+    const std::string sCacheFile = GetSong("G/S")->GetCacheFilePath();
+    const std::string sSound = root.ReadFile(sCacheFile);
+    const std::pair<const char*, const char*> damages[] = {
+        {"#OFFSET:0.500;", "#OFFSET:nan;"},
+        {"2.000=0.250", "2.000=inf"},
+        {"2.000=0.250", "2.000"},
+        {"#BPMS:0.000=120.000", "#BPMS:0.000=-120"},
+        {"#MUSICLENGTH:1.000", "#MUSICLENGTH:-1"},
+        {"     5:", "     1e9:"},
+    };
+    for (const auto& [szSound, szDamaged] : damages)
+    {
+        SCOPED_TRACE(szDamaged);
+        std::string sDamaged = sSound;
+        ASSERT_NE(sDamaged.find(szSound), std::string::npos);
+        root.WriteFile(sCacheFile, sDamaged.replace(sDamaged.find(szSound), strlen(szSound), szDamaged));
+        const size_t iToldBefore = root.GetWarnings().size();
+        Start();
+
+        const TimingData& timing = GetSong("G/S")->m_Timing;
+        EXPECT_EQ(timing.m_fBeat0OffsetInSeconds, 0.5f);
+        ASSERT_EQ(timing.m_StopSegments.size(), 1u);
+        EXPECT_EQ(timing.m_StopSegments[0].m_fStopSeconds, 0.25f);
+        EXPECT_EQ(GetSong("G/S")->GetAllSteps().at(0)->GetMeter(), 5);
+        EXPECT_EQ(root.ReadFile(sCacheFile), sSound);
+        // The warning tells of the damage, never of a number in place of the song's own.
+        const std::string sTold = root.GetWarnings().substr(iToldBefore);
+        EXPECT_THAT(sTold, HasSubstr("The cache file \"" + sCacheFile + "\" is damaged: "));
+        EXPECT_THAT(sTold, Not(HasSubstr("; using ")));
+        EXPECT_THAT(sTold, Not(HasSubstr("; ignored.")));
+    }
+
+    ASSERT_TRUE(GetSong("G/S")->SaveToSongFile());
+    EXPECT_THAT(root.ReadFile("Songs/G/S/song.vk"), AllOf(HasSubstr("#OFFSET:0.500;"), HasSubstr("2.000=0.250")));
 }
