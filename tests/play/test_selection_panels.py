@@ -7,8 +7,8 @@ from stage import Song
 
 TEXTS = dict(TORVELL_LOG_TEXTS="1")
 # The banner of the music selection, and the strip under it inside its frame.
-BANNER = (24, 54, 304, 118)
-STRIP = (24, 121, 304, 137)
+BANNER = (24, 54, 304, 104)
+STRIP = (24, 107, 304, 123)
 # On the player options, where a box beside the Difficulty row would stand.
 BESIDE_DIFFICULTY = (505, 86, 570, 117)
 
