@@ -44,7 +44,7 @@ OptionIcon::OptionIcon()
 
     m_text.LoadFromFont(THEME->GetPathF("OptionIcon"));
     m_text.SetShadowLength(0);
-    if (const Font* pFont = m_text.GetFont())
+    if (const Font* pFont = m_text.GetFont(); pFont && pFont->GetHeight() > 0)
         m_text.SetLineSpacing(static_cast<int>(std::lround(pFont->GetHeight() * LEVEL_LINE_SPACING)));
     m_text.SetZoom(TEXT_ZOOM);
     m_text.SetXY(TEXT_OFFSET_X, TEXT_OFFSET_Y);
