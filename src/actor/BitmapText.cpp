@@ -170,6 +170,12 @@ void BitmapText::CropToWidth(int iMaxWidthInSourcePixels)
     BuildChars();
 }
 
+void BitmapText::SetLineSpacing(int iSourcePixels)
+{
+    if (std::exchange(m_iLineSpacing, iSourcePixels) != iSourcePixels)
+        BuildChars();
+}
+
 void BitmapText::SetHorizAlign(HorizAlign align)
 {
     if (std::exchange(m_HorizAlign, align) != align)
@@ -196,7 +202,7 @@ void BitmapText::BuildChars()
     if (m_wTextLines.empty())
         return;
 
-    const int iLineSpacing = std::max(0, m_pFont->GetLineSpacing());
+    const int iLineSpacing = std::max(0, m_iLineSpacing >= 0 ? m_iLineSpacing : m_pFont->GetLineSpacing());
     m_fUnzoomedHeight = m_pFont->GetHeight() + (std::ssize(m_wTextLines) - 1) * iLineSpacing;
 
     // Glyphs stay on whole pixels, or they would blur.

@@ -44,6 +44,9 @@ public:
     void SetTextShortened(const CStdStr& sText);
     // Drops characters from the end of each line until it fits.
     void CropToWidth(int iMaxWidthInSourcePixels);
+    // From one line's baseline to the next, in the font's pixels, in place of the font's own spacing; negative
+    // gives the font's back.
+    void SetLineSpacing(int iSourcePixels);
     // Each character takes the next of the theme's rainbow colours.
     void SetRainbow(bool b) { m_bRainbow = b; }
 
@@ -61,6 +64,7 @@ protected:
     std::vector<std::u16string> m_wTextLines;
     std::vector<int> m_iLineWidths;
     int m_iWrapWidthPixels = NO_WRAP;
+    int m_iLineSpacing = -1;
     float m_fMaxWidth = 0;
     bool m_bRainbow = false;
 

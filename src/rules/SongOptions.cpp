@@ -145,7 +145,9 @@ CStdStr SongOptions::GetString() const
 
 CStdStr SongOptions::GetThemedString() const
 {
-    std::vector<CStdStr> asPieces = SplitString(GetString(), MODIFIER_SEPARATOR);
+    SongOptions applied = *this;
+    applied.m_FailType = GetAppliedFailType();
+    std::vector<CStdStr> asPieces = SplitString(applied.GetString(), MODIFIER_SEPARATOR);
     for (CStdStr& sPiece : asPieces)
     {
         // A number run into its word, as in 4Lives or 1.5xMusic, reads as two words.

@@ -49,8 +49,10 @@ struct SongOptions
     // the text may hold player modifiers too.
     void FromString(const CStdStr& sOptions);
     CStdStr GetString() const;
-    // The same in the theme's words, for players to read.
+    // The same in the theme's words, for players to read, with the fail type that applies.
     CStdStr GetThemedString() const;
+    // A battery fails the moment it runs out, whatever fail type was chosen.
+    FailType GetAppliedFailType() const { return m_LifeType == LIFE_BATTERY ? FAIL_IMMEDIATE : m_FailType; }
 
     // The fail type that the preference DefaultModifiers chooses.
     static FailType GetDefaultFailType();

@@ -1,10 +1,12 @@
 #include "widget/OptionIcon.h"
 
 #include "core/StringUtil.h"
+#include "theme/Font.h"
 #include "theme/ThemeManager.h"
 #include "theme/ThemeMetric.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -18,7 +20,12 @@ const ThemeMetric<int> TEXT_WIDTH(GROUP, "TextWidth");
 const ThemeMetric<bool> UPPERCASE(GROUP, "Uppercase");
 
 constexpr const char* DEFAULT_OPTIONS[] = {"1X", "DEFAULT", "OVERHEAD", "OFF"};
-constexpr float TWO_LINE_FRAME_ZOOM = 1.8f;
+// A level stands above its option's name. It has no descenders, so the lines lie closer than the font's spacing: a
+// little more than the height of a capital apart.
+constexpr float LEVEL_LINE_SPACING = 1.2f;
+// Between the text and the frame's edges, above and below, where the text is taller than the frame. It has room for
+// the descenders of the name.
+constexpr float TEXT_MARGIN = 3;
 
 enum Frame
 {
@@ -37,6 +44,8 @@ OptionIcon::OptionIcon()
 
     m_text.LoadFromFont(THEME->GetPathF("OptionIcon"));
     m_text.SetShadowLength(0);
+    if (const Font* pFont = m_text.GetFont(); pFont && pFont->GetHeight() > 0)
+        m_text.SetLineSpacing(static_cast<int>(std::lround(pFont->GetHeight() * LEVEL_LINE_SPACING)));
     m_text.SetZoom(TEXT_ZOOM);
     m_text.SetXY(TEXT_OFFSET_X, TEXT_OFFSET_Y);
     m_text.SetHorizAlign(static_cast<HorizAlign>(std::clamp<int>(TEXT_H_ALIGN, HALIGN_LEFT, HALIGN_RIGHT)));
@@ -57,5 +66,8 @@ void OptionIcon::Set(PlayerNumber pn, const CStdStr& sText, bool bHeader)
     m_text.SetText(sShown);
     m_text.SetZoom(TEXT_ZOOM);
     m_text.CropToWidth(TEXT_WIDTH);
-    m_sprFrame.SetZoomY(m_text.GetLines().size() > 1 ? TWO_LINE_FRAME_ZOOM : 1);
+    // The frame grows to hold both lines and no more, so that the rows of two players can lie one under the other.
+    const float fFrameHeight = m_sprFrame.GetUnzoomedHeight();
+    const float fTextHeight = m_text.GetLines().empty() ? 0 : m_text.GetZoomedHeight() + 2 * TEXT_MARGIN;
+    m_sprFrame.SetZoomY(fFrameHeight > 0 ? std::max(1.0f, fTextHeight / fFrameHeight) : 1);
 }

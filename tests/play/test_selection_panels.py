@@ -2,13 +2,16 @@
 import re
 import time
 
-from results import empty_library, go_to_wheel, pass_through
+from harness import update_ini
+from results import LENIENT, empty_library, go_to_wheel, pass_through
 from stage import Song
 
 TEXTS = dict(TORVELL_LOG_TEXTS="1")
 # The banner of the music selection, and the strip under it inside its frame.
-BANNER = (24, 54, 304, 118)
-STRIP = (24, 121, 304, 137)
+BANNER = (24, 54, 304, 104)
+STRIP = (24, 107, 304, 123)
+# The column under the banner, where the players' options stand above the Time line.
+UNDER_BANNER = (24, 100, 304, 200)
 # On the player options, where a box beside the Difficulty row would stand.
 BESIDE_DIFFICULTY = (505, 86, 570, 117)
 
@@ -32,8 +35,18 @@ def is_player_1(pixel):
     return red < 120 and green > 150 and blue > 150
 
 
+def is_player_2(pixel):
+    red, green, blue = pixel
+    return red > 200 and green < 120 and blue > 120
+
+
 def count(image, box, test):
     return sum(map(test, image.crop(box).getdata()))
+
+
+def rows_where(image, box, test):
+    left, top, right, bottom = box
+    return [y for y in range(top, bottom) if any(test(image.getpixel((x, y))) for x in range(left, right))]
 
 
 def test_an_unplayed_chart_says_so_once_and_the_song_options_stand_clear_of_the_banner(game):
@@ -96,3 +109,24 @@ def test_the_difficulty_row_of_the_player_options_shows_its_chart_once(game):
     game.press("Down")
     time.sleep(0.5)
     assert count(game.screenshot(), BESIDE_DIFFICULTY, is_player_1) == 0
+
+
+def test_two_players_options_of_two_lines_lie_one_under_the_other_above_the_time_line(game):
+    # Each level stands above its option's name.
+    options = "50% Boost, 50% Drunk, 50% Hidden, 50% Tipsy, 50% Dark, 50% Reverse, 50% Bumpy"
+    update_ini(game.folder / "Data/GamePrefs.ini", {"dance": {"DefaultModifiers": options}})
+    game.start_on_title_menu(**LENIENT)
+    game.press("Return")
+    game.wait_for_screen("ScreenSelectStyle")
+    game.press("KP_Enter", "Return")
+    pass_through(game, "ScreenSelectPlayMode")
+    game.wait_for_screen("ScreenSelectMusic")
+    time.sleep(1)
+    screen = game.screenshot().convert("RGB")
+    first = rows_where(screen, UNDER_BANNER, is_player_1)
+    second = rows_where(screen, UNDER_BANNER, is_player_2)
+    assert first and second
+    assert first[-1] < second[0]
+    left, _, right, bottom = UNDER_BANNER
+    time_line = rows_where(screen, (left, second[-1] + 1, right, bottom), is_bright)
+    assert time_line and time_line[0] - second[-1] >= 3, (second[-1], time_line[:1])

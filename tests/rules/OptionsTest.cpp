@@ -167,8 +167,12 @@ TEST_F(OptionsTest, EverySongModifierIsRead)
     for (const auto& [szName, szWords] :
          {std::pair("FailEndOfSong", "Fail at end"), {"Lives", "lives"}, {"Music", "music"}})
         game.theme.SetMetric("OptionNames", szName, szWords);
-    EXPECT_EQ(Read<SongOptions>("battery,3 lives,failendofsong,1.5xmusic").GetThemedString(),
-              "3 lives, Fail at end, 1.5x music");
+    EXPECT_EQ(Read<SongOptions>("3 lives,failendofsong,1.5xmusic").GetThemedString(), "Fail at end, 1.5x music");
+    // A battery fails at once whatever was chosen, and says so; the choice is kept for a bar.
+    const auto battery = Read<SongOptions>("battery,3 lives,failendofsong,1.5xmusic");
+    EXPECT_EQ(battery.GetThemedString(), "3 lives, 1.5x music");
+    EXPECT_EQ(battery.m_FailType, FAIL_END_OF_SONG);
+    EXPECT_EQ(battery.GetString(), "3Lives, FailEndOfSong, 1.5xMusic");
     EXPECT_EQ(Read<SongOptions>("autosync").GetThemedString(), "AutoSync");
 }
 

@@ -1,3 +1,4 @@
+#include "actor/Sprite.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
 #include "rules/GameState.h"
@@ -114,26 +115,48 @@ TEST_F(SelectMusic, ChoosesASongAndTheNearestChart)
     EXPECT_EQ(GetTopName(), "ScreenPlayerOptions");
 }
 
-TEST_F(SelectMusic, TwoPlayersOptionsStandClearOfTheBannerAndOfEachOther)
+namespace
+{
+// From the top of the tallest frame of a row of option icons to the foot of it, as drawn.
+std::pair<float, float> GetIconRowExtent(const Actor& row)
+{
+    float fHeight = 0;
+    for (const Actor* pIcon : dynamic_cast<const ActorFrame&>(row).GetChildren())
+        for (const Actor* pPart : dynamic_cast<const ActorFrame&>(*pIcon).GetChildren())
+            if (dynamic_cast<const Sprite*>(pPart))
+                fHeight = std::max(fHeight, pPart->GetZoomedHeight() * row.GetZoomY());
+    return {row.GetY() - fHeight / 2, row.GetY() + fHeight / 2};
+}
+} // namespace
+
+TEST_F(SelectMusic, TwoPlayersOptionsStandClearOfTheBannerOfEachOtherAndOfTheTimeLine)
 {
     AddThreeSongs();
-    TestGame::Start("versus", PLAY_MODE_REGULAR);
-    Open("ScreenSelectMusic");
-    const Actor* pBanner = FindActor("Banner");
-    const Actor* pTime = FindActor("TotalTime");
-    ASSERT_TRUE(pBanner && pTime);
-    const float fBannerFoot = pBanner->GetY() + THEME->GetMetricF("ScreenSelectMusic", "BannerHeight") / 2;
-    // An icon is as tall as a frame of its sheet.
-    constexpr float ICON_HEIGHT = 16;
-    float fAbove = fBannerFoot;
-    for (const char* szRow : {"OptionIconsP1", "OptionIconsP2"})
+    // Each level stands above its option's name, making icons of two lines.
+    for (const char* szOptions : {"", "2x, Mirror",
+                                  "50% Boost, 50% Drunk, 50% Hidden, 50% Tipsy, 50% Dark, 50% Reverse, "
+                                  "50% Bumpy"})
     {
-        const Actor* pRow = FindActor(szRow);
-        ASSERT_NE(pRow, nullptr) << szRow;
-        EXPECT_GE(pRow->GetY() - ICON_HEIGHT / 2, fAbove) << szRow;
-        fAbove = pRow->GetY() + ICON_HEIGHT / 2;
+        SCOPED_TRACE(szOptions);
+        TestGame::Start("versus", PLAY_MODE_REGULAR);
+        for (PlayerNumber pn : {PLAYER_1, PLAYER_2})
+            GAMESTATE->m_PlayerOptions[pn].FromString(szOptions);
+        Open("ScreenSelectMusic");
+        const Actor* pFrame = FindActor("BannerFrame");
+        const Actor* pTime = FindActor("TotalTime");
+        ASSERT_TRUE(pFrame && pTime);
+        ASSERT_NE(pTime->GetZoomedHeight(), 0);
+        float fAbove = pFrame->GetY() + pFrame->GetZoomedHeight() / 2;
+        for (const char* szRow : {"OptionIconsP1", "OptionIconsP2"})
+        {
+            const Actor* pRow = FindActor(szRow);
+            ASSERT_NE(pRow, nullptr) << szRow;
+            const auto [fTop, fFoot] = GetIconRowExtent(*pRow);
+            EXPECT_GE(fTop, fAbove) << szRow;
+            fAbove = fFoot;
+        }
+        EXPECT_LT(fAbove, pTime->GetY() - pTime->GetZoomedHeight() / 2);
     }
-    EXPECT_LT(fAbove, pTime->GetY());
 }
 
 TEST_F(SelectMusic, AHeldButtonScrollsUntilBothAreHeld)

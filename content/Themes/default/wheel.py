@@ -5,8 +5,12 @@ from kit.palette import ACCENT, BLUE, DIM, GREEN, ICE, INK, LINE, ORANGE, P1, PA
 SCREEN = "ScreenSelectMusic"
 ROW_WIDTH, ROW_HEIGHT = 340, 40
 COLUMN_WIDTH = theme.BANNER_WIDTH
-# Below the banner, inside its frame: metrics.ini.d/40-wheel.ini shortens the banner by as much.
+# The banner as the column shows it (BannerHeight in metrics.ini.d/40-wheel.ini), and below it, inside its frame, a
+# strip for the song options and the notices. The frame is kept low so that two players' options, each of two lines,
+# fit between it and the Time line.
+BANNER_SHOWN_HEIGHT = 54
 BANNER_STRIP_HEIGHT = 18
+FRAME_HEIGHT = BANNER_SHOWN_HEIGHT + BANNER_STRIP_HEIGHT + 4
 
 GRADES = ("AAAA", "AAA", "AA", "A", "B", "C", "D", "E")
 STAGES = ({str(number): f"STAGE {number}" for number in range(1, 10)}
@@ -55,7 +59,7 @@ def build_notify_icons(out):
 
 def build_column(out):
     def explanation(second_word):
-        return (svg.label(2, 10, "Time", 12, DIM, "start") + svg.label(104, 10, second_word, 12, DIM, "start")
+        return (svg.label(2, 13, "Time", 12, DIM, "start") + svg.label(104, 13, second_word, 12, DIM, "start")
                 + svg.panel(0, 21, COLUMN_WIDTH, 144, opacity=1) + svg.panel(0, 171, COLUMN_WIDTH, 98, opacity=1))
 
     out.graphic(f"Graphics/{SCREEN} explanation", COLUMN_WIDTH, 270, explanation("Rank"))
@@ -63,7 +67,7 @@ def build_column(out):
 
     # Its inner edge rounds off the banner's corners. The banner leaves it a strip at the foot, where the song's
     # options and notices stand clear of the picture.
-    height = theme.BANNER_HEIGHT
+    height = FRAME_HEIGHT
     strip = height - BANNER_STRIP_HEIGHT - 2
     out.graphic(f"Graphics/{SCREEN} banner frame", COLUMN_WIDTH, height,
                 svg.rect(2, strip, COLUMN_WIDTH - 4, height - strip - 2, INK, 5.5)

@@ -167,8 +167,7 @@ void ScreenGameplay::LoadNextSong()
     g_CurStageStats.vpSongs.push_back(&song);
 
     GAMESTATE->RestoreSelectedOptions();
-    if (GAMESTATE->m_SongOptions.m_LifeType == LIFE_BATTERY)
-        GAMESTATE->m_SongOptions.m_FailType = FAIL_IMMEDIATE;
+    GAMESTATE->m_SongOptions.m_FailType = GAMESTATE->m_SongOptions.GetAppliedFailType();
     m_textSongOptions.SetText(GAMESTATE->m_SongOptions.GetThemedString());
     for (GameplaySide& side : m_Sides)
         side.BeginSong(iIndex, m_bDemonstration);
