@@ -129,6 +129,14 @@ void ChartTags::ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag,
     }
 }
 
+CStdStr ChartTags::FormatDecimal(float fValue, int iDecimals)
+{
+    CStdStr sText = FormatString("%.*f", iDecimals, fValue);
+    if (sText.starts_with('-') && sText.find_first_not_of("-0.") == CStdStr::npos)
+        sText.erase(0, 1);
+    return sText;
+}
+
 CStdStr ChartTags::BlankOutSyntax(CStdStr sText)
 {
     for (const char* szSyntax : {";", "//", "\r", "\n"})
@@ -154,5 +162,5 @@ bool ChartTags::WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iM
 
 void ChartTags::Lines::AddTag(std::string_view sName, float fValue)
 {
-    AddTag(sName, FormatString("%.3f", fValue));
+    AddTag(sName, FormatDecimal(fValue));
 }
