@@ -125,7 +125,12 @@ void ChartTags::ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag,
         if (fFirst && fSecond)
             onPair(*fFirst, *fSecond);
         else
-            reader.Refuse(sTag, sPiece);
+        {
+            // A list written one piece to a line leaves the line break in the piece, which the warning can do without.
+            CStdStr sShown = sPiece;
+            TrimChars(sShown);
+            reader.Refuse(sTag, sShown);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ const NumberTag QN_TAGS[] = {
     {"#BPMS:0=120,4={};", "#BPMS:4={}"},
     {"#BPMS:0=120,{}=90;", "#BPMS:{}=90"},
     {"#STOPS:1={};", "#STOPS:1={}"},
+    {"#STOPS:1=0.5\r\n,2={}\r\n;", "#STOPS:2={}"}, // as a save writes the list, one stop to a line
     {"#FREEZES:{}=1;", "#FREEZES:{}=1"},
     {"#SAMPLESTART:{};", "#SAMPLESTART:{}"},
     {"#SAMPLELENGTH:{};", "#SAMPLELENGTH:{}"},
