@@ -27,6 +27,7 @@ constexpr int MAX_PLAYERS_INDEX = 500;
 constexpr float NO_END = -9999;
 constexpr int FALLBACK_LOW_METER = 3;
 constexpr int FALLBACK_HIGH_METER = 6;
+constexpr int ATTACK_DECIMALS = 2;
 
 CStdStr GetValue(const MsdFile::Param& tag, size_t iIndex)
 {
@@ -96,6 +97,7 @@ private:
     {
         Attack attack;
         float fEndSecond = NO_END;
+        CStdStr sStart, sEnd; // as written, for a warning
         for (size_t i = 1; i < tag.size(); ++i)
         {
             const std::vector<CStdStr> asPieces = SplitString(tag[i], "=", false);
@@ -112,17 +114,33 @@ private:
                     m_Numbers.Refuse(tag[0], tag[i]);
             };
 
+            CStdStr sPiece = tag[i];
+            TrimChars(sPiece);
             if (sKey == "TIME")
+            {
                 readTime(attack.fStartSecond);
+                sStart = sPiece + ":";
+            }
             else if (sKey == "LEN")
                 readTime(attack.fSecsRemaining);
             else if (sKey == "END")
+            {
                 readTime(fEndSecond);
+                sEnd = sPiece;
+            }
             else if (sKey == "MODS")
             {
-                if (fEndSecond != NO_END)
-                    attack.fSecsRemaining = fEndSecond - attack.fStartSecond;
-                fEndSecond = NO_END;
+                if (const float fEnd = std::exchange(fEndSecond, NO_END); fEnd != NO_END)
+                {
+                    // An end before the start, or a length that a saved file could not give back.
+                    const float fLength = fEnd - attack.fStartSecond;
+                    if (fLength < 0 || fLength > ChartTags::ATTACK_SECONDS.fHighest)
+                    {
+                        m_Numbers.Refuse(tag[0], sStart + sEnd);
+                        continue;
+                    }
+                    attack.fSecsRemaining = fLength;
+                }
                 attack.sModifiers = asPieces[1];
                 m_PendingAttacks.push_back(attack);
             }
@@ -292,8 +310,9 @@ void AppendEntry(const CourseEntry& entry, std::vector<CStdStr>& asLines)
         asLines.push_back("#MODS:");
     for (const Attack& attack : entry.attacks)
     {
-        asLines.push_back(FormatString("  TIME=%.2f:LEN=%.2f:MODS=", attack.fStartSecond, attack.fSecsRemaining) +
-                          attack.sModifiers + (&attack == &entry.attacks.back() ? ";" : ":"));
+        asLines.push_back("  TIME=" + ChartTags::FormatDecimal(attack.fStartSecond, ATTACK_DECIMALS) +
+                          ":LEN=" + ChartTags::FormatDecimal(attack.fSecsRemaining, ATTACK_DECIMALS) +
+                          ":MODS=" + attack.sModifiers + (&attack == &entry.attacks.back() ? ";" : ":"));
     }
     asLines.push_back("#SONG:" + FormatSong(entry) + ":" + FormatDifficulty(entry) + ":" + FormatModifiers(entry) +
                       ";");

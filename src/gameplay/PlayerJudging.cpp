@@ -16,9 +16,11 @@
 #include "rules/GameState.h"
 #include "rules/PlayerAI.h"
 #include "rules/StageStats.h"
+#include "song/ChartTags.h"
 #include "song/Song.h"
 #include "theme/ThemeMetric.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -280,7 +282,10 @@ void Player::AutoSync(float fEarly)
     const float fDeviation = CalcStdDev(m_fOffsetSamples);
     if (fDeviation < MAX_AUTO_SYNC_DEVIATION && fDeviation < std::abs(fMean))
     {
-        GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds += fMean;
+        // Kept to what the song file can hold, since the stage may save it there.
+        float& fOffset = GAMESTATE->m_pCurSong->m_Timing.m_fBeat0OffsetInSeconds;
+        fOffset = std::clamp(fOffset + fMean, static_cast<float>(ChartTags::OFFSET_SECONDS.fLowest),
+                             static_cast<float>(ChartTags::OFFSET_SECONDS.fHighest));
         LOG->Trace("Offset corrected by %f. Error in steps: %f seconds.", fMean, fDeviation);
     }
     else

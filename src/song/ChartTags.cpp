@@ -134,8 +134,21 @@ void ChartTags::ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag,
         if (fFirst && fSecond)
             onPair(*fFirst, *fSecond);
         else
-            reader.Refuse(sTag, sPiece);
+        {
+            // A list written one piece to a line leaves the line break in the piece, which the warning can do without.
+            CStdStr sShown = sPiece;
+            TrimChars(sShown);
+            reader.Refuse(sTag, sShown);
+        }
     }
+}
+
+CStdStr ChartTags::FormatDecimal(float fValue, int iDecimals)
+{
+    CStdStr sText = FormatString("%.*f", iDecimals, fValue);
+    if (sText.starts_with('-') && sText.find_first_not_of("-0.") == CStdStr::npos)
+        sText.erase(0, 1);
+    return sText;
 }
 
 CStdStr ChartTags::BlankOutSyntax(CStdStr sText)
@@ -163,5 +176,5 @@ bool ChartTags::WriteSongFile(const CStdStr& sPath, const CStdStr& sText, int iM
 
 void ChartTags::Lines::AddTag(std::string_view sName, float fValue)
 {
-    AddTag(sName, FormatString("%.3f", fValue));
+    AddTag(sName, FormatDecimal(fValue));
 }

@@ -44,8 +44,8 @@ constexpr NumberRange LENGTH_SECONDS = {0, 24 * 60 * 60};
 constexpr NumberRange MUSIC_TIMES = {-LENGTH_SECONDS.fHighest, LENGTH_SECONDS.fHighest};
 constexpr NumberRange START_SECONDS = {-1, LENGTH_SECONDS.fHighest}; // -1 for a time not yet known
 constexpr NumberRange ATTACK_SECONDS = NoteDataUtil::ATTACK_SECONDS;
-constexpr NumberRange ANIMATION_RATES = {0.01, 100};
-constexpr NumberRange METERS = {0, 999}; // 0 for a meter to be worked out from the notes
+constexpr NumberRange ANIMATION_RATES = {0, 100}; // 0 holds a movie or animation still
+constexpr NumberRange METERS = {0, 999};          // 0 for a meter to be worked out from the notes
 constexpr NumberRange RADAR_VALUES = {-1, double{CHART_END_ROW} * MAX_NOTE_TRACKS}; // counts too; -1 unknown
 
 // Tells of a number of a file that has no place in play, once however often the file is read while the library
@@ -109,6 +109,9 @@ int ReadWholeNumberRange(std::string_view sText, NumberRange range, std::optiona
 void ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag, const CStdStr& sList, NumberRange first,
                      NumberRange second, const std::function<void(float, float)>& onPair,
                      const std::function<void(const CStdStr&)>& onBadPiece);
+
+// "%.3f" or the like, except that a number too small to show is written as 0 and never as "-0.000".
+CStdStr FormatDecimal(float fValue, int iDecimals = 3);
 
 // What would end a tag, begin a comment or break a line can't stand in a value; a blank takes its place.
 CStdStr BlankOutSyntax(CStdStr sText);

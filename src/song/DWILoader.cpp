@@ -225,7 +225,8 @@ bool ReadTimingTag(const Tag& tag, const NumberReader& numbers, TimingData& timi
         // Milliseconds of music before beat 0.
         const int iGap = numbers.ValueOr(ReadWholeNumber(tag[1], InMilliseconds(ChartTags::OFFSET_SECONDS)),
                                          tag.GetName(), tag[1], 0);
-        timing.m_fBeat0OffsetInSeconds = (0 - static_cast<float>(iGap)) * SECONDS_PER_MILLISECOND;
+        // The whole number is negated, so that a gap of 0 gives an offset of 0 and not of -0.
+        timing.m_fBeat0OffsetInSeconds = static_cast<float>(-iGap) * SECONDS_PER_MILLISECOND;
     }
     else if (tag.Is("FREEZE"))
         ChartTags::ReadNumberPairs(numbers, tag.GetName(), tag[1], POSITIONS, InMilliseconds(ChartTags::STOP_SECONDS),

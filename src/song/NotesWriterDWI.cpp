@@ -156,7 +156,8 @@ void WriteDisplayBpm(const Song& song, Lines& out)
 CStdStr FormatAtBeat(float fBeat, float fValue)
 {
     const float fRow = static_cast<float>(RoundToInt(fBeat * ROWS_PER_BEAT));
-    return FormatString("%.3f=%.3f", fRow / (ROWS_PER_BEAT / POSITIONS_PER_BEAT), fValue);
+    return ChartTags::FormatDecimal(fRow / (ROWS_PER_BEAT / POSITIONS_PER_BEAT)) + "=" +
+           ChartTags::FormatDecimal(fValue);
 }
 
 void WriteStopsAndTempoChanges(const TimingData& timing, Lines& out)

@@ -36,15 +36,16 @@ CStdStr MakePlainDescription(const CStdStr& sDescription)
     return sPlain;
 }
 
-CStdStr FormatPair(float fFirst, float fSecond)
+CStdStr FormatPair(float fFirst, float fSecond, const char* szBetween = "=")
 {
-    return FormatString("%.3f=%.3f", fFirst, fSecond);
+    return ChartTags::FormatDecimal(fFirst) + szBetween + ChartTags::FormatDecimal(fSecond);
 }
 
 CStdStr FormatChange(const BackgroundChange& change)
 {
-    return FormatString("%.3f=%s=%.3f=%d=%d=%d", change.m_fStartBeat, change.m_sBGName.c_str(), change.m_fRate,
-                        change.m_bFadeLast, change.m_bRewindMovie, change.m_bLoop);
+    return FormatString("%s=%s=%s=%d=%d=%d", ChartTags::FormatDecimal(change.m_fStartBeat).c_str(),
+                        change.m_sBGName.c_str(), ChartTags::FormatDecimal(change.m_fRate).c_str(), change.m_bFadeLast,
+                        change.m_bRewindMovie, change.m_bLoop);
 }
 
 // One item to a line, each but the first led by the comma.
@@ -68,7 +69,7 @@ void WriteDisplayBpm(const Song& song, Lines& out)
     else if (song.m_fDisplayBpmLow == song.m_fDisplayBpmHigh)
         out.AddTag("DISPLAYBPM", song.m_fDisplayBpmLow);
     else
-        out.AddTag("DISPLAYBPM", FormatString("%.3f:%.3f", song.m_fDisplayBpmLow, song.m_fDisplayBpmHigh));
+        out.AddTag("DISPLAYBPM", FormatPair(song.m_fDisplayBpmLow, song.m_fDisplayBpmHigh, ":"));
 }
 
 void WriteTempoMap(const TimingData& timing, Lines& out)
@@ -151,7 +152,7 @@ CStdStr FormatRadarValues(const RadarValues& radar, bool bWithCounts)
 {
     std::vector<CStdStr> asValues;
     for (const RadarCategory rc : EnumRange(bWithCounts ? NUM_RADAR_CATEGORIES : RADAR_TAPS))
-        asValues.push_back(FormatString("%.3f", radar[rc]));
+        asValues.push_back(ChartTags::FormatDecimal(radar[rc]));
     return JoinStrings(",", asValues);
 }
 

@@ -8,9 +8,12 @@
 #include "file/FilenameDB.h"
 #include "image/CoreSurface_Load.h"
 #include "song/BannerCache.h"
+#include "song/ChartTags.h"
 #include "song/NotesLoader.h"
 #include "song/Song.h"
 #include "sound/CoreSoundReader_FileReader.h"
+
+#include <algorithm>
 
 // Fills in what a chart file leaves out, from the other files of the song's folder.
 
@@ -145,6 +148,9 @@ void TidyMusicSample(Song& song)
             const int iMiddleBeat = static_cast<int>(song.m_fLastBeat / 2);
             fStart = song.GetElapsedTimeFromBeat(static_cast<float>(iMiddleBeat - iMiddleBeat % 10));
         }
+        // Beat 0 may lie before the music, and stops may turn time back: the preview starts with the music at the
+        // earliest, and no later than a song file can say.
+        fStart = std::clamp(fStart, 0.f, static_cast<float>(ChartTags::START_SECONDS.fHighest));
     }
     if (fLength < MIN_SAMPLE_SECONDS || fLength > MAX_SAMPLE_SECONDS)
         fLength = Song::DEFAULT_SAMPLE_SECONDS;

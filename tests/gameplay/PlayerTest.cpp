@@ -497,6 +497,19 @@ TEST_F(PlayerTest, AutoSyncMovesTheOffsetOnTheSixteenthSteadyStep)
     EXPECT_NEAR(song.GetElapsedTimeFromBeat(2), 0.96, 1e-4);
 }
 
+TEST_F(PlayerTest, AutoSyncStopsTheOffsetWhereASongFileEnds)
+{
+    GAMESTATE->m_SongOptions.m_bAutoSync = true;
+    song.m_Timing.m_fBeat0OffsetInSeconds = 299.99f;
+    NoteData notes(4);
+    for (int i = 1; i <= 16; ++i)
+        notes.SetTapNote(0, 96 * i, TAP_TAP);
+    Load(notes, -300);
+    for (int i = 1; i <= 16; ++i)
+        StepAt(song.GetElapsedTimeFromBeat(2.f * i) - 0.04f, 0);
+    EXPECT_EQ(song.m_Timing.m_fBeat0OffsetInSeconds, 300);
+}
+
 TEST_F(PlayerTest, AnAttackChangesTheNotesAndTheSkinOfItsOwnBeats)
 {
     Load("96:0 480:0 528-576:1 960:0");

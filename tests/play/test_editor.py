@@ -105,3 +105,22 @@ def test_leaving_with_work_that_was_not_saved_asks_first(game):
     game.press("Right", "Return")
     game.wait_for_screen("ScreenEditMenu")
     assert song.chart.read_text() == saved
+
+
+def test_held_keys_stop_at_what_a_song_file_holds_and_the_save_reads_back_quietly(game):
+    # Beat 0 lies five minutes before the music, so the preview is worked out from before it too.
+    song = only_song(game, ["1000"] + ["0000"] * 3, OFFSET=299.5, STOPS="0=299.5")
+    game.start_on("ScreenEditMenu")
+    open_editor(game)
+    for key, what in (("F12", "The offset"), ("F10", "A stop")):
+        with game.holding(key):
+            game.wait_for_log(f"{what} goes no further than 300 seconds.")
+    choose_in_main_menu(game, SAVE)
+    game.wait_for_log("Saved as QN and DWI")
+    game.quit()
+
+    text = "".join(song.chart.read_text().split())
+    assert "#OFFSET:300.000;" in text and "#STOPS:0.000=300.000;" in text
+    assert "#SAMPLESTART:0.000;" in text
+    game.start_on("ScreenEditMenu")
+    assert [warning for warning in game.warnings() if "makes no sense" in warning] == []

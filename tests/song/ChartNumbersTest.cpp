@@ -45,6 +45,7 @@ const NumberTag QN_TAGS[] = {
     {"#BPMS:0=120,4={};", "#BPMS:4={}"},
     {"#BPMS:0=120,{}=90;", "#BPMS:{}=90"},
     {"#STOPS:1={};", "#STOPS:1={}"},
+    {"#STOPS:1=0.5\r\n,2={}\r\n;", "#STOPS:2={}"}, // as a save writes the list, one stop to a line
     {"#FREEZES:{}=1;", "#FREEZES:{}=1"},
     {"#SAMPLESTART:{};", "#SAMPLESTART:{}"},
     {"#SAMPLELENGTH:{};", "#SAMPLELENGTH:{}"},
@@ -86,7 +87,8 @@ std::string Fill(std::string sText, const std::string& sValue)
     return sText.replace(sText.find("{}"), 2, sValue);
 }
 
-std::string NumbersOf(const Song& song)
+// Without the background changes, it is all that the DWI format holds.
+std::string NumbersOf(const Song& song, bool bWithChanges = true)
 {
     const TimingData& timing = song.m_Timing;
     std::string s =
@@ -100,13 +102,24 @@ std::string NumbersOf(const Song& song)
         s += FormatString(" stop %.3f=%.3f", seg.m_fStartBeat, seg.m_fStopSeconds);
     for (const auto* pChanges : {&song.m_BackgroundChanges, &song.m_ForegroundChanges})
         for (const BackgroundChange& change : *pChanges)
-            s += FormatString(" change %.3f=%s=%.3f", change.m_fStartBeat, change.m_sBGName.c_str(), change.m_fRate);
+            if (bWithChanges)
+                s +=
+                    FormatString(" change %.3f=%s=%.3f", change.m_fStartBeat, change.m_sBGName.c_str(), change.m_fRate);
     for (const Steps* pSteps : song.GetAllSteps())
     {
         s += FormatString(" meter %d radar", pSteps->GetMeter());
         for (const RadarCategory rc : EnumRange(NUM_RADAR_CATEGORIES))
             s += FormatString(" %.3f", pSteps->GetRadarValues()[rc]);
     }
+    return s;
+}
+
+std::string NumbersOf(const Course& course)
+{
+    std::string s;
+    for (const CourseEntry& entry : course.m_entries)
+        for (const Attack& attack : entry.attacks)
+            s += FormatString(" %.2f+%.2f %s", attack.fStartSecond, attack.fSecsRemaining, attack.sModifiers.c_str());
     return s;
 }
 
@@ -316,6 +329,24 @@ TEST_F(ChartNumbersTest, CoursesAndLyricsWithNonsenseKeepWhatTheyCan)
     ExpectToldOnce(lyrics);
 }
 
+TEST_F(ChartNumbersTest, ACourseAttackThatEndsBeforeItStartsOrLastsTooLongIsLeftOut)
+{
+    AddSong("Pack/Wave");
+    root.WriteFile("Courses/Ends.crs", "#COURSE:Ends;#MODS:TIME=5:END=1:MODS=drunk:END=9:MODS=wide:\r\n"
+                                       "  TIME=-1:END=86400:MODS=tipsy;#SONG:Pack/Wave:Hard;");
+    Start();
+    const auto attacks = [] { return NumbersOf(*GetCourse("Ends")); };
+    EXPECT_EQ(attacks(), " 5.00+4.00 wide");
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasSubstr("Courses/Ends.crs: #MODS:TIME=5:END=1 makes no sense; ignored."));
+    EXPECT_THAT(sWarnings, HasSubstr("Courses/Ends.crs: #MODS:TIME=-1:END=86400 makes no sense; ignored."));
+
+    ASSERT_TRUE(GetCourse("Ends")->Save());
+    Start();
+    EXPECT_EQ(attacks(), " 5.00+4.00 wide");
+    EXPECT_EQ(root.GetWarnings(), sWarnings);
+}
+
 TEST_F(ChartNumbersTest, NotesFromTheChartsEndOnAreLeftOutWithAWarning)
 {
     // Beat 99999 is the fourth line of measure 24999; the other chart stops a line short of it.
@@ -352,4 +383,80 @@ TEST_F(ChartNumbersTest, NotesFromTheChartsEndOnAreLeftOutWithAWarning)
         // A cache file holds what its song file held, which was told of when that was read.
         EXPECT_EQ(toldOf(szPath), szPath == std::string("past.vk") || szPath == std::string("old.dwi")) << szPath;
     }
+}
+
+namespace
+{
+// Files at the edges of what the readers take and the editor makes, and of what the game works out from them when
+// it reads them: the preview of a song whose beat 0 lies before its music or whose time runs backwards, a zero gap,
+// a background still at the editor's "0%".
+struct EdgeFile
+{
+    const char* szPath;
+    const char* szTags;
+};
+const EdgeFile EDGE_FILES[] = {
+    {"Edge/Far/song.vk", "#OFFSET:300;#BPMS:0=0.001,99999=100000;#STOPS:0=-300,99999=300;"},
+    {"Edge/Fast/song.vk", "#OFFSET:-300;#BPMS:0=100000;#SAMPLESTART:86400;#SAMPLELENGTH:30;#DISPLAYBPM:0:100000;"},
+    {"Edge/Early/song.vk", "#OFFSET:5;"},
+    {"Edge/Backwards/song.vk", "#OFFSET:300;#STOPS:1=-300,2=-300,3=-300;"},
+    {"Edge/Still/song.vk", "#BGCHANGES:0=still=0=1=1=1,99999=still=100=0=0=0,;#FGCHANGES:-99999=front=0=0=0=0;"},
+    {"Edge/NoGap/song.dwi", "#GAP:0;"},
+    {"Edge/Late/song.dwi", "#GAP:-5000;"},
+    {"Edge/Ends/song.dwi", "#GAP:300000;#BPM:100000;#FREEZE:399996=300000,4=-300000;#CHANGEBPM:8=0.001;"},
+    {"Courses/Edge.crs", "#COURSE:Edge;#MODS:TIME=-1:LEN=86400:MODS=drunk:TIME=86400:LEN=-1:MODS=wide:"
+                         "TIME=0:END=86400:MODS=tipsy:TIME=2.5:END=2.5:MODS=dark;#SONG:Edge/Far:Hard;"},
+};
+
+} // namespace
+
+TEST_F(ChartNumbersTest, EveryWriterGivesBackTheNumbersAtTheEdgesWithoutAWarning)
+{
+    std::vector<std::string> asSongs;
+    for (const auto& [szPath, szTags] : EDGE_FILES)
+    {
+        const std::string sPath = szPath;
+        const std::string sSong = sPath.substr(0, sPath.rfind('/'));
+        if (sPath.ends_with(".vk"))
+            AddSong(sSong, {{"Medium"}}, szTags);
+        else if (sPath.ends_with(".dwi"))
+            AddDWISong(sSong, szTags + std::string("#SINGLE:BASIC:3:2468;"));
+        else
+            root.WriteFile(sPath, szTags);
+        if (!sPath.starts_with("Courses/"))
+            asSongs.push_back(sSong);
+    }
+    const auto readBack = [&]
+    {
+        Start();
+        std::map<std::string, std::string> numbers;
+        for (const std::string& sSong : asSongs)
+        {
+            numbers[sSong] = NumbersOf(*GetSong(sSong));
+            numbers[sSong + " in DWI"] = NumbersOf(*GetSong(sSong), false);
+        }
+        numbers["course"] = NumbersOf(*GetCourse("Edge"));
+        return numbers;
+    };
+    const auto expectQuiet = [&] { EXPECT_THAT(root.GetWarnings(), Not(HasSubstr("Edge"))); };
+
+    const auto first = readBack();
+    expectQuiet();
+    EXPECT_EQ(first.at("course"), " -1.00+86400.00 drunk 86400.00+-1.00 wide 0.00+86400.00 tipsy 2.50+0.00 dark");
+    EXPECT_EQ(readBack(), first) << "from the cache";
+
+    // As the editor saves: the song file, the DWI file beside it and the cache.
+    for (const std::string& sSong : asSongs)
+        ASSERT_TRUE(GetSong(sSong)->SaveToSongFile()) << sSong;
+    ASSERT_TRUE(GetCourse("Edge")->Save());
+    EXPECT_EQ(readBack(), first) << "from the cache that the save wrote";
+    root.Run("rm -r Cache");
+    EXPECT_EQ(readBack(), first) << "from the saved song files";
+    EXPECT_EQ(root.Run("grep -rl -e '-0\\.000' Songs Cache Courses").sOutput, "");
+
+    root.Run("rm -r Cache Songs/Edge/*/song.vk");
+    const auto fromDWI = readBack();
+    for (const std::string& sSong : asSongs)
+        EXPECT_EQ(fromDWI.at(sSong + " in DWI"), first.at(sSong + " in DWI")) << sSong;
+    expectQuiet();
 }

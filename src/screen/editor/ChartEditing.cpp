@@ -3,6 +3,7 @@
 #include "core/Assert.h"
 #include "core/MathUtil.h"
 #include "core/StringUtil.h"
+#include "song/ChartTags.h"
 #include "song/Song.h"
 #include "song/Steps.h"
 #include "song/StepsUtil.h"
@@ -11,6 +12,9 @@
 
 namespace
 {
+using ChartTags::STOP_SECONDS;
+using ChartTags::TEMPOS;
+
 // Files hold three decimals, so anything smaller would be read back as zero.
 constexpr float SMALLEST_STORED_NUMBER = 0.001f;
 // Later than a beat, and still on its row.
@@ -54,6 +58,12 @@ void MultiplyTempos(TimingData& timing, const Selection& area, float fFactor)
     }
     DropSegmentThatChangesNothing(timing, area.fBegin);
     DropSegmentThatChangesNothing(timing, area.fEnd);
+}
+
+// As a song file's reader takes the number, once it is kept as a float.
+bool IsWithin(float fValue, NumberRange range)
+{
+    return fValue >= static_cast<float>(range.fLowest) && fValue <= static_cast<float>(range.fHighest);
 }
 
 std::pair<CStdStr, CStdStr> ToText(const NoteData& notes)
@@ -137,33 +147,71 @@ void ChartEditing::EditArea(NoteData& notes, const Selection& area, const std::f
     notes.CopyRange(copy, 0, area.GetLastRow() - area.GetFirstRow(), area.GetFirstRow());
 }
 
-void ChartEditing::AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM)
+std::optional<float> ChartEditing::AdjustWithin(float& fValue, float fDelta, NumberRange range)
+{
+    const auto fLowest = static_cast<float>(range.fLowest), fHighest = static_cast<float>(range.fHighest);
+    const float fWanted = fValue + fDelta;
+    fValue = std::clamp(fWanted, fLowest, fHighest);
+    if (fWanted < fLowest)
+        return fLowest;
+    if (fWanted > fHighest)
+        return fHighest;
+    return std::nullopt;
+}
+
+std::optional<float> ChartEditing::AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM)
 {
     if (const auto it = FindAtBeat(timing.m_BPMSegments, fBeat); it != timing.m_BPMSegments.end())
         fBeat = it->m_fStartBeat;
-    const float fBPM = timing.GetBPMAtBeat(fBeat) + fDeltaBPM;
-    if (fBPM >= SMALLEST_STORED_NUMBER)
+    float fBPM = timing.GetBPMAtBeat(fBeat);
+    const std::optional<float> fBound = AdjustWithin(fBPM, fDeltaBPM, {SMALLEST_STORED_NUMBER, TEMPOS.fHighest});
+    if (fBound != SMALLEST_STORED_NUMBER)
         timing.SetBPMAtBeat(fBeat, fBPM);
+    return fBound;
 }
 
-void ChartEditing::AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds)
+std::optional<float> ChartEditing::AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds)
 {
     const auto it = FindAtBeat(timing.m_StopSegments, fBeat);
     if (it == timing.m_StopSegments.end())
     {
-        if (fDeltaSeconds > 0)
-            timing.AddStopSegment({fBeat, fDeltaSeconds});
-        return;
+        float fSeconds = 0;
+        const std::optional<float> fBound = AdjustWithin(fSeconds, fDeltaSeconds, {0, STOP_SECONDS.fHighest});
+        if (fSeconds > 0)
+            timing.AddStopSegment({fBeat, fSeconds});
+        return fBound == 0 ? std::nullopt : fBound;
     }
-    it->m_fStopSeconds += fDeltaSeconds;
+    const std::optional<float> fBound =
+        AdjustWithin(it->m_fStopSeconds, fDeltaSeconds, {-STOP_SECONDS.fHighest, STOP_SECONDS.fHighest});
     if (it->m_fStopSeconds < SMALLEST_STORED_NUMBER)
         timing.m_StopSegments.erase(it);
+    return fBound == STOP_SECONDS.fHighest ? fBound : std::nullopt;
 }
 
-bool ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor)
+ChartEditing::Refusal ChartEditing::CheckTiming(const TimingData& timing)
+{
+    const auto isPastEnd = [](const auto& segment) { return segment.m_fStartBeat > MAX_CHART_BEAT; };
+    if (std::ranges::any_of(timing.m_BPMSegments, isPastEnd) || std::ranges::any_of(timing.m_StopSegments, isPastEnd))
+        return Refusal::TIMING_PAST_END;
+    if (!std::ranges::all_of(timing.m_BPMSegments, [](const BPMSegment& seg) { return IsWithin(seg.m_fBPM, TEMPOS); }))
+        return Refusal::TEMPO;
+    if (!std::ranges::all_of(timing.m_StopSegments,
+                             [](const StopSegment& stop) { return IsWithin(stop.m_fStopSeconds, STOP_SECONDS); }))
+        return Refusal::STOP;
+    return Refusal::NONE;
+}
+
+ChartEditing::Refusal ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area,
+                                               float fFactor)
 {
     if (!area.HasLength())
-        return true;
+        return Refusal::NONE;
+
+    TimingData timing = song.m_Timing;
+    MultiplyTempos(timing, area, fFactor);
+    timing.ScaleRegion(fFactor, area.fBegin, area.fEnd);
+    if (const Refusal refusal = CheckTiming(timing); refusal != Refusal::NONE)
+        return refusal;
 
     NoteData scaled = notes;
     NoteDataUtil::ScaleRegion(scaled, fFactor, area.fBegin, area.fEnd);
@@ -178,7 +226,7 @@ bool ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes,
     }
     if (!FitsInChart(scaled) ||
         !std::ranges::all_of(others, [](const auto& other) { return FitsInChart(other.second); }))
-        return false;
+        return Refusal::NOTES_PAST_END;
 
     notes = std::move(scaled);
     for (auto& [pSteps, other] : others)
@@ -190,33 +238,47 @@ bool ChartEditing::ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes,
             pSteps->Compress();
     }
 
-    MultiplyTempos(song.m_Timing, area, fFactor);
-    song.m_Timing.ScaleRegion(fFactor, area.fBegin, area.fEnd);
+    song.m_Timing = std::move(timing);
     area.fEnd = area.fBegin + (area.fEnd - area.fBegin) * fFactor;
-    return true;
+    return Refusal::NONE;
 }
 
-void ChartEditing::ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area)
+ChartEditing::Refusal ChartEditing::ShiftTiming(TimingData& timing, float fBeat, float fBeats)
+{
+    TimingData shifted = timing;
+    shifted.ShiftBeats(fBeat, fBeats);
+    const Refusal refusal = CheckTiming(shifted);
+    if (refusal == Refusal::NONE)
+        timing = std::move(shifted);
+    return refusal;
+}
+
+ChartEditing::Refusal ChartEditing::ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area)
 {
     if (!area.HasLength())
-        return;
+        return Refusal::NONE;
 
     // The pause includes the stops inside the area, so it takes their place.
-    const float fPause = timing.GetElapsedTimeFromBeat(area.fEnd) - timing.GetElapsedTimeFromBeat(area.fBegin);
-    std::erase_if(timing.m_StopSegments, [&](const StopSegment& stop)
+    TimingData paused = timing;
+    const float fPause = paused.GetElapsedTimeFromBeat(area.fEnd) - paused.GetElapsedTimeFromBeat(area.fBegin);
+    std::erase_if(paused.m_StopSegments, [&](const StopSegment& stop)
                   { return area.fBegin <= stop.m_fStartBeat && stop.m_fStartBeat < area.fEnd; });
+    paused.ShiftBeats(area.fBegin + JUST_AFTER, area.fBegin - area.fEnd);
+    paused.AddStopSegment({area.fBegin, fPause});
+    if (const Refusal refusal = CheckTiming(paused); refusal != Refusal::NONE)
+        return refusal;
 
     NoteDataUtil::ShiftRows(notes, area.fBegin, area.fBegin - area.fEnd);
-    timing.ShiftBeats(area.fBegin + JUST_AFTER, area.fBegin - area.fEnd);
-    timing.AddStopSegment({area.fBegin, fPause});
+    timing = std::move(paused);
     area.fEnd = Selection::NOT_SET;
+    return Refusal::NONE;
 }
 
-bool ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat)
+ChartEditing::Refusal ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat)
 {
     const auto it = FindAtBeat(timing.m_StopSegments, fBeat);
     if (it == timing.m_StopSegments.end())
-        return true;
+        return Refusal::NONE;
     const float fBeats = it->m_fStopSeconds * timing.GetBPMAtBeat(fBeat) / SECONDS_PER_MINUTE;
 
     // The notes on the stop's own row are played before it, and stay. Holds stretch over the new beats.
@@ -225,12 +287,16 @@ bool ChartEditing::ConvertPauseToBeats(TimingData& timing, NoteData& notes, floa
     NoteDataUtil::ShiftRows(shifted, RowToBeat(BeatToNoteRow(fBeat) + 1), fBeats);
     shifted.Convert2sAnd3sToHoldNotes();
     if (!FitsInChart(shifted))
-        return false;
+        return Refusal::NOTES_PAST_END;
+    TimingData unpaused = timing;
+    unpaused.m_StopSegments.erase(unpaused.m_StopSegments.begin() + (it - timing.m_StopSegments.begin()));
+    unpaused.ShiftBeats(fBeat + JUST_AFTER, fBeats);
+    if (const Refusal refusal = CheckTiming(unpaused); refusal != Refusal::NONE)
+        return refusal;
 
     notes = std::move(shifted);
-    timing.m_StopSegments.erase(it);
-    timing.ShiftBeats(fBeat + JUST_AFTER, fBeats);
-    return true;
+    timing = std::move(unpaused);
+    return Refusal::NONE;
 }
 
 const BackgroundChange* ChartEditing::FindBackgroundChange(const Song& song, float fBeat)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "core/StringUtil.h"
 #include "notes/NoteData.h"
 #include "notes/NoteDataUtil.h"
 #include "screen/editor/Selection.h"
 
 #include <functional>
+#include <optional>
 
 class Song;
 class Steps;
@@ -46,19 +48,34 @@ void EditArea(NoteData& notes, const Selection& area, const std::function<void(N
 
 // Timing
 
+// The numbers that the keys change stay within what a song file reads back. Each of these gives the bound at which
+// a change stopped short, if it did.
+std::optional<float> AdjustWithin(float& fValue, float fDelta, NumberRange range);
 // Both ignore a change that would leave no tempo or add a stop of no length. A stop that shrinks to nothing goes.
-void AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM);
-void AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds);
+std::optional<float> AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM);
+std::optional<float> AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds);
+
+// Why an operation on the timing left everything as it was.
+enum class Refusal
+{
+    NONE,
+    NOTES_PAST_END,  // a note of some chart would move past the chart's end
+    TIMING_PAST_END, // a tempo change or a stop would
+    TEMPO,           // a tempo would leave the range of a song file
+    STOP             // a stop would
+};
+// What a song file could not hold of the timing, if anything.
+Refusal CheckTiming(const TimingData& timing);
 
 // Spreads the area over more or fewer beats and changes its tempos to match, so that every note of every chart keeps
-// its time. The notes stand in for those of pEdited. The area grows or shrinks along. False, with nothing changed,
-// when it would move a note of any chart past the chart's end.
-bool ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor);
+// its time. The notes stand in for those of pEdited. The area grows or shrinks along.
+Refusal ScaleTempo(Song& song, const Steps* pEdited, NoteData& notes, Selection& area, float fFactor);
+// Moves the tempo changes and stops from this beat on.
+Refusal ShiftTiming(TimingData& timing, float fBeat, float fBeats);
 // Removes the beats from the area's begin up to its end and stops for as long as they took. Clears the end marker.
-void ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area);
-// Replaces the stop at this beat, if there is one, by as many empty beats as it lasts. False, with nothing changed,
-// when that would move a note past the chart's end.
-bool ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat);
+Refusal ConvertBeatsToPause(TimingData& timing, NoteData& notes, Selection& area);
+// Replaces the stop at this beat, if there is one, by as many empty beats as it lasts.
+Refusal ConvertPauseToBeats(TimingData& timing, NoteData& notes, float fBeat);
 
 // The song
 

@@ -6,6 +6,7 @@
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "screen/editor/ChartEditing.h"
+#include "song/ChartTags.h"
 #include "song/Song.h"
 
 #include <algorithm>
@@ -41,10 +42,25 @@ float GetStep(const ScreenInput& input, float fFineFactor)
     return input.held.alt ? ADJUST_STEP * fFineFactor : GetStep(input.type);
 }
 
+// A number that a key would take past what a song file holds stops at the bound, and the screen tells why.
+void SayWhereItStopped(const std::optional<float>& fBound, const char* szWhat, const char* szUnit)
+{
+    if (fBound)
+        SCREENMAN->SystemMessage(FormatString("%s goes no further than %g %s.", szWhat, *fBound, szUnit));
+}
+
+void AdjustOffset(TimingData& timing, float fDelta)
+{
+    SayWhereItStopped(ChartEditing::AdjustWithin(timing.m_fBeat0OffsetInSeconds, fDelta, ChartTags::OFFSET_SECONDS),
+                      "The offset", "seconds");
+}
+
 void AdjustPreview(Song& song, const ScreenInput& input, float fDelta)
 {
-    float& fSeconds = input.held.IsShifted() ? song.m_fMusicSampleLengthSeconds : song.m_fMusicSampleStartSeconds;
-    fSeconds = std::max(fSeconds + fDelta, 0.f);
+    const bool bLength = input.held.IsShifted();
+    float& fSeconds = bLength ? song.m_fMusicSampleLengthSeconds : song.m_fMusicSampleStartSeconds;
+    SayWhereItStopped(ChartEditing::AdjustWithin(fSeconds, fDelta, ChartTags::LENGTH_SECONDS),
+                      bLength ? "The preview's length" : "The preview's start", "seconds");
 }
 
 void ToggleAssistTick()
@@ -108,12 +124,20 @@ void ScreenEdit::HandleRepeatingKey(const ScreenInput& input)
         return;
     case KEY_F5: return SwitchSteps(-1);
     case KEY_F6: return SwitchSteps(+1);
-    case KEY_F7: return ChartEditing::AdjustTempo(timing, fBeat, -GetStep(input, FINE_TEMPO));
-    case KEY_F8: return ChartEditing::AdjustTempo(timing, fBeat, GetStep(input, FINE_TEMPO));
-    case KEY_F9: return ChartEditing::AdjustStop(timing, fBeat, -GetStep(input, FINE_STOP));
-    case KEY_F10: return ChartEditing::AdjustStop(timing, fBeat, GetStep(input, FINE_STOP));
-    case KEY_F11: timing.m_fBeat0OffsetInSeconds -= GetStep(input, FINE_OFFSET); return;
-    case KEY_F12: timing.m_fBeat0OffsetInSeconds += GetStep(input, FINE_OFFSET); return;
+    case KEY_F7:
+    case KEY_F8:
+    {
+        const float fDelta = input.IsKey(KEY_F7) ? -GetStep(input, FINE_TEMPO) : GetStep(input, FINE_TEMPO);
+        return SayWhereItStopped(ChartEditing::AdjustTempo(timing, fBeat, fDelta), "The tempo", "BPM");
+    }
+    case KEY_F9:
+    case KEY_F10:
+    {
+        const float fDelta = input.IsKey(KEY_F9) ? -GetStep(input, FINE_STOP) : GetStep(input, FINE_STOP);
+        return SayWhereItStopped(ChartEditing::AdjustStop(timing, fBeat, fDelta), "A stop", "seconds");
+    }
+    case KEY_F11: return AdjustOffset(timing, -GetStep(input, FINE_OFFSET));
+    case KEY_F12: return AdjustOffset(timing, GetStep(input, FINE_OFFSET));
     case '[': return AdjustPreview(*m_pSong, input, -GetStep(input.type));
     case ']': return AdjustPreview(*m_pSong, input, GetStep(input.type));
     case KEY_INSERT:

@@ -11,6 +11,7 @@
 #include "screen/ScreenPrompt.h"
 #include "screen/editor/ChartEditing.h"
 #include "screen/editor/EditorSession.h"
+#include "song/ChartTags.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
@@ -30,9 +31,24 @@ void RefuseAttack()
     Refuse(FormatString("A chart can hold only %u different attacks.", MAX_NOTE_ATTACKS));
 }
 
-void RefusePastEnd()
+void RefuseChange(ChartEditing::Refusal refusal)
 {
-    Refuse(FormatString("Not changed: a chart ends at beat %.0f, and this would move notes past it.", MAX_CHART_BEAT));
+    using ChartEditing::Refusal;
+    switch (refusal)
+    {
+    case Refusal::NONE: return;
+    case Refusal::NOTES_PAST_END:
+    case Refusal::TIMING_PAST_END:
+        return Refuse(FormatString("Not changed: a chart ends at beat %.0f, and this would move %s past it.",
+                                   MAX_CHART_BEAT,
+                                   refusal == Refusal::NOTES_PAST_END ? "notes" : "tempo changes or stops"));
+    case Refusal::TEMPO:
+        return Refuse(FormatString("Not changed: a tempo must lie between %g and %g BPM.", ChartTags::TEMPOS.fLowest,
+                                   ChartTags::TEMPOS.fHighest));
+    case Refusal::STOP:
+        return Refuse(
+            FormatString("Not changed: a stop can last no longer than %g seconds.", ChartTags::STOP_SECONDS.fHighest));
+    }
 }
 
 void AskForText(const CStdStr& sWhat, const CStdStr& sOldText, std::function<void(const CStdStr&)> OnOK)
@@ -131,20 +147,16 @@ void ScreenEdit::HandleAreaMenuChoice(AreaMenuChoice row, int iChoice)
         EditNotes([&](NoteData& notes) { EditorPopUps::ApplyToArea(row, iChoice, notes, m_Selection, *m_pSteps); });
         return;
     case AREA_TEMPO:
-        if (!ChartEditing::ScaleTempo(*m_pSong, m_pSteps, Notes(), m_Selection, EditorPopUps::GetTempoFactor(iChoice)))
-            RefusePastEnd();
-        return;
+        return RefuseChange(
+            ChartEditing::ScaleTempo(*m_pSong, m_pSteps, Notes(), m_Selection, EditorPopUps::GetTempoFactor(iChoice)));
     case AREA_PLAY: return StartPlaying();
     case AREA_RECORD: return StartRecording();
     case AREA_INSERT_BEAT: EditNotes([&](NoteData& notes) { NoteDataUtil::ShiftRows(notes, fBeat, +1); }); return;
     case AREA_DELETE_BEAT: return NoteDataUtil::ShiftRows(Notes(), fBeat, -1);
-    case AREA_SHIFT_TIMING_DOWN: return timing.ShiftBeats(fBeat, +1);
-    case AREA_SHIFT_TIMING_UP: return timing.ShiftBeats(fBeat, -1);
-    case AREA_BEATS_TO_PAUSE: return ChartEditing::ConvertBeatsToPause(timing, Notes(), m_Selection);
-    case AREA_PAUSE_TO_BEATS:
-        if (!ChartEditing::ConvertPauseToBeats(timing, Notes(), fBeat))
-            RefusePastEnd();
-        return;
+    case AREA_SHIFT_TIMING_DOWN: return RefuseChange(ChartEditing::ShiftTiming(timing, fBeat, +1));
+    case AREA_SHIFT_TIMING_UP: return RefuseChange(ChartEditing::ShiftTiming(timing, fBeat, -1));
+    case AREA_BEATS_TO_PAUSE: return RefuseChange(ChartEditing::ConvertBeatsToPause(timing, Notes(), m_Selection));
+    case AREA_PAUSE_TO_BEATS: return RefuseChange(ChartEditing::ConvertPauseToBeats(timing, Notes(), fBeat));
     }
 }
 
@@ -194,7 +206,7 @@ bool ScreenEdit::EditNotes(const std::function<void(NoteData&)>& edit)
     edit(notes);
     if (!ChartEditing::FitsInChart(notes))
     {
-        RefusePastEnd();
+        RefuseChange(ChartEditing::Refusal::NOTES_PAST_END);
         return false;
     }
     Notes() = std::move(notes);

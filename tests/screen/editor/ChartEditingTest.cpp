@@ -149,7 +149,7 @@ TEST_F(ChartEditingTest, NothingMovesANotePastTheChartsEnd)
         NoteData notes = MakeChart(iChart == 0 ? sNearEnd : "0:1");
         Chart(1).SetNoteData(MakeChart(iChart == 1 ? sNearEnd : "0:1"));
         Selection area{8, 12};
-        EXPECT_FALSE(ScaleTempo(*pSong, &Chart(0), notes, area, 2)) << iChart;
+        EXPECT_EQ(ScaleTempo(*pSong, &Chart(0), notes, area, 2), Refusal::NOTES_PAST_END) << iChart;
         EXPECT_EQ(area, (Selection{8, 12}));
         EXPECT_EQ(Describe(notes), iChart == 0 ? sNearEnd : "0:1");
         EXPECT_EQ(Describe(NotesOf(Chart(1))), iChart == 1 ? sNearEnd : "0:1");
@@ -157,14 +157,14 @@ TEST_F(ChartEditingTest, NothingMovesANotePastTheChartsEnd)
     }
 
     NoteData notes = MakeChart(sNearEnd);
-    EXPECT_FALSE(ConvertPauseToBeats(Timing(), notes, 9));
+    EXPECT_EQ(ConvertPauseToBeats(Timing(), notes, 9), Refusal::NOTES_PAST_END);
     EXPECT_EQ(Describe(notes), sNearEnd);
     EXPECT_TRUE(isUnchanged());
-    EXPECT_TRUE(ConvertPauseToBeats(Timing(), notes, 2)) << "no stop there";
+    EXPECT_EQ(ConvertPauseToBeats(Timing(), notes, 2), Refusal::NONE) << "no stop there";
 
     notes = MakeChart(std::to_string(BeatToNoteRow(fLastBeat - 3)) + ":0");
     Selection area{8, 12};
-    EXPECT_TRUE(ScaleTempo(*pSong, &Chart(0), notes, area, 1.5f));
+    EXPECT_EQ(ScaleTempo(*pSong, &Chart(0), notes, area, 1.5f), Refusal::NONE);
     EXPECT_TRUE(FitsInChart(notes));
     EXPECT_FALSE(FitsInChart(MakeChart(std::to_string(CHART_END_ROW) + ":0")));
 }
@@ -207,6 +207,65 @@ TEST_F(ChartEditingTest, FindsTimingThatAFileHasRoundedAndKeepsItPositive)
     AdjustTempo(Timing(), 1.f / 3, 0.5f);
     EXPECT_THAT(Timing().m_StopSegments, testing::IsEmpty());
     EXPECT_THAT(Timing().m_BPMSegments, ElementsAre(BPMSegment{0, 120}, BPMSegment{0.333f, 1}));
+}
+
+TEST_F(ChartEditingTest, TheKeysStopAtWhatASongFileHolds)
+{
+    float fOffset = 299.99f;
+    EXPECT_EQ(AdjustWithin(fOffset, 0.8f, {-300, 300}), 300);
+    EXPECT_EQ(fOffset, 300);
+    EXPECT_EQ(AdjustWithin(fOffset, -0.8f, {-300, 300}), std::nullopt);
+    EXPECT_FLOAT_EQ(fOffset, 299.2f);
+
+    Timing() = {"", {{0, 99999.5f}, {4, 0.5f}}, {{2, 299.5f}}, 0};
+    EXPECT_EQ(AdjustTempo(Timing(), 0, 0.8f), 100000);
+    EXPECT_EQ(AdjustTempo(Timing(), 4, -0.8f), 0.001f) << "a change that would leave no tempo is ignored";
+    EXPECT_EQ(AdjustStop(Timing(), 2, 0.8f), 300);
+    EXPECT_EQ(AdjustStop(Timing(), 3, -0.8f), std::nullopt) << "no stop, and none is made";
+    EXPECT_THAT(Timing().m_BPMSegments, ElementsAre(BPMSegment{0, 100000}, BPMSegment{4, 0.5f}));
+    EXPECT_THAT(Timing().m_StopSegments, ElementsAre(StopSegment{2, 300}));
+}
+
+TEST_F(ChartEditingTest, TimingThatASongFileCouldNotHoldIsRefusedWithNothingChanged)
+{
+    // Each case: the timing, then what is done to it, with notes on beats 0 and 8 and an area of 8 to 12.
+    const struct
+    {
+        TimingData timing;
+        std::function<Refusal(NoteData&, Selection&)> change;
+        Refusal refusal;
+    } CASES[] = {
+        {{"", {{0, 60000}}, {}, 0},
+         [&](NoteData& notes, Selection& area) { return ScaleTempo(*pSong, &Chart(0), notes, area, 2); },
+         Refusal::TEMPO},
+        {{"", {{0, 120}, {8, 0.0009f}}, {}, 0},
+         [&](NoteData& notes, Selection& area) { return ScaleTempo(*pSong, &Chart(0), notes, area, 0.5f); },
+         Refusal::TEMPO},
+        {{"", {{0, 120}}, {{99996, 1}}, 0},
+         [&](NoteData& notes, Selection& area) { return ScaleTempo(*pSong, &Chart(0), notes, area, 2); },
+         Refusal::TIMING_PAST_END},
+        {{"", {{0, 120}, {99998.5f, 90}}, {}, 0},
+         [&](NoteData&, Selection&) { return ShiftTiming(Timing(), 4, 1); },
+         Refusal::TIMING_PAST_END},
+        {{"", {{0, 0.6f}}, {}, 0},
+         [&](NoteData& notes, Selection& area) { return ConvertBeatsToPause(Timing(), notes, area); },
+         Refusal::STOP},
+        {{"", {{0, 120}}, {{8, 2}, {99998, 1}}, 0},
+         [&](NoteData& notes, Selection&) { return ConvertPauseToBeats(Timing(), notes, 8); },
+         Refusal::TIMING_PAST_END},
+    };
+    for (size_t i = 0; i < std::size(CASES); ++i)
+    {
+        const auto& [timing, change, refusal] = CASES[i];
+        Timing() = timing;
+        NoteData notes = MakeChart("0:0 384:1");
+        Selection area{8, 12};
+        EXPECT_EQ(change(notes, area), refusal) << i;
+        EXPECT_EQ(Timing().m_BPMSegments, timing.m_BPMSegments);
+        EXPECT_EQ(Timing().m_StopSegments, timing.m_StopSegments);
+        EXPECT_EQ(Describe(notes), "0:0 384:1");
+        EXPECT_EQ(area, (Selection{8, 12}));
+    }
 }
 
 TEST_F(ChartEditingTest, LookingAtAGeneratedChartLeavesItGenerated)

@@ -6,6 +6,7 @@
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "screen/editor/ScreenEdit.h"
+#include "song/QNLoader.h"
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
@@ -326,6 +327,40 @@ TEST_F(EditorScreens, TheLoweringKeysAndTheDescription)
     Keys({'h', 'i'});
     Confirm();
     EXPECT_EQ(GAMESTATE->m_pCurSteps[PLAYER_1]->GetDescription(), "hi");
+}
+
+TEST_F(EditorScreens, TheNumbersStopWhereASongFileEndsAndSaySo)
+{
+    GetSong().m_Timing = {"", {{0, 99999.99f}}, {{0, 299.99f}}, 299.99f};
+    GetSong().m_fMusicSampleStartSeconds = 86399.99f;
+    OpenEditor();
+    const std::pair<DeviceButton, const char*> KEYS[] = {
+        {KEY_F12, "The offset goes no further than 300 seconds."},
+        {KEY_F8, "The tempo goes no further than 100000 BPM."},
+        {KEY_F10, "A stop goes no further than 300 seconds."},
+        {']', "The preview's start goes no further than 86400 seconds."},
+    };
+    for (const auto& [key, szMessage] : KEYS)
+    {
+        Keys({key}, 2);
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), szMessage);
+    }
+    // Tempo, Expand 2x, over the first beat.
+    Keys({KEY_SPACE, KEY_DOWN, KEY_SPACE});
+    Choose(KEY_ENTER, 7, 5);
+    EXPECT_EQ(SCREENMAN->GetSystemMessage(), "Not changed: a tempo must lie between 0.001 and 100000 BPM.");
+
+    Choose(KEY_ESC, MAIN_SAVE);
+    for (const auto& [sFile, bCache] : {std::pair{SONG_FILE, false}, {GetSong().GetCacheFilePath(), true}})
+    {
+        Song saved;
+        ASSERT_TRUE(QNLoader::LoadFromQNFile(sFile, saved, bCache));
+        EXPECT_THAT(saved.m_Timing.m_BPMSegments, testing::ElementsAre(BPMSegment{0, 100000}));
+        EXPECT_THAT(saved.m_Timing.m_StopSegments, testing::ElementsAre(StopSegment{0, 300}));
+        EXPECT_EQ(saved.m_Timing.m_fBeat0OffsetInSeconds, 300);
+        EXPECT_EQ(saved.m_fMusicSampleStartSeconds, 86400);
+    }
+    EXPECT_THAT(m_Root.GetWarnings(), Not(HasSubstr("makes no sense")));
 }
 
 TEST_F(EditorScreens, OffersTheFilesThatCanBeBackgrounds)
