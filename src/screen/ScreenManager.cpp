@@ -107,7 +107,8 @@ bool ScreenManager::HoldsUnsavedChanges() const
     {
         const Screen& screen = *m_ScreenStack[i].pScreen;
         const bool bCovered = i + 1 < m_ScreenStack.size();
-        if (screen.HasUnsavedChanges() || (bCovered && screen.CountsScreensAboveAsWork()))
+        // The first question is the cheaper: an editor's answer compares the whole song.
+        if ((bCovered && screen.CountsScreensAboveAsWork()) || screen.HasUnsavedChanges())
             return true;
     }
     return false;

@@ -380,6 +380,35 @@ TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
     EXPECT_EQ(GetTopName(), "ScreenNetSelectMusic");
 }
 
+TEST_F(NetworkClientTest, AFloodOfCallsToTheSelectionLeavesTheEditorAndTheLogAsTheyWere)
+{
+    TestGame::Start();
+    Open("ScreenEditMenu");
+    PressKey(KEY_ENTER);
+    Settle();
+    Settle();
+    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    PressKey(KEY_ESC);
+    Settle();
+    ASSERT_EQ(GetTopName(), "ScreenMiniMenu");
+
+    constexpr int NUM_CALLS = 5000;
+    std::string sFlood;
+    for (int i = 0; i < NUM_CALLS; ++i)
+        sFlood += WirePeer::Frame("\x8a"
+                                  "dance\0single\0"s);
+    const auto iLogLines = std::ranges::count(m_Root.GetLog(), '\n');
+    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
+    int iFrames = 0;
+    for (; !m_Server.Receive(); ++iFrames)
+    {
+        ASSERT_LT(iFrames, NUM_CALLS) << "the ping never came back";
+        Run();
+    }
+    EXPECT_EQ(GetTopName(), "ScreenMiniMenu");
+    EXPECT_LT(std::ranges::count(m_Root.GetLog(), '\n') - iLogLines, 20 * iFrames);
+}
+
 TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
 {
     OpenSelection();
