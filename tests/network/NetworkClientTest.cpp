@@ -100,6 +100,17 @@ protected:
         EXPECT_THAT(Sent(), ElementsAre("\x0a\1", StartsWith("\x0b")));
     }
 
+    // On the first song's first chart.
+    void OpenEditor()
+    {
+        TestGame::Start();
+        Open("ScreenEditMenu");
+        PressKey(KEY_ENTER);
+        Settle();
+        Settle();
+        ASSERT_EQ(GetTopName(), "ScreenEdit");
+    }
+
     static CStdStr GetTitle() { return GAMESTATE->m_pCurSong->m_sMainTitle; }
 
     // A stage of Alpha, just finished.
@@ -363,12 +374,7 @@ TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
 {
     const std::string sCall = "\x8a"
                               "dance\0single\0"s;
-    TestGame::Start();
-    Open("ScreenEditMenu");
-    PressKey(KEY_ENTER);
-    Settle();
-    Settle();
-    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
     PressKey('2');
     Hear(sCall);
     Settle();
@@ -382,12 +388,7 @@ TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
 
 TEST_F(NetworkClientTest, AFloodOfCallsToTheSelectionLeavesTheEditorAndTheLogAsTheyWere)
 {
-    TestGame::Start();
-    Open("ScreenEditMenu");
-    PressKey(KEY_ENTER);
-    Settle();
-    Settle();
-    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
     PressKey(KEY_ESC);
     Settle();
     ASSERT_EQ(GetTopName(), "ScreenMiniMenu");
