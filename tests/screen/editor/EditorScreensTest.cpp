@@ -194,7 +194,7 @@ TEST_F(EditorScreens, ATakeAndWhatIsOpenOverAnEditorCountAsUnsavedWork)
     EXPECT_EQ(GetSong().m_sMainTitle, "Songx");
     Choose(KEY_ESC, MAIN_SAVE);
 
-    // The course editor's menu, saved, and then an entry being edited.
+    // The course editor's menu, an entry being edited, and an entry's options, each over a saved course.
     Open("ScreenEditCoursesMenu");
     Keys({KEY_DOWN, KEY_ENTER});
     Settle();
@@ -207,6 +207,12 @@ TEST_F(EditorScreens, ATakeAndWhatIsOpenOverAnEditorCountAsUnsavedWork)
     Keys({KEY_DOWN}, 3);
     Keys({KEY_ENTER});
     EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "an entry";
+    Keys({KEY_ENTER, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});
+    ASSERT_FALSE(SCREENMAN->HoldsUnsavedChanges());
+    Keys({KEY_DOWN}, 4);
+    Confirm();
+    ASSERT_EQ(GetTopName(), "ScreenPlayerOptions");
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "an entry's options";
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
