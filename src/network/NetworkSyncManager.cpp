@@ -100,11 +100,6 @@ NetPacket MakeStartRequest(NetStartPosition position)
 
 void ReadGameAndStyle(NetPacket& packet)
 {
-    // The editors' work would be lost, and the game and style are theirs while they run.
-    if (SCREENMAN->HoldsUnsavedChanges())
-        return LOG->Info(
-            "The server calls to its song selection; staying on this screen, whose changes are not saved.");
-
     const Game* pGame = GameManager::StringToGameType(packet.ReadString());
     const Style* pStyle = pGame ? GameManager::GameAndStringToStyle(pGame, packet.ReadString()) : nullptr;
     if (!pStyle)
@@ -421,8 +416,18 @@ void NetworkSyncManager::HandleReply(int iCode, NetPacket& packet)
     case NET_REPLY_CHAT: return ReadChat(packet);
     case NET_REPLY_SONG_REQUEST: return ReadSongRequest(packet);
     case NET_REPLY_USER_LIST: return ReadUserList(packet);
-    case NET_REPLY_GAME_STYLE: return ReadGameAndStyle(packet);
+    case NET_REPLY_GAME_STYLE: return AnswerCallToSelection(packet);
     }
+}
+
+void NetworkSyncManager::AnswerCallToSelection(NetPacket& packet)
+{
+    // The editors' work would be lost, and the game and style are theirs while they run. A server may call again and
+    // again while the work goes on.
+    if (!SCREENMAN->HoldsUnsavedChanges())
+        return ReadGameAndStyle(packet);
+    if (MayTrace())
+        LOG->Info("The server calls to its song selection; staying on this screen, whose changes are not saved.");
 }
 
 void NetworkSyncManager::ReadResults(NetPacket& packet)

@@ -119,6 +119,7 @@ private:
     // Counts the traces of a frame's reading.
     bool MayTrace();
     void HandleReply(int iCode, NetPacket& packet);
+    void AnswerCallToSelection(NetPacket& packet);
     void ReadResults(NetPacket& packet);
     void ReadScoreboard(NetPacket& packet);
     void ReadChat(NetPacket& packet);

@@ -39,6 +39,9 @@ public:
     virtual bool IsTransitioning() const;
     // Whether replacing the screen now would lose work, such as edits that were not saved.
     virtual bool HasUnsavedChanges() const { return false; }
+    // Whether a screen pushed over this one, such as a menu or a text entry, holds work of this screen's until it
+    // has closed and handed its answer down.
+    virtual bool CountsScreensAboveAsWork() const { return false; }
     bool DrawsScreensBelow() const { return m_bDrawScreensBelow; }
 
     // Joins the player who pressed Start, if that is allowed and paid for. True when it did.

@@ -103,8 +103,15 @@ Screen* ScreenManager::GetTopScreen() const
 
 bool ScreenManager::HoldsUnsavedChanges() const
 {
-    return std::ranges::any_of(m_ScreenStack,
-                               [](const StackEntry& entry) { return entry.pScreen->HasUnsavedChanges(); });
+    for (size_t i = 0; i < m_ScreenStack.size(); ++i)
+    {
+        const Screen& screen = *m_ScreenStack[i].pScreen;
+        const bool bCovered = i + 1 < m_ScreenStack.size();
+        // The first question is the cheaper: an editor's answer compares the whole song.
+        if ((bCovered && screen.CountsScreensAboveAsWork()) || screen.HasUnsavedChanges())
+            return true;
+    }
+    return false;
 }
 
 void ScreenManager::Update(float fDeltaTime)

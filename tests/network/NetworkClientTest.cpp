@@ -100,6 +100,17 @@ protected:
         EXPECT_THAT(Sent(), ElementsAre("\x0a\1", StartsWith("\x0b")));
     }
 
+    // On the first song's first chart.
+    void OpenEditor()
+    {
+        TestGame::Start();
+        Open("ScreenEditMenu");
+        PressKey(KEY_ENTER);
+        Settle();
+        Settle();
+        ASSERT_EQ(GetTopName(), "ScreenEdit");
+    }
+
     static CStdStr GetTitle() { return GAMESTATE->m_pCurSong->m_sMainTitle; }
 
     // A stage of Alpha, just finished.
@@ -363,12 +374,7 @@ TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
 {
     const std::string sCall = "\x8a"
                               "dance\0single\0"s;
-    TestGame::Start();
-    Open("ScreenEditMenu");
-    PressKey(KEY_ENTER);
-    Settle();
-    Settle();
-    ASSERT_EQ(GetTopName(), "ScreenEdit");
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
     PressKey('2');
     Hear(sCall);
     Settle();
@@ -378,6 +384,30 @@ TEST_F(NetworkClientTest, TheCallToTheSelectionSparesUnsavedEdits)
     Hear(sCall);
     Settle();
     EXPECT_EQ(GetTopName(), "ScreenNetSelectMusic");
+}
+
+TEST_F(NetworkClientTest, AFloodOfCallsToTheSelectionLeavesTheEditorAndTheLogAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    PressKey(KEY_ESC);
+    Settle();
+    ASSERT_EQ(GetTopName(), "ScreenMiniMenu");
+
+    constexpr int NUM_CALLS = 5000;
+    std::string sFlood;
+    for (int i = 0; i < NUM_CALLS; ++i)
+        sFlood += WirePeer::Frame("\x8a"
+                                  "dance\0single\0"s);
+    const auto iLogLines = std::ranges::count(m_Root.GetLog(), '\n');
+    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
+    int iFrames = 0;
+    for (; !m_Server.Receive(); ++iFrames)
+    {
+        ASSERT_LT(iFrames, NUM_CALLS) << "the ping never came back";
+        Run();
+    }
+    EXPECT_EQ(GetTopName(), "ScreenMiniMenu");
+    EXPECT_LT(std::ranges::count(m_Root.GetLog(), '\n') - iLogLines, 20 * iFrames);
 }
 
 TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)

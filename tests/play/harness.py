@@ -234,10 +234,14 @@ class Game(Service):
         A screen is ready again when a pop-up over it has closed."""
         self.wait_for_log(rf"Screen {name} is ready", timeout)
 
+    @staticmethod
+    def first_screen(screen):
+        """The arguments that start the program on that screen in place of the first one."""
+        return [f"--metric=Common::{metric}={screen}" for metric in ("InitialScreen", "FirstRunInitialScreen")]
+
     def start_on(self, screen, *arguments, **options):
         """Starts with that screen in place of the first one, and waits for it."""
-        jump = (f"--metric=Common::{metric}={screen}" for metric in ("InitialScreen", "FirstRunInitialScreen"))
-        self.start(*jump, *arguments, **options)
+        self.start(*self.first_screen(screen), *arguments, **options)
         self.wait_for_screen(screen)
 
     def start_on_title_menu(self, *arguments, **options):

@@ -1,10 +1,14 @@
 """A chart is made by keys in the step editor, and then played."""
+import contextlib
 import re
+import shutil
 import time
 
+import network
 import stage
 
 SAVE = 3
+SONG_INFO = 7
 EXIT = 11
 SLOWEST_FRAME = 0.7
 
@@ -124,3 +128,72 @@ def test_held_keys_stop_at_what_a_song_file_holds_and_the_save_reads_back_quietl
     assert "#SAMPLESTART:0.000;" in text
     game.start_on("ScreenEditMenu")
     assert [warning for warning in game.warnings() if "makes no sense" in warning] == []
+
+
+@contextlib.contextmanager
+def connected_on(game, screen):
+    """Starts on that screen as the client of a server that the test speaks for."""
+    with network.port_to_ourselves(), network.listen() as listener:
+        game.start(*game.first_screen(screen), "--netip=127.0.0.1")
+        with network.accept_game(listener) as server:
+            assert server.receive() == b"\2\1Torvell 2 1.0\0"
+            server.send(b"\x82\1Hall\0")
+            game.wait_for_screen(screen)
+            yield server
+    assert "ScreenNetSelectMusic" not in game.log()
+
+
+def call_to_selection(game, server):
+    """The server calls every machine to its song selection, which would lose the work in hand."""
+    server.send(b"\x8adance\0single\0")
+    game.wait_for_log("staying on this screen, whose changes are not saved")
+
+
+def test_the_servers_call_keeps_a_take_that_is_being_recorded(game):
+    song = only_song(game, ["0000"] * 4, bpm=90)
+    with connected_on(game, "ScreenEditMenu") as server:
+        open_editor(game)
+        game.press("space", "Next", "space")
+        time.sleep(SLOWEST_FRAME)
+        with game.holding("Control_L", "r"):
+            first_row = -float(game.wait_for_log(r"Starting playback at (\S+)")[1]) + time.monotonic()
+        stage.sleep_until(first_row + song.row_seconds)
+        game.press("Left")
+        call_to_selection(game, server)
+        game.wait_for_log("Playback stopped")
+        choose_in_main_menu(game, SAVE)
+        game.wait_for_log("Saved as")
+    assert "1000" in rows_of(song, "Easy")
+
+
+def test_the_servers_call_keeps_a_title_being_typed(game):
+    song = only_song(game, ["1000"] + ["0000"] * 3)
+    with connected_on(game, "ScreenEditMenu") as server:
+        open_editor(game)
+        choose_in_main_menu(game, SONG_INFO)
+        game.wait_for_screen("ScreenMiniMenu")
+        game.press("Return")
+        game.wait_for_screen("ScreenTextEntry")
+        game.press("x")
+        call_to_selection(game, server)
+        game.press("Return")
+        game.wait_for_screen("ScreenEdit")
+        choose_in_main_menu(game, SAVE)
+        game.wait_for_log("Saved as")
+    assert "#TITLE:Draftx;" in song.chart.read_text()
+
+
+def test_the_servers_call_keeps_a_choice_in_the_course_editors_menu(game):
+    song = only_song(game, ["1000"] * 4)
+    shutil.rmtree(game.folder / "Courses")
+    stage.write_course(game, "Set", [song])
+    with connected_on(game, "ScreenEditCoursesMenu") as server:
+        game.press("Down", "Return")
+        game.wait_for_screen("ScreenMiniMenu")
+        game.press("Right")
+        call_to_selection(game, server)
+        game.press("Return")
+        game.wait_for_screen("ScreenEditCoursesMenu")
+        game.press("Down", "Return")
+        game.wait_for_log("Course saved.")
+    assert "#REPEAT:YES;" in (game.folder / "Courses/Set.crs").read_text()

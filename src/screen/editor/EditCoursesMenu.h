@@ -25,6 +25,7 @@ public:
     RowMenu& GetActiveMenu() { return m_bInSongMenu ? static_cast<RowMenu&>(m_SongMenu) : *this; }
     // Some course has changed since it was read or saved.
     bool HasUnsavedChanges() const { return !m_pUnsaved.empty(); }
+    bool IsEditingEntry() const { return m_bInSongMenu; }
     // Reads those courses from their files again.
     void DropUnsavedChanges();
 

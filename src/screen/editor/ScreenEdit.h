@@ -45,7 +45,9 @@ public:
     void Input(const ScreenInput& input) override;
     void HandleScreenMessage(ScreenMessage message) override;
     bool IsTransitioning() const override { return m_In.IsTransitioning() || m_Out.IsTransitioning(); }
+    // A take being recorded counts, as it goes into the notes only once it ends.
     bool HasUnsavedChanges() const override;
+    bool CountsScreensAboveAsWork() const override { return true; }
 
     EditMode GetMode() const { return m_EditMode; }
     const NoteData& GetNotes() const { return m_NoteFieldEdit.m_NoteData; }

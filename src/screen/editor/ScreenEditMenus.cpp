@@ -283,7 +283,7 @@ void ScreenEdit::RememberSavedState()
 bool ScreenEdit::HasUnsavedChanges() const
 {
     // Without a chart the song has been read again already.
-    return m_pSteps && m_Saved != SongSnapshot(*m_pSong, *m_pSteps, GetNotes());
+    return m_pSteps && (m_EditMode == MODE_RECORDING || m_Saved != SongSnapshot(*m_pSong, *m_pSteps, GetNotes()));
 }
 
 // Leaving reads the song again, so work that was not saved is asked about first.

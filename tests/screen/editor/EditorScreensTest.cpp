@@ -161,6 +161,61 @@ TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
     EXPECT_NEAR(GetSong().m_Timing.GetBPMAtBeat(0), 120.02f, 1e-4f);
 }
 
+// What the server's call to its selection asks before it replaces the screens.
+TEST_F(EditorScreens, ATakeAndWhatIsOpenOverAnEditorCountAsUnsavedWork)
+{
+    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
+    OpenEditor();
+    Keys({' ', KEY_PGDN, ' '});
+    KeysWith(KEY_LCTRL, {'r'});
+    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "a take without a tap yet";
+    while (GAMESTATE->m_fSongBeat < 1)
+        Run();
+    PressKey(KEY_LEFT);
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges());
+    Keys({KEY_ESC});
+    EXPECT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_EDITING);
+    EXPECT_EQ(Notes(), "0:0 48:0");
+    Choose(KEY_ESC, MAIN_SAVE);
+    ASSERT_FALSE(SCREENMAN->HoldsUnsavedChanges());
+
+    // The menus on the way to a song title, and the title being typed.
+    Keys({KEY_ESC});
+    Settle();
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "the main menu";
+    Keys({KEY_DOWN}, MAIN_SONG_INFO);
+    Confirm();
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "the song's texts";
+    Confirm();
+    Keys({'x'});
+    ASSERT_EQ(GetTopName(), "ScreenTextEntry");
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "the title";
+    Confirm();
+    EXPECT_EQ(GetSong().m_sMainTitle, "Songx");
+    Choose(KEY_ESC, MAIN_SAVE);
+
+    // The course editor's menu, an entry being edited, and an entry's options, each over a saved course.
+    Open("ScreenEditCoursesMenu");
+    Keys({KEY_DOWN, KEY_ENTER});
+    Settle();
+    Keys({KEY_RIGHT});
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "the course's options";
+    Confirm();
+    Keys({KEY_DOWN, KEY_ENTER});
+    EXPECT_TRUE(GetCourse().m_bRepeat);
+    ASSERT_FALSE(SCREENMAN->HoldsUnsavedChanges());
+    Keys({KEY_DOWN}, 3);
+    Keys({KEY_ENTER});
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "an entry";
+    Keys({KEY_ENTER, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});
+    ASSERT_FALSE(SCREENMAN->HoldsUnsavedChanges());
+    Keys({KEY_DOWN}, 4);
+    Confirm();
+    ASSERT_EQ(GetTopName(), "ScreenPlayerOptions");
+    EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "an entry's options";
+}
+
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
 {
     const std::string sBefore = m_Root.ReadFile(SONG_FILE);
