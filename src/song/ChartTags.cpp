@@ -47,8 +47,8 @@ void TellOnce(const CStdStr& sWarning)
 
 void ChartTags::WarnOfNumber(const CStdStr& sPath, std::string_view sTagAndValue, std::string_view sOutcome)
 {
-    TellOnce(FormatString("%s: %.*s makes no sense; %.*s.", sPath.c_str(), static_cast<int>(sTagAndValue.size()),
-                          sTagAndValue.data(), static_cast<int>(sOutcome.size()), sOutcome.data()));
+    TellOnce(FormatString("%s: %s makes no sense; %.*s.", sPath.c_str(), ShortenForLog(sTagAndValue).c_str(),
+                          static_cast<int>(sOutcome.size()), sOutcome.data()));
 }
 
 void ChartTags::ForgetNumberWarnings()
@@ -71,7 +71,7 @@ void ChartTags::NumberReader::Tell(const CStdStr& sTagAndValue, std::string_view
         return WarnOfNumber(m_sPath, sTagAndValue, sOutcome);
     // The first tells that the file is damaged; however many follow, they add nothing to that.
     if (m_sFirstRefused.empty())
-        m_sFirstRefused = sTagAndValue;
+        m_sFirstRefused = ShortenForLog(sTagAndValue);
 }
 
 void ChartTags::NumberReader::Refuse(std::string_view sTag, const CStdStr& sText) const

@@ -226,6 +226,27 @@ TEST_F(ChartNumbersTest, ASongFileWithNonsensePlaysAndReadsBackAsItWasKept)
         EXPECT_EQ(NumbersOf(*GetSong(sPath)), numbers[sPath]) << sPath;
 }
 
+TEST_F(ChartNumbersTest, ANumberOfJunkIsToldOfInAWarningOfReadableSize)
+{
+    AddSong("Long/Song", {{"Medium"}}, "#OFFSET:" + std::string(100'000, '9') + ";#STOPS:1=1e39\x01\x1b;");
+    Start();
+    const Song* pSong = GetSong("Long/Song");
+    ASSERT_NE(pSong, nullptr);
+    ExpectPlayable(*pSong);
+    EXPECT_EQ(pSong->m_Timing.m_fBeat0OffsetInSeconds, 0);
+
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasSubstr("song.vk: #OFFSET:999"));
+    EXPECT_THAT(sWarnings, HasSubstr("(100008 bytes in all) makes no sense; using 0."));
+    EXPECT_THAT(sWarnings, HasSubstr("song.vk: #STOPS:1=1e39\\x01\\x1B makes no sense; ignored."));
+    for (CStdStr sLine : SplitString(sWarnings, "\n"))
+    {
+        StripCrLf(sLine);
+        EXPECT_LT(sLine.size(), 400u);
+        EXPECT_TRUE(std::ranges::none_of(sLine, [](char c) { return c > 0 && c < 0x20; })) << sLine;
+    }
+}
+
 TEST_F(ChartNumbersTest, ADWIFileWithNonsensePlaysAndReadsBackAsItWasKept)
 {
     const auto songs = AddSongs(DWI_TAGS, "dwi");
