@@ -118,6 +118,7 @@ private:
     void LaunchAttackNote(int iColumn, int iRow);
     void ReportTimingError(TapNoteScore score, float fError);
     void RecordStep(int iColumn, int iRow, TapNoteScore score, float fEarly);
+    void RememberHeadPress(int iColumn, int iRow, const CoreTimer& tmPressed);
     void SetDancerState(TapNoteScore score);
     void AutoSync(float fEarly);
     void OnRowJudged(int iRow);
