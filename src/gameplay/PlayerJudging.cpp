@@ -134,10 +134,10 @@ int Player::GetClosestNote(int iColumn, float fBeat, float fMaxBeats) const
     return std::abs(fBeat - NoteRowToBeat(iPrevious)) < std::abs(fBeat - NoteRowToBeat(iNext)) ? iPrevious : iNext;
 }
 
-void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed)
+void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed, bool bOnTime)
 {
     const float fNoteSeconds = GAMESTATE->m_pCurSong->GetElapsedTimeFromBeat(NoteRowToBeat(iRow));
-    const float fStepSeconds = GetMusicSecondsAt(tmPressed);
+    const float fStepSeconds = bOnTime ? fNoteSeconds : GetMusicSecondsAt(tmPressed);
     const float fEarly = (fNoteSeconds - fStepSeconds) / GAMESTATE->m_SongOptions.m_fMusicRate;
 
     const std::optional<TapNoteScore> judged = GetController() == PC_HUMAN

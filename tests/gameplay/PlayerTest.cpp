@@ -398,6 +398,26 @@ TEST_F(PlayerTest, AMineGoesOffUnderAStepOrUnderAPanelThatWasDownAsItPassed)
     }
 }
 
+TEST_F(PlayerTest, APanelHeldAsAMinePassesIsOnItsTimeForAMineWindowOfNothing)
+{
+    // Eleven mines at odd seconds, under a panel held across them all.
+    std::string sMines;
+    for (int iRow = 96; iRow <= 96 + 10 * 23; iRow += 23)
+        sMines += "M" + std::to_string(iRow) + ":1 ";
+    for (const auto& [fAdd, iExpected] : {std::pair{0.f, 11}, {-0.01f, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "W(Mine) " << fAdd);
+        PREFSMAN->m_fJudgeWindowSecondsMine = 0;
+        PREFSMAN->m_fJudgeWindowAdd = fAdd;
+        ReleasePanels();
+        keeper.iMinesHit = 0;
+        Load(sMines);
+        PlayTo(0.5f);
+        PlayFrames(4, 0.016f, {{0.6f, 1}, {3.7f, 1, false}});
+        EXPECT_EQ(keeper.iMinesHit, iExpected);
+    }
+}
+
 TEST_F(PlayerTest, AnAttackNoteHitsTheOpponentAndClearsItsRow)
 {
     NoteData notes(4);
