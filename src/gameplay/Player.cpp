@@ -346,7 +346,7 @@ void Player::CrossedMineRow(int iRow)
             continue;
         const ButtonHistory& history = GetPanelHistory(iCol, passed);
         if (history.bDownAtStart && (history.changes.empty() || history.changes.front() > stuck))
-            StepOnNote(iCol, iRow, passed);
+            StepOnNote(iCol, iRow, passed, true);
     }
 }
 

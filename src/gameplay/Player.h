@@ -111,13 +111,15 @@ private:
     int GetClosestNote(int iColumn, float fBeat, float fMaxBeats) const;
     int GetClosestNoteDirectional(int iColumn, float fBeat, float fMaxBeats, int iDirection) const;
     bool IsUnjudgedNote(int iColumn, int iRow) const;
-    void StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed);
+    // A step on time is dated at the note's own second, which the clock's rounding must not move off it.
+    void StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed, bool bOnTime = false);
     TapNoteScore JudgeHumanStep(int iColumn, int iRow, float fError);
     std::optional<TapNoteScore> JudgeComputerStep(int iColumn, int iRow);
     void ExplodeMine(int iColumn, int iRow);
     void LaunchAttackNote(int iColumn, int iRow);
     void ReportTimingError(TapNoteScore score, float fError);
     void RecordStep(int iColumn, int iRow, TapNoteScore score, float fEarly);
+    void RememberHeadPress(int iColumn, int iRow, const CoreTimer& tmPressed);
     void SetDancerState(TapNoteScore score);
     void AutoSync(float fEarly);
     void OnRowJudged(int iRow);

@@ -51,6 +51,17 @@ double GetWindow(double fBaseSeconds)
     return fBaseSeconds * PREFSMAN->m_fJudgeWindowScale + PREFSMAN->m_fJudgeWindowAdd;
 }
 
+// What is left of a hold's life after its panel was up for that long. A window of nothing forgives no release at
+// all, however short.
+float DrainLife(float fLife, double fSecondsUp, double fWindow)
+{
+    if (fSecondsUp <= 0)
+        return fLife;
+    if (fWindow <= 0)
+        return 0;
+    return std::max(0.f, static_cast<float>(fLife - fSecondsUp / fWindow));
+}
+
 Attack GetRandomMineAttack()
 {
     Attack attack;
@@ -62,7 +73,9 @@ Attack GetRandomMineAttack()
 
 float Player::GetMissWindowSeconds()
 {
-    return static_cast<float>(GetWindow(PREFSMAN->m_fJudgeWindowSecondsBoo) * GAMESTATE->m_SongOptions.m_fMusicRate);
+    // The settings can make the window less than nothing; a note is still not missed before its time.
+    const double fWindow = std::max(GetWindow(PREFSMAN->m_fJudgeWindowSecondsBoo), 0.);
+    return static_cast<float>(fWindow * GAMESTATE->m_SongOptions.m_fMusicRate);
 }
 
 void Player::Step(int iColumn, const CoreTimer& tmPressed)
@@ -123,10 +136,10 @@ int Player::GetClosestNote(int iColumn, float fBeat, float fMaxBeats) const
     return std::abs(fBeat - NoteRowToBeat(iPrevious)) < std::abs(fBeat - NoteRowToBeat(iNext)) ? iPrevious : iNext;
 }
 
-void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed)
+void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed, bool bOnTime)
 {
     const float fNoteSeconds = GAMESTATE->m_pCurSong->GetElapsedTimeFromBeat(NoteRowToBeat(iRow));
-    const float fStepSeconds = GetMusicSecondsAt(tmPressed);
+    const float fStepSeconds = bOnTime ? fNoteSeconds : GetMusicSecondsAt(tmPressed);
     const float fEarly = (fNoteSeconds - fStepSeconds) / GAMESTATE->m_SongOptions.m_fMusicRate;
 
     const std::optional<TapNoteScore> judged = GetController() == PC_HUMAN
@@ -143,6 +156,8 @@ void Player::StepOnNote(int iColumn, int iRow, const CoreTimer& tmPressed)
                GetMusicSecondsAt(CoreTimer()), fStepSeconds, fEarly);
 
     RecordStep(iColumn, iRow, score, fEarly);
+    if (score != TNS_NONE)
+        RememberHeadPress(iColumn, iRow, tmPressed);
     SetDancerState(score);
     m_pNoteField->Step(iColumn, score);
 }
@@ -253,6 +268,17 @@ void Player::RecordStep(int iColumn, int iRow, TapNoteScore score, float fEarly)
     HandleTapScore(score);
     if (m_NoteData.GetTapNote(iColumn, iRow).IsTapOrHoldHead() && m_NoteData.IsRowCompletelyJudged(iRow))
         OnRowJudged(iRow);
+}
+
+// The holding of a hold is judged from the press that judged its head, which is not to be taken for a release just
+// before it.
+void Player::RememberHeadPress(int iColumn, int iRow, const CoreTimer& tmPressed)
+{
+    for (const HoldNote& hn : m_HoldIndex.Find(iColumn, iRow, iRow))
+    {
+        if (hn.iStartRow == iRow)
+            m_NoteData.GetHoldNoteResult(hn).tmHeadPressed = tmPressed;
+    }
 }
 
 void Player::SetDancerState(TapNoteScore score)
@@ -382,8 +408,7 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool
     // A press still waiting to be handed over may be on the head, and a long frame is no time spent letting go.
     else if (hn.RowIsInRange(iSongRow) && !bHeadMayBeWaiting)
     {
-        const auto fDrain = static_cast<float>(fDeltaTime / GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK));
-        result.fLife = std::max(0.f, result.fLife - fDrain);
+        result.fLife = DrainLife(result.fLife, fDeltaTime, GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK));
     }
 
     if (bStepped && result.fLife == 0)
@@ -417,7 +442,8 @@ bool Player::JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const
     // Nothing was let go before a late step on the head.
     const float fLate = std::max(m_NoteData.GetTapNoteOffset(hn.iTrack, hn.iStartRow), 0.f) * fRate;
     // The step on the head is a press: whatever the life drained while it was awaited comes back.
-    if (!result.fJudgedToSecond)
+    const bool bFirst = !result.fJudgedToSecond;
+    if (bFirst)
         result.fLife = 1;
     const float fFrom = result.fJudgedToSecond.value_or(fHeadSecond + fLate);
     const float fTo = std::max(fFrom, std::min(fEndSecond, GAMESTATE->m_fMusicSeconds));
@@ -427,11 +453,15 @@ bool Player::JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const
 
     // In seconds of the music, which is what the other times here are in.
     const double fWindow = GetWindow(PREFSMAN->m_fJudgeWindowSecondsOK) * fRate;
-    const ButtonHistory& history = GetPanelHistory(hn.iTrack, GetTimeAtMusicSeconds(fFrom));
+    // The music's clock is read anew each frame, so the press on the head may now seem to come a moment after the
+    // second that it was judged at: that moment is no release.
+    CoreTimer since = GetTimeAtMusicSeconds(fFrom);
+    if (bFirst && !result.tmHeadPressed.IsZero())
+        since = std::max(since, result.tmHeadPressed);
+    const ButtonHistory& history = GetPanelHistory(hn.iTrack, since);
     bool bDown = history.bDownAtStart;
     float fChanged = fFrom;
-    const auto LetGoUntil = [&](float fSecond)
-    { result.fLife = std::max(0.f, static_cast<float>(result.fLife - (fSecond - fChanged) / fWindow)); };
+    const auto LetGoUntil = [&](float fSecond) { result.fLife = DrainLife(result.fLife, fSecond - fChanged, fWindow); };
 
     for (const CoreTimer& change : history.changes)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreTimer.h"
 #include "notes/NoteData.h"
 #include "rules/NoteScore.h"
 #include "rules/PlayerNumber.h"
@@ -16,6 +17,8 @@ struct HoldNoteResult
     int iLastHeldRow = 0;
     // The second of the music up to which the holding has been judged; none before its head is.
     std::optional<float> fJudgedToSecond = std::nullopt;
+    // When the panel went down for the step that judged its head; zero when that step had no time stamp.
+    CoreTimer tmHeadPressed = CoreZeroTimer;
 };
 
 // The chart that a player plays, with the judgment and timing error of each cell and the result of each hold.

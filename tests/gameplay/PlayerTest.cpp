@@ -162,6 +162,36 @@ TEST_F(PlayerTest, WindowsAreInRealTimeAtAnyRateAndForLateFrames)
     }
 }
 
+TEST_F(PlayerTest, ABooWindowOfLessThanNothingMissesNoNoteBeforeItsTime)
+{
+    // The Marvelous window is 15 ms and the Boo window -10 ms: a note is a miss once its time has passed.
+    PREFSMAN->m_fJudgeWindowSecondsBoo = 0;
+    PREFSMAN->m_fJudgeWindowAdd = -0.01f;
+    struct Case
+    {
+        std::optional<float> fStep;
+        float fPlayTo;
+        std::vector<TapNoteScore> expected;
+    };
+    const Case CASES[] = {
+        {0.997f, 1.2f, {TNS_MARVELOUS}},
+        {1.01f, 1.2f, {TNS_MISS}},
+        {std::nullopt, 0.999f, {}},
+        {std::nullopt, 1.01f, {TNS_MISS}},
+    };
+    for (const auto& [fStep, fPlayTo, expected] : CASES)
+    {
+        SCOPED_TRACE(testing::Message() << "step at " << fStep.value_or(-1) << ", played to " << fPlayTo);
+        ReleasePanels();
+        Load("96:0", 0.9f);
+        std::vector<PanelChange> played;
+        if (fStep)
+            played = {{*fStep, 0}, {*fStep + 0.05f, 0, false}};
+        PlayFrames(fPlayTo, 0.008f, played);
+        EXPECT_EQ(keeper.rows, expected);
+    }
+}
+
 TEST_F(PlayerTest, AStepThatWaitsOutALongFrameIsJudgedByItsStamp)
 {
     // Each step is 70 ms early, the second on the head of a hold that is kept down to its end.
@@ -268,6 +298,59 @@ TEST_F(PlayerTest, AHoldIsLostOnlyByALongEnoughReleaseHoweverLongTheFrames)
     }
 }
 
+TEST_F(PlayerTest, AnOKWindowOfNothingLosesAHoldToAnyReleaseAndKeepsOneHeldToItsEnd)
+{
+    // The OK window as the sum that the settings make of it, and the hold from second 1 to 3 for each way of playing
+    // it: kept down, or let go at 1.5 s for a moment or for a tenth of a second.
+    struct Window
+    {
+        float fSeconds, fAdd, fWindow;
+        std::array<HoldNoteScore, 3> expected;
+    };
+    const Window WINDOWS[] = {
+        {0, -0.01f, -0.01f, {HNS_OK, HNS_NG, HNS_NG}},
+        {0, 0, 0, {HNS_OK, HNS_NG, HNS_NG}},
+        {0.000001f, 0, 0.000001f, {HNS_OK, HNS_NG, HNS_NG}},
+        {0.04f, 0, 0.04f, {HNS_OK, HNS_OK, HNS_NG}},
+    };
+    const std::vector<PanelChange> PLAYS[] = {{}, {{1.5f, 1, false}, {1.501f, 1}}, {{1.5f, 1, false}, {1.6f, 1}}};
+    const char* PLAY_NAMES[] = {"kept", "let go 1 ms", "let go 0.1 s"};
+
+    for (const auto& [fSeconds, fAdd, fWindow, expected] : WINDOWS)
+    {
+        PREFSMAN->m_fJudgeWindowSecondsOK = fSeconds;
+        PREFSMAN->m_fJudgeWindowAdd = fAdd;
+        for (size_t i = 0; i < std::size(PLAYS); ++i)
+        {
+            // Late and early steps on the head, short and long frames, and a music clock that is read 2 ms further
+            // on once the head is judged, as a sound card's may.
+            const std::tuple<float, float, float> WAYS[] = {
+                {0.995f, 0.016f, 0}, {1.004f, 0.016f, 0}, {0.995f, 0.4f, 0}, {1.004f, 0.016f, 0.002f}};
+            for (const auto& [fHead, fFrameSeconds, fClockJump] : WAYS)
+            {
+                SCOPED_TRACE(testing::Message() << "W(OK) " << fWindow << ", " << PLAY_NAMES[i] << ", head at " << fHead
+                                                << ", " << fFrameSeconds << " s frames, clock jump " << fClockJump);
+                ReleasePanels();
+                Load("96-288:1");
+                PlayTo(0.9f);
+                std::vector<PanelChange> played = {{fHead, 1}};
+                played.insert(played.end(), PLAYS[i].begin(), PLAYS[i].end());
+                played.push_back({3.5f, 1, false});
+                PlayFrames(1.005f, fFrameSeconds, played);
+                GAMESTATE->UpdateSongPosition(GAMESTATE->m_fMusicSeconds + fClockJump, song.m_Timing, clock);
+                PlayFrames(4, fFrameSeconds, played);
+
+                EXPECT_THAT(keeper.rows, ElementsAre(TNS_MARVELOUS));
+                EXPECT_THAT(keeper.holds, ElementsAre(expected[i]));
+                const NoteDataWithScoring& notes = player.GetNoteData();
+                const float fLife = notes.GetHoldNoteLife(notes.GetHoldNote(0));
+                EXPECT_GE(fLife, 0);
+                EXPECT_LE(fLife, 1);
+            }
+        }
+    }
+}
+
 TEST_F(PlayerTest, AHoldNeedsItsHeadEvenWhenThatComesAfterItsEnd)
 {
     Load("96-102:0 192-288:0");
@@ -312,6 +395,26 @@ TEST_F(PlayerTest, AMineGoesOffUnderAStepOrUnderAPanelThatWasDownAsItPassed)
         PlayTo(0.5f);
         PlayFrames(3, fFrameSeconds, {{0.6f, 1}, {1.05f, 1, false}, {1.9f, 1}, {2.15f, 1, false}});
         EXPECT_EQ(Describe(field.m_NoteData), "M96:1") << fFrameSeconds;
+    }
+}
+
+TEST_F(PlayerTest, APanelHeldAsAMinePassesIsOnItsTimeForAMineWindowOfNothing)
+{
+    // Eleven mines at odd seconds, under a panel held across them all.
+    std::string sMines;
+    for (int iRow = 96; iRow <= 96 + 10 * 23; iRow += 23)
+        sMines += "M" + std::to_string(iRow) + ":1 ";
+    for (const auto& [fAdd, iExpected] : {std::pair{0.f, 11}, {-0.01f, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "W(Mine) " << fAdd);
+        PREFSMAN->m_fJudgeWindowSecondsMine = 0;
+        PREFSMAN->m_fJudgeWindowAdd = fAdd;
+        ReleasePanels();
+        keeper.iMinesHit = 0;
+        Load(sMines);
+        PlayTo(0.5f);
+        PlayFrames(4, 0.016f, {{0.6f, 1}, {3.7f, 1, false}});
+        EXPECT_EQ(keeper.iMinesHit, iExpected);
     }
 }
 

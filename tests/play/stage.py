@@ -94,13 +94,15 @@ HOLDS_AND_MINES = [row for hold in range(8) for row in ("2000", "0000", "000M" i
 
 
 def play_holds_and_mines(game, song, let_go):
-    """Plays HOLDS_AND_MINES, letting go of each hold once in its middle for so many seconds, and holding the mine's
-    panel down from a beat before it to a beat after. Returns how many holds were OK and how many mines went off."""
+    """Plays HOLDS_AND_MINES, letting go of each hold once in its middle for so many seconds (None keeps it down), and
+    holding the mine's panel down from a beat before it to a beat after. Returns how many holds were OK and how many
+    mines went off."""
     beat = song.row_seconds
     heads = [number * beat for number, row in enumerate(song.rows) if row[0] == "2"]
     events = [(head, "Left", True) for head in heads] + [(head + 4 * beat + 0.04, "Left", False) for head in heads]
-    events += [(head + 1.8 * beat, "Left", False) for head in heads]
-    events += [(head + 1.8 * beat + let_go, "Left", True) for head in heads]
+    if let_go is not None:
+        events += [(head + 1.8 * beat, "Left", False) for head in heads]
+        events += [(head + 1.8 * beat + let_go, "Left", True) for head in heads]
     events += [(head + beat, "Right", True) for head in heads[:3]] + [(head + 3 * beat, "Right", False) for head in heads[:3]]
     play_keys(game, song.wait_for_music(game), events)
     game.wait_for_log("Loading screen ScreenEvaluationStage")

@@ -93,6 +93,14 @@ def test_holds_and_mines_keep_their_time_while_the_main_thread_stalls(game, stal
     assert play_holds_and_mines(game, song, let_go) == (held, 3)
 
 
+@pytest.mark.parametrize("add", [0, -0.01])
+@pytest.mark.parametrize("let_go, held", [(None, 8), (0.25, 0)])
+def test_an_ok_window_of_nothing_keeps_the_holds_kept_down_and_loses_those_let_go(game, add, let_go, held):
+    song = Song(game, "Held", HOLDS_AND_MINES)
+    start_stage(game, song, env=dict(TORVELL_LOG_TEXTS="1"), JudgeWindowSecondsOK=0, JudgeWindowAdd=add)
+    assert play_holds_and_mines(game, song, let_go) == (held, 3)
+
+
 def test_a_song_finished_by_autoplay_is_graded_on_the_steps_taken_by_hand(game):
     song = Song(game, "Handed over", WALK * 4)
     start_stage(game, song, JudgeWindowScale=4)
