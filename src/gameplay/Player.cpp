@@ -12,6 +12,7 @@
 #include "gameplay/Columns.h"
 #include "gameplay/NoteField.h"
 #include "gameplay/SongRows.h"
+#include "input/CoreInput.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "notes/NoteDataUtil.h"
@@ -236,6 +237,9 @@ Player::WaitingSteps Player::FindWaitingSteps() const
         waiting.columns.set(StyleI.col);
         waiting.oldest = std::min(waiting.oldest.value_or(event.ts), event.ts);
     }
+    // Devices read only once a frame may hold presses that no event shows yet.
+    if (const std::optional<CoreTimer> since = INPUTMAN ? INPUTMAN->GetUnreportedSince() : std::nullopt)
+        waiting.oldest = std::min(waiting.oldest.value_or(*since), *since);
     return waiting;
 }
 

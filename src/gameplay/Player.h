@@ -107,6 +107,9 @@ private:
 
     // PlayerJudging.cpp
     static float GetMusicSecondsAt(const CoreTimer& time);
+    // How far into the music the panels' presses and releases are all known: a device read once a frame may hold
+    // some of the last frame's.
+    float GetHeardMusicSeconds() const;
     static CoreTimer GetTimeAtMusicSeconds(float fSeconds);
     int GetClosestNote(int iColumn, float fBeat, float fMaxBeats) const;
     int GetClosestNoteDirectional(int iColumn, float fBeat, float fMaxBeats, int iDirection) const;
@@ -126,6 +129,7 @@ private:
     void UpdateTapNotesMissedOlderThan(float fSeconds);
     void UpdateHolds(int iFirstRow, float fDeltaTime, const std::bitset<MAX_NOTE_TRACKS>& waitingColumns);
     void UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool bHeadMayBeWaiting);
+    static bool IsJudgedToEnd(const HoldNote& hn, const HoldNoteResult& result);
     bool JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const;
 
     // PlayerScoring.cpp

@@ -10,6 +10,7 @@
 #include "gameplay/NoteField.h"
 #include "gameplay/Player.h"
 #include "gameplay/SongRows.h"
+#include "input/CoreInput.h"
 #include "input/InputFilter.h"
 #include "network/NetworkSyncManager.h"
 #include "rules/Game.h"
@@ -101,6 +102,14 @@ void Player::Step(int iColumn, const CoreTimer& tmPressed)
 float Player::GetMusicSecondsAt(const CoreTimer& time)
 {
     return GAMESTATE->m_fMusicSeconds + time.Minus(GAMESTATE->m_BeatUpdateTime) * GAMESTATE->m_SongOptions.m_fMusicRate;
+}
+
+float Player::GetHeardMusicSeconds() const
+{
+    const float fNow = GAMESTATE->m_fMusicSeconds;
+    const std::optional<CoreTimer> since =
+        GetController() == PC_HUMAN && INPUTMAN ? INPUTMAN->GetUnreportedSince() : std::nullopt;
+    return since ? std::min(fNow, GetMusicSecondsAt(*since)) : fNow;
 }
 
 CoreTimer Player::GetTimeAtMusicSeconds(float fSeconds)
@@ -416,7 +425,7 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool
         result.hns = HNS_NG;
         m_ProTimingDisplay.SetJudgment(MAX_PRO_TIMING_ERROR, TNS_MISS);
     }
-    else if (bStepped && iSongRow >= hn.iEndRow)
+    else if (bStepped && iSongRow >= hn.iEndRow && IsJudgedToEnd(hn, result))
     {
         result.hns = HNS_OK;
         result.fLife = 1;
@@ -429,6 +438,13 @@ void Player::UpdateHold(const HoldNote& hn, int iSongRow, float fDeltaTime, bool
         m_HoldJudgment[hn.iTrack].SetHoldJudgment(result.hns);
         HandleHoldScore(result.hns, headScore);
     }
+}
+
+// Judged as far as the song has gone towards its end, which it isn't while a release before the end may be unheard.
+bool Player::IsJudgedToEnd(const HoldNote& hn, const HoldNoteResult& result)
+{
+    const float fEndSecond = GAMESTATE->m_pCurSong->GetElapsedTimeFromBeat(NoteRowToBeat(hn.iEndRow));
+    return result.fJudgedToSecond.value_or(0) >= std::min(fEndSecond, GAMESTATE->m_fMusicSeconds);
 }
 
 // Drains and restores the life of a stepped hold over the part that is still to be judged, from when its panel was
@@ -446,7 +462,7 @@ bool Player::JudgeHolding(const HoldNote& hn, HoldNoteResult& result) const
     if (bFirst)
         result.fLife = 1;
     const float fFrom = result.fJudgedToSecond.value_or(fHeadSecond + fLate);
-    const float fTo = std::max(fFrom, std::min(fEndSecond, GAMESTATE->m_fMusicSeconds));
+    const float fTo = std::max(fFrom, std::min(fEndSecond, GetHeardMusicSeconds()));
     result.fJudgedToSecond = fTo;
     if (GetController() != PC_HUMAN)
         return true;

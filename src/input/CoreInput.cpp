@@ -4,6 +4,8 @@
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 
+#include <algorithm>
+
 CoreInput* INPUTMAN = nullptr;
 
 CoreInput::CoreInput()
@@ -34,6 +36,17 @@ CStdStr CoreInput::GetJoinedDescriptions() const
     std::vector<CStdStr> asDescriptions;
     GetDevicesAndDescriptions(devices, asDescriptions);
     return JoinStrings(",", asDescriptions);
+}
+
+std::optional<CoreTimer> CoreInput::GetUnreportedSince() const
+{
+    std::optional<CoreTimer> earliest;
+    for (const auto& pHandler : m_Handlers)
+    {
+        if (const std::optional<CoreTimer> since = pHandler->GetUnreportedSince())
+            earliest = std::min(earliest.value_or(*since), *since);
+    }
+    return earliest;
 }
 
 void CoreInput::WindowReset()

@@ -3,6 +3,7 @@
 #include "input/DeviceInput.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class InputHandler;
@@ -23,6 +24,9 @@ public:
     CStdStr GetJoinedDescriptions() const;
     // To be called whenever the window has been made anew.
     void WindowReset();
+    // The earliest moment since which a device read only once a frame may have changed, unheard as yet; nothing when
+    // every device is read as it changes.
+    std::optional<CoreTimer> GetUnreportedSince() const;
 
 private:
     std::vector<std::unique_ptr<InputHandler>> m_Handlers;

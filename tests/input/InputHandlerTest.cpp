@@ -83,29 +83,18 @@ TEST_P(KeyboardTest, AKeyHeldIntoANewWindowIsNotPressedAgain)
     EXPECT_EQ(AwaitChanges(3), Texts({"-Key enter", "+Key b", "-Key b"}));
 }
 
-TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStallOnlyWithTheThread)
+TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStall)
 {
+    // Nothing reads the keys meanwhile but the thread, if there is one; the server dates them either way.
     const CoreTimer start;
     Xdotool("keydown a sleep 0.3 keyup a");
     ASSERT_THAT(AwaitChanges(2), SizeIs(2));
-
-    const float fSpacing = events[1].ts.Minus(events[0].ts);
-    if (GetParam())
-    {
-        EXPECT_GT(events[0].ts, start);
-        EXPECT_GT(fSpacing, 0.2f);
-    }
-    else
-    {
-        EXPECT_FALSE(events[0].ts.IsZero());
-        EXPECT_LT(fSpacing, 0.1f);
-    }
+    EXPECT_GT(events[0].ts, start);
+    EXPECT_GT(events[1].ts.Minus(events[0].ts), 0.2f);
 }
 
 TEST_P(KeyboardTest, KeysMadeWhileTheWholeProgramIsStoppedKeepTheirTimes)
 {
-    if (!GetParam())
-        GTEST_SKIP() << "without the thread, keys are dated by the frames that read them";
     // A key read as soon as it is made ties the server's clock to ours.
     Xdotool("key a");
     ASSERT_THAT(AwaitChanges(2), SizeIs(2));
@@ -240,6 +229,22 @@ TEST_P(PadTest, ReportsGivePressesAndReleases)
     Send(iSecond, ~0x42000u);
     EXPECT_EQ(AwaitChanges(2), Texts({"+PIU#2 MID", "+PIU#2 P2 DR"}));
     EXPECT_FALSE(events[0].ts.IsZero());
+}
+
+TEST_P(PadTest, AChangeIsDatedWithinTheFrameThatHeardIt)
+{
+    const int iPad = PlugIn(0x0D2F, 1);
+    Start<InputHandler_Win32_Pump>();
+    RunFrame();
+    const CoreTimer lastRead;
+    SleepMicroseconds(200'000);
+    Send(iPad, ~0x200u);
+    ASSERT_EQ(AwaitChanges(1), Texts({"+PIU UL"}));
+    // Read on the main thread, it came at some moment of the long frame, and is dated in the middle of it.
+    EXPECT_GT(events[0].ts, lastRead.Plus(0.05f));
+    EXPECT_LT(events[0].ts, CoreTimer());
+    // Until the next frame's read, what it may bring is not known.
+    EXPECT_EQ(INPUTMAN->GetUnreportedSince().has_value(), !GetParam());
 }
 
 TEST_P(PadTest, APadKeepsItsNumberAndLetsGoWhenPulledOut)

@@ -35,10 +35,13 @@ def test_two_players_clear_a_song_after_the_stage_card(game):
     assert len(judged_steps(game)) == 2 * 8
 
 
-def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game):
-    # Each frame outlasts the time that a note stays open after it is due; the input thread stamps the keys meanwhile.
+@pytest.mark.parametrize("threaded", [1, 0])
+def test_steps_in_time_stay_in_time_while_the_main_thread_stalls(game, threaded):
+    # Each frame outlasts the time that a note stays open after it is due. The input thread stamps the keys meanwhile;
+    # without it, the X server's times of the keys read after the stall tell when they were made.
     song = Song(game, "Stalled", WALK * 3 + ["2000", "0000", "3000", "0001"])
-    start_stage(game, song, env=dict(TORVELL_FRAME_STALL_SECONDS="0.4", TORVELL_LOG_TEXTS="1"))
+    start_stage(game, song, ThreadedInput=threaded,
+                env=dict(TORVELL_FRAME_STALL_SECONDS="0.4", TORVELL_LOG_TEXTS="1"))
     song.play(game)
     game.wait_for_log("Stage cleared")
     game.wait_for_log("Loading screen ScreenEvaluationStage")
@@ -57,10 +60,11 @@ def server_times_of_presses(desktop):
     return times
 
 
-def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(game):
+@pytest.mark.parametrize("threaded", [1, 0])
+def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(game, threaded):
     # The X server goes on and dates the key, as it would while the machine swaps or the game is stopped by a signal.
     song = Song(game, "Stopped", WALK * 3)
-    start_stage(game, song)
+    start_stage(game, song, ThreadedInput=threaded)
     first_row = song.wait_for_music(game)
     game.desktop.windows()[-1].change_attributes(event_mask=X.KeyPressMask)
     stopped = 6
@@ -82,14 +86,16 @@ def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(g
     errors = [early + (when - made[0] - row * song.row_seconds)
               for row, (early, when) in enumerate(zip(judged_steps(game), made, strict=True))]
     others = errors[:stopped] + errors[stopped + 1:]
-    assert abs(errors[stopped] - statistics.median(others)) < 0.002, " ".join(f"{e * 1000:.2f}" for e in errors)
+    # Read once a frame, a key that came within 3 ms of its read keeps that later stamp.
+    tolerance = 0.002 if threaded else 0.005
+    assert abs(errors[stopped] - statistics.median(others)) < tolerance, " ".join(f"{e * 1000:.2f}" for e in errors)
 
 
-@pytest.mark.parametrize("stall", ["0.2", "0.4"])
+@pytest.mark.parametrize("stall, threaded", [("0.2", 1), ("0.4", 1), ("0.4", 0)])
 @pytest.mark.parametrize("let_go, held", [(0.1, 8), (0.3, 0)])
-def test_holds_and_mines_keep_their_time_while_the_main_thread_stalls(game, stall, let_go, held):
+def test_holds_and_mines_keep_their_time_while_the_main_thread_stalls(game, stall, threaded, let_go, held):
     song = Song(game, "Held", HOLDS_AND_MINES)
-    start_stage(game, song, env=dict(TORVELL_FRAME_STALL_SECONDS=stall, TORVELL_LOG_TEXTS="1"))
+    start_stage(game, song, ThreadedInput=threaded, env=dict(TORVELL_FRAME_STALL_SECONDS=stall, TORVELL_LOG_TEXTS="1"))
     assert play_holds_and_mines(game, song, let_go) == (held, 3)
 
 

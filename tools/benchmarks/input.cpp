@@ -1,13 +1,16 @@
 // The game's half of input.py: opens a window on $DISPLAY, reads keys through long frames, and prints for each press
-// its stamp and the time at which a frame saw it, in seconds on the monotonic clock. Escape ends it.
+// its stamp and the time at which a frame saw it, in seconds on the monotonic clock. Escape ends it. With
+// --unthreaded, the keys are read only by the frames.
 
 #include "arch/LowLevelWindow/LowLevelWindow.h"
+#include "core/PrefsManager.h"
 #include "input/CoreInput.h"
 #include "input/InputFilter.h"
 #include "support/GameRoot.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -33,9 +36,10 @@ bool PrintPresses()
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const GameRoot root;
+    PREFSMAN->m_bThreadedInput = !(argc > 1 && std::strcmp(argv[1], "--unthreaded") == 0);
     const std::unique_ptr<LowLevelWindow> pWindow = MakeLowLevelWindow();
     bool bNewDevice = false;
     pWindow->TryVideoMode({.bpp = 32}, bNewDevice);

@@ -14,14 +14,16 @@ public:
     Keyboard_SDL() { SetQueueing(SDL_ENABLE); }
     ~Keyboard_SDL() override { SetQueueing(SDL_IGNORE); }
 
-    std::vector<Change> Read(const CoreTimer& now) override
+    // SDL hands keys over as the window is updated, and gives them no time but that.
+    std::vector<Change> Read(const CoreTimer&) override
     {
         std::vector<Change> changes;
         SDL_Event event;
         while (PeepSdlEvent(event, SDL_KEYDOWN, SDL_KEYUP))
         {
             if (!event.key.repeat)
-                changes.push_back({SdlScancodeToKey(event.key.keysym.scancode), event.type == SDL_KEYDOWN, now});
+                changes.push_back(
+                    {SdlScancodeToKey(event.key.keysym.scancode), event.type == SDL_KEYDOWN, CoreZeroTimer});
         }
         return changes;
     }

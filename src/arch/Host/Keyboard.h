@@ -23,8 +23,8 @@ public:
     virtual ~Keyboard() = default;
 
     // What has happened since the last call, which is being read at `now`. Each change is stamped `now`, or earlier
-    // where the window system's own record shows that it came clearly before; a zero `now` leaves the stamps zero.
-    // Never waits.
+    // where the window system's own record shows that it came clearly before. Keys that only arrive with the window's
+    // update can't be dated so, and have a zero stamp. Never waits.
     virtual std::vector<Change> Read(const CoreTimer& now) = 0;
 
     // Becomes readable the moment a key changes. Negative if keys only arrive with the window's update.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace
@@ -29,6 +30,7 @@ public:
 private:
     bool ReadKeyNames();
     void SetHeldKeys(const char* pBits);
+    void TieServerClock();
 
     Connection m_pDisplay;
     std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
@@ -51,7 +53,25 @@ bool Keyboard_X11::Attach(Window window)
 
     XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask);
     XSync(m_pDisplay.get(), False);
+    TieServerClock();
     return true;
+}
+
+// Keys read only once a frame, or first read after a stall, reach us late; the server's answer to a request of our
+// own comes at once, and ties its clock to ours before any key has to.
+void Keyboard_X11::TieServerClock()
+{
+    Display* pDisplay = m_pDisplay.get();
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    const Window probe = XCreateWindow(pDisplay, DefaultRootWindow(pDisplay), 0, 0, 1, 1, 0, 0, InputOnly,
+                                       CopyFromParent, CWEventMask, &attributes);
+    // Appending nothing changes nothing, but the server still tells of it, with its time.
+    XChangeProperty(pDisplay, probe, XA_WM_NAME, XA_STRING, CHAR_BIT, PropModeAppend, nullptr, 0);
+    XEvent event;
+    XWindowEvent(pDisplay, probe, PropertyChangeMask, &event);
+    m_ServerClock.Date(static_cast<uint32_t>(event.xproperty.time), CoreTimer());
+    XDestroyWindow(pDisplay, probe);
 }
 
 // Key codes differ between servers, but the names of the places don't.
@@ -92,15 +112,14 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
             continue;
 
         // The server's time is in whole milliseconds, but it still holds when this program was stopped.
-        const CoreTimer time = now.IsZero() ? now : m_ServerClock.Date(static_cast<uint32_t>(event.xkey.time), now);
+        const CoreTimer time = m_ServerClock.Date(static_cast<uint32_t>(event.xkey.time), now);
         const unsigned iCode = event.xkey.keycode;
         const bool bDown = event.type == KeyPress;
         if (!bDown || !m_Held[iCode])
             changes.push_back({m_Keys[iCode], bDown, time});
         m_Held[iCode] = bDown;
     }
-    if (!now.IsZero())
-        m_ServerClock.NoteQuiet(CoreTimer());
+    m_ServerClock.NoteQuiet(CoreTimer());
     return changes;
 }
 } // namespace

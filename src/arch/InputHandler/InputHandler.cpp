@@ -6,8 +6,10 @@
 
 void InputHandler::ButtonPressed(DeviceInput di, bool bDown)
 {
+    // Read on the main thread, a change came at some moment since the last read, when the game was last known to
+    // run: the middle of that time is never more than half of it wrong.
     if (di.ts.IsZero())
-        di.ts = m_LastUpdate.HalfAgo();
+        di.ts = CoreTimer::FromMicroseconds((m_LastUpdate.GetMicroseconds() + CoreTimer().GetMicroseconds()) / 2);
     INPUTFILTER->ButtonPressed(di, bDown);
 }
 

@@ -3,6 +3,7 @@
 #include "input/DeviceInput.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A driver for one family of input devices. It reports their buttons to INPUTFILTER, from Update or from a thread of
@@ -18,11 +19,15 @@ public:
     virtual void GetDevicesAndDescriptions(std::vector<InputDevice>& devices,
                                            std::vector<CStdStr>& asDescriptions) const = 0;
     virtual void WindowReset() {}
+    // Since when a change may have been made that only the next Update will report; nothing while each change is
+    // reported as it comes.
+    virtual std::optional<CoreTimer> GetUnreportedSince() const { return std::nullopt; }
 
 protected:
-    // An input without a time stamp is dated from the last UpdateTimer.
+    // An input without a time stamp is dated half way between the last UpdateTimer and now.
     void ButtonPressed(DeviceInput di, bool bDown);
     void UpdateTimer() { m_LastUpdate.SetNow(); }
+    const CoreTimer& GetLastUpdate() const { return m_LastUpdate; }
 
 private:
     CoreTimer m_LastUpdate;

@@ -104,10 +104,17 @@ void InputHandler_DInput::WindowReset()
 void InputHandler_DInput::Update(float)
 {
     if (!m_Thread.IsRunning() || !IsKeyboardBuffered())
-        ReadKeyboard(CoreZeroTimer);
+        ReadKeyboard(CoreTimer());
     if (!m_Thread.IsRunning())
         ReadJoysticks(CoreZeroTimer);
     UpdateTimer();
+}
+
+std::optional<CoreTimer> InputHandler_DInput::GetUnreportedSince() const
+{
+    if (m_Thread.IsRunning() && IsKeyboardBuffered())
+        return std::nullopt;
+    return GetLastUpdate();
 }
 
 void InputHandler_DInput::StartThread()

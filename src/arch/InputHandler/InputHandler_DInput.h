@@ -17,6 +17,7 @@ public:
                                    std::vector<CStdStr>& asDescriptions) const override;
     // Releases every key.
     void WindowReset() override;
+    std::optional<CoreTimer> GetUnreportedSince() const override;
 
 private:
     void OpenKeyboard();

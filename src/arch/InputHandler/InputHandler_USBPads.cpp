@@ -44,6 +44,13 @@ void InputHandler_USBPads::GetDevicesAndDescriptions(std::vector<InputDevice>& d
     }
 }
 
+std::optional<CoreTimer> InputHandler_USBPads::GetUnreportedSince() const
+{
+    if (m_Pads.empty() || m_Thread.IsRunning())
+        return std::nullopt;
+    return GetLastUpdate();
+}
+
 void InputHandler_USBPads::Update(float)
 {
     if (m_Thread.IsRunning())

@@ -12,6 +12,7 @@ public:
     void Update(float fDeltaTime) override;
     void GetDevicesAndDescriptions(std::vector<InputDevice>& devices,
                                    std::vector<CStdStr>& asDescriptions) const override;
+    std::optional<CoreTimer> GetUnreportedSince() const override;
 
 protected:
     struct Model
