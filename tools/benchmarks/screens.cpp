@@ -256,6 +256,28 @@ private:
                                        });
                                },
                                SCREEN_AIM});
+        // Work that was not saved is dropped by reading the song again, which makes every course anew.
+        for (const bool bUnsaved : {false, true})
+            actions.push_back(
+                {bUnsaved ? "step editor's unsaved work gives way to title" : "step editor gives way to title",
+                 [=, this]
+                 {
+                     Open("ScreenEditMenu");
+                     Press(MENU_BUTTON_START);
+                     Settle();
+                     if (bUnsaved)
+                         PressKey('1');
+                 },
+                 [this]
+                 {
+                     return TimeOnProcessor(
+                         [this]
+                         {
+                             SCREENMAN->SetNewScreen("ScreenTitleMenu");
+                             Run();
+                         });
+                 },
+                 SCREEN_AIM});
         screen("music scroll opens", "ScreenMusicScroll", PLAY_MODE_REGULAR, false);
         screen("network music selection opens", "ScreenNetSelectMusic");
         key(
