@@ -42,6 +42,10 @@ public:
     // Whether a screen pushed over this one, such as a menu or a text entry, holds work of this screen's until it
     // has closed and handed its answer down.
     virtual bool CountsScreensAboveAsWork() const { return false; }
+    // Called on every stacked screen before the screen that is to replace them all is built. A screen that changes
+    // the library on leaving, such as by reading a song again, does it here, and leaves the screens as they are: the
+    // next screen may keep pointers into the library from its constructor on.
+    virtual void BeforeReplaced() {}
     bool DrawsScreensBelow() const { return m_bDrawScreensBelow; }
 
     // Joins the player who pressed Start, if that is allowed and paid for. True when it did.

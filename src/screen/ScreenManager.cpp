@@ -262,6 +262,9 @@ void ScreenManager::LoadDelayedScreen()
         if (m_ScreenBuffered)
             DeletePreparedScreen();
 
+        for (const StackEntry& entry : m_ScreenStack)
+            entry.pScreen->BeforeReplaced();
+
         // A constructor that asks for another screen has it loaded by now, or waiting, and its own is dropped.
         const Screen* pOldTop = GetTopScreen();
         std::unique_ptr<Screen> pScreen = CreateScreen(sName);

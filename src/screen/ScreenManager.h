@@ -36,9 +36,10 @@ public:
     // nothing to draw, such as on a new screen before its first update.
     bool DrawUnshown();
 
-    // Replaces the whole stack: at once, or in the next Update while the preference DelayedScreenLoad is on.
-    // A screen whose constructor calls this is never shown. Screens that keep leaving before they are shown, and come
-    // round again, are a theme's loop: the load that closes it throws CoreException, naming the screens.
+    // Replaces the whole stack: at once, or in the next Update while the preference DelayedScreenLoad is on. Either
+    // way the stacked screens have left, by their destructors or by Screen::BeforeReplaced, before the new one is
+    // built. A screen whose constructor calls this is never shown. Screens that keep leaving before they are shown, and
+    // come round again, are a theme's loop: the load that closes it throws CoreException, naming the screens.
     void SetNewScreen(const CStdStr& sName);
     // The screen that the theme's metric names, such as "NextScreen"; a fatal error that names the metric when it
     // is empty.

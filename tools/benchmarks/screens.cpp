@@ -100,6 +100,17 @@ private:
             Run();
     }
 
+    double TimeGivingWayToTitle()
+    {
+        // The old screen goes in the frame after.
+        return TimeOnProcessor(
+            [this]
+            {
+                SCREENMAN->SetNewScreen("ScreenTitleMenu");
+                Run();
+            });
+    }
+
     // The key's own frames, or the slowest of the second that follows, whichever is longer: a sort change or an
     // opened group may well do its work after the key.
     double TimeSlowestFrame(const std::function<void()>& work)
@@ -245,17 +256,20 @@ private:
         screen("ranking opens", "ScreenRanking", PLAY_MODE_REGULAR, false);
         for (const char* szScreen : {"ScreenRanking", "ScreenMusicScroll", "ScreenUnlock"})
             actions.push_back({std::string(szScreen) + " gives way to the title menu", [=, this] { Open(szScreen); },
-                               [this]
-                               {
-                                   // The old screen goes in the frame after.
-                                   return TimeOnProcessor(
-                                       [this]
-                                       {
-                                           SCREENMAN->SetNewScreen("ScreenTitleMenu");
-                                           Run();
-                                       });
-                               },
-                               SCREEN_AIM});
+                               [this] { return TimeGivingWayToTitle(); }, SCREEN_AIM});
+        // Work that was not saved is dropped by reading the song again, which makes every course anew.
+        for (const bool bUnsaved : {false, true})
+            actions.push_back(
+                {bUnsaved ? "step editor's unsaved work gives way to title" : "step editor gives way to title",
+                 [=, this]
+                 {
+                     Open("ScreenEditMenu");
+                     Press(MENU_BUTTON_START);
+                     Settle();
+                     if (bUnsaved)
+                         PressKey('1');
+                 },
+                 [this] { return TimeGivingWayToTitle(); }, SCREEN_AIM});
         screen("music scroll opens", "ScreenMusicScroll", PLAY_MODE_REGULAR, false);
         screen("network music selection opens", "ScreenNetSelectMusic");
         key(

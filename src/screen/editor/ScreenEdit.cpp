@@ -112,7 +112,7 @@ ScreenEdit::~ScreenEdit()
 {
     LOG->Trace("ScreenEdit::~ScreenEdit()");
     m_soundMusic.Stop();
-    // Left some other way than by "Exit", such as by the operator button: what was not saved is not played either.
+    // Left as the program ends. A new screen has the unsaved work dropped before it is built (BeforeReplaced).
     if (HasUnsavedChanges())
         RevertSong();
 }
@@ -260,10 +260,7 @@ void ScreenEdit::HandleScreenMessage(ScreenMessage message)
 {
     switch (message)
     {
-    case MSG_GoToNextScreen:
-        RevertSong();
-        m_pSteps = nullptr;
-        return SCREENMAN->SetNewScreen("ScreenEditMenu");
+    case MSG_GoToNextScreen: LeaveWithSavedSong(); return SCREENMAN->SetNewScreen("ScreenEditMenu");
     case MSG_GainFocus:
         // The music of an options screen has moved the song beat. A menu may have started playback, though.
         SOUND->HandleSongTimer(false);

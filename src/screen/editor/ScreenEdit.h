@@ -48,6 +48,8 @@ public:
     // A take being recorded counts, as it goes into the notes only once it ends.
     bool HasUnsavedChanges() const override;
     bool CountsScreensAboveAsWork() const override { return true; }
+    // Drops what was not saved by reading the song again, which makes all courses anew.
+    void BeforeReplaced() override;
 
     EditMode GetMode() const { return m_EditMode; }
     const NoteData& GetNotes() const { return m_NoteFieldEdit.m_NoteData; }
@@ -128,6 +130,8 @@ private:
     void RememberSavedState();
     void Exit();
     void RevertSong();
+    // The chart is gone with the song's old charts; nothing is edited any more.
+    void LeaveWithSavedSong();
     void Reload();
 
     EditMode m_EditMode = MODE_EDITING;

@@ -303,6 +303,18 @@ void ScreenEdit::RevertSong()
     m_pSteps = GAMESTATE->m_pCurSteps[PLAYER_1];
 }
 
+void ScreenEdit::LeaveWithSavedSong()
+{
+    RevertSong();
+    m_pSteps = nullptr;
+}
+
+void ScreenEdit::BeforeReplaced()
+{
+    if (HasUnsavedChanges())
+        LeaveWithSavedSong();
+}
+
 void ScreenEdit::Reload()
 {
     const StepsType st = m_pSteps->m_StepsType;

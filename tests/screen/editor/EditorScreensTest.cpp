@@ -553,6 +553,56 @@ TEST_F(EditorScreens, LeavingTheCourseEditorAsksAndDropsWhatWasNotSaved)
     EXPECT_TRUE(GetCourse().m_bRepeat);
 }
 
+// A theme may begin with the course editor, and a change of game or F2 in the test mode goes to the first screen.
+// The editor's work is dropped before the course editor reads the courses, which reading the song makes anew.
+TEST_F(EditorScreens, WhatReplacesAnEditorWithUnsavedWorkFindsTheCoursesWhole)
+{
+    AddMetrics("[Common]\nInitialScreen=ScreenEditCoursesMenu\nFirstRunInitialScreen=ScreenEditCoursesMenu");
+    PREFSMAN->m_bScreenTestMode = true;
+    const auto SavedNotes = []
+    {
+        NoteData notes;
+        GetSong().GetStepsByDifficulty(STEPS_TYPE_DANCE_SINGLE, DIFFICULTY_EASY)->GetNoteData(notes);
+        return Describe(notes);
+    };
+    const std::string sSaved = SavedNotes();
+
+    const struct
+    {
+        const char* szWay;
+        bool bByKey;
+        bool bUnderOptions;
+    } ways[] = {{"a screen change", false, false}, {"F2", true, false}, {"F2 over the song options", true, true}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.szWay);
+        OpenEditor();
+        Keys({'2'});
+        ASSERT_NE(Notes(), sSaved);
+        if (way.bUnderOptions)
+        {
+            Choose(KEY_ESC, MAIN_SONG_OPTIONS);
+            ASSERT_EQ(GetTopName(), "ScreenSongOptions");
+        }
+        if (way.bByKey)
+            PressKey(KEY_F2);
+        else
+            SCREENMAN->SetNewScreen("ScreenEditCoursesMenu");
+        Settle();
+        ASSERT_EQ(GetTopName(), "ScreenEditCoursesMenu");
+        EXPECT_EQ(SavedNotes(), sSaved);
+
+        Keys({KEY_DOWN});
+        Choose(KEY_ENTER, 0, 1);
+        EXPECT_TRUE(GetCourse().m_bRepeat);
+        Keys({KEY_ESC});
+        Settle();
+        Keys({KEY_RIGHT});
+        Confirm();
+        EXPECT_FALSE(GetCourse().m_bRepeat);
+    }
+}
+
 TEST_F(EditorScreens, AnEntryKeepsItsModifiersAndSecrecyWhenItsSongChanges)
 {
     Open("ScreenEditCoursesMenu");
