@@ -32,10 +32,7 @@ constexpr const char* NET_SELECTION_SCREEN = "ScreenNetSelectMusic";
 constexpr size_t LONGEST_CHAT = 10000;
 constexpr unsigned IDLE_MICROSECONDS = 200;
 constexpr int FAILED_GRADE = 7;
-// A server sends a few messages a second. What a frame has no time for waits, in order, for the next ones, so that a
-// flood can't stop the game.
-constexpr float MOST_SECONDS_PER_FRAME = 0.004f;
-// Nor can it fill the log.
+// A flood can't fill the log either.
 constexpr int MOST_TRACES_PER_FRAME = 10;
 // A wait on a silent server still looks at the clock now and then.
 constexpr int MOST_MILLISECONDS_PER_WAIT = 100;
@@ -380,9 +377,9 @@ void NetworkSyncManager::ProcessInput()
     }
 
     m_pSocket->Update();
-    const CoreTimer started;
+    const uint64_t iStarted = m_ReadingClock();
     NetPacket packet;
-    while (started.SecondsSince() < MOST_SECONDS_PER_FRAME && packet.ReceiveFrom(*m_pSocket))
+    while (m_ReadingClock() - iStarted < READING_MICROSECONDS_PER_FRAME && packet.ReceiveFrom(*m_pSocket))
     {
         const int iCode = packet.ReadByte();
         if (iCode < NET_REPLY_PING && MayTrace())

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "core/CoreTimer.h"
 #include "network/NetProtocol.h"
 #include "rules/PlayerNumber.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +101,12 @@ public:
     // one that keeps us waiting longer to start is dropped, and the stage goes on without it.
     float m_fHelloTimeLimit = 10;
     float m_fStartTimeLimit = 30;
+
+    // A server sends a few messages a second. A frame reads for at most this long by m_ReadingClock, and what it has
+    // no time for waits, in order, for the next frames, so that a flood can't stop the game. A test that hands it a
+    // clock of its own decides how much a frame takes, however busy the machine.
+    static constexpr uint64_t READING_MICROSECONDS_PER_FRAME = 4000;
+    std::function<uint64_t()> m_ReadingClock = GetMicrosecondsSinceStart;
 
 private:
     enum class Status

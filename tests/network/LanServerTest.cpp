@@ -62,6 +62,8 @@ protected:
         const CoreTimer started;
         while (started.SecondsSince() < 2.2f)
             Serve(1);
+        // On a busy machine the last of those passes may have come long before the time ran out.
+        Serve(1);
     }
 
     void Tell(const WirePeer& peer, const std::string& sPayload)

@@ -44,6 +44,23 @@ protected:
         StandInFor("ScreenStage");
         StandInFor("ScreenElsewhere");
         Open("ScreenElsewhere");
+        // A frame reads all that a test sends it, short of a flood.
+        StepReadingClock(1);
+    }
+
+    // Every look at the client's reading clock finds that many microseconds gone, so that what a frame reads is the
+    // same however busy the machine is. A flood's step lets a frame read a few dozen messages.
+    static constexpr uint64_t FLOOD_CLOCK_STEP = 100;
+    static void StepReadingClock(uint64_t iMicroseconds)
+    {
+        NSMAN->m_ReadingClock = [iNow = uint64_t{0}, iMicroseconds]() mutable { return iNow += iMicroseconds; };
+    }
+
+    // How many of the numbered chat lines have come so far.
+    static int CountLinesRead()
+    {
+        const size_t iLast = NSMAN->m_sChat.rfind("line ");
+        return iLast == std::string::npos ? 0 : std::stoi(NSMAN->m_sChat.substr(iLast + 5, 5)) + 1;
     }
 
     void AddSong(const std::string& sTitle, const std::string& sCharts)
@@ -393,6 +410,7 @@ TEST_F(NetworkClientTest, AFloodOfCallsToTheSelectionLeavesTheEditorAndTheLogAsT
     Settle();
     ASSERT_EQ(GetTopName(), "ScreenMiniMenu");
 
+    StepReadingClock(FLOOD_CLOCK_STEP);
     constexpr int NUM_CALLS = 5000;
     std::string sFlood;
     for (int i = 0; i < NUM_CALLS; ++i)
@@ -432,26 +450,32 @@ TEST_F(NetworkClientTest, SurvivesSplitOversizedAndRandomPackets)
 
 TEST_F(NetworkClientTest, AFloodIsTakenAFewMillisecondsAFrameInOrderAndWithoutEndlessLogs)
 {
-    // Mixed with commands that only clients send, which are skipped without ending the frame's reading.
-    constexpr int NUM_LINES = 20000;
+    constexpr int MOST_PER_FRAME = NetworkSyncManager::READING_MICROSECONDS_PER_FRAME / FLOOD_CLOCK_STEP;
+    StepReadingClock(FLOOD_CLOCK_STEP);
+    // Mixed with commands that only clients send, which are skipped without ending the frame's reading. It all fits
+    // in the system's buffers, so that every frame finds more than it may take.
+    constexpr int NUM_LINES = 2000;
     std::string sFlood;
     for (int i = 0; i < NUM_LINES; ++i)
         sFlood += WirePeer::Frame(FormatString("\x87line %05d", i) + '\0') + (i % 10 ? "" : WirePeer::Frame("\5"));
     const auto iLogLines = std::ranges::count(m_Root.GetLog(), '\n');
-    auto sent = std::async(std::launch::async, [&] { m_Server.SendRaw(sFlood + WirePeer::Frame("\x80")); });
+    m_Server.SendRaw(sFlood + WirePeer::Frame("\x80"));
 
     int iFrames = 0;
-    for (; !m_Server.Receive(); ++iFrames)
+    int iMostInAFrame = 0;
+    for (int iRead = 0; !m_Server.Receive(); ++iFrames)
     {
-        ASSERT_LT(iFrames, NUM_LINES / 10) << "one frame for each client command";
+        ASSERT_LT(iFrames, 10 * NUM_LINES) << "the ping never came back";
         NSMAN->Update(0);
-        if (iFrames == 0)
-        {
-            EXPECT_THAT(NSMAN->m_sChat, Not(HasSubstr(FormatString("line %05d", NUM_LINES - 1))));
-        }
+        const int iReadNow = CountLinesRead();
+        ASSERT_LE(iReadNow - iRead, MOST_PER_FRAME) << "in frame " << iFrames;
+        iMostInAFrame = std::max(iMostInAFrame, iReadNow - iRead);
+        // A busy system may be slow to hand over what was sent.
+        if (iReadNow == iRead)
+            SleepMicroseconds(1000);
+        iRead = iReadNow;
     }
-    sent.get();
-    EXPECT_GT(iFrames, 1);
+    EXPECT_GT(iMostInAFrame, 10) << "a client's command ended a frame's reading";
 
     const size_t iFirst = NSMAN->m_sChat.find("line ") + 5;
     const int iNumber = std::stoi(NSMAN->m_sChat.substr(iFirst, 5));
