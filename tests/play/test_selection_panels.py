@@ -130,3 +130,22 @@ def test_two_players_options_of_two_lines_lie_one_under_the_other_above_the_time
     left, _, right, bottom = UNDER_BANNER
     time_line = rows_where(screen, (left, second[-1] + 1, right, bottom), is_bright)
     assert time_line and time_line[0] - second[-1] >= 3, (second[-1], time_line[:1])
+
+
+def test_both_players_cursors_show_on_a_choice_that_they_share(game):
+    game.start_on_title_menu(**LENIENT)
+    game.press("Return")
+    game.wait_for_screen("ScreenSelectStyle")
+    game.press("KP_Enter", "Return")
+    pass_through(game, "ScreenSelectPlayMode")
+    game.wait_for_screen("ScreenSelectMusic")
+    game.press("Return", "Return", seconds=0.05)
+    game.wait_for_screen("ScreenPlayerOptions")
+    # Both come down to the arrows, where each has chosen the first.
+    game.press("Down", "KP_2", "Down", "KP_2")
+    time.sleep(0.8)
+    screen = game.screenshot().convert("RGB")
+    # Above the choice's underlines, around its text.
+    around_the_choice = (158, 112, 224, 135)
+    assert count(screen, around_the_choice, is_player_1) > 20
+    assert count(screen, around_the_choice, is_player_2) > 20
