@@ -26,6 +26,8 @@ constexpr float LEVEL_LINE_SPACING = 1.2f;
 // Between the text and the frame's edges, above and below, where the text is taller than the frame. It has room for
 // the descenders of the name.
 constexpr float TEXT_MARGIN = 3;
+// Between the text and the frame's sides, clear of its outline.
+constexpr float TEXT_SIDE_MARGIN = 2;
 
 enum Frame
 {
@@ -66,6 +68,9 @@ void OptionIcon::Set(PlayerNumber pn, const CStdStr& sText, bool bHeader)
     m_text.SetText(sShown);
     m_text.SetZoom(TEXT_ZOOM);
     m_text.CropToWidth(TEXT_WIDTH);
+    // A name that is a little wider than the frame, such as "Incoming", is narrowed to fit rather than cut short.
+    if (const float fInside = m_sprFrame.GetUnzoomedWidth() - 2 * TEXT_SIDE_MARGIN; fInside > 0 && TEXT_ZOOM > 0)
+        m_text.SetMaxWidth(fInside / TEXT_ZOOM);
     // The frame grows to hold both lines and no more, so that the rows of two players can lie one under the other.
     const float fFrameHeight = m_sprFrame.GetUnzoomedHeight();
     const float fTextHeight = m_text.GetLines().empty() ? 0 : m_text.GetZoomedHeight() + 2 * TEXT_MARGIN;

@@ -111,16 +111,21 @@ def test_the_difficulty_row_of_the_player_options_shows_its_chart_once(game):
     assert count(game.screenshot(), BESIDE_DIFFICULTY, is_player_1) == 0
 
 
-def test_two_players_options_of_two_lines_lie_one_under_the_other_above_the_time_line(game):
-    # Each level stands above its option's name.
-    options = "50% Boost, 50% Drunk, 50% Hidden, 50% Tipsy, 50% Dark, 50% Reverse, 50% Bumpy"
-    update_ini(game.folder / "Data/GamePrefs.ini", {"dance": {"DefaultModifiers": options}})
+def go_to_wheel_with_two_players(game):
+    """The second player joins on the style's page."""
     game.start_on_title_menu(**LENIENT)
     game.press("Return")
     game.wait_for_screen("ScreenSelectStyle")
     game.press("KP_Enter", "Return")
     pass_through(game, "ScreenSelectPlayMode")
     game.wait_for_screen("ScreenSelectMusic")
+
+
+def test_two_players_options_of_two_lines_lie_one_under_the_other_above_the_time_line(game):
+    # Each level stands above its option's name.
+    options = "50% Boost, 50% Drunk, 50% Hidden, 50% Tipsy, 50% Dark, 50% Reverse, 50% Bumpy"
+    update_ini(game.folder / "Data/GamePrefs.ini", {"dance": {"DefaultModifiers": options}})
+    go_to_wheel_with_two_players(game)
     time.sleep(1)
     screen = game.screenshot().convert("RGB")
     first = rows_where(screen, UNDER_BANNER, is_player_1)
@@ -130,3 +135,17 @@ def test_two_players_options_of_two_lines_lie_one_under_the_other_above_the_time
     left, _, right, bottom = UNDER_BANNER
     time_line = rows_where(screen, (left, second[-1] + 1, right, bottom), is_bright)
     assert time_line and time_line[0] - second[-1] >= 3, (second[-1], time_line[:1])
+
+
+def test_both_players_cursors_show_on_a_choice_that_they_share(game):
+    go_to_wheel_with_two_players(game)
+    game.press("Return", "Return", seconds=0.05)
+    game.wait_for_screen("ScreenPlayerOptions")
+    # Both come down to the arrows, where each has chosen the first.
+    game.press("Down", "KP_2", "Down", "KP_2")
+    time.sleep(0.8)
+    screen = game.screenshot().convert("RGB")
+    # Above the choice's underlines, around its text.
+    around_the_choice = (158, 112, 224, 135)
+    assert count(screen, around_the_choice, is_player_1) > 20
+    assert count(screen, around_the_choice, is_player_2) > 20

@@ -1,3 +1,5 @@
+#include "core/StringUtil.h"
+#include "core/Utf8.h"
 #include "course/Course.h"
 #include "course/Trail.h"
 #include "profile/ProfileManager.h"
@@ -15,6 +17,7 @@
 #include "widget/GradeDisplay.h"
 #include "widget/GrooveGraph.h"
 #include "widget/GrooveRadar.h"
+#include "widget/OptionIcon.h"
 #include "widget/OptionIconRow.h"
 #include "widget/PaneDisplay.h"
 #include "widget/ScrollBar.h"
@@ -394,6 +397,27 @@ TEST_F(WidgetsTest, TheScrollThumbBreaksInTwoWhereTheListWraps)
     bar.SetPercentage(0.9f, 0.1f);
     EXPECT_THAT(GetSpan(0), Is(-50, -40));
     EXPECT_THAT(GetSpan(1), Is(40, 50));
+}
+
+TEST_F(WidgetsTest, AnOptionIconShowsAWholeNameThatIsALittleWiderThanItsFrameWithinIt)
+{
+    for (const char* szOption : {"Incoming", "Boomerang", "50% Centered", "2x"})
+    {
+        SCOPED_TRACE(szOption);
+        OptionIcon icon;
+        icon.Set(PLAYER_1, szOption);
+        const auto& children = icon.GetChildren();
+        const auto* pFrame = dynamic_cast<const Sprite*>(children.front());
+        const auto* pText = dynamic_cast<const BitmapText*>(children.back());
+        ASSERT_TRUE(pFrame && pText);
+        // Each word stands whole on a line of its own.
+        std::vector<CStdStr> asLines;
+        for (const std::u16string& sLine : pText->GetLines())
+            asLines.push_back(WideToUtf8(sLine));
+        EXPECT_EQ(asLines, SplitString(szOption, " "));
+        EXPECT_GT(pText->GetZoomedWidth(), 0);
+        EXPECT_LE(pText->GetZoomedWidth(), pFrame->GetZoomedWidth() - 2);
+    }
 }
 
 TEST(OptionIconRowTest, AnOptionTakesTheFirstFreeSlotFromItsOwnOn)

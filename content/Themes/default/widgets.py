@@ -93,6 +93,9 @@ def build_results(out):
         out.graphic(f"Graphics/_combo bar {kind}", GRAPH_WIDTH, 14, svg.rect(0, 0, GRAPH_WIDTH, 14, colour))
 
 
+CURSOR_CAP_WIDTH = 10
+
+
 def three_pieces(width, shape):
     """A shape of three times the width, cut into a left cap, a middle and a right cap."""
     return [svg.place(-width * piece, 0, shape) for piece in range(3)]
@@ -100,14 +103,16 @@ def three_pieces(width, shape):
 
 def build_options(out):
     icons, cursors, underlines = [], [], []
+    # Player 2's cursor rings player 1's, so that both show on a choice that the players share.
+    cursor_boxes = ((3, 4, 24, 20, 6), (0.5, 1, 29, 26, 7.5))
     for number, colour in enumerate(PLAYERS, 1):
         icons += ["", "", svg.panel(0.5, 0.5, 47, 15, 5, mix(colour, INK, 0.75), colour)]
-        cursors += three_pieces(8, svg.panel(1, 2, 22, 20, 6, colour, colour, 1.5, opacity=0.16))
+        cursors += three_pieces(CURSOR_CAP_WIDTH, svg.panel(*cursor_boxes[number - 1], colour, colour, 1.5, opacity=0.16))
         # One lies under the other, so that both show on a choice that the players share.
         underlines += three_pieces(2, svg.rect(0.5, 20 + 2.5 * (number - 1), 5, 2, colour, 1))
         out.graphic(f"Graphics/DualScrollBar thumb p{number}", 12, 12, svg.circle(6, 6, 5, colour))
     out.sheet("Graphics/OptionIcon frame", 48, 16, icons, 3)
-    out.sheet("Graphics/OptionsCursor cursor", 8, 24, cursors, 3)
+    out.sheet("Graphics/OptionsCursor cursor", CURSOR_CAP_WIDTH, 28, cursors, 3)
     out.sheet("Graphics/OptionsCursor underline", 2, 26, underlines, 3)
 
 

@@ -281,6 +281,21 @@ TEST_F(ScreenOptionsTest, TheMenuDescribesOnlyWhatItsPagesHoldAndTheControlsLead
     EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
 }
 
+TEST_F(ScreenOptionsTest, AnOperatorsMessageStandsClearOfThePageItComesBackTo)
+{
+    // No card is ready, as on a cabinet without card readers.
+    Open("ScreenDownloadMachineStats");
+    ASSERT_EQ(GetTopName(), "ScreenOptionsMenu");
+    const CStdStr sMessage = SCREENMAN->GetSystemMessage();
+    EXPECT_EQ(sMessage, "Stats not saved - No memory cards ready.");
+    const Actor* pPage = FindActor("Page");
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_GT(pPage->GetZoomedHeight(), 0);
+    const RectF message = GetSystemMessageBox(sMessage);
+    EXPECT_GE(message.top, 0);
+    EXPECT_LE(message.bottom, pPage->GetY() - pPage->GetZoomedHeight() / 2);
+}
+
 TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
 {
     const DeviceInput panel(DEVICE_JOY1, JOY_BUTTON_1);
