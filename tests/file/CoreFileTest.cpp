@@ -99,7 +99,9 @@ TEST_F(CoreFileTest, SaysWhyItCannotOpen)
         {"pipe", CoreFile::READ, "Invalid argument"},
         {"folder", CoreFile::WRITE, "a folder stands where the file should be"},
         {"folder/file/below", CoreFile::WRITE, "a file stands where a folder of its path should be"},
-        {"@nowhere/file", CoreFile::WRITE, "File exists"},
+        {"@nowhere/file", CoreFile::WRITE, "the folder \"@nowhere/\" does not exist"},
+        {"@nowhere/deep/file", CoreFile::WRITE, "the folder \"@nowhere/\" does not exist"},
+        {"@mem", CoreFile::WRITE, "a folder stands where the file should be"},
     };
     for (const auto& [szPath, iMode, szError] : CASES)
     {
@@ -107,6 +109,18 @@ TEST_F(CoreFileTest, SaysWhyItCannotOpen)
         EXPECT_FALSE(file.IsOpen()) << szPath;
         EXPECT_EQ(file.GetError(), szError) << szPath;
     }
+}
+
+TEST_F(CoreFileTest, AWriteToACardThatWasTakenAwayNamesItsMountPoint)
+{
+    const CStdStr sCard = m_Root.GetPath("card").string();
+    FILEMAN->Mount("card", sCard, "@mc1");
+    ASSERT_TRUE(CoreFile("@mc1/Torvell 2/Stats.xml", CoreFile::WRITE).Close());
+    FILEMAN->Unmount("card", sCard, "@mc1");
+
+    const CoreFile file("@MC1/Torvell 2/Stats.xml", CoreFile::WRITE);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetError(), "the folder \"@MC1/\" does not exist");
 }
 
 TEST_F(CoreFileTest, MisuseThrows)
