@@ -57,7 +57,7 @@ namespace
 // The system's words for these name no file, and "File exists" would read as though the file were fine.
 CStdStr DescribeOpenError(int iError, bool bWrite, const CStdStr& sMissingMountPoint)
 {
-    if (bWrite && iError == EEXIST && !sMissingMountPoint.empty())
+    if (bWrite && (iError == EEXIST || iError == ENOENT) && !sMissingMountPoint.empty())
         return "the folder \"" + sMissingMountPoint + "\" does not exist";
     if (bWrite && iError == EISDIR)
         return "a folder stands where the file should be";

@@ -355,6 +355,12 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
 CStdStr CoreFileManager::FindMissingMountPoint(const CStdStr& sPath) const
 {
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        if (!pMount->sMountPoint.empty() && !pMount->pDriver->Ready())
+            return pMount->sMountPoint;
+    }
+
     const CStdStr sNormal = ResolvePath(sPath).value_or(CStdStr());
     const size_t iSlash = sNormal.find('/');
     if (!sNormal.starts_with('@') || iSlash == CStdStr::npos)
