@@ -80,6 +80,14 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
         return nullptr;
     }
 
+    // A card taken out takes its folder with it. That is no link leading off it, and nothing is made in its place.
+    struct stat status;
+    if (m_pNames->IsConfined() && stat(m_sRoot.c_str(), &status) != 0)
+    {
+        iError = errno;
+        return nullptr;
+    }
+
     const CStdStr sRealPath = m_pNames->GetRealPath(sPath);
     if (!Admits(sRealPath))
     {

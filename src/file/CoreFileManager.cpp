@@ -340,14 +340,35 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
         iError = iFirstError;
     else
     {
-        // Where no mount can take the file, something of another kind stands in its path.
+        // Where no mount can take the file, something of another kind stands in its path. A mount point is a folder
+        // of the tree, though no mount sees it.
         const std::vector<DriverPath> paths = GetDriverPaths(sPath);
         const bool bFolderInTheWay =
+            m_pMountpoints->GetFileType(ResolvePath(sPath).value_or(CStdStr())) == FT_DIRECTORY ||
             std::ranges::any_of(paths, [](const DriverPath& path)
                                 { return path.pMount->pDriver->GetFileType(path.sPath) == FT_DIRECTORY; });
         iError = bFolderInTheWay ? EISDIR : paths.empty() ? EEXIST : ENOTDIR;
     }
     return nullptr;
+}
+
+CStdStr CoreFileManager::FindMissingMountPoint(const CStdStr& sPath) const
+{
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        if (!pMount->sMountPoint.empty() && !pMount->pDriver->Ready())
+            return pMount->sMountPoint;
+    }
+
+    const CStdStr sNormal = ResolvePath(sPath).value_or(CStdStr());
+    const size_t iSlash = sNormal.find('/');
+    if (!sNormal.starts_with('@') || iSlash == CStdStr::npos)
+        return {};
+    const CStdStr sTop = sNormal.substr(0, iSlash + 1);
+    const bool bSeen = std::ranges::any_of(m_Mounts, [&](const MountedDriver& mount)
+                                           { return EqualsNoCase(mount.sMountPoint.substr(0, sTop.size()), sTop); });
+    return bSeen ? CStdStr() : sTop;
 }
 
 std::unique_ptr<CoreFileObj> CoreFileManager::OpenOn(const std::shared_ptr<CoreFileDriver>& pDriver,

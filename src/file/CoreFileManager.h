@@ -104,6 +104,9 @@ private:
     std::unique_ptr<CoreFileObj> OpenForWriting(const CStdStr& sPath, int iMode, int& iError);
     std::unique_ptr<CoreFileObj> OpenOn(const std::shared_ptr<CoreFileDriver>& pDriver, const CStdStr& sDriverPath,
                                         int iMode, int& iError);
+    // The mount point, such as "@mc1/", that the path lies under and that nothing is mounted at, or whose storage is
+    // gone; empty when there is none.
+    CStdStr FindMissingMountPoint(const CStdStr& sPath) const;
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
     Reference FindReference(const CoreFileObj& file, const char* szMissing) const;

@@ -20,6 +20,7 @@ public:
     CStdStr GetRealPath(CStdStr sPath);
     // Whether a real path may be used: in a confined folder, only one that stays within it.
     bool Admits(const CStdStr& sRealPath) const;
+    bool IsConfined() const { return m_bConfined; }
 
     // Brings the entries along one path up to date with the disk, without listing any folder again.
     void RefreshPath(CStdStr sPath);

@@ -1,10 +1,13 @@
 #include "file/CoreFile.h"
 
 #include "core/CoreException.h"
+#include "core/StringUtil.h"
 #include "file/CoreFileObjDirect.h"
 #include "file/TreeFiles.h"
 #include "support/GameRoot.h"
 
+#include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 
 using namespace testing;
@@ -99,13 +102,38 @@ TEST_F(CoreFileTest, SaysWhyItCannotOpen)
         {"pipe", CoreFile::READ, "Invalid argument"},
         {"folder", CoreFile::WRITE, "a folder stands where the file should be"},
         {"folder/file/below", CoreFile::WRITE, "a file stands where a folder of its path should be"},
-        {"@nowhere/file", CoreFile::WRITE, "File exists"},
+        {"@nowhere/file", CoreFile::WRITE, "the folder \"@nowhere/\" does not exist"},
+        {"@nowhere/deep/file", CoreFile::WRITE, "the folder \"@nowhere/\" does not exist"},
+        {"@mem", CoreFile::WRITE, "a folder stands where the file should be"},
     };
     for (const auto& [szPath, iMode, szError] : CASES)
     {
         const CoreFile file(szPath, iMode);
         EXPECT_FALSE(file.IsOpen()) << szPath;
         EXPECT_EQ(file.GetError(), szError) << szPath;
+    }
+}
+
+// Whether the card's mount is gone or only its folder, before the drives are looked at again.
+TEST_F(CoreFileTest, AWriteToACardThatWasTakenAwayNamesItsMountPoint)
+{
+    const CStdStr sCard = m_Root.GetPath("card").string();
+    const std::tuple<std::function<void()>, const char*, bool> CASES[] = {
+        {[&] { FILEMAN->Unmount("card", sCard, "@mc1"); }, "@MC1/", true},
+        {[&] { m_Root.Run("rm -r card"); }, "@mc1/", false},
+    };
+    for (const auto& [TakeAway, szNamed, bFolderStays] : CASES)
+    {
+        FILEMAN->Mount("card", sCard, "@mc1");
+        ASSERT_TRUE(CoreFile("@mc1/Torvell 2/Stats.xml", CoreFile::WRITE).Close());
+        TakeAway();
+
+        const CoreFile file("@MC1/Torvell 2/Stats.xml", CoreFile::WRITE);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.GetError(), FormatString("the folder \"%s\" does not exist", szNamed));
+        EXPECT_EQ(std::filesystem::exists(sCard.c_str()), bFolderStays);
+        EXPECT_THAT(m_Root.GetWarnings(), Not(HasSubstr("by way of a link")));
+        FILEMAN->Unmount("card", sCard, "@mc1");
     }
 }
 
