@@ -14,6 +14,7 @@
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
+#include "support/HasOnce.h"
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
@@ -96,8 +97,7 @@ TEST_F(CourseTest, LivesBeyondWhatABatteryHoldsGiveWayOnce)
     const std::string sWarnings = root.GetWarnings();
     const std::string sWarning =
         "Course file 'Courses/test.crs' #LIVES \"99999999999\" asks for more lives than a battery holds; 99 are used.";
-    EXPECT_THAT(sWarnings, HasSubstr(sWarning));
-    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+    EXPECT_THAT(sWarnings, HasOnce(sWarning));
     EXPECT_THAT(sWarnings, HasSubstr("Course file 'Courses/test.crs' #LIVES \"-3\" asks for fewer lives than a battery "
                                      "holds; 1 is used."));
     EXPECT_THAT(sWarnings,

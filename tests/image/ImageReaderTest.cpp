@@ -3,6 +3,7 @@
 #include "image/CoreSurfaceUtils.h"
 #include "image/CoreSurface_Load.h"
 #include "support/GameRoot.h"
+#include "support/HasOnce.h"
 #include "support/TestDisplay.h"
 
 #include <random>
@@ -229,8 +230,7 @@ TEST_F(ImageFileTest, AFileThatEndsEarlyShowsItsStartWithOneWarning)
         }
         const std::string sWarning = "The picture \"" + sFile + "\" ends early; only the part before its end is shown.";
         const std::string sWarnings = m_Root.GetWarnings();
-        EXPECT_NE(sWarnings.find(sWarning), std::string::npos) << sFile;
-        EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning)) << sFile;
+        EXPECT_THAT(sWarnings, HasOnce(sWarning)) << sFile;
     }
 
     // Cut before the picture begins, there is nothing to show.

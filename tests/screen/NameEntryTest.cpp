@@ -3,6 +3,7 @@
 #include "rules/GameState.h"
 #include "rules/StageStats.h"
 #include "song/Song.h"
+#include "support/HasOnce.h"
 #include "support/ScreenFixture.h"
 
 using testing::Contains;
@@ -122,7 +123,6 @@ TEST_F(NameEntryTest, NoMoreLettersAreShownThanTheScreenHasRoomFor)
     const std::string sWarning =
         "ScreenNameEntryTraditional::NumAlphabetDisplayed is 100000, but only 0 to 17 make sense; 17 is used.";
     const std::string sWarnings = m_Root.GetWarnings();
-    EXPECT_THAT(sWarnings, HasSubstr(sWarning));
-    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+    EXPECT_THAT(sWarnings, HasOnce(sWarning));
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "song/Song.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
+#include "support/HasOnce.h"
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
@@ -188,12 +189,7 @@ protected:
     {
         const std::string sWarnings = root.GetWarnings();
         for (const auto& [sPath, sWarning] : songs)
-        {
-            size_t iTimes = 0;
-            for (size_t i = sWarnings.find(sWarning); i != std::string::npos; i = sWarnings.find(sWarning, i + 1))
-                ++iTimes;
-            EXPECT_EQ(iTimes, 1u) << sWarning;
-        }
+            EXPECT_THAT(sWarnings, HasOnce(sWarning));
     }
 };
 } // namespace

@@ -15,6 +15,7 @@
 #include "song/SongUtil.h"
 #include "song/Steps.h"
 #include "song/UnlockSystem.h"
+#include "support/HasOnce.h"
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
@@ -115,10 +116,7 @@ TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThe
               "Song \"Songs/Pack/Silent/\" is left out: it has no music that can be played.",
               "The song folder 'Songs/Pack/Back\\slash/' is left out: its name holds a backslash, which the game reads "
               "as a folder separator."})
-        {
-            EXPECT_THAT(sWarnings, HasSubstr(szWarning));
-            EXPECT_EQ(sWarnings.find(szWarning), sWarnings.rfind(szWarning));
-        }
+            EXPECT_THAT(sWarnings, HasOnce(szWarning));
         EXPECT_THAT(sWarnings, Not(HasSubstr("guessing at")));
         EXPECT_THAT(sWarnings, Not(HasSubstr("Couldn't find any QN, DWI")));
     }
@@ -163,10 +161,7 @@ TEST_F(SongManagerTest, FoldersThatNoPathCanReachAreToldOfAndAnIncludeIsKnownHow
                   "The group folder 'Songs/P\\Q' is left out: its name holds a backslash",
                   "names \"Songs/K/./A\", which the group 'K' already holds.",
                   "names \"./songs/G/../k/a/\", which the group 'K' already holds."})
-            {
-                EXPECT_THAT(sWarnings, HasSubstr(szWarning));
-                EXPECT_EQ(sWarnings.find(szWarning), sWarnings.rfind(szWarning));
-            }
+                EXPECT_THAT(sWarnings, HasOnce(szWarning));
         }
     }
     SongReader::SetNumThreads(0);

@@ -11,6 +11,7 @@
 #include "song/Steps.h"
 #include "song/StepsUtil.h"
 #include "support/ChartNotation.h"
+#include "support/HasOnce.h"
 #include "support/LibraryFixture.h"
 
 #include <gmock/gmock.h>
@@ -101,8 +102,7 @@ TEST_F(SongTest, ABannerThatIsNoPictureCountsAsNoneWithOneWarning)
     }
     const std::string sWarning = "The banner \"Songs/G/Words/banner.png\" is not a picture that can be read";
     const std::string sWarnings = root.GetWarnings();
-    EXPECT_NE(sWarnings.find(sWarning), std::string::npos);
-    EXPECT_EQ(sWarnings.find(sWarning), sWarnings.rfind(sWarning));
+    EXPECT_THAT(sWarnings, HasOnce(sWarning));
 }
 
 TEST_F(SongTest, ChartsThatShareANameKeepTheirOwnNotesThroughEditsAndSaves)
