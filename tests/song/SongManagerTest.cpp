@@ -104,13 +104,11 @@ TEST_F(SongManagerTest, ASongThatCannotBeReadAndMusicOutsideASongLeaveOutOnlyThe
     for (const char* szRun : {"from the folders", "from the cache"})
     {
         SCOPED_TRACE(szRun);
-        const size_t iToldBefore = root.GetWarnings().size();
-        Start();
+        const std::string sWarnings = StartAndTakeWarnings();
         EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "Named like.mp3,One,Whole");
         EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 6);
         EXPECT_EQ(SONGMAN->GetLeftOut().iStrayMusicFiles, 2);
         // Each is told of once, and by the reason that it is left out for.
-        const std::string sWarnings = root.GetWarnings().substr(iToldBefore);
         for (const char* szWarning :
              {"Song \"Songs/Pack/No music/\" is left out: it has no music that can be played.",
               "Song \"Songs/Pack/Silent/\" is left out: it has no music that can be played.",
@@ -146,15 +144,12 @@ TEST_F(SongManagerTest, FoldersThatNoPathCanReachAreToldOfAndAnIncludeIsKnownHow
         for (const char* szRun : {"from the folders", "from the cache"})
         {
             SCOPED_TRACE(szRun);
-            const size_t iToldBefore = root.GetWarnings().size();
-            Start();
+            const std::string sWarnings = StartAndTakeWarnings();
             // Of two spellings, the one first in byte order is reached, in every run.
             EXPECT_EQ(Titles(SONGMAN->GetAllSongs()), "S01,S02,One,A,S02");
             EXPECT_EQ(SONGMAN->GetAllSongs().back()->m_sSongDir, "Songs/G/S02/");
             EXPECT_EQ(SONGMAN->GetLeftOut().iSongs, 1);
             EXPECT_EQ(SONGMAN->GetLeftOut().iGroups, 2);
-
-            const std::string sWarnings = root.GetWarnings().substr(iToldBefore);
             for (const char* szWarning :
                  {"The song folder 'Songs/G/s01' is left out: its name differs only in case from 'Songs/G/S01'",
                   "The group folder 'Songs/h' is left out: its name differs only in case from 'Songs/H'",

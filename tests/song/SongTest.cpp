@@ -406,11 +406,9 @@ TEST_F(SongTest, ACacheFileCutShortIsReadFromTheFolderAndASaveKeepsEveryChart)
     {
         SCOPED_TRACE(iLength);
         root.WriteFile(sCacheFile, sWhole.substr(0, iLength));
-        const size_t iToldBefore = root.GetWarnings().size();
-        Start();
         // A file cut short is told of by the load that finds it, and by nothing that looks at it again before it is
         // replaced.
-        const std::string sTold = root.GetWarnings().substr(iToldBefore);
+        const std::string sTold = StartAndTakeWarnings();
         EXPECT_EQ(sTold.find("is incomplete"), sTold.rfind("is incomplete"));
         Song* pSong = GetSong("G/S");
         EXPECT_THAT(CountTaps(pSong), ElementsAre(4, 8, 12));
@@ -447,8 +445,7 @@ TEST_F(SongTest, ACacheFileWithANumberTheGameNeverWritesIsReadFromTheFolderAndWr
         std::string sDamaged = sSound;
         ASSERT_NE(sDamaged.find(szSound), std::string::npos);
         root.WriteFile(sCacheFile, sDamaged.replace(sDamaged.find(szSound), strlen(szSound), szDamaged));
-        const size_t iToldBefore = root.GetWarnings().size();
-        Start();
+        const std::string sTold = StartAndTakeWarnings();
 
         const TimingData& timing = GetSong("G/S")->m_Timing;
         EXPECT_EQ(timing.m_fBeat0OffsetInSeconds, 0.5f);
@@ -457,7 +454,6 @@ TEST_F(SongTest, ACacheFileWithANumberTheGameNeverWritesIsReadFromTheFolderAndWr
         EXPECT_EQ(GetSong("G/S")->GetAllSteps().at(0)->GetMeter(), 5);
         EXPECT_EQ(root.ReadFile(sCacheFile), sSound);
         // The warning tells of the damage, never of a number in place of the song's own.
-        const std::string sTold = root.GetWarnings().substr(iToldBefore);
         EXPECT_THAT(sTold, HasSubstr("The cache file \"" + sCacheFile + "\" is damaged: "));
         EXPECT_THAT(sTold, Not(HasSubstr("; using ")));
         EXPECT_THAT(sTold, Not(HasSubstr("; ignored.")));

@@ -86,6 +86,13 @@ void LibraryFixture::Start(const std::string& sMetrics)
     TestGame::Start();
 }
 
+std::string LibraryFixture::StartAndTakeWarnings(const std::string& sMetrics)
+{
+    const size_t iToldBefore = root.GetWarnings().size();
+    Start(sMetrics);
+    return root.GetWarnings().substr(iToldBefore);
+}
+
 Song* LibraryFixture::GetSong(const std::string& sPath)
 {
     return Require(SONGMAN->FindSong(sPath), sPath);

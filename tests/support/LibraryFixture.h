@@ -39,6 +39,8 @@ protected:
 
     // Starts the managers afresh, as a new run would, with one player in the single style.
     void Start(const std::string& sMetrics = "");
+    // Starts as Start does, and gives the warnings of that start alone.
+    std::string StartAndTakeWarnings(const std::string& sMetrics = "");
 
     // These fail the test when there is no such song or course.
     static Song* GetSong(const std::string& sPath);
