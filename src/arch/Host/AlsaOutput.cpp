@@ -129,7 +129,16 @@ int AlsaOutput::FeedDevice()
     }
     if (const int iError = ReadClock())
         return iError;
-    return std::min(snd_pcm_wait(pPcm, WAIT_MILLISECONDS), 0);
+    const int iReady = snd_pcm_wait(pPcm, WAIT_MILLISECONDS);
+    if (iReady < 0)
+        return iReady;
+
+    // A device whose own periods are shorter than ours says it is ready before one of ours fits. Waiting for the
+    // frames still missing keeps the thread from spinning in real time.
+    if (const snd_pcm_sframes_t iNowRoom = snd_pcm_avail(pPcm);
+        iReady == 1 && iNowRoom >= 0 && iNowRoom < PERIOD_FRAMES)
+        SleepMicroseconds((PERIOD_FRAMES - iNowRoom) * 1'000'000LL / SAMPLE_RATE);
+    return 0;
 }
 
 void AlsaOutput::RenderPeriod()
