@@ -57,6 +57,7 @@ void StartEngine(const char* szBuildTime)
     FILEMAN = new CoreFileManager;
     FILEMAN->MountInitialFilesystems();
     LOG = new CoreLog;
+    RemoveStrayTempFiles();
     PREFSMAN = new PrefsManager;
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
