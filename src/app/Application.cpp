@@ -57,11 +57,11 @@ void StartEngine(const char* szBuildTime)
     FILEMAN = new CoreFileManager;
     FILEMAN->MountInitialFilesystems();
     LOG = new CoreLog;
-    RemoveStrayTempFiles();
     PREFSMAN = new PrefsManager;
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
     WarnOfUnknownArguments();
+    RemoveStrayTempFiles();
 
     // A package may bring preference files of its own.
     g_iPackagesLeftOut = MountPackageFolders("TVL/");

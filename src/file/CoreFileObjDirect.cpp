@@ -252,10 +252,7 @@ int CoreFileObjDirect::Finish()
     if (!(m_iMode & CoreFile::WRITE))
         return 0;
 
-    // The finished file is no temporary one.
-    if (Flush() != -1 && IsStaged())
-        SetModificationTime(m_iDescriptor, {0, UTIME_NOW});
-    if (!m_bFailed && (m_iMode & CoreFile::WRITE_SYNC) && fsync(m_iDescriptor) != 0)
+    if (Flush() != -1 && (m_iMode & CoreFile::WRITE_SYNC) && fsync(m_iDescriptor) != 0)
         Fail("synchronizing");
     if (close(std::exchange(m_iDescriptor, -1)) != 0)
         Fail("closing");
@@ -275,10 +272,16 @@ void CoreFileObjDirect::ReplaceTarget()
         WarnAboutFile(GetError());
         m_bFailed = true;
     }
-    // A rename is an entry in the folder, and is lost with the power until the folder is committed too. Not every
-    // file system can do that, and the data is safe either way, so a failure is no error.
-    else if (m_iMode & CoreFile::WRITE_SYNC)
-        fsync(m_iFolder);
+    else
+    {
+        // Only now is it no temporary file: one killed while it is committed is still known for the game's.
+        const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        utimensat(m_iFolder, m_sName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        // A rename is an entry in the folder, and is lost with the power until the folder is committed too. Not
+        // every file system can do that, and the data is safe either way, so a failure is no error.
+        if (m_iMode & CoreFile::WRITE_SYNC)
+            fsync(m_iFolder);
+    }
 }
 
 // Reports errno, and remembers it until the file is closed.
