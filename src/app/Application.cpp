@@ -34,6 +34,7 @@
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/operator/LibraryNotice.h"
 #include "song/BannerCache.h"
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"

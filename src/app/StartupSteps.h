@@ -13,10 +13,5 @@ void RemoveStrayTempFiles();
 // packages that were left out, each with a warning.
 int MountPackageFolders(const CStdStr& sFolder);
 
-// Empty when nothing was left out.
-CStdStr DescribeWhatWasLeftOut(int iSongs, int iGroups, int iPackages, int iStrayMusicFiles);
-// Once the game is up: the player learns how much of the library is missing, and where the reasons are.
-void TellWhatWasLeftOut(int iPackagesLeftOut);
-
 // Chooses the caching preferences anew when the machine's memory is not what it was at the last start.
 void CheckSettingsChanged();
