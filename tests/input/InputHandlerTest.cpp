@@ -83,6 +83,19 @@ TEST_P(KeyboardTest, AKeyHeldIntoANewWindowIsNotPressedAgain)
     EXPECT_EQ(AwaitChanges(3), Texts({"-Key enter", "+Key b", "-Key b"}));
 }
 
+TEST_P(KeyboardTest, AKeyLetGoWhileAnotherWindowHadTheFocusIsLetGoOnItsReturn)
+{
+    Xdotool("keydown a");
+    EXPECT_EQ(AwaitChanges(1), Texts({"+Key a"}));
+
+    // Nothing pumps the window's events here, so the game isn't told of the focus: only the keyboard sees it go.
+    SetXInputFocus(0);
+    Xdotool("keyup a");
+    SetXInputFocus(GetSdlWindowHandle());
+    EXPECT_EQ(AwaitChanges(1), Texts({"-Key a"}));
+    EXPECT_FALSE(INPUTFILTER->IsBeingPressed(OnKeyboard('a')));
+}
+
 TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStall)
 {
     // Nothing reads the keys meanwhile but the thread, if there is one; the server dates them either way.

@@ -29,7 +29,8 @@ public:
 
 private:
     bool ReadKeyNames();
-    void SetHeldKeys(const char* pBits);
+    // Keys that went up unheard are reported released at `now`, when `pChanges` is given.
+    void SetHeldKeys(const char* pBits, const CoreTimer& now = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
     void TieServerClock();
 
     Connection m_pDisplay;
@@ -90,11 +91,16 @@ bool Keyboard_X11::ReadKeyNames()
     return true;
 }
 
-void Keyboard_X11::SetHeldKeys(const char* pBits)
+void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& now, std::vector<Change>* pChanges)
 {
     // No key has a code in the first byte, and events leave it unset.
     for (int iCode = CHAR_BIT; iCode < NUM_KEYCODES; ++iCode)
-        m_Held[iCode] = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
+    {
+        const bool bHeld = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
+        if (pChanges && m_Held[iCode] && !bHeld)
+            pChanges->push_back({m_Keys[iCode], false, now});
+        m_Held[iCode] = bHeld;
+    }
 }
 
 std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
@@ -105,9 +111,10 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
         XEvent event;
         XNextEvent(m_pDisplay.get(), &event);
 
-        // Comes with the focus: keys may have changed while another window had it.
+        // Comes with the focus: keys may have changed while another window had it. One pressed there is not taken
+        // for a press here, but one let go there is let go here too, or it would stay down for ever.
         if (event.type == KeymapNotify)
-            SetHeldKeys(event.xkeymap.key_vector);
+            SetHeldKeys(event.xkeymap.key_vector, now, &changes);
         if (event.type != KeyPress && event.type != KeyRelease)
             continue;
 
