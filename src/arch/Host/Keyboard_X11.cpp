@@ -26,9 +26,11 @@ public:
     bool Attach(Window window);
     std::vector<Change> Read(const CoreTimer& now) override;
     int GetDescriptor() const override { return XConnectionNumber(m_pDisplay.get()); }
+    bool FollowWindow(unsigned long iWindow) override;
 
 private:
     bool ReadKeyNames();
+    void Listen(Window window);
     // Keys that went up unheard are reported released at `now`, when `pChanges` is given.
     void SetHeldKeys(const char* pBits, const CoreTimer& now = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
     void TieServerClock();
@@ -52,9 +54,23 @@ bool Keyboard_X11::Attach(Window window)
     XQueryKeymap(m_pDisplay.get(), aBits);
     SetHeldKeys(aBits);
 
+    Listen(window);
+    TieServerClock();
+    return true;
+}
+
+void Keyboard_X11::Listen(Window window)
+{
     XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask);
     XSync(m_pDisplay.get(), False);
-    TieServerClock();
+}
+
+// The connection, its clock and the keys held all go on; the old window stops speaking as it closes.
+bool Keyboard_X11::FollowWindow(unsigned long iWindow)
+{
+    if (iWindow == 0)
+        return false;
+    Listen(iWindow);
     return true;
 }
 
