@@ -61,6 +61,7 @@ void StartEngine(const char* szBuildTime)
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
     WarnOfUnknownArguments();
+    RemoveStrayTempFiles();
 
     // A package may bring preference files of its own.
     g_iPackagesLeftOut = MountPackageFolders("TVL/");

@@ -111,6 +111,24 @@ void WriteLogHeader(const char* szBuildTime)
         LOG->Info("Command line args (count=%d): %s", int(asArguments.size()), JoinStrings(" ", asArguments).c_str());
 }
 
+void RemoveStrayTempFiles()
+{
+    // With how many levels of folders below: a local profile's screenshots, a group's courses. The song folders are
+    // left to the next save of each chart: looking into all of them would make a large library start a fifth slower.
+    constexpr std::pair<const char*, int> FOLDERS[] = {
+        {"Data/", 3},
+        {"Cache/", 0},
+        {"Screenshots/", 0},
+        {"Courses/", 1},
+    };
+    int iRemoved = 0;
+    for (const auto& [szFolder, iDepth] : FOLDERS)
+        iRemoved += FILEMAN->RemoveStrayTempFiles(szFolder, iDepth);
+    if (iRemoved != 0)
+        LOG->Info("%s left by saves that were cut short removed.",
+                  CountOf(iRemoved, "temporary file", "temporary files").c_str());
+}
+
 int MountPackageFolders(const CStdStr& sFolder)
 {
     int iLeftOut = 0;
