@@ -2,6 +2,7 @@
 
 #include "actor/ModelManager.h"
 #include "app/AppPriority.h"
+#include "app/EndRequests.h"
 #include "app/GameLoop.h"
 #include "app/GamePrefs.h"
 #include "app/Graphics.h"
@@ -47,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -60,9 +62,11 @@ void StartEngine(const char* szBuildTime)
     PREFSMAN = new PrefsManager;
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
+    SetLifeStage(LifeStage::Starting);
     WarnOfUnknownArguments();
 
     // A package may bring preference files of its own.
+    BeginStartStep("mounting packages");
     g_iPackagesLeftOut = MountPackageFolders("TVL/");
     PREFSMAN->ReadGlobalPrefsFromDisk();
     ApplyLogPreferences();
@@ -117,18 +121,24 @@ void LoadSongsAndProfiles(LoadingWindow* pWindow)
 
 void LoadBehindSplash()
 {
+    BeginStartStep("opening the loading window");
     const std::unique_ptr<LoadingWindow> pWindow = MakeLoadingWindow();
     if (!pWindow)
         CoreException::Throw("Couldn't open any loading windows.\n%s", DescribeVideoDrivers().c_str());
     pWindow->Paint();
 
+    BeginStartStep("looking at the machine");
     srand(time(nullptr));
     HOOKS->DumpDebugInfo();
     CheckSettingsChanged();
 
+    BeginStartStep("loading the game and its theme");
     LoadGameAndTheme();
+    BeginStartStep("starting the sound and the lights");
     StartDevices();
+    BeginStartStep("loading songs and profiles");
     LoadSongsAndProfiles(pWindow.get());
+    BeginStartStep("starting the network");
     NSMAN = new NetworkSyncManager(pWindow.get());
 }
 
@@ -148,7 +158,9 @@ void HandleLateArguments()
 
 void OpenGameWindow()
 {
+    BeginStartStep("opening the window");
     StartGraphics();
+    BeginStartStep("loading the banners and fonts");
     MODELMAN = new ModelManager;
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     SONGMAN->PreloadSongImages();
@@ -164,6 +176,7 @@ void StartUp(const char* szBuildTime)
     HandleEarlyArguments();
     OpenGameWindow();
 
+    BeginStartStep("loading the first screen");
     BoostAppPriority();
     ResetToInitialScreen(true);
     TellWhatWasLeftOut(g_iPackagesLeftOut);
@@ -189,7 +202,19 @@ void ShutDown()
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER, LIGHTSMAN);
     DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();
+    SetLifeStage(LifeStage::Closed);
     DeleteInOrder(LOG, FILEMAN);
+}
+
+// What quitting keeps besides the game in progress, which the game loop ends, and the coins, which their keeper writes
+// as it is deleted.
+void SaveAtExit()
+{
+    static bool s_bSaved = false;
+    if (std::exchange(s_bSaved, true))
+        return;
+    PREFSMAN->SaveGlobalPrefsToDisk();
+    SaveGamePrefsToDisk();
 }
 
 // Gives the text of the fatal error that ended the run, if one did.
@@ -198,9 +223,13 @@ std::optional<CStdStr> Run(const char* szBuildTime)
     try
     {
         StartUp(szBuildTime);
+        SetLifeStage(LifeStage::Running);
         GameLoop();
-        PREFSMAN->SaveGlobalPrefsToDisk();
-        SaveGamePrefsToDisk();
+        SaveAtExit();
+        return std::nullopt;
+    }
+    catch (const StartAbandoned&)
+    {
         return std::nullopt;
     }
     catch (const CoreException& e)
@@ -223,12 +252,14 @@ void ShowFatalError(const CStdStr& sText)
 
 int RunApplication(const char* szBuildTime)
 {
+    const EndSignals signals;
     HOOKS = MakePlatformHooks().release();
 
     std::optional<CStdStr> FatalErrorText;
     try
     {
         FatalErrorText = Run(szBuildTime);
+        SetLifeStage(LifeStage::Ending);
         ShutDown();
     }
     catch (const std::exception& e)
