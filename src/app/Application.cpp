@@ -8,6 +8,7 @@
 #include "app/Graphics.h"
 #include "app/StartupSteps.h"
 #include "arch/Dialog/Dialog.h"
+#include "arch/Host/DisplayLoss.h"
 #include "arch/LoadingWindow/LoadingWindow.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "arch/LowLevelWindow/SdlVideo.h"
@@ -16,6 +17,7 @@
 #include "core/CommandLine.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/CoreThreads.h"
 #include "core/PrefsManager.h"
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
@@ -45,10 +47,14 @@
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <utility>
+
+#include <unistd.h>
 
 namespace
 {
@@ -217,6 +223,52 @@ void SaveAtExit()
     SaveGamePrefsToDisk();
 }
 
+// Keeps what quitting would have kept by now, which during the start is the coins alone. The main thread only; nothing
+// may touch the window system, and the other threads are left as they are.
+[[noreturn]] void LeaveForLostDisplay()
+{
+    if (GetLifeStage() == LifeStage::Running)
+    {
+        EndGameInProgress();
+        SaveAtExit();
+    }
+    if (BOOKKEEPER)
+        BOOKKEEPER->WriteToDisk();
+    if (LOG)
+        LOG->Flush();
+    _exit(EXIT_FAILURE);
+}
+
+std::atomic<bool> g_bDisplayLost = false;
+
+void OnDisplayLost(const CStdStr& sWhat, bool bMayReturn)
+{
+    {
+        // Every connection breaks when the server goes, and the main thread must not leave before the first is told.
+        static std::mutex s_Telling;
+        const std::lock_guard lock(s_Telling);
+        if (!g_bDisplayLost.exchange(true))
+        {
+            fprintf(stderr, "%s. The game ends.\n", sWhat.c_str());
+            if (LOG)
+                LOG->Warn("%s. The game ends.", sWhat.c_str());
+        }
+    }
+
+    // The kernel gives the main thread the process's id.
+    if (CoreThread::GetCurrentThreadID() == static_cast<uint64_t>(getpid()))
+        LeaveForLostDisplay();
+    ExitGame();
+    if (bMayReturn)
+        return;
+
+    // The main thread leaves at the end of its frame. Should it not, waiting perhaps for this very thread, the process
+    // ends without it.
+    constexpr unsigned SECONDS_FOR_MAIN_TO_LEAVE = 10;
+    sleep(SECONDS_FOR_MAIN_TO_LEAVE);
+    _exit(EXIT_FAILURE);
+}
+
 // Gives the text of the fatal error that ended the run, if one did.
 std::optional<CStdStr> Run(const char* szBuildTime)
 {
@@ -226,6 +278,9 @@ std::optional<CStdStr> Run(const char* szBuildTime)
         SetLifeStage(LifeStage::Running);
         GameLoop();
         SaveAtExit();
+        // Another thread found the display gone, and had the loop end.
+        if (g_bDisplayLost)
+            LeaveForLostDisplay();
         return std::nullopt;
     }
     catch (const StartAbandoned&)
@@ -254,6 +309,7 @@ int RunApplication(const char* szBuildTime)
 {
     const EndSignals signals;
     HOOKS = MakePlatformHooks().release();
+    SetDisplayLossHandler(OnDisplayLost);
 
     std::optional<CStdStr> FatalErrorText;
     try

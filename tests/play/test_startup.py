@@ -6,6 +6,7 @@ import re
 import shutil
 import signal
 import socket
+import struct
 import threading
 import time
 import zipfile
@@ -91,6 +92,29 @@ class SilentDisplay(LoopbackDisplay):
 
     def take(self, client):
         pass
+
+
+class DroppingDisplay(LoopbackDisplay):
+    """Passes the server's greeting on, and then drops the connection."""
+
+    def take(self, client):
+        self.pass_to_desktop(client, self.greet_and_drop)
+
+    @staticmethod
+    def greet_and_drop(server, client):
+        def receive(count):
+            data = b""
+            while len(data) < count and (more := server.recv(count - len(data))):
+                data += more
+            return data
+
+        with contextlib.suppress(OSError):
+            head = receive(8)
+            # Its length, in words of four bytes after the head, is in the order of the client's machine.
+            client.sendall(head + receive(4 * struct.unpack_from("=H", head, 6)[0]))
+        for each in (client, server):
+            with contextlib.suppress(OSError):
+                each.shutdown(socket.SHUT_RDWR)
 
 
 def package(game, songs, damaged=None):
@@ -349,6 +373,59 @@ def test_told_to_end_at_the_title_and_again_while_it_saves_the_game_keeps_what_q
     assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 1
     assert game.preference("FirstRun") == "0"
     assert list(game.folder.rglob("new.*.new")) == [] and not game.read("crashinfo.txt")
+
+
+def lost_display_line(name):
+    return f'Lost the X display "{name}": the X server closed the game\'s connection. The game ends.'
+
+
+def reach_the_title_with_a_coin(game, **preferences):
+    game.start(CoinMode=1, errors="errors.txt", **preferences)
+    game.wait_for_screen("ScreenLogo")
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+
+
+def reach_a_song(game):
+    song = Song(game, "Long", ["1000", "0100"] * 20)
+    start_stage(game, song, errors="errors.txt")
+    song.wait_for_music(game)
+
+
+def reach_the_loading_window(game):
+    game.start(errors="errors.txt")
+    game.wait_for_log("Loading window: sdl")
+
+
+@pytest.mark.parametrize("reach, coins", [
+    (reach_the_title_with_a_coin, 1),
+    (lambda game: reach_the_title_with_a_coin(game, ThreadedInput=0), 1),
+    (reach_a_song, 0),
+    (reach_the_loading_window, 0),
+], ids=["title", "title, unthreaded input", "song", "loading window"])
+def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game, reach, coins):
+    reach(game)
+    with held(game):
+        game.desktop.process.kill()
+        game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    line = lost_display_line(game.desktop.name)
+    assert line in game.read("errors.txt") and line in game.warnings(), game.last_words()
+    assert not game.read("crashinfo.txt")
+    if reach is not reach_the_loading_window:
+        assert game.preference("FirstRun") == "0"
+        assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == coins
+
+
+@pytest.mark.parametrize("splash", [0, 1])
+def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_happened(game, splash):
+    with DroppingDisplay(game.desktop) as dropping:
+        game.start(env=dict(DISPLAY=dropping.name), errors="errors.txt", ShowLoadingWindow=splash)
+        assert game.wait_for_exit() == 1, game.last_words()
+    line = lost_display_line(dropping.name)
+    assert line in game.read("errors.txt") and line in game.warnings(), game.last_words()
+    assert not game.read("crashinfo.txt")
 
 
 @pytest.mark.parametrize("closed_by", ["Return", "SIGTERM"])
