@@ -37,6 +37,7 @@
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/operator/LibraryNotice.h"
 #include "song/BannerCache.h"
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
@@ -70,6 +71,7 @@ void StartEngine(const char* szBuildTime)
     WriteLogHeader(szBuildTime);
     SetLifeStage(LifeStage::Starting);
     WarnOfUnknownArguments();
+    RemoveStrayTempFiles();
 
     // A package may bring preference files of its own.
     BeginStartStep("mounting packages");
