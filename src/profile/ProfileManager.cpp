@@ -375,7 +375,11 @@ ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKe
         player.bUnsaved = player.bWaitingForCard = true;
         return KeptSave::WAITING;
     }
-    return SaveTo(player, sDir) ? KeptSave::SAVED : KeptSave::FAILED;
+    if (SaveTo(player, sDir))
+        return KeptSave::SAVED;
+    // The card was pulled out while it was written.
+    player.bWaitingForCard = player.bFromMemoryCard && FindFolderOf(player, false).empty();
+    return player.bWaitingForCard ? KeptSave::WAITING : KeptSave::FAILED;
 }
 
 // A card that was played and saved at another machine holds that progress, which the stats kept here lack: they
