@@ -118,8 +118,8 @@ void RemoveStrayTempFiles()
     for (const auto& [szFolder, iDepth] : FOLDERS)
         iRemoved += FILEMAN->RemoveStrayTempFiles(szFolder, iDepth);
     if (iRemoved != 0)
-        LOG->Info("%d %s left by saves that were cut short removed.", iRemoved,
-                  iRemoved == 1 ? "temporary file" : "temporary files");
+        LOG->Info("%s left by saves that were cut short removed.",
+                  CountOf(iRemoved, "temporary file", "temporary files").c_str());
 }
 
 int MountPackageFolders(const CStdStr& sFolder)
