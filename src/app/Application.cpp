@@ -34,6 +34,7 @@
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/operator/LibraryNotice.h"
 #include "song/BannerCache.h"
 #include "song/SongCacheIndex.h"
 #include "song/SongManager.h"
@@ -61,6 +62,7 @@ void StartEngine(const char* szBuildTime)
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
     WarnOfUnknownArguments();
+    RemoveStrayTempFiles();
 
     // A package may bring preference files of its own.
     g_iPackagesLeftOut = MountPackageFolders("TVL/");

@@ -11,8 +11,6 @@
 #include "file/CoreFile.h"
 #include "file/CoreFileManager.h"
 #include "file/Scramble.h"
-#include "screen/ScreenManager.h"
-#include "song/SongManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,11 +76,6 @@ StoredForm GetStoredForm(const CStdStr& sPackage)
     return HoldsEndRecord(sTail, iTailStart) ? StoredForm::PlainZip : StoredForm::DamagedPlainZip;
 }
 
-// "1 song", "2 songs".
-CStdStr CountOf(int iCount, const char* szOne, const char* szMany)
-{
-    return FormatString("%d %s", iCount, iCount == 1 ? szOne : szMany);
-}
 } // namespace
 
 void ApplyLogPreferences()
@@ -109,6 +102,24 @@ void WriteLogHeader(const char* szBuildTime)
         asArguments.push_back(FormatString("[[%s]]", ProgramArguments[i].c_str()));
     if (!asArguments.empty())
         LOG->Info("Command line args (count=%d): %s", int(asArguments.size()), JoinStrings(" ", asArguments).c_str());
+}
+
+void RemoveStrayTempFiles()
+{
+    // With how many levels of folders below: a local profile's screenshots, a group's courses. The song folders are
+    // left to the next save of each chart: looking into all of them would make a large library start a fifth slower.
+    constexpr std::pair<const char*, int> FOLDERS[] = {
+        {"Data/", 3},
+        {"Cache/", 0},
+        {"Screenshots/", 0},
+        {"Courses/", 1},
+    };
+    int iRemoved = 0;
+    for (const auto& [szFolder, iDepth] : FOLDERS)
+        iRemoved += FILEMAN->RemoveStrayTempFiles(szFolder, iDepth);
+    if (iRemoved != 0)
+        LOG->Info("%s left by saves that were cut short removed.",
+                  CountOf(iRemoved, "temporary file", "temporary files").c_str());
 }
 
 int MountPackageFolders(const CStdStr& sFolder)
@@ -147,34 +158,6 @@ int MountPackageFolders(const CStdStr& sFolder)
         ListDirectory(sDir + "/*", asPending, true, true);
     }
     return iLeftOut;
-}
-
-CStdStr DescribeWhatWasLeftOut(int iSongs, int iGroups, int iPackages, int iStrayMusicFiles)
-{
-    std::vector<CStdStr> asParts;
-    if (iSongs > 0)
-        asParts.push_back(CountOf(iSongs, "song", "songs"));
-    if (iGroups > 0)
-        asParts.push_back(CountOf(iGroups, "group", "groups"));
-    if (iPackages > 0)
-        asParts.push_back(CountOf(iPackages, "package", "packages"));
-    if (iStrayMusicFiles > 0)
-        asParts.push_back(CountOf(iStrayMusicFiles, "music file", "music files") + " outside a song folder");
-    if (asParts.empty())
-        return "";
-
-    CStdStr sList = asParts.back();
-    if (asParts.size() > 1)
-        sList = JoinStrings(", ", asParts.cbegin(), asParts.cend() - 1) + " and " + sList;
-    return "Left out of the library: " + sList + ". log.txt has the reasons.";
-}
-
-void TellWhatWasLeftOut(int iPackagesLeftOut)
-{
-    const SongManager::LeftOut& songs = SONGMAN->GetLeftOut();
-    const CStdStr sText = DescribeWhatWasLeftOut(songs.iSongs, songs.iGroups, iPackagesLeftOut, songs.iStrayMusicFiles);
-    if (!sText.empty())
-        SCREENMAN->SystemMessage(sText);
 }
 
 void CheckSettingsChanged()

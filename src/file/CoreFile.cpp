@@ -52,21 +52,6 @@ CoreFile::~CoreFile()
     Close();
 }
 
-namespace
-{
-// The system's words for these name no file, and "File exists" would read as though the file were fine.
-CStdStr DescribeOpenError(int iError, bool bWrite, const CStdStr& sMissingMountPoint)
-{
-    if (bWrite && (iError == EEXIST || iError == ENOENT) && !sMissingMountPoint.empty())
-        return "the folder \"" + sMissingMountPoint + "\" does not exist";
-    if (bWrite && iError == EISDIR)
-        return "a folder stands where the file should be";
-    if (bWrite && iError == ENOTDIR)
-        return "a file stands where a folder of its path should be";
-    return std::strerror(iError);
-}
-} // namespace
-
 bool CoreFile::Open(const CStdStr& sPath, int iMode)
 {
     ASSERT(FILEMAN);
@@ -91,7 +76,7 @@ bool CoreFile::Open(const CStdStr& sPath, int iMode)
     int iError = 0;
     m_pFile = m_pManager->Open(sPath, iMode, iError);
     if (!m_pFile)
-        m_sError = DescribeOpenError(iError, bWrite, bWrite ? m_pManager->FindMissingMountPoint(sPath) : CStdStr());
+        m_sError = m_pManager->DescribeOpenError(sPath, iError, bWrite);
     return IsOpen();
 }
 

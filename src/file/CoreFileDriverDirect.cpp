@@ -2,6 +2,7 @@
 
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
+#include "file/ConfinedFolder.h"
 #include "file/CoreFile.h"
 #include "file/CoreFileManager.h"
 #include "file/CoreFileObjDirect.h"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,8 +51,11 @@ bool MakeDirectoryPath(const CStdStr& sPath)
 } // namespace
 
 CoreFileDriverDirect::CoreFileDriverDirect(const CStdStr& sRoot, bool bConfined)
-    : CoreFileDriverDirect(sRoot, std::make_unique<DirectFilenameDB>(sRoot, bConfined))
+    : m_sRoot(WithTrailingSlash(sRoot)), m_pConfinedTo(bConfined ? std::make_shared<ConfinedFolder>(m_sRoot) : nullptr),
+      m_pNames(std::make_unique<DirectFilenameDB>(m_sRoot, m_pConfinedTo))
 {
+    if (!m_pConfinedTo)
+        MakeDirectoryPath(m_sRoot);
 }
 
 CoreFileDriverDirect::CoreFileDriverDirect(const CStdStr& sRoot, std::unique_ptr<DirectFilenameDB> pNames)
@@ -68,6 +73,8 @@ FilenameDB& CoreFileDriverDirect::GetFilenameDB()
 
 std::unique_ptr<CoreFileObjDirect> CoreFileDriverDirect::MakeFileObj(const CStdStr& sRealPath) const
 {
+    if (m_pConfinedTo)
+        return std::make_unique<CoreFileObjDirect>(sRealPath, m_pConfinedTo, sRealPath.substr(m_sRoot.size()));
     return std::make_unique<CoreFileObjDirect>(sRealPath);
 }
 
@@ -79,31 +86,69 @@ std::unique_ptr<CoreFileObj> CoreFileDriverDirect::Open(const CStdStr& sPath, in
         iError = EISDIR;
         return nullptr;
     }
-
-    // A card taken out takes its folder with it. That is no link leading off it, and nothing is made in its place.
-    struct stat status;
-    if (m_pNames->IsConfined() && stat(m_sRoot.c_str(), &status) != 0)
-    {
-        iError = errno;
+    // A card taken out takes its folder with it, and nothing is made in its place.
+    if ((iError = CheckConfinedFolder()))
         return nullptr;
-    }
 
     const CStdStr sRealPath = m_pNames->GetRealPath(sPath);
-    if (!Admits(sRealPath))
-    {
-        iError = EACCES;
-        return nullptr;
-    }
     if (bWrite)
-        MakeDirectoryPath(SplitPathName(sRealPath).sDir);
-
+        MakeFoldersFor(sRealPath);
     std::unique_ptr<CoreFileObjDirect> pFile = MakeFileObj(sRealPath);
     iError = pFile->Open(iMode);
+    if (iError == EXDEV)
+        WarnOfLinkOff(sRealPath);
 
     // The next writer must find the new folders, however it spells them.
     if (bWrite)
         m_pNames->RefreshPath(sPath);
     return iError == 0 ? std::move(pFile) : nullptr;
+}
+
+int CoreFileDriverDirect::CheckConfinedFolder()
+{
+    const int iError = m_pConfinedTo ? m_pConfinedTo->CheckPath() : 0;
+    if (iError == ESTALE && !m_bWarnedOfReplacement.exchange(true))
+        WarnAboutFile(
+            FormatString("%s is no longer the folder that was mounted there; it is left alone.", m_sRoot.c_str()));
+    return iError;
+}
+
+void CoreFileDriverDirect::MakeFoldersFor(const CStdStr& sRealPath) const
+{
+    const CStdStr sRealDir = SplitPathName(sRealPath).sDir;
+    if (!m_pConfinedTo)
+    {
+        MakeDirectoryPath(sRealDir);
+        return;
+    }
+
+    // One folder at a time, each made in the one above it as that is now. What stands in the way shows when the file
+    // is opened.
+    constexpr mode_t FOLDER_PERMISSIONS = 0777;
+    CStdStr sMade;
+    for (const CStdStr& sPiece : SplitString(sRealDir.substr(m_sRoot.size()), "/", false))
+    {
+        if (sPiece.empty())
+            continue;
+        if (!m_pConfinedTo->Holds(sMade + sPiece))
+        {
+            const int iParent = m_pConfinedTo->Open(sMade, O_PATH | O_DIRECTORY);
+            const bool bMade = iParent != -1 && mkdirat(iParent, sPiece.c_str(), FOLDER_PERMISSIONS) == 0;
+            if (iParent != -1)
+                close(iParent);
+            if (!bMade)
+                return;
+        }
+        sMade += sPiece + "/";
+    }
+}
+
+int CoreFileDriverDirect::OpenFolder(const CStdStr& sRealDir) const
+{
+    constexpr int FLAGS = O_PATH | O_DIRECTORY;
+    if (m_pConfinedTo)
+        return sRealDir.starts_with(m_sRoot) ? m_pConfinedTo->Open(sRealDir.substr(m_sRoot.size()), FLAGS) : -1;
+    return open(sRealDir.empty() ? "." : sRealDir.c_str(), FLAGS | O_CLOEXEC);
 }
 
 void CoreFileDriverDirect::OnFileWritten(const CStdStr& sPath)
@@ -115,37 +160,70 @@ void CoreFileDriverDirect::OnFileWritten(const CStdStr& sPath)
 bool CoreFileDriverDirect::Remove(const CStdStr& sPath)
 {
     const FileType type = GetFileType(sPath);
-    if (type == FT_NONE)
+    if (type == FT_NONE || CheckConfinedFolder() != 0)
         return false;
 
     const CStdStr sRealPath = m_pNames->GetRealPath(sPath);
-    if (!Admits(sRealPath))
-        return false;
+    const auto [sRealDir, sName] = SplitPathName(sRealPath);
     const char* szAction = type == FT_FILE ? "remove" : "rmdir";
     if (LOG)
         LOG->Trace("%s '%s'", szAction, sRealPath.c_str());
 
-    const bool bRemoved = (type == FT_FILE ? unlink(sRealPath.c_str()) : rmdir(sRealPath.c_str())) == 0;
+    // The entry goes from the folder it lies in: a link in the way leads nowhere off a card.
+    const int iFolder = OpenFolder(sRealDir);
+    if (iFolder == -1 && errno == EXDEV)
+    {
+        WarnOfLinkOff(sRealPath);
+        return false;
+    }
+    const bool bRemoved = iFolder != -1 && unlinkat(iFolder, sName.c_str(), type == FT_FILE ? 0 : AT_REMOVEDIR) == 0;
+    const int iError = errno;
+    if (iFolder != -1)
+        close(iFolder);
 
     // Two mounts cover the package folder, and the second one asked finds the file gone.
-    if (bRemoved || errno == ENOENT)
+    if (bRemoved || iError == ENOENT)
         m_pNames->DelFile(sPath);
     else
-        WarnAboutFile(FormatString("%s(%s) failed: %s", szAction, sRealPath.c_str(), std::strerror(errno)));
+        WarnAboutFile(FormatString("%s(%s) failed: %s", szAction, sRealPath.c_str(), std::strerror(iError)));
     return bRemoved;
 }
 
-bool CoreFileDriverDirect::Admits(const CStdStr& sRealPath) const
+int CoreFileDriverDirect::RemoveStrayTempFiles(const CStdStr& sDir)
 {
-    if (m_pNames->Admits(sRealPath))
-        return true;
+    std::vector<CStdStr> asNames;
+    GetDirListing(WithTrailingSlash(sDir) + "new.*.new", asNames, false, false);
+    if (asNames.empty() || CheckConfinedFolder() != 0)
+        return 0;
+
+    const CStdStr sRealDir = WithTrailingSlash(m_pNames->GetRealPath(sDir));
+    const int iFolder = OpenFolder(sRealDir);
+    if (iFolder == -1)
+        return 0;
+    int iRemoved = 0;
+    for (const CStdStr& sName : asNames)
+    {
+        if (!RemoveOwnTempFile(iFolder, sName))
+            continue;
+        if (LOG)
+            LOG->Info("Removed \"%s\", left by a save that was cut short.", (sRealDir + sName).c_str());
+        m_pNames->DelFile(WithTrailingSlash(sDir) + sName);
+        ++iRemoved;
+    }
+    close(iFolder);
+    return iRemoved;
+}
+
+void CoreFileDriverDirect::WarnOfLinkOff(const CStdStr& sRealPath) const
+{
     WarnAboutFile(
         FormatString("\"%s\" leads off %s by way of a link; it is left alone.", sRealPath.c_str(), m_sRoot.c_str()));
-    return false;
 }
 
 bool CoreFileDriverDirect::Ready()
 {
+    if (m_pConfinedTo)
+        return m_pConfinedTo->CheckPath() == 0;
     return access(m_sRoot.c_str(), R_OK | X_OK) == 0;
 }
 

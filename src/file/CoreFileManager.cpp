@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 CoreFileManager* FILEMAN = nullptr;
@@ -182,8 +183,14 @@ std::optional<CStdStr> CoreFileManager::ResolvePath(const CStdStr& sPath) const
 // machine's own disk.
 bool CoreFileManager::LeavesItsMount(const CStdStr& sPath) const
 {
+    return !FindMountPointLeft(sPath).empty();
+}
+
+// The mount point that a ".." of the path climbs out of, or empty.
+CStdStr CoreFileManager::FindMountPointLeft(const CStdStr& sPath) const
+{
     if (sPath.find("..") == CStdStr::npos)
-        return false;
+        return {};
 
     std::vector<CStdStr> asKept;
     size_t iFloor = 0; // the components of the mount point entered, which ".." may not remove
@@ -198,12 +205,12 @@ bool CoreFileManager::LeavesItsMount(const CStdStr& sPath) const
                 iFloor = asKept.size();
         }
         else if (iFloor != 0 && asKept.size() <= iFloor)
-            return true;
+            return FindMount(JoinStrings("/", asKept) + "/")->sMountPoint;
         // Above the top of the tree, NormalizePath decides.
         else if (!asKept.empty())
             asKept.pop_back();
     }
-    return false;
+    return {};
 }
 
 // Every path reaches the drivers through here, in search order. A mount point itself reaches only the driver of
@@ -286,6 +293,24 @@ bool CoreFileManager::Remove(const CStdStr& sPath)
     return bRemoved;
 }
 
+int CoreFileManager::RemoveStrayTempFiles(const CStdStr& sDir, int iDepth)
+{
+    int iRemoved = 0;
+    {
+        const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+        for (const auto& [pMount, sDriverPath] : GetDriverPaths(sDir))
+            iRemoved += pMount->pDriver->RemoveStrayTempFiles(sDriverPath);
+    }
+    if (iDepth > 0)
+    {
+        std::vector<CStdStr> asFolders;
+        GetDirListing(WithTrailingSlash(sDir) + "*", asFolders, true, true);
+        for (const CStdStr& sFolder : asFolders)
+            iRemoved += RemoveStrayTempFiles(sFolder, iDepth - 1);
+    }
+    return iRemoved;
+}
+
 void CoreFileManager::FlushDirCache(const CStdStr& sPath)
 {
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
@@ -302,7 +327,11 @@ std::unique_ptr<CoreFileObj> CoreFileManager::Open(const CStdStr& sPath, int iMo
     const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     iError = ENOENT;
     if (!ResolvePath(sPath))
+    {
+        if (LeavesItsMount(sPath))
+            iError = EXDEV;
         return nullptr;
+    }
     if (iMode & CoreFile::WRITE)
         return OpenForWriting(sPath, IsDataPath(sPath) ? iMode | CoreFile::WRITE_SYNC : iMode, iError);
 
@@ -350,6 +379,42 @@ std::unique_ptr<CoreFileObj> CoreFileManager::OpenForWriting(const CStdStr& sPat
         iError = bFolderInTheWay ? EISDIR : paths.empty() ? EEXIST : ENOTDIR;
     }
     return nullptr;
+}
+
+CStdStr CoreFileManager::DescribeOpenError(const CStdStr& sPath, int iError, bool bWrite) const
+{
+    // The system's words for these name no file, and "File exists" would read as though the file were fine.
+    if (bWrite && (iError == EEXIST || iError == ENOENT))
+    {
+        if (const CStdStr sMissing = FindMissingMountPoint(sPath); !sMissing.empty())
+            return "the folder \"" + sMissing + "\" does not exist";
+    }
+    if (iError == EXDEV)
+    {
+        if (const CStdStr sLeft = FindMountPointLeft(sPath); !sLeft.empty())
+            return "\"..\" leads out of \"" + sLeft + "\"";
+        return "a link leads off \"" + FindMountPointEntered(sPath) + "\"";
+    }
+    if (iError == ESTALE)
+        return "the folder mounted at \"" + FindMountPointEntered(sPath) + "\" has been replaced since it was mounted";
+    if (bWrite && iError == EISDIR)
+        return "a folder stands where the file should be";
+    if (bWrite && iError == ENOTDIR)
+        return "a file stands where a folder of its path should be";
+    if (bWrite && iError == EEXIST)
+        return "the names for its temporary file are taken by files that the game did not write";
+    return std::strerror(iError);
+}
+
+CStdStr CoreFileManager::FindMountPointEntered(const CStdStr& sPath) const
+{
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sPath))
+    {
+        if (!pMount->sMountPoint.empty())
+            return pMount->sMountPoint;
+    }
+    return {};
 }
 
 CStdStr CoreFileManager::FindMissingMountPoint(const CStdStr& sPath) const

@@ -75,6 +75,9 @@ public:
 
     // Removes a file or an empty folder.
     bool Remove(const CStdStr& sPath);
+    // Removes the temporary files that saves cut short left in a folder, and in the folders under it down to the
+    // given depth: those of the game's own, and nothing that merely looks like one. Returns how many went.
+    int RemoveStrayTempFiles(const CStdStr& sDir, int iDepth = 0);
     // Makes the mounts that cover the path, or all of them for an empty one, look at their storage again.
     void FlushDirCache(const CStdStr& sPath);
 
@@ -104,9 +107,13 @@ private:
     std::unique_ptr<CoreFileObj> OpenForWriting(const CStdStr& sPath, int iMode, int& iError);
     std::unique_ptr<CoreFileObj> OpenOn(const std::shared_ptr<CoreFileDriver>& pDriver, const CStdStr& sDriverPath,
                                         int iMode, int& iError);
+    // Why a file could not be opened, in words that name no file.
+    CStdStr DescribeOpenError(const CStdStr& sPath, int iError, bool bWrite) const;
     // The mount point, such as "@mc1/", that the path lies under and that nothing is mounted at, or whose storage is
     // gone; empty when there is none.
     CStdStr FindMissingMountPoint(const CStdStr& sPath) const;
+    // The first mount point, other than the top of the tree, that the path enters.
+    CStdStr FindMountPointEntered(const CStdStr& sPath) const;
     std::unique_ptr<CoreFileObj> CopyFileObj(const CoreFileObj& file);
     void ReleaseFileObj(std::unique_ptr<CoreFileObj> pFile, bool bWritten);
     Reference FindReference(const CoreFileObj& file, const char* szMissing) const;
@@ -116,6 +123,7 @@ private:
     const MountedDriver* FindMount(const CStdStr& sMountPoint) const;
     std::optional<CStdStr> ResolvePath(const CStdStr& sPath) const;
     bool LeavesItsMount(const CStdStr& sPath) const;
+    CStdStr FindMountPointLeft(const CStdStr& sPath) const;
     std::vector<DriverPath> GetDriverPaths(const CStdStr& sPath) const;
     int GetFirstAnswer(const CStdStr& sPath, int (CoreFileDriver::*Query)(const CStdStr&));
 

@@ -2,6 +2,7 @@
 
 #include "core/CoreException.h"
 #include "core/StringUtil.h"
+#include "file/ConfinedFolder.h"
 #include "file/CoreFile.h"
 #include "file/FileWarning.h"
 #include "file/TreePath.h"
@@ -21,29 +22,57 @@ namespace
 constexpr size_t WRITE_BUFFER_SIZE = 65536;
 constexpr mode_t SHARED_PERMISSIONS = 0644;
 constexpr mode_t PRIVATE_PERMISSIONS = 0600;
+// Names tried for a temporary file while others are taken by what the game did not write.
+constexpr int MOST_TEMP_NAMES = 10;
 
-// A rename is an entry in the folder, and is lost with the power until the folder is committed too. Not every
-// file system can do that, and the data is safe either way, so a failure is no error.
-void CommitFolderOf(const CStdStr& sPath)
+// A temporary file of the game's bears this modification time while it is written: it is set again after each write,
+// so that a file cut short by a pulled card or a killed program keeps it. Every file system can store it, FAT in the
+// time zone of whoever wrote it, and no file of a player's has it. Reading the file leaves it as it is.
+constexpr time_t TEMP_MARK_SECONDS = 316785600; // 1980-01-15, 12:00 UTC
+constexpr time_t TEMP_MARK_LEEWAY = 2 * 24 * 60 * 60;
+
+bool IsMarkedAsTemp(const struct stat& status)
 {
-    const int iFolder = open(SplitPathName(sPath).sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (iFolder == -1)
-        return;
-    fsync(iFolder);
-    close(iFolder);
+    return S_ISREG(status.st_mode) && status.st_mtim.tv_sec > TEMP_MARK_SECONDS - TEMP_MARK_LEEWAY &&
+           status.st_mtim.tv_sec < TEMP_MARK_SECONDS + TEMP_MARK_LEEWAY;
+}
+
+void SetModificationTime(int iFile, timespec time)
+{
+    const timespec times[] = {{0, UTIME_OMIT}, time};
+    futimens(iFile, times);
+}
+
+CStdStr GetTempName(const CStdStr& sName, int iAttempt)
+{
+    return "new." + sName + (iAttempt == 0 ? CStdStr() : FormatString(".%d", iAttempt + 1)) + ".new";
 }
 } // namespace
 
 CStdStr GetTempWritePath(const CStdStr& sPath)
 {
     const auto [sDir, sName] = SplitPathName(sPath);
-    return sDir + "new." + sName + ".new";
+    return sDir + GetTempName(sName, 0);
+}
+
+bool RemoveOwnTempFile(int iFolder, const CStdStr& sName)
+{
+    struct stat status;
+    return fstatat(iFolder, sName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && IsMarkedAsTemp(status) &&
+           unlinkat(iFolder, sName.c_str(), 0) == 0;
+}
+
+CoreFileObjDirect::CoreFileObjDirect(const CStdStr& sRealPath, std::shared_ptr<const ConfinedFolder> pFolder,
+                                     const CStdStr& sWithin)
+    : m_sPath(sRealPath), m_pConfinedTo(std::move(pFolder)), m_sWithin(sWithin)
+{
 }
 
 CoreFileObjDirect::~CoreFileObjDirect()
 {
-    if (m_iDescriptor != -1)
-        close(m_iDescriptor);
+    for (const int iDescriptor : {m_iDescriptor, m_iFolder})
+        if (iDescriptor != -1)
+            close(iDescriptor);
 }
 
 int CoreFileObjDirect::Open(int iMode)
@@ -52,10 +81,16 @@ int CoreFileObjDirect::Open(int iMode)
     return (iMode & CoreFile::READ) ? OpenForReading() : OpenForWriting();
 }
 
+// A path of the machine's, or within the confined folder.
+int CoreFileObjDirect::OpenPath(const CStdStr& sPath, int iFlags, mode_t iMode) const
+{
+    return m_pConfinedTo ? m_pConfinedTo->Open(sPath, iFlags, iMode) : open(sPath.c_str(), iFlags | O_CLOEXEC, iMode);
+}
+
 int CoreFileObjDirect::OpenForReading()
 {
     // Without O_NONBLOCK, a named pipe among the songs would stop the game here.
-    m_iDescriptor = open(m_sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_iDescriptor = OpenPath(m_pConfinedTo ? m_sWithin : m_sPath, O_RDONLY | O_NONBLOCK);
     struct stat status;
     if (m_iDescriptor == -1 || fstat(m_iDescriptor, &status) != 0)
         return errno == ENOTDIR ? ENOENT : errno;
@@ -66,25 +101,66 @@ int CoreFileObjDirect::OpenForReading()
 
 int CoreFileObjDirect::OpenForWriting()
 {
-    const CStdStr sPath = IsStaged() ? GetTempWritePath(m_sPath) : m_sPath;
-    const bool bPrivate = m_iMode & CoreFile::WRITE_PRIVATE;
+    // Everything after this happens in the folder as it is now, whatever takes the place of its path meanwhile.
+    const PathName path = SplitPathName(m_pConfinedTo ? m_sWithin : m_sPath);
+    m_sName = path.sName;
+    m_iFolder = OpenPath(path.sDir.empty() && !m_pConfinedTo ? CStdStr(".") : path.sDir, O_RDONLY | O_DIRECTORY);
+    if (m_iFolder == -1)
+        return errno == ENOTDIR ? ENOENT : errno;
 
-    // What already has the temporary name has to go: it would keep its permissions, and on a memory card it may be
-    // a link to a file of the machine.
-    const bool bFresh = bPrivate || IsStaged();
-    if (bFresh)
-        unlink(sPath.c_str());
-    m_iDescriptor = open(sPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (bFresh ? O_EXCL : O_TRUNC),
-                         bPrivate ? PRIVATE_PERMISSIONS : SHARED_PERMISSIONS);
+    // A file would take the place of a link that leads off the card, and the player's link would be lost.
+    struct stat status;
+    if (m_pConfinedTo && fstatat(m_iFolder, m_sName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode) && !m_pConfinedTo->Holds(m_sWithin))
+        return EXDEV;
+
+    const bool bPrivate = m_iMode & CoreFile::WRITE_PRIVATE;
+    const mode_t iPermissions = bPrivate ? PRIVATE_PERMISSIONS : SHARED_PERMISSIONS;
+    if (IsStaged())
+        return CreateTempFile(iPermissions);
+
+    // A file that stays private from its creation can't be one that already exists.
+    if (bPrivate)
+        unlinkat(m_iFolder, m_sName.c_str(), 0);
+    const int iFlags = O_WRONLY | O_CREAT | (bPrivate ? O_EXCL : O_TRUNC);
+    m_iDescriptor = m_pConfinedTo ? m_pConfinedTo->Open(m_sWithin, iFlags, iPermissions)
+                                  : openat(m_iFolder, m_sName.c_str(), iFlags | O_CLOEXEC, iPermissions);
     if (m_iDescriptor == -1)
         return errno;
     m_sWriteBuffer.reserve(WRITE_BUFFER_SIZE);
     return 0;
 }
 
+// What already has the temporary name is left over from a save that was cut short, which goes, or something else,
+// which stays, and another name is taken. A new file is made in any case: an old one would keep its permissions, and
+// on a memory card it may be a link to a file of the machine.
+int CoreFileObjDirect::CreateTempFile(mode_t iPermissions)
+{
+    for (int iAttempt = 0; iAttempt < MOST_TEMP_NAMES; ++iAttempt)
+    {
+        const CStdStr sTempName = GetTempName(m_sName, iAttempt);
+        RemoveOwnTempFile(m_iFolder, sTempName);
+        m_iDescriptor = openat(m_iFolder, sTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iPermissions);
+        if (m_iDescriptor == -1 && errno == EEXIST)
+            continue;
+        if (m_iDescriptor == -1)
+            return errno;
+        m_sTempName = sTempName;
+        SetModificationTime(m_iDescriptor, {TEMP_MARK_SECONDS, 0});
+        m_sWriteBuffer.reserve(WRITE_BUFFER_SIZE);
+        return 0;
+    }
+    return EEXIST;
+}
+
 bool CoreFileObjDirect::IsStaged() const
 {
     return !(m_iMode & CoreFile::WRITE_DIRECT);
+}
+
+CStdStr CoreFileObjDirect::GetTempPath() const
+{
+    return SplitPathName(m_sPath).sDir + m_sTempName;
 }
 
 int CoreFileObjDirect::Read(void* pBuffer, int iBytes)
@@ -112,7 +188,7 @@ int CoreFileObjDirect::GetFileSize() const
 
 std::unique_ptr<CoreFileObjDirect> CoreFileObjDirect::MakeSibling() const
 {
-    return std::make_unique<CoreFileObjDirect>(m_sPath);
+    return std::make_unique<CoreFileObjDirect>(m_sPath, m_pConfinedTo, m_sWithin);
 }
 
 std::unique_ptr<CoreFileObj> CoreFileObjDirect::Copy() const
@@ -146,9 +222,13 @@ int CoreFileObjDirect::Flush()
     if (m_bFailed)
         return -1;
 
+    if (m_sWriteBuffer.empty())
+        return 0;
     Transform(m_sWriteBuffer, m_iPosition);
     const int iResult = WriteRetrying(m_sWriteBuffer);
     m_sWriteBuffer.clear();
+    if (IsStaged())
+        SetModificationTime(m_iDescriptor, {TEMP_MARK_SECONDS, 0});
     return iResult;
 }
 
@@ -180,21 +260,28 @@ int CoreFileObjDirect::Finish()
         ReplaceTarget();
     // Half a file is of no use to anyone, and on a full disk it takes the room that the next attempt needs.
     if (m_bFailed && IsStaged())
-        unlink(GetTempWritePath(m_sPath).c_str());
+        unlinkat(m_iFolder, m_sTempName.c_str(), 0);
     return m_bFailed ? -1 : 0;
 }
 
 void CoreFileObjDirect::ReplaceTarget()
 {
-    const CStdStr sTempPath = GetTempWritePath(m_sPath);
-    if (std::rename(sTempPath.c_str(), m_sPath.c_str()) != 0)
+    if (renameat(m_iFolder, m_sTempName.c_str(), m_iFolder, m_sName.c_str()) != 0)
     {
-        SetError(FormatSystemError(errno, "Error renaming \"%s\" to \"%s\"", sTempPath.c_str(), m_sPath.c_str()));
+        SetError(FormatSystemError(errno, "Error renaming \"%s\" to \"%s\"", GetTempPath().c_str(), m_sPath.c_str()));
         WarnAboutFile(GetError());
         m_bFailed = true;
     }
-    else if (m_iMode & CoreFile::WRITE_SYNC)
-        CommitFolderOf(m_sPath);
+    else
+    {
+        // Only now is it no temporary file: one killed while it is committed is still known for the game's.
+        const timespec times[] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        utimensat(m_iFolder, m_sName.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        // A rename is an entry in the folder, and is lost with the power until the folder is committed too. Not
+        // every file system can do that, and the data is safe either way, so a failure is no error.
+        if (m_iMode & CoreFile::WRITE_SYNC)
+            fsync(m_iFolder);
+    }
 }
 
 // Reports errno, and remembers it until the file is closed.

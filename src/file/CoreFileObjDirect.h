@@ -2,11 +2,19 @@
 
 #include "file/CoreFileObj.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
-// Where the new contents of a file stay until they are complete.
+class ConfinedFolder;
+
+// Where the new contents of a file stay until they are complete, unless something the game did not write already
+// has that name.
 CStdStr GetTempWritePath(const CStdStr& sPath);
+
+// Removes a temporary file that a save cut short left in the open folder, and nothing else: the game marks each of
+// its own as it creates it. True when one was removed.
+bool RemoveOwnTempFile(int iFolder, const CStdStr& sName);
 
 // A real file. A writer gathers its bytes in a buffer and puts them into a temporary file beside the target,
 // which takes the target's place only when every byte has arrived, and is removed when one has not. With
@@ -15,6 +23,8 @@ class CoreFileObjDirect : public CoreFileObj
 {
 public:
     explicit CoreFileObjDirect(const CStdStr& sRealPath) : m_sPath(sRealPath) {}
+    // A file in a confined folder, reached only through it. sWithin is its path there.
+    CoreFileObjDirect(const CStdStr& sRealPath, std::shared_ptr<const ConfinedFolder> pFolder, const CStdStr& sWithin);
     CoreFileObjDirect(const CoreFileObjDirect&) = delete;
     CoreFileObjDirect& operator=(const CoreFileObjDirect&) = delete;
     ~CoreFileObjDirect() override;
@@ -38,16 +48,25 @@ protected:
     virtual void Transform(std::span<char> /*bytes*/, int64_t /*iPosition*/) const {}
 
 private:
+    int OpenPath(const CStdStr& sPath, int iFlags, mode_t iMode = 0) const;
     int OpenForReading();
     int OpenForWriting();
+    int CreateTempFile(mode_t iPermissions);
     bool IsStaged() const;
+    CStdStr GetTempPath() const;
     int WriteRetrying(std::span<const char> bytes);
     void ReplaceTarget();
     int Fail(const char* szAction);
 
     CStdStr m_sPath;
+    std::shared_ptr<const ConfinedFolder> m_pConfinedTo;
+    CStdStr m_sWithin;
     int m_iMode = 0;
     int m_iDescriptor = -1;
+    // A writer's folder, and its file's name and temporary name there.
+    int m_iFolder = -1;
+    CStdStr m_sName;
+    CStdStr m_sTempName;
     int64_t m_iPosition = 0;
     std::string m_sWriteBuffer;
     bool m_bFailed = false;

@@ -2,6 +2,7 @@
 
 #include "core/Assert.h"
 #include "core/StringUtil.h"
+#include "file/ConfinedFolder.h"
 #include "file/TreePath.h"
 
 #include <algorithm>
@@ -51,14 +52,16 @@ bool StaysWithinFolder(const CStdStr& sFolder, const CStdStr& sPath)
     return true;
 }
 
-DirectFilenameDB::DirectFilenameDB(const CStdStr& sRoot, bool bConfined)
-    : FilenameDB(EXPIRE_SECONDS), m_sRoot(WithTrailingSlash(sRoot)), m_bConfined(bConfined)
+DirectFilenameDB::DirectFilenameDB(const CStdStr& sRoot, std::shared_ptr<const ConfinedFolder> pConfinedTo)
+    : FilenameDB(EXPIRE_SECONDS), m_sRoot(WithTrailingSlash(sRoot)), m_pConfinedTo(std::move(pConfinedTo))
 {
 }
 
+DirectFilenameDB::~DirectFilenameDB() = default;
+
 bool DirectFilenameDB::Admits(const CStdStr& sRealPath) const
 {
-    return !m_bConfined || StaysWithinFolder(m_sRoot, sRealPath);
+    return !m_pConfinedTo || (sRealPath.starts_with(m_sRoot) && m_pConfinedTo->Holds(sRealPath.substr(m_sRoot.size())));
 }
 
 CStdStr DirectFilenameDB::GetRealPath(CStdStr sPath)
@@ -102,7 +105,7 @@ void DirectFilenameDB::PopulateFileSet(FileSet& set, const CStdStr& sDir)
     std::error_code error;
     for (std::filesystem::directory_iterator it(sRealDir.c_str(), error), end; it != end; it.increment(error))
     {
-        if (m_bConfined && it->is_symlink(error) && !Admits(it->path().string()))
+        if (m_pConfinedTo && it->is_symlink(error) && !Admits(it->path().string()))
             continue;
         const FileSetEntry found{it->path().filename().string(), it->is_directory(error)};
 

@@ -18,6 +18,7 @@
 #include "song/TitleSubst.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace
@@ -229,6 +230,13 @@ void Song::GetDisplayBPM(BpmRange& addTo) const
         m_Timing.GetActualBPM(fLow, fHigh);
     addTo.Add(fLow);
     addTo.Add(fHigh);
+}
+
+float Song::GetMusicSecondsBeyond(float fSeconds) const
+{
+    const auto toMilliseconds = [](float f) { return std::llround(static_cast<double>(f) * 1000); };
+    return static_cast<float>(static_cast<double>(toMilliseconds(m_fMusicLengthSeconds) - toMilliseconds(fSeconds)) /
+                              1000);
 }
 
 bool Song::HasSignificantBpmChangesOrStops() const

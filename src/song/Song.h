@@ -37,6 +37,9 @@ public:
         BPM_DISPLAY_RANDOM,
     };
     static constexpr float DEFAULT_SAMPLE_SECONDS = 12;
+    // A load keeps the preview that a song file gives when its length lies within these, and its start is set and no
+    // later than GetMusicSecondsBeyond (the length); it chooses anew whichever is not.
+    static constexpr float MIN_SAMPLE_SECONDS = 3, MAX_SAMPLE_SECONDS = 30;
 
     Song();
     ~Song();
@@ -120,6 +123,10 @@ public:
     float GetBPMAtBeat(float fBeat) const { return m_Timing.GetBPMAtBeat(fBeat); }
     float GetBeatFromElapsedTime(float fSeconds) const { return m_Timing.GetBeatFromElapsedTime(fSeconds); }
     float GetElapsedTimeFromBeat(float fBeat) const { return m_Timing.GetElapsedTimeFromBeat(fBeat); }
+    // How much of the music lies beyond its first seconds: the latest start of a preview that long, and the longest
+    // preview from that start. Counted in the milliseconds that a song file holds, so that the editor's preview is
+    // kept by the next load exactly; below 0 when the music is shorter.
+    float GetMusicSecondsBeyond(float fSeconds) const;
 
     // Every song is selectable unless the HiddenSongs preference is on.
     SelectableState GetEffectiveSelectableState() const;

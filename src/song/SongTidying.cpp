@@ -22,8 +22,6 @@ namespace
 constexpr float GUESSED_MUSIC_SECONDS = 100;
 constexpr float DEFAULT_BPM = 60;
 constexpr float DEFAULT_SAMPLE_BEAT = 100;
-constexpr float MIN_SAMPLE_SECONDS = 3;
-constexpr float MAX_SAMPLE_SECONDS = 30;
 
 using Names = std::vector<CStdStr>;
 
@@ -138,7 +136,7 @@ void TidyMusicSample(Song& song)
 {
     float& fStart = song.m_fMusicSampleStartSeconds;
     float& fLength = song.m_fMusicSampleLengthSeconds;
-    const auto overruns = [&] { return fStart + fLength > song.m_fMusicLengthSeconds; };
+    const auto overruns = [&] { return fStart > song.GetMusicSecondsBeyond(fLength); };
 
     if (fStart == -1 || fStart == 0 || overruns())
     {
@@ -152,7 +150,7 @@ void TidyMusicSample(Song& song)
         // earliest, and no later than a song file can say.
         fStart = std::clamp(fStart, 0.f, static_cast<float>(ChartTags::START_SECONDS.fHighest));
     }
-    if (fLength < MIN_SAMPLE_SECONDS || fLength > MAX_SAMPLE_SECONDS)
+    if (fLength < Song::MIN_SAMPLE_SECONDS || fLength > Song::MAX_SAMPLE_SECONDS)
         fLength = Song::DEFAULT_SAMPLE_SECONDS;
 }
 

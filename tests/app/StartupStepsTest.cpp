@@ -72,19 +72,3 @@ TEST(Startup, PackagesAtAnyDepthAreMountedAtTheTopAndUnreadableOnesLeftOut)
     EXPECT_THAT(sWarnings, testing::HasSubstr("\"TVL/damaged.zip\" is left out: it is a damaged ZIP archive."));
     EXPECT_EQ(std::ranges::count(sWarnings, '\n'), 4);
 }
-
-TEST(Startup, WhatWasLeftOutIsCountedInWords)
-{
-    for (const auto& [iSongs, iGroups, iPackages, iMusic, szText] : {
-             std::tuple{0, 0, 0, 0, ""},
-             {1, 0, 0, 0, "Left out of the library: 1 song. log.txt has the reasons."},
-             {0, 1, 0, 0, "Left out of the library: 1 group. log.txt has the reasons."},
-             {0, 0, 2, 1,
-              "Left out of the library: 2 packages and 1 music file outside a song folder. log.txt has the "
-              "reasons."},
-             {3, 2, 1, 2,
-              "Left out of the library: 3 songs, 2 groups, 1 package and 2 music files outside a song folder. "
-              "log.txt has the reasons."},
-         })
-        EXPECT_EQ(DescribeWhatWasLeftOut(iSongs, iGroups, iPackages, iMusic), szText);
-}

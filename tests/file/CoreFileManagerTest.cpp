@@ -206,16 +206,17 @@ TEST_F(CoreFileManagerTest, APathDoesNotClimbOutOfItsMountPoint)
 
     for (const CStdStr& sPath : {CStdStr("@mc1/../escape/Editable.ini"), CStdStr("@MC1\\..\\escape\\Editable.ini"),
                                  CStdStr("./@mc1/../escape/Editable.ini"), CStdStr("@mc1/a/../../escape/Editable.ini"),
-                                 CStdStr("@mc1//../@mc1/../escape/Editable.ini")})
+                                 CStdStr("@mc1//../@mc1/../escape/Editable.ini"), CStdStr("@mc1/../Data/x.txt")})
     {
         SCOPED_TRACE(sPath);
         EXPECT_FALSE(PathExists(sPath));
-        EXPECT_THAT(ListTree(sPath.substr(0, sPath.rfind("Editable.ini")) + "*"), IsEmpty());
-        EXPECT_FALSE(CoreFile(sPath).IsOpen());
-        EXPECT_FALSE(CoreFile(sPath, CoreFile::WRITE).IsOpen());
+        EXPECT_THAT(ListTree(sPath.substr(0, sPath.find_last_of("/\\") + 1) + "*"), IsEmpty());
+        for (const int iMode : {CoreFile::READ, CoreFile::WRITE})
+            EXPECT_EQ(CoreFile(sPath, iMode).GetError(), "\"..\" leads out of \"@mc1/\"");
         EXPECT_FALSE(FILEMAN->Remove(sPath));
     }
     EXPECT_EQ(m_Root.ReadFile("escape/Editable.ini"), "the machine's own");
+    EXPECT_FALSE(m_Root.Exists("Data/x.txt"));
 
     // Within the card, and into it from the top of the tree, ".." still works.
     EXPECT_EQ(ReadFromTree("@mc1/a/../inside"), "on the card");
@@ -255,6 +256,69 @@ TEST_F(CoreFileManagerTest, ACardsLinksNeverLeadOffItWhileTheGamesOwnStillDo)
     EXPECT_EQ(ReadFromTree("Songs/Linked/Stats.xml"), "the machine's own");
     EXPECT_TRUE(WriteToTree("@mc1/Screenshots/b.jpg", "new"));
     EXPECT_EQ(m_Root.ReadFile("card/shots/b.jpg"), "new");
+}
+
+// What the card's driver found when the folders were listed no longer holds when the file is opened.
+TEST_F(CoreFileManagerTest, ACardsFolderReplacedAfterItWasMountedIsLeftAlone)
+{
+    m_Root.WriteFile("escape/Profile/Stats.xml", "the machine's own");
+    m_Root.WriteFile("card/Profile/Stats.xml", "the player's");
+    FILEMAN->Mount("card", m_Root.GetPath("card").string(), "@mc1");
+    ASSERT_TRUE(IsRegularFile("@mc1/Profile/Stats.xml"));
+    ASSERT_TRUE(WriteToTree("@mc1/Profile/Stats.xml", "saved"));
+
+    m_Root.Run("mv card/Profile card/Old && ln -s ../escape/Profile card/Profile");
+    for (const int iMode : {CoreFile::READ, CoreFile::WRITE, CoreFile::WRITE | CoreFile::WRITE_DIRECT})
+        EXPECT_EQ(CoreFile("@mc1/Profile/Stats.xml", iMode).GetError(), "a link leads off \"@mc1/\"");
+    EXPECT_FALSE(WriteToTree("@mc1/Profile/New/Stats.xml", "x"));
+    EXPECT_FALSE(FILEMAN->Remove("@mc1/Profile/Stats.xml"));
+
+    // The card's own folder, replaced whole by a link, and by a folder of another card.
+    for (const char* szReplace : {"mv card card.old && ln -s escape card", "rm card && mkdir card"})
+    {
+        SCOPED_TRACE(szReplace);
+        m_Root.Run(szReplace);
+        for (const int iMode : {CoreFile::READ, CoreFile::WRITE})
+            EXPECT_EQ(CoreFile("@mc1/Profile/Stats.xml", iMode).GetError(),
+                      "the folder mounted at \"@mc1/\" has been replaced since it was mounted");
+        EXPECT_FALSE(WriteToTree("@mc1/Stats.xml", "x"));
+        EXPECT_FALSE(FILEMAN->MountpointIsReady("@mc1/"));
+        FILEMAN->FlushDirCache("@mc1/");
+        EXPECT_THAT(ListTree("@mc1/*"), IsEmpty());
+    }
+    EXPECT_EQ(m_Root.Run("find escape card card.old -type f | LC_ALL=C sort").sOutput,
+              "card.old/Old/Stats.xml\nescape/Profile/Stats.xml\n");
+    EXPECT_EQ(m_Root.ReadFile("escape/Profile/Stats.xml"), "the machine's own");
+    EXPECT_EQ(m_Root.ReadFile("card.old/Old/Stats.xml"), "saved");
+    EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("/card/ is no longer the folder that was mounted there"));
+
+    // Mounted again, it is the card that stands there now.
+    FILEMAN->Mount("card", m_Root.GetPath("card").string(), "@mc1");
+    EXPECT_TRUE(WriteToTree("@mc1/Stats.xml", "new card"));
+}
+
+TEST_F(CoreFileManagerTest, TheGamesStrayTemporaryFilesGoAndNothingThatLooksLikeOne)
+{
+    for (const char* szPath : {"Songs/G/S/s.vk", "Songs/G/s.vk", "Songs/G/S/deeper/s.vk", "card/P/Stats.xml"})
+        m_Root.WriteFile(szPath, "");
+    FILEMAN->Mount("card", m_Root.GetPath("card").string(), "@mc1");
+    for (const char* szPath :
+         {"Songs/G/S/s.vk", "Songs/G/s.vk", "Songs/G/S/deeper/s.vk", "@mc1/P/Stats.xml", "escape/Stats.xml"})
+        CutASaveShort(szPath);
+    m_Root.WriteFile("Songs/G/S/new.notes.txt.new", "the player's");
+    m_Root.WriteFile("Songs/G/S/new.folder.new/a", "the player's");
+    m_Root.Link("Songs/G/S/new.link.new", m_Root.GetPath("escape/new.Stats.xml.new"));
+    m_Root.Link("card/P/new.Editable.ini.new", m_Root.GetPath("escape/new.Stats.xml.new"));
+    FlushAllDirCaches();
+
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("songs", 2), 2);
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("@mc1/p/"), 1);
+    EXPECT_EQ(m_Root.Run("find . -name 'new.*' | LC_ALL=C sort").sOutput,
+              "./Songs/G/S/deeper/new.s.vk.new\n./Songs/G/S/new.folder.new\n./Songs/G/S/new.link.new\n"
+              "./Songs/G/S/new.notes.txt.new\n./card/P/new.Editable.ini.new\n./escape/new.Stats.xml.new\n");
+    EXPECT_THAT(ListTree("Songs/G/S/*"),
+                ElementsAre("deeper", "new.folder.new", "new.link.new", "new.notes.txt.new", "s.vk"));
+    EXPECT_THAT(m_Root.GetLog(), HasSubstr("/Songs/G/new.s.vk.new\", left by a save that was cut short."));
 }
 
 TEST_F(CoreFileManagerTest, OutsideChangesShowAfterAFlush)

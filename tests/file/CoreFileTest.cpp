@@ -124,6 +124,7 @@ TEST_F(CoreFileTest, AWriteToACardThatWasTakenAwayNamesItsMountPoint)
     };
     for (const auto& [TakeAway, szNamed, bFolderStays] : CASES)
     {
+        std::filesystem::create_directory(sCard.c_str());
         FILEMAN->Mount("card", sCard, "@mc1");
         ASSERT_TRUE(CoreFile("@mc1/Torvell 2/Stats.xml", CoreFile::WRITE).Close());
         TakeAway();
@@ -216,12 +217,36 @@ TEST_F(CoreFileTest, ALinkUnderTheTemporaryNameIsNotFollowed)
 TEST_F(CoreFileTest, APrivateFileIsNeverReadableByOthers)
 {
     m_Root.WriteFile("Data/key", "old");
-    m_Root.WriteFile("Data/new.key.new", "left over");
+    CutASaveShort("Data/key", "left over");
+    EXPECT_EQ(m_Root.Run("stat -c %a Data/new.key.new").sOutput, "644\n");
 
     CoreFile file("Data/key", CoreFile::WRITE | CoreFile::WRITE_PRIVATE);
     EXPECT_EQ(m_Root.Run("stat -c %a Data/new.key.new").sOutput, "600\n");
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(m_Root.Run("stat -c %a Data/key").sOutput, "600\n");
+}
+
+TEST_F(CoreFileTest, TheNextSaveRemovesTheTemporaryFileThatTheGameLeftAndNothingElse)
+{
+    CutASaveShort("Courses/Set.crs", "half a course");
+    EXPECT_EQ(m_Root.ReadFile("Courses/new.Set.crs.new"), "half a course");
+    // Files of a player's that look like the game's: one under the very name that the next save would use.
+    m_Root.WriteFile("Courses/new.Mine.crs.new", "the player's");
+    m_Root.WriteFile("Data/new.Torvell.ini.new", "the player's");
+    m_Root.Link("Data/new.Torvell.ini.2.new", m_Root.GetPath("Courses/new.Set.crs.new"));
+
+    EXPECT_TRUE(WriteToTree("Courses/Set.crs", "whole"));
+    EXPECT_EQ(m_Root.Run("LC_ALL=C ls Courses").sOutput, "Set.crs\nnew.Mine.crs.new\n");
+    EXPECT_EQ(m_Root.ReadFile("Courses/Set.crs"), "whole");
+
+    // Its own leftover under another name, where a player's file had the first, goes with the next save too.
+    CutASaveShort("Data/Torvell.ini");
+    EXPECT_TRUE(m_Root.Exists("Data/new.Torvell.ini.3.new"));
+    EXPECT_TRUE(WriteToTree("Data/Torvell.ini", "settings"));
+    EXPECT_EQ(m_Root.Run("LC_ALL=C ls Data; cat Data/new.Torvell.ini.new").sOutput,
+              "Torvell.ini\nnew.Torvell.ini.2.new\nnew.Torvell.ini.new\nthe player's");
+    EXPECT_EQ(m_Root.ReadFile("Courses/Set.crs"), "whole");
+    EXPECT_THAT(m_Root.Run("stat -c %X Data/Torvell.ini").sOutput, Not(StartsWith("3")));
 }
 
 TEST_F(CoreFileTest, ScramblingDependsOnThePositionAlone)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Whole files and listings, through the virtual file system.
 
@@ -21,6 +23,22 @@ inline bool WriteToTree(const CStdStr& sPath, std::string_view sContents, int iM
 {
     CoreFile file;
     return file.Open(sPath, iMode) && file.Write(sContents) != -1 && file.Close();
+}
+
+// Starts a save and ends the program in the middle of it, as a card pulled out or the power switched off would:
+// what was written so far stays in the save's temporary file.
+inline void CutASaveShort(const CStdStr& sPath, std::string_view sContents = "half a file")
+{
+    const pid_t iChild = fork();
+    if (iChild == 0)
+    {
+        CoreFile file(sPath, CoreFile::WRITE);
+        const bool bWritten = file.Write(sContents) != -1 && file.Flush() != -1;
+        _exit(bWritten ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int iStatus = -1;
+    waitpid(iChild, &iStatus, 0);
+    EXPECT_EQ(iStatus, 0) << "saving " << sPath;
 }
 
 inline std::vector<CStdStr> ListTree(const CStdStr& sMask, bool bOnlyDirs = false, bool bWithPath = false)

@@ -1,14 +1,18 @@
 #include "actor/BitmapText.h"
 #include "arch/PlatformHooks.h"
 #include "core/PrefsManager.h"
+#include "core/StringUtil.h"
 #include "input/LightsManager.h"
 #include "profile/Bookkeeper.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "screen/ScreenManager.h"
 #include "screen/operator/ScreenTest.h"
+#include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
 #include "widget/HelpDisplay.h"
 
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -223,6 +227,28 @@ TEST_F(OperatorScreensTest, TheOperatorsPagesTakeKeysWhenNobodyHasJoined)
     Press(MENU_BUTTON_START, PLAYER_2);
     Settle();
     EXPECT_EQ(GetTopName(), "ScreenTextEntry");
+}
+
+TEST_F(OperatorScreensTest, ReloadingTheSongsTellsWhatItLeftOutAsTheFirstStartDoes)
+{
+    StandInFor("ScreenTitleMenu");
+    // Case twins of a song and of a group, and a group that no path can reach.
+    for (const char* szSong : {"G/S01", "G/s01", "H/One", "h/Two", "P\\Q/S"})
+    {
+        m_Root.WriteFile(FormatString("Songs/%s/song.vk", szSong), TestChart{"Medium"}.ToText());
+        m_Root.WriteFile(FormatString("Songs/%s/music.wav", szSong), MakeSilence(1));
+    }
+    for (const char* szText : {"Left out of the library: 1 song and 2 groups. log.txt has the reasons.", ""})
+    {
+        Open("ScreenReloadSongs");
+        Settle();
+        EXPECT_EQ(GetTopName(), "ScreenTitleMenu");
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), szText);
+        Run(10);
+        ASSERT_EQ(SCREENMAN->GetSystemMessage(), "");
+        for (const char* szTwin : {"Songs/G/s01", "Songs/h", "Songs/P\\Q"})
+            std::filesystem::remove_all(m_Root.GetPath(szTwin));
+    }
 }
 
 TEST_F(OperatorScreensTest, ResettingOptionsRestoresTheMachinesDefaults)

@@ -1,4 +1,3 @@
-#include "app/StartupSteps.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "input/InputFilter.h"
@@ -9,6 +8,7 @@
 #include "screen/ScreenPrompt.h"
 #include "screen/ScreenSystemLayer.h"
 #include "screen/ScreenTextEntry.h"
+#include "screen/operator/LibraryNotice.h"
 #include "song/SongManager.h"
 #include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
@@ -203,6 +203,22 @@ TEST_F(ScreenManagerTest, LeavingTheSystemMenusSavesThePreferences)
     EXPECT_FALSE(m_Root.Exists("Data/Torvell.ini"));
     Open("ScreenProbe");
     EXPECT_TRUE(m_Root.Exists("Data/Torvell.ini"));
+}
+
+TEST(LibraryNotice, WhatWasLeftOutIsCountedInWords)
+{
+    for (const auto& [iSongs, iGroups, iPackages, iMusic, szText] : {
+             std::tuple{0, 0, 0, 0, ""},
+             {1, 0, 0, 0, "Left out of the library: 1 song. log.txt has the reasons."},
+             {0, 1, 0, 0, "Left out of the library: 1 group. log.txt has the reasons."},
+             {0, 0, 2, 1,
+              "Left out of the library: 2 packages and 1 music file outside a song folder. log.txt has the "
+              "reasons."},
+             {3, 2, 1, 2,
+              "Left out of the library: 3 songs, 2 groups, 1 package and 2 music files outside a song folder. "
+              "log.txt has the reasons."},
+         })
+        EXPECT_EQ(DescribeWhatWasLeftOut(iSongs, iGroups, iPackages, iMusic), szText);
 }
 
 TEST_F(ScreenManagerTest, APlayerIsToldOnceWhatStartUpLeftOutOfTheLibrary)

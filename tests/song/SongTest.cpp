@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <tuple>
 
 using testing::AllOf;
 using testing::ElementsAre;
@@ -84,6 +85,36 @@ TEST_F(SongTest, FindsWhatTheChartFileLeavesOutAndRemembersIt)
         EXPECT_EQ(song.m_fMusicSampleLengthSeconds, 12);
         EXPECT_EQ(song.m_fLastBeat, 1.5f);
         EXPECT_EQ(song.GetAllSteps()[0]->GetRadarValues()[RADAR_TAPS], 2);
+    }
+}
+
+// What the editor may set, a load keeps to the millisecond; anything else it chooses anew.
+TEST_F(SongTest, APreviewIsKeptWhileItEndsWithTheMusicAndLastsThreeToThirtySeconds)
+{
+    const std::tuple<const char*, float, float> CASES[] = {
+        // Adding the two in floating point would take this one past the end.
+        {"#SAMPLESTART:8.303;#SAMPLELENGTH:8.02;", 8.303f, 8.02f},
+        {"#SAMPLESTART:8.304;#SAMPLELENGTH:8.02;", 0, 8.02f},
+        {"#SAMPLESTART:0.001;#SAMPLELENGTH:3;", 0.001f, 3},
+        {"#SAMPLESTART:0;#SAMPLELENGTH:30;", 0, 30},
+        {"#SAMPLESTART:1;#SAMPLELENGTH:2.999;", 1, 12},
+        // The start is weighed with the length that the file gives.
+        {"#SAMPLESTART:1;#SAMPLELENGTH:30.001;", 0, 12},
+    };
+    for (int i = 0; i < std::ssize(CASES); ++i)
+    {
+        AddSong(FormatString("G/%d", i), {{"Medium"}}, std::get<0>(CASES[i]));
+        root.WriteFile(FormatString("Songs/G/%d/music.wav", i), MakeSilence(16.323f));
+    }
+    Start();
+    for (int i = 0; i < std::ssize(CASES); ++i)
+    {
+        const auto& [szTags, fStart, fLength] = CASES[i];
+        SCOPED_TRACE(szTags);
+        const Song& song = *GetSong(FormatString("G/%d", i));
+        EXPECT_FLOAT_EQ(song.m_fMusicLengthSeconds, 16.323f);
+        EXPECT_EQ(song.m_fMusicSampleStartSeconds, fStart);
+        EXPECT_EQ(song.m_fMusicSampleLengthSeconds, fLength);
     }
 }
 

@@ -42,6 +42,12 @@ void CreateSong(int iSong)
         std::ofstream(GetSongDir(iSong) + szName).close();
 }
 
+void ListFolder(int iSong)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(GetSongDir(iSong).c_str()))
+        static_cast<void>(entry.path().filename().string().starts_with("new."));
+}
+
 void StatFolder(int iSong)
 {
     for (const fs::directory_entry& entry : fs::directory_iterator(GetSongDir(iSong).c_str()))
@@ -64,6 +70,11 @@ int main()
     fs::create_directory("Baseline");
     FlushAllDirCaches();
 
+    Compare(
+        "look for leftovers in each", [](int iSong) { FILEMAN->RemoveStrayTempFiles(GetSongDir(iSong)); }, ListFolder);
+    Compare(
+        "and again, listed", [](int iSong) { FILEMAN->RemoveStrayTempFiles(GetSongDir(iSong)); }, ListFolder);
+    FlushAllDirCaches();
     Compare(
         "hash each folder", [](int iSong) { GetDirectoryHash(GetSongDir(iSong)); }, StatFolder);
     Compare(

@@ -90,6 +90,10 @@ UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
 
     Mount(device, TEMP_MOUNT_POINT);
     FILEMAN->FlushDirCache(TEMP_MOUNT_POINT);
+    // A card pulled in the middle of a save comes back with the save's temporary file, here or on another machine.
+    // Its screenshots lie a folder down.
+    if (device.bWriteTestPassed)
+        FILEMAN->RemoveStrayTempFiles(TEMP_MOUNT_POINT + m_sProfileSubdir, 1);
     device.sName = Profile::GetProfileDisplayNameFromDir(TEMP_MOUNT_POINT + m_sProfileSubdir + "/");
     UnmountFolders(TEMP_MOUNT_POINT);
     return device;

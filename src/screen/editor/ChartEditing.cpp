@@ -9,6 +9,7 @@
 #include "song/StepsUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -157,6 +158,33 @@ std::optional<float> ChartEditing::AdjustWithin(float& fValue, float fDelta, Num
     if (fWanted > fHighest)
         return fHighest;
     return std::nullopt;
+}
+
+namespace
+{
+ChartEditing::PreviewChange AdjustPreview(float& fSeconds, float fDelta, float fLowest, float fHighest)
+{
+    if (fHighest < fLowest)
+        return {.fBound = std::nullopt, .bNoRoom = true};
+    const std::optional<float> fBound = ChartEditing::AdjustWithin(fSeconds, fDelta, {fLowest, fHighest});
+    // As the file will give it back. The bounds lie on the milliseconds too, so this keeps within them.
+    fSeconds = static_cast<float>(std::round(static_cast<double>(fSeconds) * 1000) / 1000);
+    return {fBound};
+}
+} // namespace
+
+ChartEditing::PreviewChange ChartEditing::AdjustPreviewStart(Song& song, float fDeltaSeconds)
+{
+    // A start of 0 reads as none.
+    return AdjustPreview(song.m_fMusicSampleStartSeconds, fDeltaSeconds, SMALLEST_STORED_NUMBER,
+                         song.GetMusicSecondsBeyond(song.m_fMusicSampleLengthSeconds));
+}
+
+ChartEditing::PreviewChange ChartEditing::AdjustPreviewLength(Song& song, float fDeltaSeconds)
+{
+    return AdjustPreview(
+        song.m_fMusicSampleLengthSeconds, fDeltaSeconds, Song::MIN_SAMPLE_SECONDS,
+        std::min(Song::MAX_SAMPLE_SECONDS, song.GetMusicSecondsBeyond(song.m_fMusicSampleStartSeconds)));
 }
 
 std::optional<float> ChartEditing::AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM)

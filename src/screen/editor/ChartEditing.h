@@ -55,6 +55,18 @@ std::optional<float> AdjustWithin(float& fValue, float fDelta, NumberRange range
 std::optional<float> AdjustTempo(TimingData& timing, float fBeat, float fDeltaBPM);
 std::optional<float> AdjustStop(TimingData& timing, float fBeat, float fDeltaSeconds);
 
+// The preview's start and length move only where the next load of the song keeps them, on the milliseconds that a
+// song file holds: the length within the song's bounds for it, a start after the music's beginning, and the end
+// with the music's end at the latest. Each gives the bound at which a change stopped short, if it did; when the other
+// number leaves no room at all, nothing changes.
+struct PreviewChange
+{
+    std::optional<float> fBound;
+    bool bNoRoom = false;
+};
+PreviewChange AdjustPreviewStart(Song& song, float fDeltaSeconds);
+PreviewChange AdjustPreviewLength(Song& song, float fDeltaSeconds);
+
 // Why an operation on the timing left everything as it was.
 enum class Refusal
 {

@@ -46,7 +46,7 @@ float GetStep(const ScreenInput& input, float fFineFactor)
 void SayWhereItStopped(const std::optional<float>& fBound, const char* szWhat, const char* szUnit)
 {
     if (fBound)
-        SCREENMAN->SystemMessage(FormatString("%s goes no further than %g %s.", szWhat, *fBound, szUnit));
+        SCREENMAN->SystemMessage(FormatString("%s goes no further than %.7g %s.", szWhat, *fBound, szUnit));
 }
 
 void AdjustOffset(TimingData& timing, float fDelta)
@@ -58,9 +58,15 @@ void AdjustOffset(TimingData& timing, float fDelta)
 void AdjustPreview(Song& song, const ScreenInput& input, float fDelta)
 {
     const bool bLength = input.held.IsShifted();
-    float& fSeconds = bLength ? song.m_fMusicSampleLengthSeconds : song.m_fMusicSampleStartSeconds;
-    SayWhereItStopped(ChartEditing::AdjustWithin(fSeconds, fDelta, ChartTags::LENGTH_SECONDS),
-                      bLength ? "The preview's length" : "The preview's start", "seconds");
+    const ChartEditing::PreviewChange change =
+        bLength ? ChartEditing::AdjustPreviewLength(song, fDelta) : ChartEditing::AdjustPreviewStart(song, fDelta);
+    if (change.bNoRoom && bLength)
+        return SCREENMAN->SystemMessage(FormatString("The preview's length can't change: it starts less than %g "
+                                                     "seconds before the end of the music.",
+                                                     Song::MIN_SAMPLE_SECONDS));
+    if (change.bNoRoom)
+        return SCREENMAN->SystemMessage("The preview's start can't move: the music is no longer than the preview.");
+    SayWhereItStopped(change.fBound, bLength ? "The preview's length" : "The preview's start", "seconds");
 }
 
 void ToggleAssistTick()

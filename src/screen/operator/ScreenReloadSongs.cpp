@@ -4,6 +4,7 @@
 #include "core/CoreTimer.h"
 #include "profile/ProfileManager.h"
 #include "screen/ScreenManager.h"
+#include "screen/operator/LibraryNotice.h"
 #include "song/SongManager.h"
 #include "song/UnlockSystem.h"
 #include "theme/ThemeManager.h"
@@ -54,8 +55,12 @@ void ScreenReloadSongs::Update(float fDeltaTime)
         return;
 
     ScreenReloadSongsLoadingWindow window(m_textProgress);
+    // One message at a time stands on screen: stats that were not saved matter more than folders that the log
+    // lists.
     if (!SONGMAN->Reload(&window))
         SCREENMAN->ReportFailedSave(ProfileManager::GetStatsName(PROFILE_SLOT_MACHINE));
+    else
+        TellWhatWasLeftOut();
     UNLOCKMAN->UpdateSongs();
     SCREENMAN->SetNewScreen("ScreenTitleMenu");
 }

@@ -80,13 +80,6 @@ float GetLineY(GameButton button)
 {
     return FIRST_LINE_Y + LINE_SPACING * static_cast<float>(button);
 }
-
-void RestoreDefaultKeysAndSave()
-{
-    INPUTMAPPER->AddDefaultMappingsForCurrentGame();
-    if (!INPUTMAPPER->SaveMappingsToDisk())
-        SCREENMAN->ReportFailedSave("the key maps");
-}
 } // namespace
 
 ScreenMapControllers::ScreenMapControllers(const CStdStr& sName)
@@ -248,11 +241,28 @@ void ScreenMapControllers::RefuseKey()
     m_textError.SetDiffuseAlpha(0);
 }
 
+bool ScreenMapControllers::SaveKeyMaps()
+{
+    m_bUnsaved = !INPUTMAPPER->SaveMappingsToDisk();
+    if (m_bUnsaved)
+        SCREENMAN->ReportFailedSave("the key maps");
+    return !m_bUnsaved;
+}
+
+void ScreenMapControllers::RestoreDefaultKeysAndSave()
+{
+    INPUTMAPPER->AddDefaultMappingsForCurrentGame();
+    SaveKeyMaps();
+}
+
 void ScreenMapControllers::Leave()
 {
     if (IsTransitioning())
         return;
-    SCREENMAN->PlayStartSound();
+    // Bindings that could not be written last only until the game ends. Leaving tries once more, and tells the
+    // operator on the way out, in place of the start sound, when they still can't be kept.
+    if (!m_bUnsaved || SaveKeyMaps())
+        SCREENMAN->PlayStartSound();
     StartTransitioning(MSG_GoToNextScreen);
     RunLineCommands("Out");
 }

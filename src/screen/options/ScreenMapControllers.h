@@ -34,6 +34,9 @@ private:
     void MoveToNextButton(int iDirection);
     void Capture(const DeviceInput& DeviceI);
     void RefuseKey();
+    // False, and said on screen, when the key-map file can't be written.
+    bool SaveKeyMaps();
+    void RestoreDefaultKeysAndSave();
     void Leave();
 
     const int m_iNumButtons;
@@ -42,6 +45,8 @@ private:
     // Above 0 from Enter until the binding is made; once something is captured, the frames that are left.
     int m_iWaitingForPress = 0;
     DeviceInput m_DeviceToMap;
+    // The last save failed: what is bound now is not in the file.
+    bool m_bUnsaved = false;
 
     Sprite m_sprCursor;
     std::array<Line, NUM_GAME_BUTTONS> m_Lines;

@@ -14,6 +14,8 @@
 #include "support/LibraryFixture.h"
 #include "support/ScreenFixture.h"
 
+#include <filesystem>
+
 using testing::AllOf;
 using testing::Contains;
 using testing::HasSubstr;
@@ -436,13 +438,11 @@ TEST_F(EditorScreens, TheLoweringKeysAndTheDescription)
 TEST_F(EditorScreens, TheNumbersStopWhereASongFileEndsAndSaySo)
 {
     GetSong().m_Timing = {"", {{0, 99999.99f}}, {{0, 299.99f}}, 299.99f};
-    GetSong().m_fMusicSampleStartSeconds = 86399.99f;
     OpenEditor();
     const std::pair<DeviceButton, const char*> KEYS[] = {
         {KEY_F12, "The offset goes no further than 300 seconds."},
         {KEY_F8, "The tempo goes no further than 100000 BPM."},
         {KEY_F10, "A stop goes no further than 300 seconds."},
-        {']', "The preview's start goes no further than 86400 seconds."},
     };
     for (const auto& [key, szMessage] : KEYS)
     {
@@ -462,9 +462,72 @@ TEST_F(EditorScreens, TheNumbersStopWhereASongFileEndsAndSaySo)
         EXPECT_THAT(saved.m_Timing.m_BPMSegments, testing::ElementsAre(BPMSegment{0, 100000}));
         EXPECT_THAT(saved.m_Timing.m_StopSegments, testing::ElementsAre(StopSegment{0, 300}));
         EXPECT_EQ(saved.m_Timing.m_fBeat0OffsetInSeconds, 300);
-        EXPECT_EQ(saved.m_fMusicSampleStartSeconds, 86400);
     }
     EXPECT_THAT(m_Root.GetWarnings(), Not(HasSubstr("makes no sense")));
+}
+
+TEST_F(EditorScreens, ThePreviewStopsAtTheMusicsEndAndReadsBackAsTheEditorLeftIt)
+{
+    struct Case
+    {
+        float fMusicSeconds, fStart, fLength;
+        DeviceButton key;
+        bool bLength;
+        const char* szMessage;
+        float fStartAfter, fLengthAfter;
+    };
+    const Case CASES[] = {
+        // To the millisecond of the music's end, and no further.
+        {16.323f, 8.293f, 8.02f, ']', false, "The preview's start goes no further than 8.303 seconds.", 8.303f, 8.02f},
+        {20, 8, 11.99f, ']', true, "The preview's length goes no further than 12 seconds.", 8, 12},
+        // A length that just reaches the end takes no message.
+        {20, 8, 11.98f, ']', true, "", 8, 12},
+        {60, 10, 29.99f, ']', true, "The preview's length goes no further than 30 seconds.", 10, 30},
+        {20, 8, 3.01f, '[', true, "The preview's length goes no further than 3 seconds.", 8, 3},
+        // A start of 0 would be read as none.
+        {20, 0.01f, 12, '[', false, "The preview's start goes no further than 0.001 seconds.", 0.001f, 12},
+        {20, 20, 12, ']', true,
+         "The preview's length can't change: it starts less than 3 seconds before the end of "
+         "the music.",
+         20, 12},
+        {0, 5, 12, '[', false, "The preview's start can't move: the music is no longer than the preview.", 5, 12},
+    };
+    for (const Case& test : CASES)
+    {
+        SCOPED_TRACE(FormatString("%g s of music, %g + %g", test.fMusicSeconds, test.fStart, test.fLength));
+        m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(test.fMusicSeconds));
+        SONGMAN->Reload();
+        GetSong().m_fMusicSampleStartSeconds = test.fStart;
+        GetSong().m_fMusicSampleLengthSeconds = test.fLength;
+        OpenEditor();
+        Run(10);
+        if (test.bLength)
+            KeysWith(KEY_LSHIFT, {test.key});
+        else
+            Keys({test.key});
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), test.szMessage);
+        EXPECT_EQ(GetSong().m_fMusicSampleStartSeconds, test.fStartAfter);
+        EXPECT_EQ(GetSong().m_fMusicSampleLengthSeconds, test.fLengthAfter);
+
+        // Read from the song's folder, as the next start reads a song whose cache is gone. A preview with no room
+        // to move is none that a load keeps.
+        if (std::string_view(test.szMessage).find("can't") != std::string_view::npos)
+        {
+            Choose(KEY_ESC, MAIN_EXIT);
+            ASSERT_EQ(GetTopName(), "ScreenEditMenu");
+            continue;
+        }
+        Choose(KEY_ESC, MAIN_SAVE);
+        std::filesystem::remove(m_Root.GetPath(GetSong().GetCacheFilePath()));
+        Choose(KEY_ESC, MAIN_RELOAD);
+        Keys({KEY_RIGHT});
+        Confirm();
+        ASSERT_EQ(GetSong().m_sMusicFile, "music.wav");
+        EXPECT_EQ(GetSong().m_fMusicSampleStartSeconds, test.fStartAfter);
+        EXPECT_EQ(GetSong().m_fMusicSampleLengthSeconds, test.fLengthAfter);
+        Choose(KEY_ESC, MAIN_EXIT);
+        ASSERT_EQ(GetTopName(), "ScreenEditMenu");
+    }
 }
 
 TEST_F(EditorScreens, OffersTheFilesThatCanBeBackgrounds)

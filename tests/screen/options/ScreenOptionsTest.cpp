@@ -1,6 +1,7 @@
 #include "actor/BitmapText.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -14,6 +15,7 @@
 #include "support/ThrowsWith.h"
 #include "widget/OptionsCursor.h"
 
+#include <filesystem>
 #include <functional>
 
 using testing::Contains;
@@ -294,6 +296,44 @@ TEST_F(ScreenOptionsTest, AnOperatorsMessageStandsClearOfThePageItComesBackTo)
     const RectF message = GetSystemMessageBox(sMessage);
     EXPECT_GE(message.top, 0);
     EXPECT_LE(message.bottom, pPage->GetY() - pPage->GetZoomedHeight() / 2);
+}
+
+TEST_F(ScreenOptionsTest, KeyMapsThatCantBeWrittenAreToldOnTheWayOutAndWrittenOnceTheyCanBe)
+{
+    constexpr const char* FAILED = "Couldn't save the key maps (see log.txt)";
+    std::filesystem::remove(m_Root.GetPath("Data/Keymaps.ini"));
+    std::filesystem::create_directory(m_Root.GetPath("Data/Keymaps.ini"));
+    StandInFor("ScreenOptionsMenu");
+    for (const bool bWritableOnLeaving : {false, true})
+    {
+        Open("ScreenMapControllers");
+        PressKey(KEY_ENTER);
+        PressKey('g');
+        Run(0.1f);
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), FAILED);
+        // Long after that message has gone.
+        Run(10);
+        ASSERT_EQ(SCREENMAN->GetSystemMessage(), "");
+
+        // In the title bar, under the page's title; the bar is centred on it.
+        const Actor* pHeader = FindActor("Header");
+        ASSERT_NE(pHeader, nullptr);
+        const float fTitleY = pHeader->GetY(), fBarBottom = 2 * fTitleY;
+        if (bWritableOnLeaving)
+        {
+            // The operator clears the way; the game sees it within half a minute.
+            std::filesystem::remove(m_Root.GetPath("Data/Keymaps.ini"));
+            FILEMAN->FlushDirCache("Data/");
+        }
+        PressKey(KEY_ESC);
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), bWritableOnLeaving ? "" : FAILED);
+        const RectF message = GetSystemMessageBox(FAILED);
+        EXPECT_GE(message.top, fTitleY);
+        EXPECT_LE(message.bottom, fBarBottom);
+        Settle();
+        EXPECT_EQ(GetTopName(), "ScreenOptionsMenu");
+    }
+    EXPECT_THAT(m_Root.ReadFile("Data/Keymaps.ini"), HasSubstr(FormatString("0-0=0-%d,", 'g')));
 }
 
 TEST_F(ScreenOptionsTest, MappingPrefersAPanelToAnAxisAndIgnoresAHeldEnter)
