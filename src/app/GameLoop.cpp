@@ -118,9 +118,10 @@ void ExitGame()
 
 void OnFocusChange(bool bHasFocus)
 {
-    g_bAppHasFocus = bHasFocus;
+    const bool bChanged = g_bAppHasFocus.exchange(bHasFocus) != bHasFocus;
     LOG->Trace("App %s focus", bHasFocus ? "has" : "doesn't have");
-    if (INPUTFILTER)
+    // A new window of the game's own takes the focus from the old one: a key held meanwhile is held still.
+    if (INPUTFILTER && bChanged)
         INPUTFILTER->Reset();
     if (bHasFocus)
         BoostAppPriority();

@@ -12,7 +12,6 @@
 #include "display/CoreDisplay_Null.h"
 #include "display/CoreDisplay_OGL.h"
 #include "display/CoreTextureManager.h"
-#include "input/CoreInput.h"
 #include "screen/ScreenManager.h"
 #include "theme/ThemeManager.h"
 
@@ -141,8 +140,6 @@ void ApplyGraphicOptions()
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     TEXTUREMAN->ReloadAll();
     ReportVideoMode(false);
-    if (INPUTMAN)
-        INPUTMAN->WindowReset();
 }
 
 void ToggleWindowed()

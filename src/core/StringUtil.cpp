@@ -320,6 +320,11 @@ std::optional<size_t> CountEdits(std::string_view a, std::string_view b, size_t 
 }
 } // namespace
 
+CStdStr CountOf(int iCount, const char* szOne, const char* szMany)
+{
+    return FormatString("%d %s", iCount, iCount == 1 ? szOne : szMany);
+}
+
 CStdStr ShortenForLog(std::string_view sText)
 {
     constexpr size_t MOST_BYTES_SHOWN = 120;

@@ -104,6 +104,9 @@ uint64_t GetNameComparisonWork();
 // letters and the count of bytes it had, so that a line of junk gives a warning of a readable size.
 CStdStr ShortenForLog(std::string_view sText);
 
+// A count and its noun: "1 song", "2 songs".
+CStdStr CountOf(int iCount, const char* szOne, const char* szMany);
+
 // A CRC-32 that starts at 0 and is not inverted. Caches and profiles store these values, so it must not change.
 uint32_t GetStringHash(std::string_view s);
 

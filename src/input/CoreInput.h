@@ -22,7 +22,8 @@ public:
     void GetDevicesAndDescriptions(std::vector<InputDevice>& devices, std::vector<CStdStr>& asDescriptions) const;
     // The descriptions, joined by commas.
     CStdStr GetJoinedDescriptions() const;
-    // To be called whenever the window has been made anew.
+    // To be called whenever a new window has been made, before it is shown: it can't have the focus before the
+    // keyboard listens to it.
     void WindowReset();
     // The earliest moment since which a device read only once a frame may have changed, unheard as yet; nothing when
     // every device is read as it changes.

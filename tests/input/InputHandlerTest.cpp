@@ -7,6 +7,8 @@
 #include "input/CoreInput.h"
 #include "support/TestDisplay.h"
 
+#include <future>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,15 +74,62 @@ TEST_P(KeyboardTest, KeysArriveByTheirPlace)
     EXPECT_EQ(AwaitChanges(expected.size()), expected);
 }
 
-TEST_P(KeyboardTest, AKeyHeldIntoANewWindowIsNotPressedAgain)
+TEST_P(KeyboardTest, AKeyHeldIntoANewWindowStaysDownUntilItGoesUp)
 {
+    // Long enough for the server to repeat it.
     Xdotool("keydown Return sleep 1");
     EXPECT_EQ(AwaitChanges(1), Texts({"+Key enter"}));
 
     DISPLAY->SetVideoMode({.width = 800, .height = 600, .bpp = 32});
-    INPUTMAN->WindowReset();
+    RunFrame();
+    EXPECT_TRUE(INPUTFILTER->IsBeingPressed(OnKeyboard(KEY_ENTER)));
+    const CoreTimer beforeRelease;
     Xdotool("sleep 0.3 keyup Return key b");
     EXPECT_EQ(AwaitChanges(3), Texts({"-Key enter", "+Key b", "-Key b"}));
+    EXPECT_THAT(events, Contains(AllOf(Field(&InputEvent::type, IET_RELEASE),
+                                       Field(&InputEvent::ts, Gt(beforeRelease.Plus(0.25f))))));
+}
+
+TEST_P(KeyboardTest, KeysMadeWhileTheWindowIsMadeAnewAreAllHeardInTheirOrder)
+{
+    // Right shift is held through every new window; the letters come before, between and during them.
+    std::string sLetters;
+    Texts expected = {"+Key right shift"};
+    for (char c = 'a'; c <= 'z'; ++c)
+    {
+        sLetters += std::string(" ") + c;
+        expected.insert(expected.end(), {std::string("+Key ") + c, std::string("-Key ") + c});
+    }
+    expected.push_back("-Key right shift");
+
+    auto typing = std::async(std::launch::async,
+                             [&] { return root.Run("xdotool keydown 62 key --delay 15" + sLetters + " keyup 62"); });
+    for (bool bWindowed = false; typing.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+         bWindowed = !bWindowed)
+        DISPLAY->SetVideoMode({.windowed = bWindowed, .width = 640, .height = 480, .bpp = 32});
+    ASSERT_EQ(typing.get().iStatus, 0);
+    ASSERT_EQ(AwaitChanges(expected.size()), expected);
+
+    // Each at its own time, even those read only once a window was up: the tool waits between the letters.
+    std::vector<CoreTimer> presses;
+    for (const InputEvent& event : events)
+        if (event.type == IET_FIRST_PRESS && event.button != KEY_RSHIFT)
+            presses.push_back(event.ts);
+    for (size_t i = 1; i < presses.size(); ++i)
+        EXPECT_GT(presses[i].Minus(presses[i - 1]), 0.01f) << "letter " << i;
+}
+
+TEST_P(KeyboardTest, AKeyLetGoWhileAnotherWindowHadTheFocusIsLetGoOnItsReturn)
+{
+    Xdotool("keydown a");
+    EXPECT_EQ(AwaitChanges(1), Texts({"+Key a"}));
+
+    // Nothing pumps the window's events here, so the game isn't told of the focus: only the keyboard sees it go.
+    SetXInputFocus(0);
+    Xdotool("keyup a");
+    SetXInputFocus(GetSdlWindowHandle());
+    EXPECT_EQ(AwaitChanges(1), Texts({"-Key a"}));
+    EXPECT_FALSE(INPUTFILTER->IsBeingPressed(OnKeyboard('a')));
 }
 
 TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStall)

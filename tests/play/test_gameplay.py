@@ -13,8 +13,8 @@ import pytest
 from PIL import ImageStat
 from Xlib import X
 
-from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_MISS, Song, judged_steps, play_holds_and_mines, sleep_until,
-                   start_stage, write_course, write_wav)
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
+                   sleep_until, start_stage, write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
 # Four minutes with a note at each end: only a key held down ends it within a wait.
@@ -111,6 +111,39 @@ def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_
     game.wait_for_log("Loading screen ScreenEvaluationStage")
     assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == held
     assert [int(step[1]) > TAP_MISS for step in STEP.finditer(game.log())] == [True]
+
+
+# A hold across one toggle, and two toggles in a row; each Alt+Enter comes 0.35 s before a step, so that the step is
+# made while the window is made anew.
+TOGGLED = WALK * 2 + ["2000", "0100", "3000", "0001"] + WALK
+TOGGLED_BEFORE_ROWS = [4, 9, 13]
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("windowed", [1, 0])
+def test_steps_made_while_alt_enter_makes_a_new_window_are_judged_at_their_own_times(game, windowed, threaded):
+    song = Song(game, "Toggled", TOGGLED)
+    start_stage(game, song, Windowed=windowed, ThreadedInput=threaded, env=dict(TORVELL_LOG_TEXTS="1"))
+    toggles = [row * song.row_seconds - 0.35 for row in TOGGLED_BEFORE_ROWS] + [13 * song.row_seconds - 0.2]
+    events = song.key_events(PAD_1)
+    for second in toggles:
+        events += [(second - 0.03, "Alt_L", True), (second, "Return", True), (second + 0.03, "Return", False),
+                   (second + 0.05, "Alt_L", False)]
+    first_row = song.wait_for_music(game)
+    presses = play_keys(game, first_row, events)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert len(re.findall('Text Message: "(Windowed|Fullscreen) 640x480', game.log())) == len(toggles)
+    assert game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1] == "1", "the hold kept down through a toggle"
+
+    # How early each step was judged, and how late its key was sent: the sum is the same for every step but for the
+    # error of its stamp.
+    downs = [(second, key) for second, key, down in sorted(events) if down]
+    lateness = [when - first_row - second for when, (second, key) in zip(presses, downs) if key in PAD_1]
+    judged = judged_steps(game)
+    assert len(judged) == len(lateness), judged
+    errors = [early + late for early, late in zip(judged, lateness)]
+    assert max(abs(error - statistics.median(errors)) for error in errors) < 0.02, " ".join(
+        f"{error * 1000:.1f}" for error in errors)
 
 
 @pytest.mark.parametrize("stall, threaded", [("0.2", 1), ("0.4", 1), ("0.4", 0)])

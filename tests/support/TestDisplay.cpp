@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 namespace
 {
 [[noreturn]] void BecomeXServer(const char* szReportDescriptor)
@@ -95,6 +97,15 @@ PrivateXServer::~PrivateXServer()
         unsetenv("DISPLAY");
     kill(m_iProcess, SIGTERM);
     waitpid(m_iProcess, nullptr, 0);
+}
+
+void SetXInputFocus(unsigned long iWindow)
+{
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> pDisplay(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!pDisplay)
+        throw std::runtime_error("Couldn't reach the X server");
+    XSetInputFocus(pDisplay.get(), iWindow, RevertToParent, CurrentTime);
+    XSync(pDisplay.get(), False);
 }
 
 TestDisplay::TestDisplay(Renderer renderer)

@@ -29,6 +29,10 @@ private:
     std::optional<std::string> m_sOldDisplay;
 };
 
+// Gives the keyboard's focus to a window of the X server that DISPLAY names, or to none with 0, as another program
+// would: the game hears of it only through the server.
+void SetXInputFocus(unsigned long iWindow);
+
 // DISPLAY and TEXTUREMAN for as long as it lives. In a fixture it comes after the GameRoot, and before whatever holds
 // textures. Textures are 32 bits deep, so that colours arrive as they were written.
 class TestDisplay

@@ -28,6 +28,9 @@ public:
         return changes;
     }
 
+    // SDL's events go on from one window to the next.
+    bool FollowWindow(unsigned long) override { return true; }
+
 private:
     static void SetQueueing(int iState)
     {

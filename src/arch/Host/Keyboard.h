@@ -29,4 +29,9 @@ public:
 
     // Becomes readable the moment a key changes. Negative if keys only arrive with the window's update.
     virtual int GetDescriptor() const { return -1; }
+
+    // Listens to a new window from now on, as well as to the old one until it closes, so that a key goes unheard
+    // neither while the window is made anew nor after it. The keys held stay held, and what has not been read yet is
+    // still read, with its times. False if this keyboard can't follow it there: one must be opened anew.
+    virtual bool FollowWindow(unsigned long iWindow) = 0;
 };

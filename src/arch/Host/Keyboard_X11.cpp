@@ -26,10 +26,13 @@ public:
     bool Attach(Window window);
     std::vector<Change> Read(const CoreTimer& now) override;
     int GetDescriptor() const override { return XConnectionNumber(m_pDisplay.get()); }
+    bool FollowWindow(unsigned long iWindow) override;
 
 private:
     bool ReadKeyNames();
-    void SetHeldKeys(const char* pBits);
+    void Listen(Window window);
+    // Keys that went up unheard are reported released at `now`, when `pChanges` is given.
+    void SetHeldKeys(const char* pBits, const CoreTimer& now = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
     void TieServerClock();
 
     Connection m_pDisplay;
@@ -51,9 +54,23 @@ bool Keyboard_X11::Attach(Window window)
     XQueryKeymap(m_pDisplay.get(), aBits);
     SetHeldKeys(aBits);
 
+    Listen(window);
+    TieServerClock();
+    return true;
+}
+
+void Keyboard_X11::Listen(Window window)
+{
     XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask);
     XSync(m_pDisplay.get(), False);
-    TieServerClock();
+}
+
+// The connection, its clock and the keys held all go on; the old window stops speaking as it closes.
+bool Keyboard_X11::FollowWindow(unsigned long iWindow)
+{
+    if (iWindow == 0)
+        return false;
+    Listen(iWindow);
     return true;
 }
 
@@ -90,11 +107,16 @@ bool Keyboard_X11::ReadKeyNames()
     return true;
 }
 
-void Keyboard_X11::SetHeldKeys(const char* pBits)
+void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& now, std::vector<Change>* pChanges)
 {
     // No key has a code in the first byte, and events leave it unset.
     for (int iCode = CHAR_BIT; iCode < NUM_KEYCODES; ++iCode)
-        m_Held[iCode] = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
+    {
+        const bool bHeld = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
+        if (pChanges && m_Held[iCode] && !bHeld)
+            pChanges->push_back({m_Keys[iCode], false, now});
+        m_Held[iCode] = bHeld;
+    }
 }
 
 std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
@@ -105,9 +127,10 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
         XEvent event;
         XNextEvent(m_pDisplay.get(), &event);
 
-        // Comes with the focus: keys may have changed while another window had it.
+        // Comes with the focus: keys may have changed while another window had it. One pressed there is not taken
+        // for a press here, but one let go there is let go here too, or it would stay down for ever.
         if (event.type == KeymapNotify)
-            SetHeldKeys(event.xkeymap.key_vector);
+            SetHeldKeys(event.xkeymap.key_vector, now, &changes);
         if (event.type != KeyPress && event.type != KeyRelease)
             continue;
 

@@ -1,6 +1,7 @@
 #include "arch/InputHandler/InputHandler_DInput.h"
 
 #include "app/GameLoop.h"
+#include "arch/LowLevelWindow/SdlUtil.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
 #include "input/InputFilter.h"
@@ -95,9 +96,12 @@ void InputHandler_DInput::GetDevicesAndDescriptions(std::vector<InputDevice>& de
 void InputHandler_DInput::WindowReset()
 {
     m_Thread.Stop();
-    m_pKeyboard.reset();
-    INPUTFILTER->ResetDevice(DEVICE_KEYBOARD);
-    OpenKeyboard();
+    if (!m_pKeyboard->FollowWindow(GetSdlWindowHandle()))
+    {
+        m_pKeyboard.reset();
+        INPUTFILTER->ResetDevice(DEVICE_KEYBOARD);
+        OpenKeyboard();
+    }
     StartThread();
 }
 

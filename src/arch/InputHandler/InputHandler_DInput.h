@@ -15,7 +15,7 @@ public:
     void Update(float fDeltaTime) override;
     void GetDevicesAndDescriptions(std::vector<InputDevice>& devices,
                                    std::vector<CStdStr>& asDescriptions) const override;
-    // Releases every key.
+    // The keyboard listens to the new window, keys held and all; one that can't is opened anew, and its keys let go.
     void WindowReset() override;
     std::optional<CoreTimer> GetUnreportedSince() const override;
 

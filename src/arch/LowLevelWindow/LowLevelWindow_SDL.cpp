@@ -7,6 +7,7 @@
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
 #include "display/CoreDisplay.h"
+#include "input/CoreInput.h"
 
 #include <SDL.h>
 
@@ -116,7 +117,8 @@ LowLevelWindow_SDL::LowLevelWindow_SDL()
 
 LowLevelWindow_SDL::~LowLevelWindow_SDL()
 {
-    CloseWindow();
+    CloseWindow(std::move(m_pWindow), std::move(m_pContext));
+    RecordSdlWindowHandle(nullptr);
     SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
     SDL_EventState(SDL_QUIT, SDL_IGNORE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,12 +136,19 @@ CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDev
         return "Invalid width or height";
     m_Params = p;
 
-    CloseWindow();
-    if (!OpenWindow())
+    // The old window goes only once the new one is shown: a key meanwhile goes to one or the other, and the keyboard
+    // listens to both.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    OwnedWindow pOldWindow = std::move(m_pWindow);
+    OwnedContext pOldContext = std::move(m_pContext);
+    const bool bOpened = OpenWindow();
+    CloseWindow(std::move(pOldWindow), std::move(pOldContext));
+    if (!bOpened)
     {
         const CStdStr sError = GetSdlError();
         LOG->Trace("SDL_SetVideoMode failed: %s", sError.c_str());
-        CloseWindow();
+        CloseWindow(std::move(m_pWindow), std::move(m_pContext));
+        RecordSdlWindowHandle(nullptr);
         return sError;
     }
 
@@ -148,7 +157,6 @@ CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDev
     if (SDL_GL_SetSwapInterval(p.vsync ? 1 : 0) != 0)
         LOG->Trace("Couldn't set the swap interval: %s", GetSdlError().c_str());
     LogSdlVersionOnce();
-    RecordSdlWindowHandle(m_pWindow.get());
     LogFramebuffer();
     return {};
 }
@@ -161,20 +169,22 @@ bool LowLevelWindow_SDL::OpenWindow()
         return false;
 
     SetSdlWindowIcon(m_pWindow.get(), m_Params.sIconFile);
+    RecordSdlWindowHandle(m_pWindow.get());
+    // Hidden, it can't have the focus yet.
+    if (INPUTMAN)
+        INPUTMAN->WindowReset();
     SDL_ShowWindow(m_pWindow.get());
     m_pContext.reset(SDL_GL_CreateContext(m_pWindow.get()));
     return m_pContext != nullptr;
 }
 
-void LowLevelWindow_SDL::CloseWindow()
+void LowLevelWindow_SDL::CloseWindow(OwnedWindow pWindow, OwnedContext pContext)
 {
     // The next window won't hear of these keys going up, so they are released now.
     SDL_ResetKeyboard();
 
-    RecordSdlWindowHandle(nullptr);
-    m_pContext.reset();
-    m_pWindow.reset();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
+    pContext.reset();
+    pWindow.reset();
 }
 
 void LowLevelWindow_SDL::SwapBuffers()

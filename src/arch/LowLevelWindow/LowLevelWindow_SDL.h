@@ -5,8 +5,8 @@
 struct SDL_Window;
 struct SDL_WindowEvent;
 
-// Every mode change makes a new window and context. SDL queues only the window's own events and the request to quit,
-// and whatever an input handler turns on afterwards.
+// Every mode change makes a new window and context, and tells INPUTMAN before the window is shown. SDL queues only the
+// window's own events and the request to quit, and whatever an input handler turns on afterwards.
 class LowLevelWindow_SDL : public LowLevelWindow
 {
 public:
@@ -30,12 +30,15 @@ private:
         void operator()(void* pContext) const;
     };
 
+    using OwnedWindow = std::unique_ptr<SDL_Window, DestroyWindow>;
+    using OwnedContext = std::unique_ptr<void, DeleteContext>;
+
     bool OpenWindow();
-    void CloseWindow();
+    static void CloseWindow(OwnedWindow pWindow, OwnedContext pContext);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void ReportFocus() const;
 
     VideoModeParams m_Params;
-    std::unique_ptr<SDL_Window, DestroyWindow> m_pWindow;
-    std::unique_ptr<void, DeleteContext> m_pContext;
+    OwnedWindow m_pWindow;
+    OwnedContext m_pContext;
 };

@@ -45,6 +45,9 @@ void RecordSdlWindowHandle(SDL_Window* pWindow)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const bool bIsX11 = pWindow && SDL_GetWindowWMInfo(pWindow, &info) && info.subsystem == SDL_SYSWM_X11;
+    // Another connection may then use the window at once.
+    if (bIsX11)
+        XSync(info.info.x11.display, False);
     g_iWindowHandle = bIsX11 ? info.info.x11.window : 0;
 }
 

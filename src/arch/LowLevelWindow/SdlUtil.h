@@ -15,7 +15,8 @@ CStdStr GetSdlError();
 
 // The X window that the game draws in; 0 while there is none, and under other window systems. Any thread may ask.
 unsigned long GetSdlWindowHandle();
-// For the window's owner: null when it closes.
+// For the window's owner, as soon as the window is made (the window is then known to the X server, for other
+// connections to use), and null when it closes.
 void RecordSdlWindowHandle(SDL_Window* pWindow);
 
 // An empty path, or an image that doesn't load, leaves the window the icon that it has.

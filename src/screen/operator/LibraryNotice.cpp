@@ -6,15 +6,6 @@
 
 #include <vector>
 
-namespace
-{
-// "1 song", "2 songs".
-CStdStr CountOf(int iCount, const char* szOne, const char* szMany)
-{
-    return FormatString("%d %s", iCount, iCount == 1 ? szOne : szMany);
-}
-} // namespace
-
 CStdStr DescribeWhatWasLeftOut(int iSongs, int iGroups, int iPackages, int iStrayMusicFiles)
 {
     std::vector<CStdStr> asParts;
