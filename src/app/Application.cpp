@@ -2,11 +2,13 @@
 
 #include "actor/ModelManager.h"
 #include "app/AppPriority.h"
+#include "app/EndRequests.h"
 #include "app/GameLoop.h"
 #include "app/GamePrefs.h"
 #include "app/Graphics.h"
 #include "app/StartupSteps.h"
 #include "arch/Dialog/Dialog.h"
+#include "arch/Host/DisplayLoss.h"
 #include "arch/LoadingWindow/LoadingWindow.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "arch/LowLevelWindow/SdlVideo.h"
@@ -15,6 +17,7 @@
 #include "core/CommandLine.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/CoreThreads.h"
 #include "core/PrefsManager.h"
 #include "display/CoreDisplay.h"
 #include "display/CoreTextureManager.h"
@@ -45,9 +48,14 @@
 #include "theme/NoteSkinManager.h"
 #include "theme/ThemeManager.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <utility>
+
+#include <unistd.h>
 
 namespace
 {
@@ -61,10 +69,12 @@ void StartEngine(const char* szBuildTime)
     PREFSMAN = new PrefsManager;
     ApplyLogPreferences();
     WriteLogHeader(szBuildTime);
+    SetLifeStage(LifeStage::Starting);
     WarnOfUnknownArguments();
     RemoveStrayTempFiles();
 
     // A package may bring preference files of its own.
+    BeginStartStep("mounting packages");
     g_iPackagesLeftOut = MountPackageFolders("TVL/");
     PREFSMAN->ReadGlobalPrefsFromDisk();
     ApplyLogPreferences();
@@ -119,18 +129,24 @@ void LoadSongsAndProfiles(LoadingWindow* pWindow)
 
 void LoadBehindSplash()
 {
+    BeginStartStep("opening the loading window");
     const std::unique_ptr<LoadingWindow> pWindow = MakeLoadingWindow();
     if (!pWindow)
         CoreException::Throw("Couldn't open any loading windows.\n%s", DescribeVideoDrivers().c_str());
     pWindow->Paint();
 
+    BeginStartStep("looking at the machine");
     srand(time(nullptr));
     HOOKS->DumpDebugInfo();
     CheckSettingsChanged();
 
+    BeginStartStep("loading the game and its theme");
     LoadGameAndTheme();
+    BeginStartStep("starting the sound and the lights");
     StartDevices();
+    BeginStartStep("loading songs and profiles");
     LoadSongsAndProfiles(pWindow.get());
+    BeginStartStep("starting the network");
     NSMAN = new NetworkSyncManager(pWindow.get());
 }
 
@@ -150,7 +166,9 @@ void HandleLateArguments()
 
 void OpenGameWindow()
 {
+    BeginStartStep("opening the window");
     StartGraphics();
+    BeginStartStep("loading the banners and fonts");
     MODELMAN = new ModelManager;
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     SONGMAN->PreloadSongImages();
@@ -166,6 +184,7 @@ void StartUp(const char* szBuildTime)
     HandleEarlyArguments();
     OpenGameWindow();
 
+    BeginStartStep("loading the first screen");
     BoostAppPriority();
     ResetToInitialScreen(true);
     TellWhatWasLeftOut(g_iPackagesLeftOut);
@@ -191,7 +210,65 @@ void ShutDown()
     DeleteInOrder(PREFSMAN, GAMESTATE, GAMEMAN, NOTESKIN, THEME, ANNOUNCER, BOOKKEEPER, LIGHTSMAN);
     DeleteInOrder(SOUNDMAN, FONT, TEXTUREMAN, DISPLAY);
     Dialog::Shutdown();
+    SetLifeStage(LifeStage::Closed);
     DeleteInOrder(LOG, FILEMAN);
+}
+
+// What quitting keeps besides the game in progress, which the game loop ends, and the coins, which their keeper writes
+// as it is deleted.
+void SaveAtExit()
+{
+    static bool s_bSaved = false;
+    if (std::exchange(s_bSaved, true))
+        return;
+    PREFSMAN->SaveGlobalPrefsToDisk();
+    SaveGamePrefsToDisk();
+}
+
+// Keeps what quitting would have kept by now, which during the start is the coins alone. The main thread only; nothing
+// may touch the window system, and the other threads are left as they are.
+[[noreturn]] void LeaveForLostDisplay()
+{
+    if (GetLifeStage() == LifeStage::Running)
+    {
+        EndGameInProgress();
+        SaveAtExit();
+    }
+    if (BOOKKEEPER)
+        BOOKKEEPER->WriteToDisk();
+    if (LOG)
+        LOG->Flush();
+    _exit(EXIT_FAILURE);
+}
+
+std::atomic<bool> g_bDisplayLost = false;
+
+void OnDisplayLost(const CStdStr& sWhat, bool bMayReturn)
+{
+    {
+        // Every connection breaks when the server goes, and the main thread must not leave before the first is told.
+        static std::mutex s_Telling;
+        const std::lock_guard lock(s_Telling);
+        if (!g_bDisplayLost.exchange(true))
+        {
+            fprintf(stderr, "%s. The game ends.\n", sWhat.c_str());
+            if (LOG)
+                LOG->Warn("%s. The game ends.", sWhat.c_str());
+        }
+    }
+
+    // The kernel gives the main thread the process's id.
+    if (CoreThread::GetCurrentThreadID() == static_cast<uint64_t>(getpid()))
+        LeaveForLostDisplay();
+    ExitGame();
+    if (bMayReturn)
+        return;
+
+    // The main thread leaves at the end of its frame. Should it not, waiting perhaps for this very thread, the process
+    // ends without it.
+    constexpr unsigned SECONDS_FOR_MAIN_TO_LEAVE = 10;
+    sleep(SECONDS_FOR_MAIN_TO_LEAVE);
+    _exit(EXIT_FAILURE);
 }
 
 // Gives the text of the fatal error that ended the run, if one did.
@@ -200,9 +277,16 @@ std::optional<CStdStr> Run(const char* szBuildTime)
     try
     {
         StartUp(szBuildTime);
+        SetLifeStage(LifeStage::Running);
         GameLoop();
-        PREFSMAN->SaveGlobalPrefsToDisk();
-        SaveGamePrefsToDisk();
+        SaveAtExit();
+        // Another thread found the display gone, and had the loop end.
+        if (g_bDisplayLost)
+            LeaveForLostDisplay();
+        return std::nullopt;
+    }
+    catch (const StartAbandoned&)
+    {
         return std::nullopt;
     }
     catch (const CoreException& e)
@@ -225,12 +309,15 @@ void ShowFatalError(const CStdStr& sText)
 
 int RunApplication(const char* szBuildTime)
 {
+    const EndSignals signals;
     HOOKS = MakePlatformHooks().release();
+    SetDisplayLossHandler(OnDisplayLost);
 
     std::optional<CStdStr> FatalErrorText;
     try
     {
         FatalErrorText = Run(szBuildTime);
+        SetLifeStage(LifeStage::Ending);
         ShutDown();
     }
     catch (const std::exception& e)

@@ -35,7 +35,7 @@ constexpr float LONGEST_SKIP_SECONDS = 0.1f;
 // For tests: the main thread stalls for so many seconds in every frame, while the input threads go on stamping.
 constexpr const char* FRAME_STALL_VARIABLE = "TORVELL_FRAME_STALL_SECONDS";
 
-bool g_bQuitFlag = false;
+std::atomic<bool> g_bQuitFlag = false;
 std::atomic<bool> g_bAppHasFocus = true;
 
 // Alt+F4 on a box ends the game as it does in play.
@@ -106,6 +106,11 @@ void GameLoop()
         if (iStallMicroseconds > 0)
             SleepMicroseconds(iStallMicroseconds);
     }
+    EndGameInProgress();
+}
+
+void EndGameInProgress()
+{
     GAMESTATE->EndGame();
     // Stats that a full disk kept from an earlier game get a last chance.
     PROFILEMAN->SaveUnsavedProfiles();

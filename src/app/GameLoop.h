@@ -3,7 +3,10 @@
 // Runs frames until ExitGame is called, then ends the game in progress.
 void GameLoop();
 
-// The loop ends after the current frame.
+// Saves the stats and profiles of the game in progress, and ends it.
+void EndGameInProgress();
+
+// The loop ends after the current frame. Any thread may ask.
 void ExitGame();
 
 // For the window to call whenever it gains or loses the input focus. Told again of the focus that it has, it keeps

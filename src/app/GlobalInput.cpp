@@ -58,10 +58,11 @@ void HandleOperatorButton()
 void SaveStats()
 {
     const std::vector<CStdStr> asFailed = SaveStatistics();
-    if (asFailed.empty())
+    const CStdStr sWaiting = ProfileManager::DescribeStatsWaitingForCards(PROFILEMAN->GetStatsWaitingForCards());
+    if (asFailed.empty() && sWaiting.empty())
         SCREENMAN->SystemMessage("Stats saved");
     else
-        SCREENMAN->ReportFailedSaves(asFailed, ProfileManager::KEPT_UNTIL_SAVED);
+        SCREENMAN->ReportFailedSaves(asFailed, ProfileManager::KEPT_UNTIL_SAVED, sWaiting);
 }
 
 void ReloadTheme()
@@ -175,7 +176,8 @@ std::vector<CStdStr> SaveStatistics()
     for (PlayerNumber pn : ALL_PLAYERS)
     {
         const ProfileSlot slot = PlayerToProfileSlot(pn);
-        if (!PROFILEMAN->GetProfileDir(slot).empty() && !PROFILEMAN->SaveProfile(pn))
+        if (!PROFILEMAN->GetProfileDir(slot).empty() && !PROFILEMAN->SaveProfile(pn) &&
+            !PROFILEMAN->IsWaitingForCard(pn))
             asFailed.push_back(ProfileManager::GetStatsName(slot));
     }
     std::ranges::move(PROFILEMAN->SaveKeptProfiles(), std::back_inserter(asFailed));

@@ -123,7 +123,8 @@ void MemoryCardManager::DropCard(PlayerNumber pn)
     m_pDriver->Unmount(m_Card[pn], MEM_CARD_MOUNT_POINT[pn]);
     m_Card[pn].MakeBlank();
     Announce(pn, MEMORY_CARD_STATE_NO_CARD);
-    if (PROFILEMAN->ProfileWasLoadedFromMemoryCard(pn))
+    // A game under way goes on recording to the profile, whose stats then wait for their card.
+    if (PROFILEMAN->ProfileWasLoadedFromMemoryCard(pn) && !GAMESTATE->m_bPlayersLocked)
         PROFILEMAN->UnloadProfile(pn);
 }
 
@@ -158,6 +159,11 @@ MemoryCardState MemoryCardManager::GetCardState(PlayerNumber pn) const
     if (m_bTooLate[pn])
         return MEMORY_CARD_STATE_TOO_LATE;
     return m_Card[pn].FailedWriteTest() ? MEMORY_CARD_STATE_ERROR : MEMORY_CARD_STATE_READY;
+}
+
+bool MemoryCardManager::IsCardInPlace(PlayerNumber pn) const
+{
+    return !m_Card[pn].IsBlank() && m_pDriver->IsInPlace(m_Card[pn]);
 }
 
 CStdStr MemoryCardManager::GetName(PlayerNumber pn) const

@@ -30,6 +30,9 @@ public:
     CStdStr GetName(PlayerNumber pn) const;
     // Blank when the player has none.
     const UsbStorageDevice& GetCard(PlayerNumber pn) const { return m_Card[pn]; }
+    // Whether the player's card is in its drive at this moment, and not another card swapped in since the driver
+    // last looked. Asked while the driver is paused, just before reading or writing the card.
+    bool IsCardInPlace(PlayerNumber pn) const;
 
     // Locking mounts the enabled players' cards; unlocking forgives those that came too late.
     void LockCards(bool bLock);

@@ -185,6 +185,13 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
 
     UnloadProfile(pn);
     const CardAccess access(bIsMemCard);
+    // Another card may have taken its place since the driver last looked, and its profile would be saved onto this
+    // card's record.
+    if (bIsMemCard && !MEMCARDMAN->IsCardInPlace(pn))
+    {
+        LOG->Warn("Player %d's memory card is no longer in its drive; its profile is not loaded.", pn + 1);
+        return false;
+    }
     PlayerProfile loaded;
     loaded.sDir = sProfileDir;
     loaded.bFromMemoryCard = bIsMemCard;
@@ -242,8 +249,12 @@ void ProfileManager::UnloadProfile(PlayerNumber pn)
     PlayerProfile& player = m_Players[pn];
     if (!player.sDir.empty() && player.bUnsaved)
     {
-        LOG->Warn("Player %d's profile '%s' couldn't be saved; its stats are kept until they can be written.", pn + 1,
-                  player.sDir.c_str());
+        if (player.bWaitingForCard)
+            LOG->Warn("Player %d's profile '%s' waits for its memory card; its stats are kept until it is back.",
+                      pn + 1, player.sDir.c_str());
+        else
+            LOG->Warn("Player %d's profile '%s' couldn't be saved; its stats are kept until they can be written.",
+                      pn + 1, player.sDir.c_str());
         m_Kept.push_back(std::move(player));
     }
     player = {};
@@ -254,19 +265,53 @@ bool ProfileManager::SaveProfile(PlayerNumber pn)
     PlayerProfile& player = m_Players[pn];
     if (player.sDir.empty())
         return false;
+    if (TrySave(player, false) != KeptSave::WAITING)
+        return !player.bUnsaved;
+    LOG->Warn("Player %d's stats are not written: the memory card that they were read from is not in its drive. They "
+              "wait for that card.",
+              pn + 1);
+    return false;
+}
 
-    const CardAccess access(player.bFromMemoryCard);
-    return SaveTo(player, player.sDir);
+bool ProfileManager::IsWaitingForCard(PlayerNumber pn) const
+{
+    return !m_Players[pn].sDir.empty() && m_Players[pn].bWaitingForCard;
+}
+
+std::vector<CStdStr> ProfileManager::GetStatsWaitingForCards() const
+{
+    std::vector<CStdStr> asWaiting;
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        if (IsWaitingForCard(pn))
+            asWaiting.push_back(GetStatsOf(m_Players[pn].profile));
+    return asWaiting;
+}
+
+CStdStr ProfileManager::DescribeStatsWaitingForCards(const std::vector<CStdStr>& asWaiting)
+{
+    if (asWaiting.empty())
+        return "";
+    return JoinStrings(", ", asWaiting) + (asWaiting.size() == 1 ? " wait for their card" : " wait for their cards");
+}
+
+CStdStr ProfileManager::GetStatsOf(const Profile& profile)
+{
+    return profile.GetDisplayName() + "'s stats";
 }
 
 bool ProfileManager::SaveTo(PlayerProfile& player, const CStdStr& sDir)
 {
     player.bUnsaved = !player.profile.SaveAllToDir(sDir, PREFSMAN->m_bSignProfileData);
+    player.bWaitingForCard = false;
     if (!player.bUnsaved)
         player.sFolderGuid = player.profile.m_sGuid;
-    // Even a save that failed may have written the stats, before their signature.
+    // A save that failed may still have written the stats, before their signature. One cut short by a card that was
+    // pulled out leaves nothing to read, and the card as it was read.
     if (player.bFromMemoryCard)
-        player.sFolderStats = GetStatsDigest(sDir);
+    {
+        if (CStdStr sDigest = GetStatsDigest(sDir); !sDigest.empty() || !player.bUnsaved)
+            player.sFolderStats = std::move(sDigest);
+    }
     return !player.bUnsaved;
 }
 
@@ -284,7 +329,7 @@ std::vector<CStdStr> ProfileManager::SaveAllProfiles()
         asFailed.push_back(GetStatsName(PROFILE_SLOT_MACHINE));
     for (const PlayerNumber pn : HumanPlayers())
     {
-        if (IsUsingProfile(pn) && !SaveProfile(pn))
+        if (IsUsingProfile(pn) && !SaveProfile(pn) && !IsWaitingForCard(pn))
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
     std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
@@ -296,11 +341,11 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
     std::vector<CStdStr> asFailed;
     for (auto it = m_Kept.begin(); it != m_Kept.end();)
     {
-        switch (TrySaveKept(*it))
+        switch (TrySave(*it, true))
         {
         case KeptSave::WAITING: ++it; break;
         case KeptSave::FAILED:
-            asFailed.push_back(it->profile.GetDisplayName() + "'s stats");
+            asFailed.push_back(GetStatsOf(it->profile));
             ++it;
             break;
         case KeptSave::SAVED:
@@ -316,15 +361,25 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
     return asFailed;
 }
 
-ProfileManager::KeptSave ProfileManager::TrySaveKept(PlayerProfile& kept)
+// A card that is not as its profile last saw it is, to a profile still in play, another card in its place: the card
+// was with the game since the profile was read. Kept stats may meet their card after it was played elsewhere.
+ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKept)
 {
-    const CardAccess access(kept.bFromMemoryCard);
-    const CStdStr sDir = FindFolderOf(kept);
-    if (sDir.empty())
-        return KeptSave::WAITING;
-    if (CardMovedOn(kept, sDir))
+    const CardAccess access(player.bFromMemoryCard);
+    const CStdStr sDir = FindFolderOf(player, bKept);
+    const bool bMovedOn = !sDir.empty() && CardMovedOn(player, sDir);
+    if (bMovedOn && bKept)
         return KeptSave::OUTDATED;
-    return SaveTo(kept, sDir) ? KeptSave::SAVED : KeptSave::FAILED;
+    if (sDir.empty() || bMovedOn)
+    {
+        player.bUnsaved = player.bWaitingForCard = true;
+        return KeptSave::WAITING;
+    }
+    if (SaveTo(player, sDir))
+        return KeptSave::SAVED;
+    // The card was pulled out while it was written.
+    player.bWaitingForCard = player.bFromMemoryCard && FindFolderOf(player, false).empty();
+    return player.bWaitingForCard ? KeptSave::WAITING : KeptSave::FAILED;
 }
 
 // A card that was played and saved at another machine holds that progress, which the stats kept here lack: they
@@ -352,28 +407,31 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
         asFailed.push_back(GetStatsName(PROFILE_SLOT_MACHINE));
     for (const PlayerNumber pn : ALL_PLAYERS)
     {
-        if (m_Players[pn].bUnsaved && !SaveProfile(pn))
+        if (m_Players[pn].bUnsaved && !SaveProfile(pn) && !IsWaitingForCard(pn))
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
     std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
     return asFailed;
 }
 
-// A card's profile is saved only to the card it came from, wherever that is now mounted. Another card may come to
-// be mounted from the same place, and its profile's stats are then those of another.
-CStdStr ProfileManager::FindFolderOf(const PlayerProfile& kept) const
+// A card's profile is saved only to the card it came from, wherever that is now mounted, and only while that card is
+// in its drive. Another card may come to be mounted from the same place, and its profile's stats are then those of
+// another; so may another folder on the card while it was away, which the kept stats look for.
+CStdStr ProfileManager::FindFolderOf(const PlayerProfile& player, bool bKept) const
 {
-    if (!kept.bFromMemoryCard)
-        return kept.sDir;
+    if (!player.bFromMemoryCard)
+        return player.sDir;
     for (const PlayerNumber pn : ALL_PLAYERS)
     {
-        if (MEMCARDMAN->GetCardState(pn) != MEMORY_CARD_STATE_READY || !(MEMCARDMAN->GetCard(pn) == kept.card) ||
-            !FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]))
+        if (MEMCARDMAN->GetCardState(pn) != MEMORY_CARD_STATE_READY || !(MEMCARDMAN->GetCard(pn) == player.card) ||
+            !FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]) || !MEMCARDMAN->IsCardInPlace(pn))
             continue;
-        const CStdStr sDir = MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(kept.sDir);
+        const CStdStr sDir = MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(player.sDir);
+        if (!bKept)
+            return sDir;
         Profile onCard;
         onCard.LoadAllFromDir(sDir, PREFSMAN->m_bSignProfileData);
-        if (GetSavedGuid(sDir, onCard) == kept.sFolderGuid)
+        if (GetSavedGuid(sDir, onCard) == player.sFolderGuid)
             return sDir;
     }
     return "";

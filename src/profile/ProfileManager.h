@@ -53,10 +53,17 @@ public:
     void UnloadProfile(PlayerNumber pn);
 
     // False for a player without a profile, and with a warning when a file was not written; the old one then stays.
+    // A card's profile is written only onto the card that it was read from, and waits for that card while it is
+    // away or another card is in its place.
     bool SaveProfile(PlayerNumber pn);
+    // Whether the player's last save found the card away; not a failure of the save.
+    bool IsWaitingForCard(PlayerNumber pn) const;
+    // The players' stats that wait for their cards, such as "Ann's stats", and how the top line of the screen says so.
+    std::vector<CStdStr> GetStatsWaitingForCards() const;
+    static CStdStr DescribeStatsWaitingForCards(const std::vector<CStdStr>& asWaiting);
     bool SaveMachineProfile();
     // The machine's, then each human player's who uses one, then those kept. Gives the names of those that failed,
-    // for a message.
+    // for a message; stats that wait for their card are not among them.
     std::vector<CStdStr> SaveAllProfiles();
     // Tries again to save the profiles kept after a failed save, each where it came from: a card's only once that
     // card is back. The names of those that failed again, such as "Ann's stats".
@@ -101,10 +108,11 @@ private:
     {
         CStdStr sDir; // empty when the player uses no profile
         bool bFromMemoryCard = false;
-        UsbStorageDevice card; // the one that the folder is on
-        CStdStr sFolderGuid;   // of the stats in the folder when last read or written; empty when it had none
-        CStdStr sFolderStats;  // a digest of the card's stats file then, which another machine's save changes
-        bool bUnsaved = false; // the last save failed, so the profile holds more than its folder
+        UsbStorageDevice card;        // the one that the folder is on
+        CStdStr sFolderGuid;          // of the stats in the folder when last read or written; empty when it had none
+        CStdStr sFolderStats;         // a digest of the card's stats file then, which another machine's save changes
+        bool bUnsaved = false;        // the last save failed, so the profile holds more than its folder
+        bool bWaitingForCard = false; // the last save found its card away, or another card in its place
         Profile profile;
     };
 
@@ -119,10 +127,11 @@ private:
 
     static bool IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir);
     static bool CardMovedOn(const PlayerProfile& kept, const CStdStr& sDir);
+    static CStdStr GetStatsOf(const Profile& profile);
     static void GiveUpOutdated(const PlayerProfile& kept);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
-    KeptSave TrySaveKept(PlayerProfile& kept);
-    CStdStr FindFolderOf(const PlayerProfile& kept) const;
+    KeptSave TrySave(PlayerProfile& player, bool bKept);
+    CStdStr FindFolderOf(const PlayerProfile& player, bool bKept) const;
     std::optional<PlayerProfile> TakeKeptProfile(const PlayerProfile& loaded);
     std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);
     void PrepareScore(PlayerNumber pn, HighScore& hs) const;

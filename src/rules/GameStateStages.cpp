@@ -32,11 +32,14 @@ void CountPlay(Profile& profile, int iPlaySeconds)
     ++profile.m_iTotalPlays;
 }
 
-// Nobody asked for these saves, so the player hears of them only when one fails; the game goes on either way.
+// Nobody asked for these saves, so the player hears of them only when one fails or waits for a card; the game goes
+// on either way.
 std::vector<CStdStr> ReportFailedSaves(std::vector<CStdStr> asFailed)
 {
     if (SCREENMAN)
-        SCREENMAN->ReportFailedSaves(asFailed, ProfileManager::KEPT_UNTIL_SAVED);
+        SCREENMAN->ReportFailedSaves(
+            asFailed, ProfileManager::KEPT_UNTIL_SAVED,
+            ProfileManager::DescribeStatsWaitingForCards(PROFILEMAN->GetStatsWaitingForCards()));
     return asFailed;
 }
 } // namespace
@@ -218,6 +221,8 @@ std::vector<CStdStr> GameState::EndGame()
     if (!BOOKKEEPER->WriteToDisk())
         asFailed.push_back(Bookkeeper::COINS_NAME);
     std::ranges::move(PROFILEMAN->SaveAllProfiles(), std::back_inserter(asFailed));
+    // Said before the profiles go, and with them who is waiting.
+    ReportFailedSaves(asFailed);
     for (PlayerNumber pn : HumanPlayers())
     {
         if (PROFILEMAN->IsUsingProfile(pn))
@@ -227,5 +232,5 @@ std::vector<CStdStr> GameState::EndGame()
     SONGMAN->FreeAllLoadedFromProfiles();
 
     m_GameStartTime.SetZero();
-    return ReportFailedSaves(std::move(asFailed));
+    return asFailed;
 }

@@ -403,10 +403,16 @@ void ScreenManager::ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote)
     SystemMessage("Couldn't save " + sWhat + " (see log.txt)" + (sNote.empty() ? "" : "; " + sNote));
 }
 
-void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote)
+void ScreenManager::ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote, const CStdStr& sAlso)
 {
-    if (!asWhat.empty())
-        ReportFailedSave(JoinStrings(", ", asWhat), sNote);
+    if (asWhat.empty())
+    {
+        if (!sAlso.empty())
+            SystemMessage(sAlso);
+        return;
+    }
+    const CStdStr sAfter = sNote.empty() || sAlso.empty() ? sNote + sAlso : sNote + ". " + sAlso;
+    ReportFailedSave(JoinStrings(", ", asWhat), sAfter);
 }
 
 void ScreenManager::SystemMessageStatic(const CStdStr& sText)

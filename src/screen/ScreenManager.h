@@ -83,8 +83,9 @@ public:
     float GetSystemMessageY() const;
     // Says, with the invalid sound, that what the text names was not saved, followed by the note.
     void ReportFailedSave(const CStdStr& sWhat, const CStdStr& sNote = "");
-    // The same for a list of names; nothing when it is empty.
-    void ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote = "");
+    // The same for a list of names, then what else is to be said, such as what was not saved because it waits for
+    // something; that alone, without the invalid sound, when nothing failed.
+    void ReportFailedSaves(const std::vector<CStdStr>& asWhat, const CStdStr& sNote = "", const CStdStr& sAlso = "");
     void RefreshCreditsText();
     void ReloadSystemLayerFonts();
     void ThemeChanged();

@@ -32,11 +32,35 @@ TEST(Drives, OnlyMountedSticksAndCardsAreRemovable)
 28 20 8:65 / /media/pulled rw - vfat /dev/sde1 rw
 )");
 
-    const std::vector<Drive> expected = {{"/", false},
-                                         {"/boot/", false},
-                                         {"/home/", false},
-                                         {"/media/MY STICK/", true},
-                                         {"/media/whole/", true},
-                                         {"/media/cdrom/", false}};
-    EXPECT_EQ(ListMountedDrives(root.GetPath("mountinfo"), root.GetPath("sys")), expected);
+    root.Link("uuid/1234-ABCD", "../../sdc1");
+    root.Link("uuid/0f6c2a3e-77aa-4b1e-9d3c-5b1f0e2d9c11", "../../sda1");
+    root.Link("uuid/5678-EF01", "../../sde1");
+
+    const std::vector<Drive> expected = {{"/", false, "uuid 0f6c2a3e-77aa-4b1e-9d3c-5b1f0e2d9c11"},
+                                         {"/boot/", false, ""},
+                                         {"/home/", false, ""},
+                                         {"/media/MY STICK/", true, "uuid 1234-ABCD"},
+                                         {"/media/whole/", true, ""},
+                                         {"/media/cdrom/", false, ""}};
+    EXPECT_EQ(ListMountedDrives(root.GetPath("mountinfo"), root.GetPath("sys"), root.GetPath("uuid")), expected);
+}
+
+// A card pulled out and put back is the same card; another put in its place is not, though it takes its name.
+TEST(Drives, AFolderOfDrivesTellsAFolderPutBackFromAnotherInItsPlace)
+{
+    GameRoot root;
+    setenv(DRIVES_FOLDER_VARIABLE, root.GetPath("drives").c_str(), 1);
+    std::filesystem::create_directories(root.GetPath("drives/card"));
+    std::filesystem::create_directories(root.GetPath("other"));
+    const auto Identity = [] { return ListDrives().at(0).sIdentity; };
+    const std::string sCard = Identity();
+    EXPECT_FALSE(sCard.empty());
+
+    std::filesystem::rename(root.GetPath("drives/card"), root.GetPath("card"));
+    std::filesystem::rename(root.GetPath("other"), root.GetPath("drives/card"));
+    EXPECT_NE(Identity(), sCard);
+    std::filesystem::rename(root.GetPath("drives/card"), root.GetPath("other"));
+    std::filesystem::rename(root.GetPath("card"), root.GetPath("drives/card"));
+    EXPECT_EQ(Identity(), sCard);
+    unsetenv(DRIVES_FOLDER_VARIABLE);
 }

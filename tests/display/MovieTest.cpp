@@ -15,12 +15,22 @@ namespace
 constexpr int NUM_PICTURES = 8;
 constexpr float PICTURE_SECONDS = 0.2f;
 constexpr int RED_PER_PICTURE = 32;
-constexpr float TIME_LIMIT = 20;
+// Far above what any load holds a picture back by: only a fault waits this long.
+constexpr float TIME_LIMIT = 60;
+// A step of the clock lands this far past a picture's time, so that rounding can't decide whether it is due. The step
+// that ends a loop lands half as far: a movie may start the next loop from there.
+constexpr float PAST_DUE_SECONDS = 0.02f;
+// The frames over which a movie whose clock stands still must show nothing new.
+constexpr int STANDSTILL_FRAMES = 5;
 
 class MovieTest : public testing::Test
 {
 protected:
-    explicit MovieTest(TestDisplay::Renderer renderer = TestDisplay::OPENGL) : m_Display(renderer) {}
+    explicit MovieTest(TestDisplay::Renderer renderer = TestDisplay::OPENGL) : m_Display(renderer)
+    {
+        MovieTexture::SetClock([this] { return m_iClock.load(); });
+    }
+    ~MovieTest() override { MovieTexture::SetClock({}); }
 
     // The top half tells the picture's number by its red, and the bottom half is blue.
     void MakeMovie(const std::string& sName, const std::string& sOptions = "-c:v mpeg4 -q:v 2 -bf 2")
@@ -69,21 +79,79 @@ protected:
         return false;
     }
 
-    // One picture may be on its way already.
-    void ExpectStandstill()
+    // The movies play by this clock, which stands still until the test moves it on, so what they show depends on it
+    // alone and not on how busy the machine is.
+    void StepClock(float fSeconds) { m_iClock += std::llround(double(fSeconds) * 1e6); }
+    float GetClockSeconds() const { return float(double(m_iClock) / 1e6); }
+
+    void SetRate(float fRate)
     {
-        SleepMicroseconds(100'000);
-        const int iPicture = GetPictureOnScreen();
-        for (const CoreTimer start; start.SecondsSince() < 3 * PICTURE_SECONDS; SleepMicroseconds(20'000))
-            ASSERT_EQ(GetPictureOnScreen(), iPicture);
+        m_pMovie->SetPlaybackRate(fRate);
+        m_fRate = fRate;
     }
 
+    // Moves the clock on until the movie under test, at the rate set last, has played so far since it was loaded.
+    void PlayTo(float fMovieSeconds)
+    {
+        StepClock((fMovieSeconds - m_fMovieSeconds) / m_fRate);
+        m_fMovieSeconds = fMovieSeconds;
+    }
+
+    // Counted as GetPictureOnScreen counts, from a movie at rate 1 loaded with the one under test.
+    int GetBesideDue() const { return m_pBeside ? static_cast<int>(GetClockSeconds() / PICTURE_SECONDS) : 0; }
+
+    // Waits until the movie has shown the pictures up to the count, and the one beside it those that its clock has
+    // made due. As soon as either shows more, that is a fault: no later picture is due while the clock stands still.
+    testing::AssertionResult WaitForCount(int iCount)
+    {
+        const int iBeside = GetBesideDue();
+        for (const CoreTimer start; start.SecondsSince() < TIME_LIMIT; SleepMicroseconds(2000))
+        {
+            GetPictureOnScreen();
+            if (m_iPictures > iCount || m_iBesidePictures > iBeside)
+                break;
+            if (m_iPictures == iCount && m_iBesidePictures == iBeside)
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << m_iPictures << " pictures shown, " << m_iBesidePictures << " beside, at " << GetClockSeconds()
+               << " s, where " << iCount << " and " << iBeside << " are due";
+    }
+
+    // Nothing new comes while the clock stands still.
+    void ExpectStandstill()
+    {
+        const int iPictures = m_iPictures, iBeside = m_iBesidePictures;
+        for (int i = 0; i < STANDSTILL_FRAMES; ++i, SleepMicroseconds(10'000))
+        {
+            GetPictureOnScreen();
+            ASSERT_EQ(m_iPictures, iPictures) << "at " << GetClockSeconds() << " s";
+            ASSERT_EQ(m_iBesidePictures, iBeside) << "at " << GetClockSeconds() << " s";
+        }
+    }
+
+    // Half way to each picture the one before still stands, and just past its time it has come.
+    void PlayThrough(int iCount)
+    {
+        for (int i = m_iPictures + 1; i <= iCount; ++i)
+        {
+            PlayTo((float(i) - 0.5f) * PICTURE_SECONDS);
+            ASSERT_NO_FATAL_FAILURE(ExpectStandstill()) << "before picture " << i;
+            const bool bLoops = i % NUM_PICTURES == 0;
+            PlayTo(float(i) * PICTURE_SECONDS + (bLoops ? PAST_DUE_SECONDS / 2 : PAST_DUE_SECONDS));
+            ASSERT_TRUE(WaitForCount(i));
+        }
+    }
+
+    std::atomic<uint64_t> m_iClock = 0; // microseconds; outlives the movies
     GameRoot m_Root;
     TestDisplay m_Display;
     MovieTexture* m_pMovie = nullptr;
     MovieTexture* m_pBeside = nullptr;
     int m_iPictures = 0;
     int m_iBesidePictures = 0;
+    float m_fRate = 1;
+    float m_fMovieSeconds = 0;
 };
 
 struct Player
@@ -121,57 +189,43 @@ INSTANTIATE_TEST_SUITE_P(, PlaybackTest, testing::ValuesIn(PLAYERS),
 
 TEST_P(PlaybackTest, ShowsEveryPictureInItsTimeAndLoops)
 {
-    const CoreTimer start;
     Load("clip.avi");
     EXPECT_EQ(GetPictureOnScreen(), 0);
     EXPECT_THAT(m_Display.GetPixel(98, 50), IsColor(0, 0, 255, 12));
 
-    for (int i = 1; i <= NUM_PICTURES + 1; ++i)
-    {
-        ASSERT_TRUE(WaitForPicture(i % NUM_PICTURES)) << i;
-        EXPECT_GE(start.SecondsSince(), i * PICTURE_SECONDS) << i;
-    }
+    // Through the loop, whose rewind keeps the last picture for its own time, and on to the second picture again.
+    PlayThrough(NUM_PICTURES + 1);
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 
 TEST_P(PlaybackTest, ObeysItsRateAndPauses)
 {
     Load("clip.avi");
-    m_pMovie->SetPlaybackRate(0.25f);
-    const CoreTimer start;
-    ASSERT_TRUE(WaitForPicture(2));
-    EXPECT_GE(start.SecondsSince(), 4 * PICTURE_SECONDS);
+    SetRate(0.25f);
+    PlayThrough(2);
 
-    m_pMovie->SetPlaybackRate(0);
-    ExpectStandstill();
-    m_pMovie->SetPlaybackRate(1);
+    // Either holds the picture however long the clock runs, and the time spent so counts for nothing.
+    SetRate(0);
+    StepClock(NUM_PICTURES * PICTURE_SECONDS);
+    ASSERT_NO_FATAL_FAILURE(ExpectStandstill()) << "at rate 0";
     m_pMovie->Pause();
-    ExpectStandstill();
+    SetRate(1);
+    StepClock(NUM_PICTURES * PICTURE_SECONDS);
+    ASSERT_NO_FATAL_FAILURE(ExpectStandstill()) << "paused";
     m_pMovie->Play();
-    EXPECT_TRUE(WaitForPicture(4));
+    PlayThrough(4);
 }
 
 TEST_P(PlaybackTest, FastRateRunsThroughTheLoop)
 {
-    constexpr float RATE = 4;
     Load("clip.avi");
-    // The same movie at rate 1, from the folder under the package, is shown in the same frames.
+    // The same movie at rate 1, from the folder under the package, is shown in the same frames, and has come a
+    // quarter as far at every step.
     m_pBeside = static_cast<MovieTexture*>(TEXTUREMAN->LoadTexture(CoreTextureID("in/clip.avi")));
-    m_pMovie->SetPlaybackRate(RATE);
-    const CoreTimer start;
-    GetPictureOnScreen();
-    const int iFrom = m_iPictures;
-    const int iBesideFrom = m_iBesidePictures;
-    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
-    ASSERT_TRUE(WaitForPicture(0));
-    ASSERT_TRUE(WaitForPicture(NUM_PICTURES / 2));
-
+    SetRate(4);
     // Once through, the rewind, which keeps the last picture for its own time, and half way again.
-    const float fMovieSeconds = (NUM_PICTURES + 1 + NUM_PICTURES / 2) * PICTURE_SECONDS;
-    EXPECT_GE(start.SecondsSince(), (fMovieSeconds - PICTURE_SECONDS) / RATE);
-    // Meanwhile the one at rate 1 has come clearly less far. A busy machine holds the fast one back the more, so the
-    // margin is wide; one that played at rate 1 would have come as far.
-    EXPECT_LT(4 * (m_iBesidePictures - iBesideFrom), 3 * (m_iPictures - iFrom));
+    PlayThrough(NUM_PICTURES + NUM_PICTURES / 2);
+    EXPECT_EQ(m_iBesidePictures, (NUM_PICTURES + NUM_PICTURES / 2) / 4);
     EXPECT_EQ(m_Root.GetWarnings(), "");
 }
 
@@ -181,8 +235,9 @@ TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
     ID.iMaxSize = 32;
     Load(ID);
     m_pMovie->SetLooping(false);
-    ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
-    ExpectStandstill();
+    PlayThrough(NUM_PICTURES - 1);
+    StepClock(NUM_PICTURES * PICTURE_SECONDS);
+    ASSERT_NO_FATAL_FAILURE(ExpectStandstill()) << "after the end";
 
     DISPLAY->SetVideoMode({.bpp = 32});
     TEXTUREMAN->m_Prefs.m_iMovieColorDepth = 32;
@@ -190,7 +245,9 @@ TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
     EXPECT_TRUE(WaitForPicture(NUM_PICTURES - 1));
     EXPECT_THAT(m_Display.GetPixel(50, 50), IsColor(0, 0, 255, 12)) << "scaled to the limit, not cropped";
 
+    // Some drivers show the first picture at once, and others keep the last one for its time first.
     m_pMovie->SetPosition(0);
+    StepClock(2.25f * PICTURE_SECONDS);
     EXPECT_TRUE(WaitForPicture(1));
 }
 
@@ -199,6 +256,7 @@ TEST_F(MovieTest, MovieThatStartsLatePlaysAtOnceIn32Bits)
     TEXTUREMAN->m_Prefs.m_iMovieColorDepth = 32;
     MakeMovie("late.mpg", "-r 25 -q:v 2 -bf 2 -output_ts_offset 600");
     Load("late.mpg");
+    StepClock(3 * PICTURE_SECONDS + PAST_DUE_SECONDS);
     EXPECT_TRUE(WaitForPicture(3));
     EXPECT_THAT(m_Display.GetPixel(98, 50), IsColor(0, 0, 255, 6));
 }
@@ -212,7 +270,9 @@ TEST_F(MovieTest, DamagedPacketIsPassedOverAndALostFileStopsTheMovie)
 
     Load("clip.avi");
     m_Root.Run("rm clip.avi");
+    PlayTo((NUM_PICTURES - 1) * PICTURE_SECONDS + PAST_DUE_SECONDS);
     ASSERT_TRUE(WaitForPicture(NUM_PICTURES - 1));
+    StepClock(NUM_PICTURES * PICTURE_SECONDS);
     ExpectStandstill();
     EXPECT_THAT(m_Root.GetWarnings(), testing::AllOf(HasSubstr("avcodec_decode_video"), HasSubstr("Couldn't rewind")));
 }

@@ -1,5 +1,6 @@
 """Memory cards, with folders for drives."""
 import subprocess
+from xml.etree import ElementTree
 
 import pytest
 
@@ -60,12 +61,16 @@ def test_a_card_whose_profile_folder_leads_off_it_is_refused_and_a_game_writes_n
     assert f'The profile folder "Torvell 2" of the memory card {stick}/ leads off the card' in "".join(game.warnings())
 
 
-def play_a_game(game, song):
-    """One stage with a profile on the card, from the title menu and back."""
+def play_a_game(game, song, on_results=lambda: None):
+    """One stage with a profile on the card, from the title menu and back. `on_results` runs on the results screen."""
     game.press("Return")
     pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
     song.play(game)
-    pass_through(game, "ScreenEvaluationStage", "ScreenNameEntryTraditional")
+    game.wait_for_screen("ScreenEvaluationStage")
+    on_results()
+    game.press("Return")
+    game.wait_for_screen("ScreenNameEntryTraditional")
+    game.press("Return")
     game.press("Left", "Return")
     # The ending takes any key for a way to the title, even one still held over from the name entry.
     if game.wait_for_log(r"Screen (ScreenEnding|ScreenTitleMenu) is ready")[1] == "ScreenEnding":
@@ -127,3 +132,91 @@ def test_stats_kept_after_a_failed_save_leave_what_another_machine_saved_on_the_
     assert "<TotalPlays>7<" in stats.read_text()
     assert "<NumToasties>5<" in stats.read_text()
     assert "Ann's card has newer stats from another machine: the game kept here couldn't be written to it" in game.log()
+
+
+# Long enough a run of perfect steps for the bonus.
+TOASTY = ["1111"] * 64
+
+
+def make_card(folder, name):
+    (folder / "Torvell 2").mkdir(parents=True)
+    (folder / "Torvell 2/Editable.ini").write_text(f"[Editable]\nDisplayName={name}\n")
+
+
+def start_with_card(game, drives, card):
+    """Puts the card in once the game has started, and waits for it."""
+    drives.mkdir()
+    game.start_on_title_menu("--metric=ScreenEvaluationStage::EndScreen=ScreenNameEntryTraditional",
+                             env=dict(TORVELL_DRIVES=str(drives)), MemoryCards=1, NumArcadeStages=1, **LENIENT)
+    card.rename(drives / "stick")
+    game.wait_for_log("Memory card of Player 1: ready")
+
+
+@pytest.mark.parametrize("gone", ["card", "profile folder"])
+def test_a_game_whose_card_went_before_its_save_is_written_when_the_card_is_back(game, tmp_path, gone):
+    empty_library(game)
+    song = Song(game, "Run", TOASTY, bpm=240, rows_per_beat=2)
+    drives, away = tmp_path / "drives", tmp_path / "away"
+    make_card(tmp_path / "ann", "Ann")
+    stats = drives / "stick/Torvell 2/Stats.xml"
+    start_with_card(game, drives, tmp_path / "ann")
+    play_a_game(game, song)
+    wait_until(lambda: stats.exists() and "<TotalPlays>1<" in stats.read_text(), "the first save")
+
+    def take_away():
+        if gone == "card":
+            (drives / "stick").rename(away)
+            game.wait_for_log("Memory card of Player 1: none")
+        else:
+            (drives / "stick/Torvell 2").rename(away)
+
+    play_a_game(game, song, on_results=take_away)
+    assert "Ann's stats wait for their card" in game.log()
+    before = (away / "Torvell 2/Stats.xml" if gone == "card" else away / "Stats.xml").read_text()
+    assert "<TotalPlays>1<" in before and "<NumToasties>1<" in before
+
+    if gone == "card":
+        away.rename(drives / "stick")
+        game.wait_for_log("Memory card of Player 1: ready")
+    else:
+        away.rename(drives / "stick/Torvell 2")
+    play_a_game(game, song)
+    game.quit()
+    after = stats.read_text()
+    assert "<TotalPlays>3<" in after
+    assert "<NumToasties>3<" in after
+    records = ElementTree.fromstring(after)
+    assert len(records.findall("SongScores//HighScoreList/HighScore")) == 3
+    assert len(records.findall("RecentSongScores/*")) == 3
+    assert "saved elsewhere" not in game.log()
+    assert "Couldn't save" not in game.log()
+
+
+def test_a_card_swapped_for_another_within_one_look_of_the_driver_gets_none_of_its_stats(game, tmp_path):
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives = tmp_path / "drives"
+    make_card(tmp_path / "ann", "Ann")
+    make_card(tmp_path / "bob", "Bob")
+    bob_before = list_with_times(tmp_path / "bob/Torvell 2")
+    start_with_card(game, drives, tmp_path / "ann")
+
+    def swap():
+        (drives / "stick").rename(tmp_path / "ann")
+        (tmp_path / "bob").rename(drives / "stick")
+
+    play_a_game(game, song, on_results=swap)
+    assert "Ann's stats wait for their card" in game.log()
+    assert (drives / "stick/Torvell 2/Editable.ini").read_text() == "[Editable]\nDisplayName=Bob\n"
+    assert not (drives / "stick/Torvell 2/Stats.xml").exists()
+
+    (drives / "stick").rename(tmp_path / "bob")
+    (tmp_path / "ann").rename(drives / "stick")
+    wait_until(lambda: game.log().count("Memory card of Player 1: ready") == 2, "Ann's card again")
+    play_a_game(game, song)
+    game.quit()
+    assert list_with_times(tmp_path / "bob/Torvell 2") == bob_before
+    ann = (drives / "stick/Torvell 2/Stats.xml").read_text()
+    assert "<TotalPlays>2<" in ann and "<DisplayName>Ann<" in ann
+    assert "DisplayName=Ann" in (drives / "stick/Torvell 2/Editable.ini").read_text()
+    assert not list((drives / "stick/Torvell 2").glob("Rejected*"))

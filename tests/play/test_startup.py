@@ -4,9 +4,13 @@ import io
 import random
 import re
 import shutil
+import signal
 import socket
+import struct
 import threading
+import time
 import zipfile
+from pathlib import Path
 
 import pytest
 
@@ -20,14 +24,12 @@ def scrambled(data):
     return bytes(byte ^ table[i % len(table)] for i, byte in enumerate(data))
 
 
-class TurningAwayDisplay(contextlib.AbstractContextManager):
-    """An X display on the loopback address that closes its first connections and passes the rest to a real one, as
-    a desktop too busy to answer does now and then."""
+class LoopbackDisplay(contextlib.AbstractContextManager):
+    """An X display on the loopback address, in front of a real one, that does with each connection what `take` says."""
 
-    def __init__(self, desktop, refusals):
+    def __init__(self, desktop):
         self.target = f"/tmp/.X11-unix/X{desktop.name.lstrip(':')}"
-        self.refusals = refusals
-        self.turned_away = 0
+        self.taken = 0
         self.sockets = []
         self.listener = socket.socket()
         for number in range(100, 300):
@@ -44,15 +46,16 @@ class TurningAwayDisplay(contextlib.AbstractContextManager):
                 client, _ = self.listener.accept()
             except OSError:
                 return
-            if self.turned_away < self.refusals:
-                self.turned_away += 1
-                client.close()
-                continue
-            server = socket.socket(socket.AF_UNIX)
-            server.connect(self.target)
-            self.sockets += [client, server]
-            for source, sink in ((client, server), (server, client)):
-                threading.Thread(target=self.pass_on, args=(source, sink), daemon=True).start()
+            self.sockets.append(client)
+            self.take(client)
+            self.taken += 1
+
+    def pass_to_desktop(self, client, server_to_client=None):
+        server = socket.socket(socket.AF_UNIX)
+        server.connect(self.target)
+        self.sockets.append(server)
+        for source, sink, passing in ((client, server, self.pass_on), (server, client, server_to_client or self.pass_on)):
+            threading.Thread(target=passing, args=(source, sink), daemon=True).start()
 
     @staticmethod
     def pass_on(source, sink):
@@ -66,6 +69,52 @@ class TurningAwayDisplay(contextlib.AbstractContextManager):
             with contextlib.suppress(OSError):
                 each.shutdown(socket.SHUT_RDWR)
             each.close()
+
+
+class TurningAwayDisplay(LoopbackDisplay):
+    """Closes its first connections and passes the rest on, as a desktop too busy to answer does now and then."""
+
+    def __init__(self, desktop, refusals):
+        self.refusals = refusals
+        self.turned_away = 0
+        super().__init__(desktop)
+
+    def take(self, client):
+        if self.turned_away < self.refusals:
+            self.turned_away += 1
+            client.close()
+        else:
+            self.pass_to_desktop(client)
+
+
+class SilentDisplay(LoopbackDisplay):
+    """Takes each connection and never answers."""
+
+    def take(self, client):
+        pass
+
+
+class DroppingDisplay(LoopbackDisplay):
+    """Passes the server's greeting on, and then drops the connection."""
+
+    def take(self, client):
+        self.pass_to_desktop(client, self.greet_and_drop)
+
+    @staticmethod
+    def greet_and_drop(server, client):
+        def receive(count):
+            data = b""
+            while len(data) < count and (more := server.recv(count - len(data))):
+                data += more
+            return data
+
+        with contextlib.suppress(OSError):
+            head = receive(8)
+            # Its length, in words of four bytes after the head, is in the order of the client's machine.
+            client.sendall(head + receive(4 * struct.unpack_from("=H", head, 6)[0]))
+        for each in (client, server):
+            with contextlib.suppress(OSError):
+                each.shutdown(socket.SHUT_RDWR)
 
 
 def package(game, songs, damaged=None):
@@ -240,20 +289,156 @@ def test_a_damaged_cache_file_gives_way_to_the_songs_own_file(game):
                for warning in game.warnings())
 
 
-def test_being_told_to_end_while_loading_is_not_forgotten(game):
-    game.start()
+@contextlib.contextmanager
+def held(game):
+    """The program stopped, so that what is sent meanwhile meets it where it was."""
+    game.process.send_signal(signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        game.process.send_signal(signal.SIGCONT)
+
+
+def blocks_end_signals(game):
+    """True once the program has blocked SIGTERM for a thread of its own, which it does before its log opens."""
+    with contextlib.suppress(FileNotFoundError):
+        status = (Path("/proc") / str(game.process.pid) / "status").read_text()
+        return int(re.search(r"SigBlk:\s*([0-9a-f]+)", status)[1], 16) >> (signal.SIGTERM - 1) & 1
+
+
+def first_connection(display):
+    wait_until(lambda: display.taken > 0, "the game's first connection")
+
+
+# Where the start is, what shows it there, and what the log then says of the stop.
+START_MOMENTS = {
+    "before the log": (None, 1, lambda game, _: wait_until(lambda: blocks_end_signals(game), "the signals blocked"),
+                       r"Told to end by (\w+)"),
+    "loading songs": (None, 1, lambda game, _: game.wait_for_log("Starting thread: Song reader"),
+                      r"Told to end by (\w+) while \w+"),
+    "retrying video": (lambda desktop: TurningAwayDisplay(desktop, refusals=float("inf")), 0,
+                       lambda game, _: game.wait_for_log("Video driver x11 didn't start on retry 1"),
+                       r"Told to end by (\w+) while opening the window"),
+    "silent display, loading window": (SilentDisplay, 1, lambda _, display: first_connection(display),
+                                       r"The start is held up while opening the loading window and doesn't stop"),
+    "silent display, window": (SilentDisplay, 0, lambda _, display: first_connection(display),
+                               r"The start is held up while opening the window and doesn't stop"),
+    "opening the window": (None, 0, lambda game, _: game.wait_for_log("Video renderers: "),
+                           r"Told to end by (\w+) while opening the window"),
+    "first screen": (None, 1, lambda game, _: game.wait_for_log("Loading screen ScreenLogo"), r"Told to end by (\w+)"),
+}
+
+
+@pytest.mark.parametrize("sent", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
+@pytest.mark.parametrize("moment", START_MOMENTS)
+def test_a_signal_at_any_moment_of_the_start_ends_the_game_and_says_so(game, moment, sent):
+    make_display, splash, reach, told = START_MOMENTS[moment]
+    with make_display(game.desktop) if make_display else contextlib.nullcontext() as display:
+        game.start(env=dict(DISPLAY=display.name) if display else {}, ShowLoadingWindow=splash)
+        reach(game, display)
+        with held(game):
+            game.process.send_signal(sent)
+        assert game.wait_for_exit() == 0, game.last_words()
+
+    log = game.log()
+    assert f"Told to end by {sent.name}" in log and re.search(told, log), game.last_words()
+    assert "Error: " not in game.read("output.txt") and not game.read("crashinfo.txt")
+    # The retries stop at the next look, not when they run out.
+    after = log[log.index("Told to end by"):]
+    assert len(re.findall("didn't start on retry", after)) <= 1, after
+
+
+def test_told_to_end_twice_while_held_up_the_game_ends_once(game):
+    with SilentDisplay(game.desktop) as silent:
+        game.start(env=dict(DISPLAY=silent.name))
+        first_connection(silent)
+        game.process.send_signal(signal.SIGTERM)
+        game.wait_for_log("Told to end by SIGTERM while opening the loading window")
+        game.process.send_signal(signal.SIGINT)
+        assert game.wait_for_exit() == 0
+    assert "Told to end by SIGINT again; the game is ending already" in game.log()
+    assert game.log().count("The start is held up while") == 1 and not game.read("crashinfo.txt")
+
+
+def test_told_to_end_at_the_title_and_again_while_it_saves_the_game_keeps_what_quitting_keeps(game):
+    game.start(CoinMode=1)
+    game.wait_for_screen("ScreenLogo")
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+    game.process.send_signal(signal.SIGTERM)
+    game.wait_for_log("Told to end by SIGTERM")
+    game.process.send_signal(signal.SIGINT)
+    assert game.wait_for_exit() == 0, game.last_words()
+
+    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 1
+    assert game.preference("FirstRun") == "0"
+    assert list(game.folder.rglob("new.*.new")) == [] and not game.read("crashinfo.txt")
+
+
+def lost_display_line(name):
+    return f'Lost the X display "{name}": the X server closed the game\'s connection. The game ends.'
+
+
+def reach_the_title_with_a_coin(game, **preferences):
+    game.start(CoinMode=1, errors="errors.txt", **preferences)
+    game.wait_for_screen("ScreenLogo")
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+
+
+def reach_a_song(game):
+    song = Song(game, "Long", ["1000", "0100"] * 20)
+    start_stage(game, song, errors="errors.txt")
+    song.wait_for_music(game)
+
+
+def reach_the_loading_window(game):
+    game.start(errors="errors.txt")
     game.wait_for_log("Loading window: sdl")
-    game.process.terminate()
-    game.wait_for_exit()
 
 
-def test_a_fatal_error_is_shown_and_gives_a_failing_status(game):
+@pytest.mark.parametrize("reach, coins", [
+    (reach_the_title_with_a_coin, 1),
+    (lambda game: reach_the_title_with_a_coin(game, ThreadedInput=0), 1),
+    (reach_a_song, 0),
+    (reach_the_loading_window, 0),
+], ids=["title", "title, unthreaded input", "song", "loading window"])
+def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game, reach, coins):
+    reach(game)
+    with held(game):
+        game.desktop.process.kill()
+        game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    line = lost_display_line(game.desktop.name)
+    assert line in game.read("errors.txt") and line in game.warnings(), game.last_words()
+    assert not game.read("crashinfo.txt")
+    if reach is not reach_the_loading_window:
+        assert game.preference("FirstRun") == "0"
+        assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == coins
+
+
+@pytest.mark.parametrize("splash", [0, 1])
+def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_happened(game, splash):
+    with DroppingDisplay(game.desktop) as dropping:
+        game.start(env=dict(DISPLAY=dropping.name), errors="errors.txt", ShowLoadingWindow=splash)
+        assert game.wait_for_exit() == 1, game.last_words()
+    line = lost_display_line(dropping.name)
+    assert line in game.read("errors.txt") and line in game.warnings(), game.last_words()
+    assert not game.read("crashinfo.txt")
+
+
+@pytest.mark.parametrize("closed_by", ["Return", "SIGTERM"])
+def test_a_fatal_error_is_shown_and_gives_a_failing_status(game, closed_by):
     shutil.rmtree(game.folder / "NoteSkins/dance")
     game.start()
     wait_until(lambda: 'Error: Default note skin for "dance" missing' in game.read("output.txt"), "the error")
     dialog = wait_until(lambda: game.desktop.windows_titled("Torvell Error"), "its dialog")
-    game.desktop.focus(dialog[0])
-    wait_until(lambda: game.press("Return") or game.process.poll() is not None, "the dialog to close")
+    if closed_by == "SIGTERM":
+        game.process.terminate()
+    else:
+        game.desktop.focus(dialog[0])
+        wait_until(lambda: game.press("Return") or game.process.poll() is not None, "the dialog to close")
     assert game.wait_for_exit() == 1
 
 

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -63,12 +64,17 @@ struct MemoryCardTest : testing::Test
 
     static bool Reaches(PlayerNumber pn, MemoryCardState state, std::chrono::milliseconds patience = 10s)
     {
-        for (; patience > 0ms && MEMCARDMAN->GetCardState(pn) != state; patience -= 10ms)
+        return Sees([&] { return MEMCARDMAN->GetCardState(pn) == state; }, patience);
+    }
+
+    static bool Sees(const std::function<bool()>& Happened, std::chrono::milliseconds patience = 10s)
+    {
+        for (; patience > 0ms && !Happened(); patience -= 10ms)
         {
             std::this_thread::sleep_for(10ms);
             MEMCARDMAN->Update(0.01f);
         }
-        return MEMCARDMAN->GetCardState(pn) == state;
+        return Happened();
     }
 
     GameRoot root;
@@ -97,7 +103,8 @@ TEST_F(MemoryCardTest, ACardCarriesAProfileThroughAGame)
     MEMCARDMAN->FlushAndReset();
     Pull("a");
     ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
-    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+    // The rest of the game is still to be recorded for the card.
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
     EXPECT_THAT(root.ReadFile("a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
     EXPECT_EQ(root.ReadFile("a/temp"), "the player's own");
     EXPECT_EQ(root.Run("ls a").sOutput, "Torvell 2\ntemp\n");
@@ -273,4 +280,115 @@ TEST_F(MemoryCardTest, KeptStatsNeverOverwriteWhatAnotherMachineSavedToTheirCard
         ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
         std::filesystem::remove_all(root.GetPath("a"));
     }
+}
+
+// Whether the card manager has seen the card go, or the save comes first, or only the card's profile folder has
+// gone: the game is kept, and written when the card is back as it was read.
+TEST_F(MemoryCardTest, AGameWhoseCardWentBeforeItsSaveIsWrittenWhenTheCardIsBack)
+{
+    enum Way
+    {
+        SEEN_TO_GO,
+        GONE_UNSEEN,
+        FOLDER_GONE
+    };
+    for (const Way way : {SEEN_TO_GO, GONE_UNSEEN, FOLDER_GONE})
+    {
+        SCOPED_TRACE(way);
+        StartAGameWith("Ann");
+        ++PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays;
+        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+        PROFILEMAN->UnloadProfile(PLAYER_1);
+        GAMESTATE->Reset();
+        TestGame::Start();
+        GAMESTATE->PlayersFinalized();
+
+        if (way == FOLDER_GONE)
+        {
+            std::filesystem::rename(root.GetPath("drives/a/Torvell 2"), root.GetPath("drives/a/away"));
+            root.WriteFile("drives/a/Torvell 2", "");
+        }
+        else
+            Pull("a");
+        if (way == SEEN_TO_GO)
+        {
+            ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        }
+        // The rest of the game goes on being recorded.
+        ASSERT_NE(PROFILEMAN->GetProfile(PLAYER_1), nullptr);
+        PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+        ++PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays;
+        EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+        EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::ElementsAre("Ann's stats"));
+        PROFILEMAN->UnloadProfile(PLAYER_1);
+
+        GAMESTATE->Reset();
+        TestGame::Start();
+        if (way == FOLDER_GONE)
+        {
+            EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+            EXPECT_EQ(root.ReadFile("drives/a/Torvell 2"), "");
+            std::filesystem::remove(root.GetPath("drives/a/Torvell 2"));
+            std::filesystem::rename(root.GetPath("drives/a/away"), root.GetPath("drives/a/Torvell 2"));
+        }
+        else
+        {
+            ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+            EXPECT_THAT(root.ReadFile("a/Torvell 2/Stats.xml"), testing::HasSubstr("<TotalPlays>1<"));
+            std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+        }
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+        GAMESTATE->PlayersFinalized();
+        EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays, 2);
+        EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
+        const std::string sStats = root.ReadFile("drives/a/Torvell 2/Stats.xml");
+        EXPECT_THAT(sStats, testing::HasSubstr("<TotalPlays>2<"));
+        EXPECT_THAT(sStats, testing::HasSubstr("<NumToasties>1<"));
+        EXPECT_THAT(root.GetWarnings(), testing::Not(testing::HasSubstr("saved elsewhere")));
+
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        std::filesystem::remove_all(root.GetPath("a"));
+    }
+}
+
+// Another card put into the drive between two looks of the driver is told from the one that was read, at the write.
+TEST_F(MemoryCardTest, ACardSwappedForAnotherUnseenGetsNoneOfTheStatsOfTheOne)
+{
+    StartAGameWith("Ann");
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+    root.WriteFile("bob/Torvell 2/Editable.ini", "[Editable]\nDisplayName=Bob\n");
+    std::filesystem::rename(root.GetPath("drives/a"), root.GetPath("a"));
+    std::filesystem::rename(root.GetPath("bob"), root.GetPath("drives/a"));
+
+    EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+    EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::ElementsAre("Ann's stats"));
+    const auto ExpectBobsCardUntouched = [&]
+    {
+        EXPECT_EQ(root.Run("ls -A drives/a/Torvell\\ 2").sOutput, "Editable.ini\n");
+        EXPECT_EQ(root.ReadFile("drives/a/Torvell 2/Editable.ini"), "[Editable]\nDisplayName=Bob\n");
+    };
+    ExpectBobsCardUntouched();
+
+    // The driver's next look sees a card come too late in the place of the one that went.
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_TOO_LATE));
+    EXPECT_EQ(MEMCARDMAN->GetName(PLAYER_1), "Bob");
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Ann");
+    EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+    PROFILEMAN->UnloadProfile(PLAYER_1);
+    EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+    ExpectBobsCardUntouched();
+
+    // Swapped back, unseen again: the stats reach their own card.
+    std::filesystem::rename(root.GetPath("drives/a"), root.GetPath("bob"));
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+    GAMESTATE->Reset();
+    TestGame::Start();
+    ASSERT_TRUE(Sees([] { return MEMCARDMAN->GetName(PLAYER_1) == "Ann"; }));
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 1);
+    EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
+    EXPECT_EQ(root.ReadFile("bob/Torvell 2/Editable.ini"), "[Editable]\nDisplayName=Bob\n");
+    EXPECT_FALSE(root.Exists("bob/Torvell 2/Stats.xml"));
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -21,7 +23,8 @@ struct Volume
 {
     std::string sDevice; // "major:minor"
     std::string sDir;
-    fs::path disk; // in sysfs
+    fs::path device; // in sysfs: the partition, or the whole disk
+    fs::path disk;   // in sysfs
 };
 
 // The mount table writes blanks and a few other characters as a backslash and three octal digits.
@@ -37,11 +40,36 @@ std::string Unescape(std::string sText)
 }
 
 // Empty for a file system without a device, and for a device that was pulled out while it was mounted.
-fs::path FindDisk(const fs::path& sysfs, const std::string& sDevice)
+fs::path FindDevice(const fs::path& sysfs, const std::string& sDevice)
 {
     std::error_code error;
-    const fs::path device = fs::canonical(sysfs / "dev/block" / sDevice, error);
-    return !error && fs::exists(device / "partition", error) ? device.parent_path() : device;
+    return fs::canonical(sysfs / "dev/block" / sDevice, error);
+}
+
+fs::path FindDisk(const fs::path& device)
+{
+    std::error_code error;
+    return fs::exists(device / "partition", error) ? device.parent_path() : device;
+}
+
+// By the kernel's name of the device, such as "sdb1".
+std::map<std::string, std::string> ReadUuids(const fs::path& uuids)
+{
+    std::map<std::string, std::string> byDevice;
+    std::error_code error, ignored;
+    for (fs::directory_iterator it(uuids, error), end; !error && it != end; it.increment(error))
+        if (const fs::path target = fs::read_symlink(it->path(), ignored); !target.empty())
+            byDevice[target.filename().string()] = it->path().filename().string();
+    return byDevice;
+}
+
+// A folder keeps its identity when it is renamed, as a card does when it is pulled out and put back.
+std::string IdentifyFolder(const fs::path& folder)
+{
+    struct stat status = {};
+    if (stat(folder.c_str(), &status) != 0)
+        return "";
+    return "folder " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
 }
 
 std::vector<Volume> ReadVolumes(const fs::path& mountTable, const fs::path& sysfs)
@@ -57,8 +85,8 @@ std::vector<Volume> ReadVolumes(const fs::path& mountTable, const fs::path& sysf
         // A bind mount shows a volume, or a part of one, a second time.
         if (sRootWithinVolume != "/" || !devicesSeen.insert(sDevice).second)
             continue;
-        if (fs::path disk = FindDisk(sysfs, sDevice); !disk.empty())
-            volumes.push_back({sDevice, Unescape(sDir), std::move(disk)});
+        if (fs::path device = FindDevice(sysfs, sDevice); !device.empty())
+            volumes.push_back({sDevice, Unescape(sDir), device, FindDisk(device)});
     }
     return volumes;
 }
@@ -76,7 +104,7 @@ std::vector<Drive> ListFoldersAsDrives(const fs::path& folder)
     std::error_code error, ignored;
     for (fs::directory_iterator it(fs::absolute(folder, ignored), error), end; !error && it != end; it.increment(error))
         if (it->is_directory(ignored))
-            drives.push_back({it->path() / "", true});
+            drives.push_back({it->path() / "", true, IdentifyFolder(it->path())});
     std::ranges::sort(drives, {}, &Drive::sDir);
     return drives;
 }
@@ -86,12 +114,13 @@ std::vector<Drive> ListDrives()
 {
     if (const char* szFolder = std::getenv(DRIVES_FOLDER_VARIABLE))
         return ListFoldersAsDrives(szFolder);
-    return ListMountedDrives("/proc/self/mountinfo", "/sys");
+    return ListMountedDrives("/proc/self/mountinfo", "/sys", "/dev/disk/by-uuid");
 }
 
-std::vector<Drive> ListMountedDrives(const fs::path& mountTable, const fs::path& sysfs)
+std::vector<Drive> ListMountedDrives(const fs::path& mountTable, const fs::path& sysfs, const fs::path& uuids)
 {
     const std::vector<Volume> volumes = ReadVolumes(mountTable, sysfs);
+    const std::map<std::string, std::string> uuidsByDevice = ReadUuids(uuids);
 
     // A cabinet may well boot from a stick.
     const auto root = std::ranges::find(volumes, "/", &Volume::sDir);
@@ -99,7 +128,11 @@ std::vector<Drive> ListMountedDrives(const fs::path& mountTable, const fs::path&
 
     std::vector<Drive> drives;
     for (const Volume& volume : volumes)
-        drives.push_back({fs::path(volume.sDir) / "", volume.disk != systemDisk && HasRemovableMedium(volume)});
+    {
+        const auto uuid = uuidsByDevice.find(volume.device.filename().string());
+        drives.push_back({fs::path(volume.sDir) / "", volume.disk != systemDisk && HasRemovableMedium(volume),
+                          uuid == uuidsByDevice.end() ? "" : "uuid " + uuid->second});
+    }
     return drives;
 }
 

@@ -1,5 +1,6 @@
 #include "arch/Host/Keyboard_X11.h"
 
+#include "arch/Host/DisplayLoss.h"
 #include "arch/Host/EventClock.h"
 #include "arch/Host/KeyTable.h"
 
@@ -22,10 +23,16 @@ class Keyboard_X11 : public Keyboard
 {
 public:
     explicit Keyboard_X11(Connection pDisplay) : m_pDisplay(std::move(pDisplay)) {}
+    ~Keyboard_X11() override
+    {
+        // Closing would write to the broken connection.
+        if (m_bLost)
+            (void)m_pDisplay.release();
+    }
 
     bool Attach(Window window);
     std::vector<Change> Read(const CoreTimer& now) override;
-    int GetDescriptor() const override { return XConnectionNumber(m_pDisplay.get()); }
+    int GetDescriptor() const override { return m_bLost ? -1 : XConnectionNumber(m_pDisplay.get()); }
     bool FollowWindow(unsigned long iWindow) override;
 
 private:
@@ -39,6 +46,7 @@ private:
     std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
     std::bitset<NUM_KEYCODES> m_Held;
     EventClock m_ServerClock;
+    bool m_bLost = false; // the connection broke, and is never used again
 };
 
 bool Keyboard_X11::Attach(Window window)
@@ -68,7 +76,7 @@ void Keyboard_X11::Listen(Window window)
 // The connection, its clock and the keys held all go on; the old window stops speaking as it closes.
 bool Keyboard_X11::FollowWindow(unsigned long iWindow)
 {
-    if (iWindow == 0)
+    if (iWindow == 0 || m_bLost)
         return false;
     Listen(iWindow);
     return true;
@@ -122,7 +130,10 @@ void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& now, std::vec
 std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
 {
     std::vector<Change> changes;
-    while (XPending(m_pDisplay.get()) > 0)
+    if (m_bLost)
+        return changes;
+    // Xlib's own finding of a break can't be returned from, and would leave this thread stuck.
+    while (!(m_bLost = ReportIfConnectionBroken(m_pDisplay.get())) && XPending(m_pDisplay.get()) > 0)
     {
         XEvent event;
         XNextEvent(m_pDisplay.get(), &event);

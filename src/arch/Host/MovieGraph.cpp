@@ -17,6 +17,7 @@ namespace
 constexpr float MAX_LAG_SECONDS = 0.5f;
 // Keeps the wait for a picture with an absurd timestamp within the clock's range.
 constexpr float LONGEST_WAIT_SECONDS = 60;
+constexpr double MICROSECONDS_PER_SECOND = 1e6;
 } // namespace
 
 std::vector<MovieGraph::Codec> MovieGraph::GetCodecs()
@@ -30,7 +31,7 @@ std::vector<MovieGraph::Codec> MovieGraph::GetCodecs()
     return vCodecs;
 }
 
-MovieGraph::MovieGraph() = default;
+MovieGraph::MovieGraph(std::function<uint64_t()> clock) : m_Clock(std::move(clock)), m_iClockRead(m_Clock()) {}
 
 MovieGraph::~MovieGraph()
 {
@@ -95,6 +96,9 @@ void MovieGraph::Stop()
 void MovieGraph::Rewind()
 {
     const Lock lock(m_Mutex);
+    // The movie starts again now, however long the streaming thread takes to open it again.
+    m_fPosition = 0;
+    m_iClockRead = m_Clock();
     m_bRewind = true;
     m_bComplete = false;
     m_Changed.notify_one();
@@ -127,7 +131,8 @@ bool MovieGraph::TakeCompleteEvent()
 
 void MovieGraph::UpdatePosition()
 {
-    const float fElapsed = m_Timer.GetDeltaAndReset();
+    const uint64_t iNow = m_Clock();
+    const double fElapsed = static_cast<double>(iNow - std::exchange(m_iClockRead, iNow)) / MICROSECONDS_PER_SECOND;
     if (m_State == RUNNING)
         m_fPosition += fElapsed * m_fRate;
 }
@@ -177,8 +182,6 @@ void MovieGraph::Restart(Lock& lock)
     // A movie that has lost its pictures ends without the event, which would only bring another rewind.
     m_bAtStart = true;
     m_bAtEnd = !m_bHasPicture;
-    m_fPosition = 0;
-    m_Timer.SetNow();
 }
 
 void MovieGraph::PresentWhenDue(Lock& lock)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/CoreThreads.h"
-#include "core/CoreTimer.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     // The video codecs that an AVI file can name.
     static std::vector<Codec> GetCodecs();
 
-    MovieGraph();
+    // The movie keeps time by the clock, in microseconds that never run backwards.
+    explicit MovieGraph(std::function<uint64_t()> clock);
     ~MovieGraph();
 
     int AddSource(const CStdStr& sPath);
@@ -46,7 +48,8 @@ public:
     // From the source to the renderer.
     std::vector<CStdStr> GetFilterNames() const { return m_asFilterNames; }
 
-    // For a connected graph. The first picture is delivered even while paused, at the start and after a rewind.
+    // For a connected graph. The first picture is delivered even while paused, at the start and after a rewind. Each
+    // takes effect by the clock at the call, however late the streaming thread comes round to it.
     void Run() { SetState(RUNNING); }
     void Pause() { SetState(PAUSED); }
     void Stop();
@@ -77,6 +80,7 @@ private:
     void PresentWhenDue(Lock& lock);
     void DecodeNextPicture();
 
+    const std::function<uint64_t()> m_Clock;
     CStdStr m_sPath;
     std::vector<CStdStr> m_asFilterNames;
     Renderer* m_pRenderer = nullptr;
@@ -95,8 +99,8 @@ private:
     std::condition_variable m_Changed;
     State m_State = STOPPED;
     float m_fRate = 1;
-    double m_fPosition = 0; // as of the timer
-    CoreTimer m_Timer;
+    double m_fPosition = 0;    // seconds of the movie, as of the clock reading
+    uint64_t m_iClockRead = 0; // microseconds
     bool m_bRewind = false;
     bool m_bRepaint = false;
     bool m_bComplete = false;

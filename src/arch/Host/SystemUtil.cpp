@@ -32,9 +32,20 @@ bool OpenWithDesktop(const char* szTarget)
     if (szTarget[0] == '-')
         return false;
 
+    // The game takes SIGTERM and SIGINT on a thread of its own, and blocks them everywhere else; the viewer must not
+    // inherit that.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     const char* aszArguments[] = {"xdg-open", szTarget, nullptr};
     pid_t child;
-    if (posix_spawnp(&child, aszArguments[0], nullptr, nullptr, const_cast<char**>(aszArguments), environ) != 0)
+    const int iError =
+        posix_spawnp(&child, aszArguments[0], nullptr, &attributes, const_cast<char**>(aszArguments), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (iError != 0)
         return false;
 
     // An opener that finds no program for the file says so at once, by its status. One still running has found one.

@@ -1,5 +1,6 @@
 #include "arch/LoadingWindow/LoadingWindow.h"
 
+#include "app/EndRequests.h"
 #include "arch/DriverList.h"
 #include "arch/LoadingWindow/LoadingWindow_SDL.h"
 #include "core/PrefsManager.h"
@@ -15,6 +16,11 @@ std::unique_ptr<LoadingWindow> MakeDriver(const CStdStr& sName)
     return nullptr;
 }
 } // namespace
+
+void LoadingWindow_Null::Paint()
+{
+    EndStartIfAsked();
+}
 
 std::unique_ptr<LoadingWindow> MakeLoadingWindow()
 {

@@ -10,7 +10,8 @@ class LoadingWindow
 public:
     virtual ~LoadingWindow() = default;
 
-    // Call now and then during long work, so that the window stays alive.
+    // Call now and then during long work, so that the window stays alive. The start stops here when the game has been
+    // told to end.
     virtual void Paint() = 0;
 
     virtual void SetText(const CStdStr& /*sText*/) {}
@@ -19,7 +20,7 @@ public:
 class LoadingWindow_Null : public LoadingWindow
 {
 public:
-    void Paint() override {}
+    void Paint() override;
 };
 
 // Null when no driver can open a window.

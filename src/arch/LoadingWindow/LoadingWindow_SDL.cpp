@@ -1,5 +1,6 @@
 #include "arch/LoadingWindow/LoadingWindow_SDL.h"
 
+#include "app/EndRequests.h"
 #include "app/GameLoop.h"
 #include "arch/Host/MessageBox.h"
 #include "arch/LowLevelWindow/SdlVideo.h"
@@ -55,7 +56,7 @@ LoadingWindow_SDL::LoadingWindow_SDL() : m_pSplash(LoadSplash())
 
 LoadingWindow_SDL::~LoadingWindow_SDL()
 {
-    // SDL turns Ctrl+C and SIGTERM into an event, and its queue goes with this window.
+    // Closing this window asks the game to end, and SDL's queue, which tells of it, goes with the window.
     if (SDL_QuitRequested())
         ExitGame();
 
@@ -65,6 +66,7 @@ LoadingWindow_SDL::~LoadingWindow_SDL()
 
 void LoadingWindow_SDL::Paint()
 {
+    EndStartIfAsked();
     if (!m_LastPaint.IsZero() && m_LastPaint.SecondsSince() < SECONDS_BETWEEN_PAINTS)
         return;
     m_LastPaint.SetNow();

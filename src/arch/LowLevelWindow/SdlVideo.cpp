@@ -1,5 +1,6 @@
 #include "arch/LowLevelWindow/SdlVideo.h"
 
+#include "app/EndRequests.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
@@ -147,6 +148,7 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
         }
         if (g_bDisplayKeptSilent || start.SecondsSince() >= SECONDS_OF_RETRIES)
             break;
+        EndStartIfAsked();
         SleepMicroseconds(MICROSECONDS_BETWEEN_TRIES);
     }
     g_bDisplayKeptSilent = true;

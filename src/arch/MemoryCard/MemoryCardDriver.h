@@ -25,6 +25,9 @@ public:
     // Mounts a device that is still connected and can be written, in place of whatever was at the mount point.
     virtual bool MountAndTestWrite(const UsbStorageDevice& device, const CStdStr& sMountPoint) = 0;
     virtual void Unmount(const UsbStorageDevice& device, const CStdStr& sMountPoint) = 0;
+    // Whether the device is in its place at this moment, and no other in its stead: asked just before a write that
+    // must reach it, since a card may be swapped between two looks at the list.
+    virtual bool IsInPlace(const UsbStorageDevice& device) = 0;
     // Returns when the device may be pulled out without losing what was written.
     virtual void Flush(const UsbStorageDevice& device) = 0;
     // Has the list built anew, although no device came or went.

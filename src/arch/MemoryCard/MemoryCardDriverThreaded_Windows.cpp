@@ -8,6 +8,7 @@
 #include "profile/MemoryCardManager.h"
 #include "profile/Profile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace
@@ -78,6 +79,7 @@ UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
 {
     UsbStorageDevice device;
     device.sOsMountDir = drive.sDir;
+    device.sIdentity = drive.sIdentity;
     device.bWriteTestPassed = CanWriteToDrive(drive.sDir);
     device.bWriteTestPending = false;
     // Such a card is of no more use than a damaged one.
@@ -111,6 +113,13 @@ void MemoryCardDriverThreaded_Windows::Mount(const UsbStorageDevice& device, con
 void MemoryCardDriverThreaded_Windows::Unmount(const UsbStorageDevice&, const CStdStr& sMountPoint)
 {
     UnmountFolders(sMountPoint);
+}
+
+bool MemoryCardDriverThreaded_Windows::IsInPlace(const UsbStorageDevice& device)
+{
+    const auto IsDevice = [&](const Drive& drive)
+    { return drive.bRemovable && drive.sDir == device.sOsMountDir && drive.sIdentity == device.sIdentity; };
+    return std::ranges::any_of(ListDrives(), IsDevice);
 }
 
 void MemoryCardDriverThreaded_Windows::Flush(const UsbStorageDevice& device)

@@ -11,6 +11,7 @@ public:
     ~MemoryCardDriverThreaded_Windows() override;
 
     void Unmount(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
+    bool IsInPlace(const UsbStorageDevice& device) override;
     void Flush(const UsbStorageDevice& device) override;
     void ForceRescan() override { m_bRescan = true; }
 

@@ -12,7 +12,8 @@ struct UsbStorageDevice
     CStdStr sOsMountDir; // its folder in the operating system
     bool bWriteTestPending = true;
     bool bWriteTestPassed = false;
-    CStdStr sName; // of the profile on it
+    CStdStr sName;     // of the profile on it
+    CStdStr sIdentity; // tells it from another device mounted at the same folder; empty when unknown
 
     void MakeBlank() { *this = UsbStorageDevice(); }
     bool IsBlank() const { return sOsMountDir.empty(); }
@@ -21,6 +22,7 @@ struct UsbStorageDevice
     // Whether both records are of the same device, whatever is known about it.
     bool operator==(const UsbStorageDevice& other) const
     {
-        return iBus == other.iBus && iPort == other.iPort && iLevel == other.iLevel && sOsMountDir == other.sOsMountDir;
+        return iBus == other.iBus && iPort == other.iPort && iLevel == other.iLevel &&
+               sOsMountDir == other.sOsMountDir && sIdentity == other.sIdentity;
     }
 };

@@ -7,6 +7,7 @@
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/CoreTimer.h"
 #include "core/MathUtil.h"
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
@@ -33,6 +34,12 @@ template <class Driver>
 std::unique_ptr<MovieTexture> Make(const CoreTextureID& ID)
 {
     return std::make_unique<Driver>(ID);
+}
+
+MovieTexture::Clock& GetClockInForce()
+{
+    static MovieTexture::Clock clock = GetMicrosecondsSinceStart;
+    return clock;
 }
 
 constexpr MovieDriver MOVIE_DRIVERS[] = {
@@ -73,6 +80,16 @@ std::unique_ptr<MovieTexture> MakeDriver(const CStdStr& sName, const CoreTexture
     return nullptr;
 }
 } // namespace
+
+void MovieTexture::SetClock(Clock clock)
+{
+    GetClockInForce() = clock ? std::move(clock) : GetMicrosecondsSinceStart;
+}
+
+const MovieTexture::Clock& MovieTexture::GetClock()
+{
+    return GetClockInForce();
+}
 
 MovieTexture::~MovieTexture()
 {

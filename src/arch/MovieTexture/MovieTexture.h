@@ -3,6 +3,8 @@
 #include "display/CoreDisplay.h"
 #include "display/CoreTexture.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 // A texture that shows the current picture of a movie. Each driver plays in its own way.
@@ -24,7 +26,16 @@ public:
     bool IsAMovie() const override { return true; }
     virtual void SetLooping(bool /*bLoop*/) {}
 
+    // Microseconds that never run backwards.
+    using Clock = std::function<uint64_t()>;
+    // Movies keep time by the monotonic clock. A clock handed in here decides instead how far each movie made after
+    // it has played, so that a test can step it; an empty one gives the monotonic clock back. Main thread only.
+    static void SetClock(Clock clock);
+
 protected:
+    // The clock that a movie made now plays by.
+    static const Clock& GetClock();
+
     // The side of the transparent picture that stands in for a movie which can't be played.
     static constexpr int BLANK_SIDE = 64;
 

@@ -67,7 +67,7 @@ MovieTexture_DShow::~MovieTexture_DShow()
 
 bool MovieTexture_DShow::BuildGraph()
 {
-    auto pGraph = std::make_unique<MovieGraph>();
+    auto pGraph = std::make_unique<MovieGraph>(GetClock());
     if (const int iResult = pGraph->AddSource(m_ID.filename))
     {
         WarnMissingDivX("Could not create source filter to graph!", iResult);
@@ -126,7 +126,10 @@ void MovieTexture_DShow::Reload()
 void MovieTexture_DShow::ReceiveFrame(const CoreSurface& frame, CoreSemaphore* pOffered)
 {
     if (!m_BufferLock.TryWait())
+    {
+        m_bDroppedFrame = true;
         return;
+    }
 
     m_pBuffer = &frame;
     if (pOffered)
@@ -171,6 +174,9 @@ void MovieTexture_DShow::Update(float)
 {
     if (m_bLoop && m_pGraph && m_pGraph->TakeCompleteEvent())
         SetPosition(0);
+    // Such as the first picture after a rewind, which may be all that comes while the movie is paused.
+    if (m_bDroppedFrame.exchange(false))
+        m_pGraph->Repaint();
     UploadPendingFrame();
 }
 

@@ -45,6 +45,7 @@ private:
     void ChangeGraph(const std::function<void()>& Change);
 
     std::atomic<const CoreSurface*> m_pBuffer = nullptr; // the picture on offer
+    std::atomic<bool> m_bDroppedFrame = false;           // during a graph change; the next Update asks for it again
     CoreSemaphore m_BufferLock{"buffer_lock", 1};
     CoreSemaphore m_BufferFinished{"buffer_finished"};
 

@@ -4,6 +4,7 @@
 #include "core/Assert.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/CoreTimer.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
@@ -16,6 +17,7 @@ constexpr unsigned IDLE_MICROSECONDS = 10'000;
 constexpr float DUE_SECONDS = 0.00001f;
 constexpr float FRAME_SKIP_LAG_SECONDS = 0.5f;
 constexpr float SKIP_FRAME = -1;
+constexpr float MICROSECONDS_PER_SECOND = 1e6f;
 
 struct OutputFormat
 {
@@ -124,6 +126,21 @@ void MovieTexture_FFMpeg::Update(float)
         m_BufferFinished.Post();
 }
 
+void MovieTexture_FFMpeg::Play()
+{
+    ChangeClock([this] { m_State = DECODER_PLAYING; });
+}
+
+void MovieTexture_FFMpeg::Pause()
+{
+    ChangeClock([this] { m_State = DECODER_PAUSED; });
+}
+
+void MovieTexture_FFMpeg::SetPlaybackRate(float fRate)
+{
+    ChangeClock([this, fRate] { m_fRate = fRate; });
+}
+
 void MovieTexture_FFMpeg::SetPosition(float fSeconds)
 {
     ASSERT(m_State != DECODER_QUIT);
@@ -131,13 +148,25 @@ void MovieTexture_FFMpeg::SetPosition(float fSeconds)
         return LOG->Warn("MovieTexture_FFMpeg::SetPosition(%f): non-0 seeking unsupported; ignored", fSeconds);
 
     LOG->Trace("Seek to %f", fSeconds);
-    m_bWantRewind = true;
+    ChangeClock(
+        [this]
+        {
+            m_fRewindFrom = m_fClock;
+            m_bWantRewind = true;
+        });
+}
+
+void MovieTexture_FFMpeg::ChangeClock(const std::function<void()>& Change)
+{
+    const CoreMutexLock lock(m_ClockMutex);
+    UpdateTimer();
+    Change();
 }
 
 void MovieTexture_FFMpeg::StartThread()
 {
     ASSERT(m_State == DECODER_QUIT);
-    m_Timer.SetNow();
+    m_iClockRead = m_Clock();
     m_State = DECODER_PLAYING;
     m_DecoderThread.SetName(FormatString("MovieTexture_FFMpeg(%s)", m_ID.filename.c_str()));
     if (m_bThreaded)
@@ -169,7 +198,10 @@ void MovieTexture_FFMpeg::DecoderThread()
 // Takes the next picture one step towards the screen. True if it has become ready for upload.
 bool MovieTexture_FFMpeg::Advance()
 {
-    UpdateTimer();
+    {
+        const CoreMutexLock lock(m_ClockMutex);
+        UpdateTimer();
+    }
     const bool bHasPicture = m_State == DECODER_PLAYING && (m_FrameState == FRAME_DECODED || DecodeFrame());
     const float fWait = bHasPicture ? CheckFrameTime() : 1;
     if (fWait == 0)
@@ -183,7 +215,8 @@ bool MovieTexture_FFMpeg::Advance()
 
 void MovieTexture_FFMpeg::UpdateTimer()
 {
-    const float fElapsed = m_Timer.GetDeltaAndReset();
+    const uint64_t iNow = m_Clock();
+    const float fElapsed = static_cast<float>(iNow - std::exchange(m_iClockRead, iNow)) / MICROSECONDS_PER_SECOND;
     if (m_State == DECODER_PLAYING)
         m_fClock += fElapsed * m_fRate;
 }
@@ -197,24 +230,31 @@ bool MovieTexture_FFMpeg::DecodeFrame()
     if (result == MovieDecoder::FAILED)
         return false;
 
-    bool bRewind = m_bWantRewind.exchange(false) && m_pDecoder->GetTimestamp() != 0;
-    if (result == MovieDecoder::END && m_bLoop)
+    if (m_bWantRewind.exchange(false) && m_pDecoder->GetTimestamp() != 0)
+    {
+        Rewind(ASKED);
+    }
+    else if (result == MovieDecoder::END && m_bLoop)
     {
         LOG->Trace("File \"%s\" looping", m_ID.filename.c_str());
-        bRewind = true;
+        Rewind(AT_THE_END);
     }
-
-    if (bRewind)
-        Rewind();
     else if (result == MovieDecoder::PICTURE)
+    {
         m_FrameState = FRAME_DECODED;
+    }
     return m_FrameState == FRAME_DECODED;
 }
 
-void MovieTexture_FFMpeg::Rewind()
+void MovieTexture_FFMpeg::Rewind(RewindCause cause)
 {
-    // The picture on show stays for its own duration.
-    m_fClock = -m_pDecoder->GetFrameDelay();
+    // The picture on show stays for its own duration, counted from its stamp at the end, or else from when the rewind
+    // was asked for, however late this comes round.
+    {
+        const CoreMutexLock lock(m_ClockMutex);
+        const float fFrom = cause == AT_THE_END ? m_pDecoder->GetTimestamp() : m_fRewindFrom;
+        m_fClock -= fFrom + m_pDecoder->GetFrameDelay();
+    }
     try
     {
         OpenCodec();
@@ -233,7 +273,12 @@ float MovieTexture_FFMpeg::CheckFrameTime()
     if (fRate == 0)
         return 1;
 
-    const float fWait = (m_pDecoder->GetTimestamp() - m_fClock) / fRate;
+    float fClock;
+    {
+        const CoreMutexLock lock(m_ClockMutex);
+        fClock = m_fClock;
+    }
+    const float fWait = (m_pDecoder->GetTimestamp() - fClock) / fRate;
     if (fWait > DUE_SECONDS)
     {
         if (std::exchange(m_bFrameSkipMode, false))
@@ -242,8 +287,8 @@ float MovieTexture_FFMpeg::CheckFrameTime()
     }
 
     if (fWait <= -FRAME_SKIP_LAG_SECONDS && !std::exchange(m_bFrameSkipMode, true))
-        LOG->Trace("(%s) Time is %f, and the movie is at %f.  Entering frame skip mode.", m_ID.filename.c_str(),
-                   m_fClock, m_pDecoder->GetTimestamp());
+        LOG->Trace("(%s) Time is %f, and the movie is at %f.  Entering frame skip mode.", m_ID.filename.c_str(), fClock,
+                   m_pDecoder->GetTimestamp());
 
     const int iPicturesDecoded = m_pDecoder->GetFrameNumber() + 1;
     return m_bFrameSkipMode && iPicturesDecoded % 2 != 0 ? SKIP_FRAME : 0;

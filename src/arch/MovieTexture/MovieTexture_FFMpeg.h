@@ -2,9 +2,9 @@
 
 #include "arch/MovieTexture/MovieTexture.h"
 #include "core/CoreThreads.h"
-#include "core/CoreTimer.h"
 
 #include <atomic>
+#include <functional>
 
 class MovieDecoder;
 struct CoreSurface;
@@ -21,11 +21,11 @@ public:
     void Update(float fDeltaTime) override;
     void Reload() override { CreateTexture(); }
 
-    void Play() override { m_State = DECODER_PLAYING; }
-    void Pause() override { m_State = DECODER_PAUSED; }
+    void Play() override;
+    void Pause() override;
     // Only 0 is supported.
     void SetPosition(float fSeconds) override;
-    void SetPlaybackRate(float fRate) override { m_fRate = fRate; }
+    void SetPlaybackRate(float fRate) override;
     bool IsPlaying() const override { return m_State == DECODER_PLAYING; }
     void SetLooping(bool bLoop) override { m_bLoop = bLoop; }
 
@@ -55,18 +55,30 @@ private:
     void StopThread();
     void DecoderThread();
 
+    // The movie clock counts what has passed on m_Clock at the rate, and in the state, in force meanwhile. So a
+    // control reads it before it changes them, however late the decoding side looks at the clock.
+    void ChangeClock(const std::function<void()>& Change);
+    void UpdateTimer(); // with m_ClockMutex held
+
     // The decoding side.
     bool Advance();
-    void UpdateTimer();
     bool DecodeFrame();
-    void Rewind();
+    enum RewindCause
+    {
+        AT_THE_END,
+        ASKED
+    };
+    void Rewind(RewindCause cause);
     float CheckFrameTime();
     void ConvertFrame();
     void RequireFrameState(FrameState state) const;
 
     std::unique_ptr<MovieDecoder> m_pDecoder;
-    CoreTimer m_Timer;
-    float m_fClock = 0;
+    const Clock m_Clock = GetClock();
+    CoreMutex m_ClockMutex{"MovieClock"}; // guards the three that follow
+    uint64_t m_iClockRead = 0;            // microseconds
+    float m_fClock = 0;                   // seconds of the movie
+    float m_fRewindFrom = 0;              // the movie clock when a rewind was asked for
     bool m_bFrameSkipMode = false;
 
     std::atomic<DecoderState> m_State = DECODER_QUIT;

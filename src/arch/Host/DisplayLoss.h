@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/CStdStr.h"
+
+using Display = struct _XDisplay;
+
+// A connection to the X server that breaks, because the server went away or dropped the game, can't be used again,
+// and Xlib's own answer is to end the process on the spot, in the middle of whatever the other threads do. From
+// SetDisplayLossHandler on, a break of any of the game's connections, on any thread, goes to the handler with a line
+// that names the display and what happened. When Xlib met the break, the handler must not return: Xlib can't go on.
+using DisplayLossHandler = void (*)(const CStdStr& sWhat, bool bMayReturn);
+void SetDisplayLossHandler(DisplayLossHandler pHandler);
+
+// For a reader that can see a break before Xlib does, without reading: true when the connection has broken, which
+// the handler has been told of. Such a connection is never to be used again, not even to close it.
+bool ReportIfConnectionBroken(Display* pDisplay);
