@@ -411,6 +411,18 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
     std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
+    // Nothing is kept past the game: what still waits for its card goes with it, and the log says whose it was.
+    const auto WarnLost = [](const PlayerProfile& waiting)
+    {
+        LOG->Warn("%s ('%s') are not saved: the game ends while their memory card is away.",
+                  GetStatsOf(waiting.profile).c_str(), waiting.sDir.c_str());
+    };
+    for (const PlayerProfile& player : m_Players)
+        if (!player.sDir.empty() && player.bWaitingForCard)
+            WarnLost(player);
+    for (const PlayerProfile& kept : m_Kept)
+        if (kept.bWaitingForCard)
+            WarnLost(kept);
     return asFailed;
 }
 

@@ -6,6 +6,7 @@
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "support/GameRoot.h"
+#include "support/HasOnce.h"
 #include "support/TestGame.h"
 
 #include <gmock/gmock.h>
@@ -391,4 +392,30 @@ TEST_F(MemoryCardTest, ACardSwappedForAnotherUnseenGetsNoneOfTheStatsOfTheOne)
     EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
     EXPECT_EQ(root.ReadFile("bob/Torvell 2/Editable.ini"), "[Editable]\nDisplayName=Bob\n");
     EXPECT_FALSE(root.Exists("bob/Torvell 2/Stats.xml"));
+}
+
+// The game ends while a card is away: its stats can't reach it, the card stays as it was, and the log names whose
+// stats are lost, whether they were still the player's or kept after the game.
+TEST_F(MemoryCardTest, StatsThatStillWaitForTheirCardWhenTheGameEndsAreNamedInTheLog)
+{
+    for (const bool bUnloaded : {false, true})
+    {
+        const std::string sName = bUnloaded ? "Bob" : "Ann";
+        SCOPED_TRACE(sName);
+        StartAGameWith(sName);
+        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+        const std::string sSaved = root.ReadFile("drives/a/Torvell 2/Stats.xml");
+        ++PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays;
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+        if (bUnloaded)
+            PROFILEMAN->UnloadProfile(PLAYER_1);
+
+        EXPECT_THAT(PROFILEMAN->SaveUnsavedProfiles(), testing::IsEmpty());
+        EXPECT_THAT(root.GetWarnings(), HasOnce(sName + "'s stats ('@mc1/Torvell 2/') are not saved: the "
+                                                        "game ends while their memory card is away"));
+        EXPECT_EQ(root.ReadFile("a/Torvell 2/Stats.xml"), sSaved);
+        std::filesystem::remove_all(root.GetPath("a"));
+    }
 }
