@@ -201,6 +201,13 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     loaded.sFolderGuid = GetSavedGuid(sProfileDir, loaded.profile);
     if (bIsMemCard)
         loaded.sFolderStats = GetStatsDigest(sProfileDir);
+    // A card pulled out while it was read gives half a profile, which the card's own stats would then keep waiting.
+    if (bIsMemCard && !MEMCARDMAN->IsCardInPlace(pn))
+    {
+        LOG->Warn("Player %d's memory card was pulled out while its profile was read; the profile is not loaded.",
+                  pn + 1);
+        return false;
+    }
 
     PlayerProfile& player = m_Players[pn];
     std::optional<PlayerProfile> kept = TakeKeptProfile(loaded);

@@ -11,8 +11,11 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -418,4 +421,56 @@ TEST_F(MemoryCardTest, StatsThatStillWaitForTheirCardWhenTheGameEndsAreNamedInTh
         EXPECT_EQ(root.ReadFile("a/Torvell 2/Stats.xml"), sSaved);
         std::filesystem::remove_all(root.GetPath("a"));
     }
+}
+
+// A card pulled out while its profile is read: the player gets the whole profile or none, never a part that the
+// card's own stats would then wait behind. The pull follows the first read of the card, as closely as the system
+// tells of it.
+TEST_F(MemoryCardTest, ACardPulledOutWhileItsProfileIsReadGivesTheWholeProfileOrNone)
+{
+    // Until a pull has come before the read was done; each try holds the card whole.
+    int iRefused = 0;
+    for (int iTry = 0; iTry < 200 && iRefused == 0; ++iTry)
+    {
+        SCOPED_TRACE(iTry);
+        std::filesystem::remove_all(root.GetPath("a"));
+        root.WriteFile("a/Torvell 2/Editable.ini", "[Editable]\nDisplayName=Ann\n");
+        {
+            Profile saved;
+            saved.m_sDisplayName = "Ann";
+            saved.m_iNumToasties = 7;
+            ASSERT_TRUE(saved.SaveAllToDir("a/Torvell 2/", false));
+        }
+        GAMESTATE->Reset();
+        TestGame::Start();
+        std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+
+        const int iNotify = inotify_init1(IN_CLOEXEC);
+        ASSERT_NE(iNotify, -1);
+        ASSERT_NE(inotify_add_watch(iNotify, root.GetPath("drives/a/Torvell 2").c_str(), IN_OPEN), -1);
+        std::thread puller(
+            [&]
+            {
+                alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+                if (read(iNotify, event, sizeof event) > 0)
+                    Pull("a");
+            });
+        GAMESTATE->PlayersFinalized();
+        puller.join();
+        close(iNotify);
+
+        if (const Profile* pProfile = PROFILEMAN->GetProfile(PLAYER_1))
+        {
+            EXPECT_EQ(pProfile->GetDisplayName(), "Ann");
+            EXPECT_EQ(pProfile->m_iNumToasties, 7);
+        }
+        else
+            ++iRefused;
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        PROFILEMAN->UnloadProfile(PLAYER_1);
+        EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+        EXPECT_THAT(root.ReadFile("a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>7<"));
+    }
+    EXPECT_GT(iRefused, 0);
 }
