@@ -101,7 +101,7 @@ void Player::Step(int iColumn, const CoreTimer& tmPressed)
 
 float Player::GetMusicSecondsAt(const CoreTimer& time)
 {
-    return GAMESTATE->m_fMusicSeconds + time.Minus(GAMESTATE->m_BeatUpdateTime) * GAMESTATE->m_SongOptions.m_fMusicRate;
+    return GAMESTATE->GetMusicSecondsAt(time);
 }
 
 float Player::GetHeardMusicSeconds() const

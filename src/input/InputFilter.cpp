@@ -14,8 +14,11 @@ namespace
 constexpr float DEFAULT_SLOW_DELAY = 0.25f;
 constexpr float DEFAULT_FAST_DELAY = 1.5f;
 constexpr float DEFAULT_REPEAT_RATE = 8;
-// Enough for a hold or a mine to be judged a while after the frame that saw it.
+// From when the game loop took them: enough for a hold or a mine to be judged a while after the frame that saw them,
+// however long before that they were made.
 constexpr float REMEMBERED_SECONDS = 3;
+// However many a long stall brings at once; the oldest go first.
+constexpr size_t MOST_REMEMBERED_CHANGES = 4096;
 
 bool IsChange(const InputEvent& event)
 {
@@ -98,18 +101,21 @@ void InputFilter::GetInputEvents(std::vector<InputEvent>& events)
 void InputFilter::RememberChanges(const std::vector<InputEvent>& events)
 {
     const CoreTimer now;
+    // Only from the front: what is left is every change since the first one kept.
+    const CoreTimer oldest = now.Plus(-REMEMBERED_SECONDS);
+    m_HandedOver.erase(m_HandedOver.begin(), std::ranges::find_if(m_HandedOver, [&](const HandedOver& change)
+                                                                  { return change.when >= oldest; }));
+
     for (const InputEvent& event : events)
     {
         if (!IsChange(event))
             continue;
-        m_HandedOver.push_back(event);
+        m_HandedOver.push_back({event, now});
         if (event.ts.IsZero())
-            m_HandedOver.back().ts = now;
+            m_HandedOver.back().event.ts = now;
     }
-    // Only from the front: what is left is every change since the first one kept.
-    const CoreTimer oldest = now.Plus(-REMEMBERED_SECONDS);
-    m_HandedOver.erase(m_HandedOver.begin(),
-                       std::ranges::find_if(m_HandedOver, [&](const InputEvent& event) { return event.ts >= oldest; }));
+    if (m_HandedOver.size() > MOST_REMEMBERED_CHANGES)
+        m_HandedOver.erase(m_HandedOver.begin(), m_HandedOver.end() - MOST_REMEMBERED_CHANGES);
 }
 
 void InputFilter::GetButtonHistory(std::span<const DeviceInput> buttons, const CoreTimer& since,
@@ -129,7 +135,7 @@ void InputFilter::GetButtonHistory(std::span<const DeviceInput> buttons, const C
     const size_t iNumEvents = m_HandedOver.size() + m_Queue.size();
     for (size_t i = iNumEvents; i-- > 0;)
     {
-        const InputEvent& event = i < m_HandedOver.size() ? m_HandedOver[i] : m_Queue[i - m_HandedOver.size()];
+        const InputEvent& event = i < m_HandedOver.size() ? m_HandedOver[i].event : m_Queue[i - m_HandedOver.size()];
         if (!IsChange(event) || !IsOneOf(event))
             continue;
         const CoreTimer stamp = event.ts.IsZero() ? latest.value_or(CoreTimer()) : event.ts;

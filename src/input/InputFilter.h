@@ -35,8 +35,8 @@ public:
     void PeekInputEvents(std::vector<InputEvent>& events) const;
 
     // Of the buttons taken together, down while any of them is, since that moment. The filter remembers the presses
-    // and releases of the last few seconds. A change without a time stamp counts as made when it was handed over, or
-    // when asked while it waits.
+    // and releases handed over in the last few seconds, whenever they were made, and those that wait. A change without
+    // a time stamp counts as made when it was handed over, or when asked while it waits.
     void GetButtonHistory(std::span<const DeviceInput> buttons, const CoreTimer& since, ButtonHistory& out) const;
 
     bool IsBeingPressed(const DeviceInput& di) const;
@@ -78,8 +78,15 @@ private:
     mutable CoreMutex m_Mutex{"InputFilter"};
     ButtonState m_Buttons[NUM_INPUT_DEVICES][MAX_DEVICE_BUTTONS];
     std::vector<InputEvent> m_Queue;
-    // The presses and releases handed over lately, oldest first, each with a time stamp.
-    std::vector<InputEvent> m_HandedOver;
+    struct HandedOver
+    {
+        InputEvent event; // with a time stamp
+        CoreTimer when;   // taken by the game loop
+    };
+
+    // The presses and releases handed over lately, oldest first, each kept for a while after it was handed over so
+    // that a frame after a stall still finds the changes made during it.
+    std::vector<HandedOver> m_HandedOver;
     RepeatTiming m_SlowRepeat{};
     RepeatTiming m_FastRepeat{};
 };

@@ -452,6 +452,11 @@ void GameState::UpdateSongPosition(float fSeconds, const TimingData& timing)
     UpdateSongPosition(fSeconds, timing, CoreZeroTimer);
 }
 
+float GameState::GetMusicSecondsAt(const CoreTimer& when) const
+{
+    return m_fMusicSeconds + when.Minus(m_BeatUpdateTime) * m_SongOptions.m_fMusicRate;
+}
+
 void GameState::ResetMusicStatistics()
 {
     m_fMusicSeconds = 0;

@@ -177,6 +177,8 @@ public:
     // A zero time stamp, like none, means now.
     void UpdateSongPosition(float fSeconds, const TimingData& timing, const CoreTimer& timestamp);
     void UpdateSongPosition(float fSeconds, const TimingData& timing);
+    // Where the music was, or will be, at that moment, at the song's rate.
+    float GetMusicSecondsAt(const CoreTimer& when) const;
     void ResetMusicStatistics();
 
     // State of play

@@ -95,3 +95,51 @@ TEST_F(InputFilterTest, AHeldButtonRepeatsUntilReset)
     EXPECT_TRUE(events[0].ts.IsZero());
     EXPECT_THAT(HoldFor(64, IET_FAST_REPEAT), IsEmpty());
 }
+
+// The parameter is how long the stop lasted, in seconds.
+class InputFilterStopTest : public InputFilterTest, public WithParamInterface<float>
+{
+};
+
+TEST_P(InputFilterStopTest, ChangesMadeDuringAStopAreRememberedAfterIt)
+{
+    // Read only when the game goes on, as when the whole program was stopped: a hold let go for 0.3 s in the stop.
+    const DeviceInput key = OnKeyboard('a');
+    const CoreTimer start = CoreTimer().Plus(-GetParam());
+    const auto At = [&](float fSeconds) { return start.Plus(fSeconds); };
+    for (const auto& [fSeconds, bDown] : {std::pair{0.1f, true}, {1.0f, false}, {1.3f, true}})
+        INPUTFILTER->ButtonPressed({key.device, key.button, 0, At(fSeconds)}, bDown);
+    RunFrame();
+    RunFrame();
+
+    ButtonHistory history;
+    INPUTFILTER->GetButtonHistory(std::span(&key, 1), start, history);
+    EXPECT_FALSE(history.bDownAtStart);
+    EXPECT_THAT(history.changes, ElementsAre(At(0.1f), At(1.0f), At(1.3f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, InputFilterStopTest, Values(2.f, 5.f, 30.f));
+
+TEST_F(InputFilterTest, WhatALongStallBringsAtOnceIsRememberedWithinABound)
+{
+    // A pad that chatters through a stall of a minute, handed over in one frame, twice.
+    const DeviceInput button{DEVICE_JOY1, JOY_BUTTON_1};
+    constexpr int CHANGES = 20000;
+    const auto Chatter = [&]
+    {
+        const CoreTimer start = CoreTimer().Plus(-60);
+        for (int i = 0; i < CHANGES; ++i)
+            INPUTFILTER->ButtonPressed({button.device, button.button, 0, start.Plus(i * 0.003f)}, i % 2 == 0);
+        RunFrame();
+        ButtonHistory history;
+        INPUTFILTER->GetButtonHistory(std::span(&button, 1), start, history);
+        return history;
+    };
+    const ButtonHistory first = Chatter();
+    const ButtonHistory second = Chatter();
+    EXPECT_THAT(first.changes, SizeIs(Lt(CHANGES)));
+    EXPECT_EQ(second.changes.size(), first.changes.size());
+    // The newest are kept, and with them what the button is doing now.
+    ASSERT_THAT(second.changes, Not(IsEmpty()));
+    EXPECT_FALSE(second.IsDownAt(CoreTimer()));
+}

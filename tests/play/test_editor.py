@@ -4,6 +4,8 @@ import re
 import shutil
 import time
 
+import pytest
+
 import network
 import stage
 
@@ -76,21 +78,26 @@ def test_a_new_chart_is_saved_and_can_be_played_after_a_restart(game):
     game.wait_for_log("Stage cleared")
 
 
-def test_recording_puts_presses_on_the_snap(game):
-    song = only_song(game, ["0000"] * 8, bpm=90)
-    game.start_on("ScreenEditMenu")
+@pytest.mark.parametrize("bpm, stall, threaded", [(90, "0", 1), (240, "0.15", 1), (240, "0.15", 0)])
+def test_recording_puts_presses_on_the_snap(game, bpm, stall, threaded):
+    # Six frames a second are long beside a beat that lasts a quarter of a second: taps and both ends of each hold
+    # must come from when their keys went down and up.
+    song = only_song(game, ["0000"] * 16, bpm=bpm)
+    game.start_on("ScreenEditMenu", ThreadedInput=threaded, env=dict(TORVELL_FRAME_STALL_SECONDS=stall))
     open_editor(game)
-    game.press("space", "Next", "Next", "space")
+    game.press("space", *["Next"] * 4, "space")
     time.sleep(SLOWEST_FRAME)
     with game.holding("Control_L", "r"):
         first_row = -float(game.wait_for_log(r"Starting playback at (\S+)")[1]) + time.monotonic()
+    first_row += stage.SOUND_LEAD_SECONDS
 
-    song.rows = ["1000", "0100", "0011", "0000", "2000", "0000", "3000", "0001"]
+    song.rows = ["1000", "0100", "0011", "0000", "2000", "0000", "3200", "0000", "0300", "0000", "2002", "0000", "0000",
+                 "3003", "0000", "0100"]
     song.play(game, first_row=first_row, late=-0.04)
     game.wait_for_log("Playback stopped")
     choose_in_main_menu(game, SAVE)
     game.wait_for_log("Saved as")
-    assert rows_of(song, "Easy") == song.rows
+    assert rows_of(song, "Easy") == song.rows, (rows_of(song, "Easy"), song.rows)
 
 
 def test_leaving_with_work_that_was_not_saved_asks_first(game):

@@ -13,8 +13,8 @@ import pytest
 from PIL import ImageStat
 from Xlib import X
 
-from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, Song, judged_steps, play_holds_and_mines, play_keys, sleep_until,
-                   start_stage, write_course, write_wav)
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
+                   sleep_until, start_stage, write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
 # Four minutes with a note at each end: only a key held down ends it within a wait.
@@ -89,6 +89,28 @@ def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(g
     # Read once a frame, a key that came within 3 ms of its read keeps that later stamp.
     tolerance = 0.002 if threaded else 0.005
     assert abs(errors[stopped] - statistics.median(others)) < tolerance, " ".join(f"{e * 1000:.2f}" for e in errors)
+
+
+@pytest.mark.parametrize("stopped, threaded, let_go, held", [(5, 0, 0.3, 0), (5, 1, 0.3, 0), (5, 0, None, 1), (2, 0, 0.3, 0)])
+def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_stop(game, stopped, threaded, let_go,
+                                                                                     held):
+    # One hold of 16 beats; the game stops a second into it, and the key is let go and pressed again during the stop.
+    song = Song(game, "Stopped", ["2000"] + ["0000"] * 15 + ["3000"] + ["0000"] * 3)
+    start_stage(game, song, ThreadedInput=threaded, env=dict(TORVELL_LOG_TEXTS="1"))
+    first_row = song.wait_for_music(game)
+    events = [(0, "Left", True), (16 * song.row_seconds + 0.04, "Left", False), (1, "stop", None),
+              (1 + stopped, "go on", None)]
+    if let_go is not None:
+        events += [(1.5, "Left", False), (1.5 + let_go, "Left", True)]
+    for second, key, down in sorted(events):
+        sleep_until(first_row + second)
+        if down is None:
+            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
+        else:
+            game.desktop.set_key(key, down)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == held
+    assert [int(step[1]) > TAP_MISS for step in STEP.finditer(game.log())] == [True]
 
 
 # A hold across one toggle, and two toggles in a row; each Alt+Enter comes 0.35 s before a step, so that the step is

@@ -1,5 +1,8 @@
 """The options pages, the profiles and the key map, worked by keys."""
+import shutil
 import time
+
+import pytest
 
 from harness import read_ini, wait_until
 from options import go_to_row, leave_page, open_page, start_on_options_menu
@@ -96,6 +99,26 @@ def test_changes_outlast_a_restart_unless_left_by_back(game):
     game.quit()
     assert [float(game.preference(key)) for key in ("SoundVolume", "GlobalOffsetSeconds", "AutoPlay")] == [0.8, -0.035, 0]
     assert read_ini(game.folder / "Data/GamePrefs.ini")["dance"]["DefaultModifiers"] == "FailOff"
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("moment", ["ScreenManager::ThemeChanged", "Windowed 640x480"])
+@pytest.mark.parametrize("key", ["Escape", "F4"])
+def test_a_key_made_while_another_language_loads_is_acted_on_once_it_has(game, key, moment, threaded):
+    # The texts are reloaded first, then the window is made anew. Alt goes down before all that and stays down.
+    languages = game.folder / "Themes/default/Languages"
+    shutil.copy(languages / "english.ini", languages / "other.ini")
+    start_on_options_menu(game, ThreadedInput=threaded)
+    open_page(game, "AppearanceOptions")
+    go_to_row(game, "ScreenAppearanceOptions", "Language")
+    game.press("Right", "Return", "Return")
+    with game.holding(*["Alt_L"] * (key == "F4")):
+        game.wait_for_log(moment, timeout=10)
+        game.press(key, seconds=0.01)
+        if key == "F4":
+            assert game.wait_for_exit() == 0, game.last_words()
+    if key == "Escape":
+        game.wait_for_screen("ScreenTitleMenu", timeout=10)
 
 
 def test_a_remapped_key_works_after_a_restart(game):

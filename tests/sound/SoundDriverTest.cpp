@@ -1,4 +1,5 @@
 #include "SoundFixture.h"
+#include "arch/Host/AlsaOutput.h"
 #include "arch/Host/OutputClock.h"
 #include "core/CoreException.h"
 #include "core/PrefsManager.h"
@@ -179,6 +180,46 @@ TEST(SoundDriverList, FallsThroughToTheFirstDriverThatStarts)
     PREFSMAN->m_sSoundDevice = "no such device";
     EXPECT_THAT([] { CoreSoundManager().Init(PREFSMAN->GetSoundDrivers()); },
                 testing::ThrowsMessage<CoreException>("Couldn't find a sound driver that works"));
+}
+
+// With every core busy, each thread that carries the sound on its way to a sound server's sink may be kept waiting for
+// its core for milliseconds, in real time too. Held up once for longer than that, the stream's own thread must still
+// not be heard. A busy machine may add a gap of its own now and then; held up every time, the sound would break.
+TEST(AlsaOutput, RidesOutAHoldUpOnTheWayToASoundServer)
+{
+    constexpr int HOLDS = 6;
+    constexpr int PERIODS_BETWEEN_HOLDS = 60;
+    constexpr int HOLD_MICROSECONDS = 25'000;
+    constexpr int16_t LEVEL = 4000;
+
+    const GameRoot root;
+    TestSoundCard card(root);
+    std::atomic<int> iPeriods = 0;
+    {
+        const AlsaOutput output("",
+                                [&](std::span<int16_t> samples)
+                                {
+                                    std::ranges::fill(samples, LEVEL);
+                                    const int iPeriod = ++iPeriods;
+                                    if (iPeriod % PERIODS_BETWEEN_HOLDS == 0 &&
+                                        iPeriod / PERIODS_BETWEEN_HOLDS <= HOLDS)
+                                        SleepMicroseconds(HOLD_MICROSECONDS);
+                                });
+        for (const CoreTimer start; iPeriods <= PERIODS_BETWEEN_HOLDS * (HOLDS + 1) && start.SecondsSince() < 60;)
+            SleepMicroseconds(10'000);
+    }
+
+    Samples heard;
+    for (const TestSoundCard::Packet& packet : card.Unplug())
+        heard.insert(heard.end(), packet.samples.begin(), packet.samples.end());
+    const auto isSilent = [](int16_t iSample) { return iSample < LEVEL / 2; };
+    const auto first = std::ranges::find_if_not(heard, isSilent);
+    const auto last = std::find_if_not(heard.rbegin(), heard.rend(), isSilent).base();
+    int iGaps = 0;
+    for (auto it = first; it < last; ++it)
+        iGaps += isSilent(*it) && !isSilent(it[-1]);
+    EXPECT_GT(last - first, RATE);
+    EXPECT_LT(iGaps, HOLDS / 2);
 }
 
 TEST(OutputClock, IgnoresAStrayReadingAndWaitsOutAnUnderrun)

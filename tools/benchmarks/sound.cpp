@@ -314,7 +314,7 @@ int main(int argc, char** argv)
     for (const bool bBusy : {false, true})
     {
         if (bBusy)
-            std::printf("With %u busy loops at the normal priority:\n", std::thread::hardware_concurrency());
+            std::printf("With %u busy loops at the normal priority:\n", BusyMachine::CountUsableCores());
         for (const char* szDriver : {"DirectSound", "DirectSound-sw", "WaveOut"})
             MeasurePosition(root, szDriver, bBusy);
     }

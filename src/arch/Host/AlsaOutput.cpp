@@ -12,12 +12,21 @@
 namespace
 {
 constexpr int BUFFER_MICROSECONDS = 30'000;
+constexpr int SERVER_BUFFER_MICROSECONDS = 60'000;
 constexpr int PERIOD_FRAMES = 256;
 constexpr int WAIT_MILLISECONDS = 100;
 
 constexpr int SILENT_PAUSE_MICROSECONDS = 5'000;
 constexpr int SILENT_BUFFER_FRAMES = 1024;
 constexpr int REOPEN_MICROSECONDS = 1'000'000;
+
+// A sound server's plugin hands each period to a thread of its own, which sends it to the server, whose threads pass
+// it on to the sink: each a thread that another one wakes. With every core busy, a woken thread can wait several
+// milliseconds for its core even in real time, so the periods need a longer buffer to get through all of them.
+int ChooseBufferMicroseconds(snd_pcm_t* pPcm)
+{
+    return snd_pcm_type(pPcm) == SND_PCM_TYPE_IOPLUG ? SERVER_BUFFER_MICROSECONDS : BUFFER_MICROSECONDS;
+}
 
 // ALSA prints a page about every device that is missing; the reason goes to the log instead.
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
@@ -64,7 +73,7 @@ int AlsaOutput::Open()
 
     constexpr int ALLOW_RESAMPLING = 1;
     const int iError = snd_pcm_set_params(pPcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, CHANNELS,
-                                          SAMPLE_RATE, ALLOW_RESAMPLING, BUFFER_MICROSECONDS);
+                                          SAMPLE_RATE, ALLOW_RESAMPLING, ChooseBufferMicroseconds(pPcm));
     if (iError < 0)
         m_pPcm.reset();
     return std::min(iError, 0);
@@ -120,7 +129,16 @@ int AlsaOutput::FeedDevice()
     }
     if (const int iError = ReadClock())
         return iError;
-    return std::min(snd_pcm_wait(pPcm, WAIT_MILLISECONDS), 0);
+    const int iReady = snd_pcm_wait(pPcm, WAIT_MILLISECONDS);
+    if (iReady < 0)
+        return iReady;
+
+    // A device whose own periods are shorter than ours says it is ready before one of ours fits. Waiting for the
+    // frames still missing keeps the thread from spinning in real time.
+    if (const snd_pcm_sframes_t iNowRoom = snd_pcm_avail(pPcm);
+        iReady == 1 && iNowRoom >= 0 && iNowRoom < PERIOD_FRAMES)
+        SleepMicroseconds((PERIOD_FRAMES - iNowRoom) * 1'000'000LL / SAMPLE_RATE);
+    return 0;
 }
 
 void AlsaOutput::RenderPeriod()

@@ -15,6 +15,7 @@
 #include "screen/stage/AssistTick.h"
 #include "widget/SnapDisplay.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -74,6 +75,12 @@ private:
         MSG_EditExitPrompt
     };
 
+    struct RecordedPress
+    {
+        CoreTimer when;
+        float fBeat; // of the song then, as the frame that handed the press over saw it
+    };
+
     NoteData& Notes() { return m_NoteFieldEdit.m_NoteData; }
     NoteType GetSnap() const { return m_SnapDisplay.GetNoteType(); }
 
@@ -93,6 +100,8 @@ private:
     void SetupCourseAttacks();
     void UpdatePlayback(float fDeltaTime);
     void RecordHolds();
+    void RecordHold(int iTrack);
+    float GetBeatAt(const CoreTimer& when) const;
     void StopPlayback();
     void TransitionToEdit();
     void TransitionFromRecordToEdit();
@@ -159,6 +168,8 @@ private:
     Transition m_Out;
 
     NoteField m_NoteFieldRecord;
+    // By track, the press being recorded, until it is let go.
+    std::array<std::optional<RecordedPress>, MAX_NOTE_TRACKS> m_RecordedPresses;
     PlayerWithNoteField m_Player;
     Background m_Background;
     Foreground m_Foreground;

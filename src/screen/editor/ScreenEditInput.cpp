@@ -267,12 +267,19 @@ void ScreenEdit::InputRecord(const ScreenInput& input)
     if (input.IsKey(KEY_ESC))
         return StopPlayback();
 
-    const bool bInLeadIn = GAMESTATE->m_fSongBeat < -NoteTypeToBeat(GetSnap()) / 2;
-    if (input.StyleI.player != PLAYER_1 || bInLeadIn)
+    // Where the song was when the button went down, however late the frame that hands it over.
+    const CoreTimer pressed = input.DeviceI.ts.IsZero() ? CoreTimer() : input.DeviceI.ts;
+    const float fBeat = GetBeatAt(pressed);
+    const bool bInLeadIn = fBeat < -NoteTypeToBeat(GetSnap()) / 2;
+    const int iTrack = input.StyleI.col;
+    if (input.StyleI.player != PLAYER_1 || iTrack < 0 || iTrack >= m_NoteFieldRecord.m_NoteData.GetNumTracks() ||
+        bInLeadIn)
         return;
-    ChartEditing::LayTap(m_NoteFieldRecord.m_NoteData, input.StyleI.col,
-                         BeatToNoteRow(ChartEditing::SnapBeat(GAMESTATE->m_fSongBeat, GetSnap())));
-    m_NoteFieldRecord.Step(input.StyleI.col, TNS_MARVELOUS);
+    // An earlier press of the track, let go since, is done with first.
+    RecordHold(iTrack);
+    ChartEditing::LayTap(m_NoteFieldRecord.m_NoteData, iTrack, BeatToNoteRow(ChartEditing::SnapBeat(fBeat, GetSnap())));
+    m_NoteFieldRecord.Step(iTrack, TNS_MARVELOUS);
+    m_RecordedPresses[iTrack] = RecordedPress{pressed, fBeat};
 }
 
 void ScreenEdit::InputPlay(const ScreenInput& input)

@@ -5,6 +5,8 @@
 #include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
+#include "input/CoreInput.h"
+#include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
@@ -23,6 +25,13 @@ constexpr int RECORD_LAST_PIXEL = 350;
 constexpr float RECORD_REVERSE_OFFSET = 350;
 constexpr float NOTHING_DRAWN_YET = -100;
 constexpr float PREVIEW_FADE_SECONDS = 1.5f;
+
+// The input is known up to now, or up to when the devices that are read once a frame were read last.
+CoreTimer GetInputKnownUpTo()
+{
+    const std::optional<CoreTimer> since = INPUTMAN ? INPUTMAN->GetUnreportedSince() : std::nullopt;
+    return since.value_or(CoreTimer());
+}
 } // namespace
 
 void ScreenEdit::StartPlaying()
@@ -37,6 +46,7 @@ void ScreenEdit::StartPlaying()
 void ScreenEdit::StartRecording()
 {
     EnterPlayback(MODE_RECORDING);
+    m_RecordedPresses.fill(std::nullopt);
     m_NoteFieldRecord.Load(Notes(), PLAYER_1, RECORD_FIRST_PIXEL, RECORD_LAST_PIXEL, RECORD_REVERSE_OFFSET);
     StartMusic();
 }
@@ -122,17 +132,34 @@ void ScreenEdit::UpdatePlayback(float fDeltaTime)
 
 void ScreenEdit::RecordHolds()
 {
-    NoteData& recorded = m_NoteFieldRecord.m_NoteData;
-    for (int iTrack = 0; iTrack < recorded.GetNumTracks(); ++iTrack)
-    {
-        const float fSecondsHeld = INPUTMAPPER->GetSecsHeld(StyleInput{PLAYER_1, iTrack});
-        if (fSecondsHeld <= LONGEST_TAP_SECONDS)
-            continue;
-        const float fPressedAt = GAMESTATE->m_fMusicSeconds - fSecondsHeld * m_soundMusic.GetPlaybackRate();
-        ChartEditing::LayHold(recorded, iTrack,
-                              ChartEditing::SnapBeat(m_pSong->GetBeatFromElapsedTime(fPressedAt), GetSnap()),
-                              ChartEditing::SnapBeat(GAMESTATE->m_fSongBeat, GetSnap()));
-    }
+    for (int iTrack = 0; iTrack < m_NoteFieldRecord.m_NoteData.GetNumTracks(); ++iTrack)
+        RecordHold(iTrack);
+}
+
+// A press that lasts turns into a hold: from its stamp to its release's, or, while it lasts, to where the input is
+// known, so that a slow frame neither shortens nor lengthens it.
+void ScreenEdit::RecordHold(int iTrack)
+{
+    std::optional<RecordedPress>& pressed = m_RecordedPresses[iTrack];
+    if (!pressed)
+        return;
+
+    static ButtonHistory s_History;
+    INPUTMAPPER->GetButtonHistory(StyleInput{PLAYER_1, iTrack}, pressed->when, s_History);
+    const bool bLetGo = !s_History.bDownAtStart || !s_History.changes.empty();
+    const CoreTimer end = !s_History.bDownAtStart     ? pressed->when
+                          : s_History.changes.empty() ? GetInputKnownUpTo()
+                                                      : s_History.changes.front();
+    if (end.Minus(pressed->when) > LONGEST_TAP_SECONDS)
+        ChartEditing::LayHold(m_NoteFieldRecord.m_NoteData, iTrack, ChartEditing::SnapBeat(pressed->fBeat, GetSnap()),
+                              ChartEditing::SnapBeat(GetBeatAt(end), GetSnap()));
+    if (bLetGo)
+        pressed.reset();
+}
+
+float ScreenEdit::GetBeatAt(const CoreTimer& when) const
+{
+    return m_pSong->GetBeatFromElapsedTime(GAMESTATE->GetMusicSecondsAt(when));
 }
 
 void ScreenEdit::StopPlayback()

@@ -218,6 +218,55 @@ TEST_F(EditorScreens, ATakeAndWhatIsOpenOverAnEditorCountAsUnsavedWork)
     EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "an entry's options";
 }
 
+TEST_F(EditorScreens, RecordLaysTapsAndHoldsWhereTheirKeysWentDownAndUpHoweverSlowTheFrames)
+{
+    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
+    OpenEditor();
+    Keys({KEY_RIGHT}, 3);
+    Keys({' ', KEY_PGDN, KEY_PGDN, ' '});
+    KeysWith(KEY_LCTRL, {'r'});
+    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+    while (GAMESTATE->m_fSongBeat < 1)
+        Run();
+
+    // Five frames a second, and each key stamped soon after a frame, as the input thread stamps it.
+    constexpr unsigned GAP_MICROSECONDS = 200'000;
+    const auto Frames = [this](int iFrames)
+    {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            SleepMicroseconds(GAP_MICROSECONDS);
+            Run();
+        }
+    };
+    // The row of 16th notes nearest to where the song was then, as the frame after the key tells.
+    const auto RowAt = [](const CoreTimer& when)
+    {
+        const float fBeat =
+            GAMESTATE->m_fSongBeat + when.Minus(GAMESTATE->m_BeatUpdateTime) * GAMESTATE->m_fBeatsPerSecond;
+        return std::lround(fBeat * 4) * ROWS_PER_BEAT / 4;
+    };
+    const auto Key = [&](bool bDown)
+    {
+        const CoreTimer when = CoreTimer().Plus(0.05f);
+        SleepMicroseconds(GAP_MICROSECONDS);
+        INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, KEY_LEFT, 1, when}, bDown);
+        Run();
+        return RowAt(when);
+    };
+
+    const long iTap = Key(true);
+    Key(false);
+    Frames(1);
+    const long iHead = Key(true);
+    Frames(3);
+    const long iEnd = Key(false);
+    Frames(2);
+    Keys({KEY_ESC});
+    ASSERT_LT(iTap, iHead);
+    EXPECT_EQ(Notes(), FormatString("0:0 %ld:0 %ld-%ld:0", iTap, iHead, iEnd));
+}
+
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
 {
     const std::string sBefore = m_Root.ReadFile(SONG_FILE);
