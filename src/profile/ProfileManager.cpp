@@ -201,6 +201,13 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     loaded.sFolderGuid = GetSavedGuid(sProfileDir, loaded.profile);
     if (bIsMemCard)
         loaded.sFolderStats = GetStatsDigest(sProfileDir);
+    // A card pulled out while it was read gives half a profile, which the card's own stats would then keep waiting.
+    if (bIsMemCard && !MEMCARDMAN->IsCardInPlace(pn))
+    {
+        LOG->Warn("Player %d's memory card was pulled out while its profile was read; the profile is not loaded.",
+                  pn + 1);
+        return false;
+    }
 
     PlayerProfile& player = m_Players[pn];
     std::optional<PlayerProfile> kept = TakeKeptProfile(loaded);
@@ -411,6 +418,18 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
     std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
+    // Nothing is kept past the game: what still waits for its card goes with it, and the log says whose it was.
+    const auto WarnLost = [](const PlayerProfile& waiting)
+    {
+        LOG->Warn("%s ('%s') are not saved: the game ends while their memory card is away.",
+                  GetStatsOf(waiting.profile).c_str(), waiting.sDir.c_str());
+    };
+    for (const PlayerProfile& player : m_Players)
+        if (!player.sDir.empty() && player.bWaitingForCard)
+            WarnLost(player);
+    for (const PlayerProfile& kept : m_Kept)
+        if (kept.bWaitingForCard)
+            WarnLost(kept);
     return asFailed;
 }
 

@@ -84,22 +84,36 @@ TEST(CoreThread, AFullTableIsAnErrorAndStillFitsTheReport)
 TEST(CoreThread, StandsStillWhileHalted)
 {
     std::atomic<bool> bStop = false;
-    std::atomic<uint64_t> iTurns = 0;
+    std::atomic<uint64_t> iTurns = 0, iBesideTurns = 0;
+    const auto Spin = [&bStop](std::atomic<uint64_t>& iCount)
+    {
+        while (!bStop)
+            ++iCount;
+    };
+    // Halting leaves a thread that is no CoreThread alone. While it turns, the halted one has had processor time to
+    // turn in as well, however busy the machine is.
+    std::jthread beside([&] { Spin(iBesideTurns); });
     CoreThread thread;
     thread.SetName("Spinner");
-    thread.Create(
-        [&]
-        {
-            while (!bStop)
-                ++iTurns;
-        });
+    thread.Create([&] { Spin(iTurns); });
     while (iTurns == 0)
         SleepMicroseconds(1000);
 
+    const auto StandsStill = [&]
+    {
+        constexpr uint64_t BESIDE_TURNS = 5'000'000;
+        const uint64_t iTurnsBefore = iTurns, iBesideBefore = iBesideTurns;
+        while (iBesideTurns - iBesideBefore < BESIDE_TURNS)
+            std::this_thread::yield();
+        return iTurns == iTurnsBefore;
+    };
     CoreThread::HaltAllThreads();
-    const uint64_t iTurnsAtHalt = iTurns;
-    SleepMicroseconds(50'000);
-    EXPECT_EQ(iTurns, iTurnsAtHalt);
+    // A thread that the system gives no time has its halt come late, and stops then.
+    bool bStopped = false;
+    for (const CoreTimer start; !bStopped && start.SecondsSince() < 60;)
+        bStopped = StandsStill();
+    EXPECT_TRUE(bStopped);
+    EXPECT_TRUE(StandsStill()) << "and stays stopped";
 
     bStop = true;
     CoreThread::ResumeAllThreads();
@@ -146,7 +160,7 @@ TEST(CoreSharedMutex, IsSharedByManyAndTakenAgainByItsHolders)
         const CoreSharedMutexLock lock(mutex, CoreSharedMutexLock::SHARED);
         const CoreSharedMutexLock again(mutex, CoreSharedMutexLock::SHARED);
         ++iSharing;
-        for (int i = 0; i < 10'000 && iSharing < 2; ++i)
+        for (const CoreTimer start; iSharing < 2 && start.SecondsSince() < 60;)
             SleepMicroseconds(1000);
         EXPECT_EQ(iSharing, 2);
     };

@@ -9,6 +9,7 @@
 #include "support/TestDisplay.h"
 
 using testing::HasSubstr;
+using testing::PrintToString;
 
 namespace
 {
@@ -249,6 +250,31 @@ TEST_P(PlaybackTest, EndedMovieOutlivesAModeChangeAndRewinds)
     m_pMovie->SetPosition(0);
     StepClock(2.25f * PICTURE_SECONDS);
     EXPECT_TRUE(WaitForPicture(1));
+}
+
+TEST_P(PlaybackTest, MovieThatLagsEndsOnItsLastPicture)
+{
+    // Far behind, a movie drops every other picture. Which is dropped last depends on the count, and on the driver.
+    for (const int iCount : {NUM_PICTURES - 1, NUM_PICTURES})
+    {
+        SCOPED_TRACE(iCount);
+        const std::string sName = FormatString("lag%i.avi", iCount);
+        MakeMovie(sName, FormatString("-c:v mpeg4 -q:v 2 -bf 2 -frames:v %i", iCount));
+        Load(sName.c_str());
+        m_pMovie->SetLooping(false);
+        StepClock(10 * NUM_PICTURES * PICTURE_SECONDS);
+
+        std::vector<int> aiShown = {GetPictureOnScreen()};
+        for (const CoreTimer start; aiShown.back() != iCount - 1 && start.SecondsSince() < TIME_LIMIT;
+             SleepMicroseconds(2000))
+            if (const int iPicture = GetPictureOnScreen(); iPicture != aiShown.back())
+                aiShown.push_back(iPicture);
+        EXPECT_EQ(aiShown.back(), iCount - 1) << PrintToString(aiShown);
+        EXPECT_LT(aiShown.size(), iCount) << "nothing was dropped: " << PrintToString(aiShown);
+        EXPECT_TRUE(std::ranges::is_sorted(aiShown)) << PrintToString(aiShown);
+        ASSERT_NO_FATAL_FAILURE(ExpectStandstill());
+        TEXTUREMAN->UnloadTexture(m_pMovie);
+    }
 }
 
 TEST_F(MovieTest, MovieThatStartsLatePlaysAtOnceIn32Bits)

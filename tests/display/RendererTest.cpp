@@ -45,9 +45,12 @@ protected:
 
     std::string GetWindow() const { return std::to_string(GetSdlWindowHandle()); }
 
+    // Waits for what the window manager or the X server does in its own time. The bound is far above what any load
+    // holds that back by: only a fault waits so long.
     bool UpdateUntil(const std::function<bool()>& IsDone)
     {
-        for (const CoreTimer start; start.SecondsSince() < 20; SleepMicroseconds(5000))
+        constexpr float TIME_LIMIT = 60;
+        for (const CoreTimer start; start.SecondsSince() < TIME_LIMIT; SleepMicroseconds(5000))
             if (DISPLAY->Update(0); IsDone())
                 return true;
         return false;

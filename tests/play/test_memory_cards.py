@@ -1,4 +1,5 @@
 """Memory cards, with folders for drives."""
+import signal
 import subprocess
 from xml.etree import ElementTree
 
@@ -220,3 +221,48 @@ def test_a_card_swapped_for_another_within_one_look_of_the_driver_gets_none_of_i
     assert "<TotalPlays>2<" in ann and "<DisplayName>Ann<" in ann
     assert "DisplayName=Ann" in (drives / "stick/Torvell 2/Editable.ini").read_text()
     assert not list((drives / "stick/Torvell 2").glob("Rejected*"))
+
+
+def end_with_sigterm(game):
+    game.process.send_signal(signal.SIGTERM)
+    return 0
+
+
+def end_with_the_display(game):
+    game.desktop.process.kill()
+    return 1
+
+
+@pytest.mark.parametrize("where, end", [("title", end_with_sigterm), ("results", end_with_the_display)],
+                         ids=["SIGTERM at the title", "display lost on the results"])
+def test_stats_that_wait_for_their_card_when_the_game_is_ended_are_named_and_the_card_is_untouched(game, tmp_path,
+                                                                                                   where, end):
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives, away = tmp_path / "drives", tmp_path / "away"
+    make_card(tmp_path / "ann", "Ann")
+    start_with_card(game, drives, tmp_path / "ann")
+    play_a_game(game, song)
+    wait_until(lambda: (drives / "stick/Torvell 2/Stats.xml").exists(), "the first save")
+
+    def pull():
+        (drives / "stick").rename(away)
+        game.wait_for_log("Memory card of Player 1: none")
+
+    if where == "title":
+        play_a_game(game, song, on_results=pull)
+    else:
+        game.press("Return")
+        pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
+        song.play(game)
+        game.wait_for_screen("ScreenEvaluationStage")
+        pull()
+    before = list_with_times(away)
+    status = end(game)
+    assert game.wait_for_exit() == status, game.last_words()
+
+    assert list_with_times(away) == before
+    assert "<TotalPlays>1<" in (away / "Torvell 2/Stats.xml").read_text()
+    line = "Ann's stats ('@mc1/Torvell 2/') are not saved: the game ends while their memory card is away."
+    assert line in game.warnings() and line in game.read("output.txt")
+    assert not game.read("crashinfo.txt")

@@ -6,12 +6,16 @@
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "support/GameRoot.h"
+#include "support/HasOnce.h"
 #include "support/TestGame.h"
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -391,4 +395,82 @@ TEST_F(MemoryCardTest, ACardSwappedForAnotherUnseenGetsNoneOfTheStatsOfTheOne)
     EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
     EXPECT_EQ(root.ReadFile("bob/Torvell 2/Editable.ini"), "[Editable]\nDisplayName=Bob\n");
     EXPECT_FALSE(root.Exists("bob/Torvell 2/Stats.xml"));
+}
+
+// The game ends while a card is away: its stats can't reach it, the card stays as it was, and the log names whose
+// stats are lost, whether they were still the player's or kept after the game.
+TEST_F(MemoryCardTest, StatsThatStillWaitForTheirCardWhenTheGameEndsAreNamedInTheLog)
+{
+    for (const bool bUnloaded : {false, true})
+    {
+        const std::string sName = bUnloaded ? "Bob" : "Ann";
+        SCOPED_TRACE(sName);
+        StartAGameWith(sName);
+        ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+        const std::string sSaved = root.ReadFile("drives/a/Torvell 2/Stats.xml");
+        ++PROFILEMAN->GetProfile(PLAYER_1)->m_iTotalPlays;
+        Pull("a");
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+        if (bUnloaded)
+            PROFILEMAN->UnloadProfile(PLAYER_1);
+
+        EXPECT_THAT(PROFILEMAN->SaveUnsavedProfiles(), testing::IsEmpty());
+        EXPECT_THAT(root.GetWarnings(), HasOnce(sName + "'s stats ('@mc1/Torvell 2/') are not saved: the "
+                                                        "game ends while their memory card is away"));
+        EXPECT_EQ(root.ReadFile("a/Torvell 2/Stats.xml"), sSaved);
+        std::filesystem::remove_all(root.GetPath("a"));
+    }
+}
+
+// A card pulled out while its profile is read: the player gets the whole profile or none, never a part that the
+// card's own stats would then wait behind. The pull follows the first read of the card, as closely as the system
+// tells of it.
+TEST_F(MemoryCardTest, ACardPulledOutWhileItsProfileIsReadGivesTheWholeProfileOrNone)
+{
+    // Until a pull has come before the read was done; each try holds the card whole.
+    int iRefused = 0;
+    for (int iTry = 0; iTry < 200 && iRefused == 0; ++iTry)
+    {
+        SCOPED_TRACE(iTry);
+        std::filesystem::remove_all(root.GetPath("a"));
+        root.WriteFile("a/Torvell 2/Editable.ini", "[Editable]\nDisplayName=Ann\n");
+        {
+            Profile saved;
+            saved.m_sDisplayName = "Ann";
+            saved.m_iNumToasties = 7;
+            ASSERT_TRUE(saved.SaveAllToDir("a/Torvell 2/", false));
+        }
+        GAMESTATE->Reset();
+        TestGame::Start();
+        std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+
+        const int iNotify = inotify_init1(IN_CLOEXEC);
+        ASSERT_NE(iNotify, -1);
+        ASSERT_NE(inotify_add_watch(iNotify, root.GetPath("drives/a/Torvell 2").c_str(), IN_OPEN), -1);
+        std::thread puller(
+            [&]
+            {
+                alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+                if (read(iNotify, event, sizeof event) > 0)
+                    Pull("a");
+            });
+        GAMESTATE->PlayersFinalized();
+        puller.join();
+        close(iNotify);
+
+        if (const Profile* pProfile = PROFILEMAN->GetProfile(PLAYER_1))
+        {
+            EXPECT_EQ(pProfile->GetDisplayName(), "Ann");
+            EXPECT_EQ(pProfile->m_iNumToasties, 7);
+        }
+        else
+            ++iRefused;
+        ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+        PROFILEMAN->UnloadProfile(PLAYER_1);
+        EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
+        EXPECT_THAT(root.ReadFile("a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>7<"));
+    }
+    EXPECT_GT(iRefused, 0);
 }

@@ -128,16 +128,32 @@ TEST_F(Sound, PositionFollowsTheClockWhenAskedLongAfterTheFramesUpdate)
     const CoreSoundParams params = {.m_StartTime = CoreTimer().Plus(0.2), .m_StopMode = STOPMODE_CONTINUE};
     sound.Play(&params);
     ExpectOnTime(sound, params.m_StartTime, 0);
+
+    // The clock was read somewhere between the two times taken around each reading, however late this thread ran.
+    struct Reading
+    {
+        float fPosition;
+        CoreTimer before, after;
+    };
+    const auto Read = [&sound]
+    {
+        Reading reading;
+        bool bApproximate = true;
+        reading.fPosition = sound.GetPositionSeconds(&bApproximate);
+        reading.after.SetNow();
+        EXPECT_FALSE(bApproximate);
+        return reading;
+    };
+    const Reading first = Read();
     for (int i = 0; i < 3; ++i)
     {
         SOUNDMAN->Update(0);
         // The main thread stalls inside a frame, after the sound manager has had its update.
         SleepMicroseconds(400'000);
-        bool bApproximate = true;
-        CoreTimer when;
-        const float fPosition = sound.GetPositionSeconds(&bApproximate, &when);
-        EXPECT_FALSE(bApproximate) << i;
-        EXPECT_NEAR(fPosition, when.Minus(params.m_StartTime), 0.02) << i;
+        const Reading now = Read();
+        const float fPlayed = now.fPosition - first.fPosition;
+        EXPECT_GE(fPlayed, now.before.Minus(first.after) - 0.01f) << i;
+        EXPECT_LE(fPlayed, now.after.Minus(first.before) + 0.01f) << i;
     }
 }
 

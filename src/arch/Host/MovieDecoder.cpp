@@ -118,7 +118,7 @@ void MovieDecoder::Free::operator()(SwsContext* p) const
 }
 
 MovieDecoder::MovieDecoder(const CStdStr& sPath)
-    : m_sPath(sPath), m_pPacket(av_packet_alloc()), m_pPicture(av_frame_alloc())
+    : m_sPath(sPath), m_pPacket(av_packet_alloc()), m_pPicture(av_frame_alloc()), m_pDecoded(av_frame_alloc())
 {
     // FFmpeg would write to the terminal. What matters comes back as error codes.
     [[maybe_unused]] static const bool s_bSilenced = (av_log_set_level(AV_LOG_QUIET), true);
@@ -180,9 +180,10 @@ MovieDecoder::Result MovieDecoder::GetFrame()
 {
     while (true)
     {
-        int err = avcodec_receive_frame(m_pCodec.get(), m_pPicture.get());
+        int err = avcodec_receive_frame(m_pCodec.get(), m_pDecoded.get());
         if (err >= 0)
         {
+            std::swap(m_pPicture, m_pDecoded);
             StampPicture();
             return PICTURE;
         }

@@ -37,6 +37,7 @@ public:
     explicit MovieDecoder(const CStdStr& sPath);
     void OpenCodec();
 
+    // The current picture stays until another comes, so the last one is there after END too.
     Result GetFrame();
 
     // Of the current picture. Times are in seconds, and the first picture is number 0 at time 0.
@@ -81,6 +82,7 @@ private:
     Owned<AVCodecContext> m_pCodec;
     Owned<AVPacket> m_pPacket;
     Owned<AVFrame> m_pPicture;
+    Owned<AVFrame> m_pDecoded; // what the codec gives up, before it becomes the current picture
     Owned<SwsContext> m_pScaler;
 
     bool m_bFlushing = false; // the file has ended, and the codec gives up the pictures it held back

@@ -202,13 +202,19 @@ void MovieGraph::PresentWhenDue(Lock& lock)
     lock.unlock();
     m_bDroppedLast = fWait < -MAX_LAG_SECONDS && !m_bDroppedLast && !m_bAtStart;
     if (!m_bDroppedLast)
-    {
-        m_pDecoder->ConvertPicture(*m_pSample, m_pSample->w, m_pSample->h, MovieDecoder::BOTTOM_UP);
-        m_pRenderer->RenderSample(*m_pSample);
-    }
+        Present();
     m_bAtStart = false;
     DecodeNextPicture();
+    // The movie ends on its last picture, however late that came.
+    if (m_bDroppedLast && !m_bHasPicture)
+        Present();
     lock.lock();
+}
+
+void MovieGraph::Present()
+{
+    m_pDecoder->ConvertPicture(*m_pSample, m_pSample->w, m_pSample->h, MovieDecoder::BOTTOM_UP);
+    m_pRenderer->RenderSample(*m_pSample);
 }
 
 void MovieGraph::DecodeNextPicture()

@@ -78,6 +78,7 @@ private:
     void Stream();
     void Restart(Lock& lock);
     void PresentWhenDue(Lock& lock);
+    void Present(); // the decoder's current picture
     void DecodeNextPicture();
 
     const std::function<uint64_t()> m_Clock;

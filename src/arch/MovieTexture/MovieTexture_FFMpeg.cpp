@@ -207,7 +207,10 @@ bool MovieTexture_FFMpeg::Advance()
     if (fWait == 0)
         ConvertFrame();
     else if (fWait == SKIP_FRAME)
+    {
         m_FrameState = FRAME_EMPTY;
+        m_bDroppedLast = true;
+    }
     else if (m_bThreaded)
         SleepMicroseconds(IDLE_MICROSECONDS);
     return fWait == 0;
@@ -239,8 +242,9 @@ bool MovieTexture_FFMpeg::DecodeFrame()
         LOG->Trace("File \"%s\" looping", m_ID.filename.c_str());
         Rewind(AT_THE_END);
     }
-    else if (result == MovieDecoder::PICTURE)
+    else if (result == MovieDecoder::PICTURE || (result == MovieDecoder::END && m_bDroppedLast))
     {
+        // The decoder still holds the last picture: the movie ends on it, even when it was dropped in its turn.
         m_FrameState = FRAME_DECODED;
     }
     return m_FrameState == FRAME_DECODED;
@@ -255,6 +259,7 @@ void MovieTexture_FFMpeg::Rewind(RewindCause cause)
         const float fFrom = cause == AT_THE_END ? m_pDecoder->GetTimestamp() : m_fRewindFrom;
         m_fClock -= fFrom + m_pDecoder->GetFrameDelay();
     }
+    m_bDroppedLast = false;
     try
     {
         OpenCodec();
@@ -291,7 +296,7 @@ float MovieTexture_FFMpeg::CheckFrameTime()
                    m_pDecoder->GetTimestamp());
 
     const int iPicturesDecoded = m_pDecoder->GetFrameNumber() + 1;
-    return m_bFrameSkipMode && iPicturesDecoded % 2 != 0 ? SKIP_FRAME : 0;
+    return m_bFrameSkipMode && iPicturesDecoded % 2 != 0 && !m_bDroppedLast ? SKIP_FRAME : 0;
 }
 
 void MovieTexture_FFMpeg::ConvertFrame()
@@ -300,6 +305,7 @@ void MovieTexture_FFMpeg::ConvertFrame()
     const CoreMutexLock lock(m_SurfaceMutex);
     m_pDecoder->ConvertPicture(*m_pSurface, m_iImageWidth, m_iImageHeight);
     m_FrameState = FRAME_READY;
+    m_bDroppedLast = false;
 }
 
 void MovieTexture_FFMpeg::RequireFrameState(FrameState state) const

@@ -80,6 +80,7 @@ private:
     float m_fClock = 0;                   // seconds of the movie
     float m_fRewindFrom = 0;              // the movie clock when a rewind was asked for
     bool m_bFrameSkipMode = false;
+    bool m_bDroppedLast = false; // the picture before was skipped; the decoding side's own
 
     std::atomic<DecoderState> m_State = DECODER_QUIT;
     std::atomic<FrameState> m_FrameState = FRAME_EMPTY;
