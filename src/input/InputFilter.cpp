@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 InputFilter* INPUTFILTER = nullptr;
@@ -17,8 +18,10 @@ constexpr float DEFAULT_REPEAT_RATE = 8;
 // From when the game loop took them: enough for a hold or a mine to be judged a while after the frame that saw them,
 // however long before that they were made.
 constexpr float REMEMBERED_SECONDS = 3;
-// However many a long stall brings at once; the oldest go first.
+// However many a long stall brings at once; the oldest go first. A button's own bound is far above what a foot makes
+// in a stall and those 3 s, so that one that chatters pushes out only its own changes and none of another's.
 constexpr size_t MOST_REMEMBERED_CHANGES = 4096;
+constexpr size_t MOST_REMEMBERED_CHANGES_OF_A_BUTTON = 512;
 
 bool IsChange(const InputEvent& event)
 {
@@ -106,6 +109,7 @@ void InputFilter::RememberChanges(const std::vector<InputEvent>& events)
     m_HandedOver.erase(m_HandedOver.begin(), std::ranges::find_if(m_HandedOver, [&](const HandedOver& change)
                                                                   { return change.when >= oldest; }));
 
+    const size_t iNumBefore = m_HandedOver.size();
     for (const InputEvent& event : events)
     {
         if (!IsChange(event))
@@ -114,8 +118,33 @@ void InputFilter::RememberChanges(const std::vector<InputEvent>& events)
         if (event.ts.IsZero())
             m_HandedOver.back().event.ts = now;
     }
+    if (m_HandedOver.size() > iNumBefore)
+        ForgetChatter();
     if (m_HandedOver.size() > MOST_REMEMBERED_CHANGES)
         m_HandedOver.erase(m_HandedOver.begin(), m_HandedOver.end() - MOST_REMEMBERED_CHANGES);
+}
+
+void InputFilter::ForgetChatter()
+{
+    if (m_HandedOver.size() <= MOST_REMEMBERED_CHANGES_OF_A_BUTTON)
+        return;
+    const auto Slot = [](const InputEvent& event) { return event.device * MAX_DEVICE_BUTTONS + event.button; };
+    // How many of its oldest each button is to lose.
+    std::unordered_map<int, size_t> excess;
+    for (const HandedOver& change : m_HandedOver)
+        ++excess[Slot(change.event)];
+    for (auto& [slot, iCount] : excess)
+        iCount = iCount > MOST_REMEMBERED_CHANGES_OF_A_BUTTON ? iCount - MOST_REMEMBERED_CHANGES_OF_A_BUTTON : 0;
+
+    size_t iKept = 0;
+    for (size_t i = 0; i < m_HandedOver.size(); ++i)
+    {
+        if (size_t& iToLose = excess[Slot(m_HandedOver[i].event)]; iToLose > 0)
+            --iToLose;
+        else
+            m_HandedOver[iKept++] = m_HandedOver[i];
+    }
+    m_HandedOver.resize(iKept);
 }
 
 void InputFilter::GetButtonHistory(std::span<const DeviceInput> buttons, const CoreTimer& since,

@@ -74,6 +74,8 @@ private:
     ButtonState GetState(const DeviceInput& di) const;
     // Under the lock.
     void RememberChanges(const std::vector<InputEvent>& events);
+    // Under the lock. Each button keeps only its newest changes.
+    void ForgetChatter();
 
     mutable CoreMutex m_Mutex{"InputFilter"};
     ButtonState m_Buttons[NUM_INPUT_DEVICES][MAX_DEVICE_BUTTONS];

@@ -143,3 +143,27 @@ TEST_F(InputFilterTest, WhatALongStallBringsAtOnceIsRememberedWithinABound)
     ASSERT_THAT(second.changes, Not(IsEmpty()));
     EXPECT_FALSE(second.IsDownAt(CoreTimer()));
 }
+
+TEST_F(InputFilterTest, AButtonThatChattersThroughAStallPushesOutNoneOfAnothersChanges)
+{
+    // A hold let go for 0.3 s in a stop of five seconds, while another pad's button chatters all through it.
+    const DeviceInput key = OnKeyboard('a'), button{DEVICE_JOY1, JOY_BUTTON_1};
+    const CoreTimer start = CoreTimer().Plus(-5);
+    const auto At = [&](float fSeconds) { return start.Plus(fSeconds); };
+    INPUTFILTER->ButtonPressed({key.device, key.button, 0, At(0.1f)}, true);
+    INPUTFILTER->ButtonPressed({key.device, key.button, 0, At(1.0f)}, false);
+    INPUTFILTER->ButtonPressed({key.device, key.button, 0, At(1.3f)}, true);
+    constexpr int CHANGES = 10000;
+    for (int i = 0; i < CHANGES; ++i)
+        INPUTFILTER->ButtonPressed({button.device, button.button, 0, At(1.5f + i * 0.0003f)}, i % 2 == 0);
+    RunFrame();
+
+    ButtonHistory history;
+    INPUTFILTER->GetButtonHistory(std::span(&key, 1), start, history);
+    EXPECT_FALSE(history.bDownAtStart);
+    EXPECT_THAT(history.changes, ElementsAre(At(0.1f), At(1.0f), At(1.3f)));
+    // The chattering button keeps its newest changes, and what it is doing now.
+    INPUTFILTER->GetButtonHistory(std::span(&button, 1), start, history);
+    EXPECT_THAT(history.changes, AllOf(Not(IsEmpty()), SizeIs(Lt(CHANGES))));
+    EXPECT_FALSE(history.IsDownAt(CoreTimer()));
+}
