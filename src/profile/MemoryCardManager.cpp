@@ -6,6 +6,7 @@
 #include "core/PathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "file/CoreFileManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
@@ -99,10 +100,20 @@ void MemoryCardManager::Update(float)
 
     for (const PlayerNumber pn : ALL_PLAYERS)
         RefreshCard(pn);
+    bool bCardCame = false;
     for (const PlayerNumber pn : ALL_PLAYERS)
-        AssignCard(pn);
+        bCardCame |= AssignCard(pn);
     if (SCREENMAN)
         SCREENMAN->RefreshCreditsText();
+    // A card put back after its game was saved takes what it missed now, not at its player's next game.
+    if (bCardCame && PROFILEMAN)
+        PROFILEMAN->SaveStatsForCardsBack();
+}
+
+void MemoryCardManager::LookAtDrivesNow()
+{
+    m_pDriver->LookNow();
+    Update(0);
 }
 
 void MemoryCardManager::RefreshCard(PlayerNumber pn)
@@ -128,22 +139,26 @@ void MemoryCardManager::DropCard(PlayerNumber pn)
         PROFILEMAN->UnloadProfile(pn);
 }
 
-void MemoryCardManager::AssignCard(PlayerNumber pn)
+bool MemoryCardManager::AssignCard(PlayerNumber pn)
 {
     LOG->Trace("Looking for a card for Player %d", pn + 1);
     if (!m_Card[pn].IsBlank())
-        return LOG->Trace("Player %d already has a card: '%s'", pn + 1, m_Card[pn].sOsMountDir.c_str());
+    {
+        LOG->Trace("Player %d already has a card: '%s'", pn + 1, m_Card[pn].sOsMountDir.c_str());
+        return false;
+    }
 
     const auto IsAvailable = [&](const UsbStorageDevice& d) { return !Contains(m_Card, d) && IsMeantFor(pn, d); };
     const auto device = std::ranges::find_if(m_vStorageDevices, IsAvailable);
     if (device == m_vStorageDevices.end())
-        return;
+        return false;
 
     LOG->Trace("device match:  iScsiIndex: %d, iBus: %d, iLevel: %d, iPort: %d, sOsMountDir: %s", device->iScsiIndex,
                device->iBus, device->iLevel, device->iPort, device->sOsMountDir.c_str());
     m_Card[pn] = *device;
     m_bTooLate[pn] = GAMESTATE->m_bPlayersLocked;
     Announce(pn, GetCardState(pn));
+    return true;
 }
 
 void MemoryCardManager::Announce(PlayerNumber pn, MemoryCardState state)
@@ -164,6 +179,35 @@ MemoryCardState MemoryCardManager::GetCardState(PlayerNumber pn) const
 bool MemoryCardManager::IsCardInPlace(PlayerNumber pn) const
 {
     return !m_Card[pn].IsBlank() && m_pDriver->IsInPlace(m_Card[pn]);
+}
+
+bool MemoryCardManager::HoldsCard(PlayerNumber pn, const UsbStorageDevice& card) const
+{
+    return !m_Card[pn].IsBlank() && !m_Card[pn].FailedWriteTest() && m_Card[pn].IsSameCard(card);
+}
+
+bool MemoryCardManager::IsCardConnected(const UsbStorageDevice& card) const
+{
+    return std::ranges::any_of(m_vStorageDevices,
+                               [&](const UsbStorageDevice& device) { return device.IsSameCard(card); });
+}
+
+MemoryCardManager::Mount MemoryCardManager::MountForWrite(PlayerNumber pn)
+{
+    // Whatever is mounted there is the player's card, as the card's folder as it was mounted: the mount goes when the
+    // card does, and no longer reaches the folder once another has taken its place.
+    if (FILEMAN->MountpointIsReady(MEM_CARD_MOUNT_POINT[pn]))
+        return Mount::ALREADY;
+    if (m_Card[pn].IsBlank() || !m_pDriver->MountAndTestWrite(m_Card[pn], MEM_CARD_MOUNT_POINT[pn]))
+        return Mount::FAILED;
+    LOG->Trace("Player %d's memory card is mounted for a write.", pn + 1);
+    return Mount::FOR_WRITE;
+}
+
+void MemoryCardManager::ReleaseAfterWrite(PlayerNumber pn)
+{
+    m_pDriver->Flush(m_Card[pn]);
+    m_pDriver->Unmount(m_Card[pn], MEM_CARD_MOUNT_POINT[pn]);
 }
 
 CStdStr MemoryCardManager::GetName(PlayerNumber pn) const

@@ -15,7 +15,8 @@ class MemoryCardDriver;
 inline constexpr const char* MEM_CARD_MOUNT_POINT[NUM_PLAYERS] = {"@mc1/", "@mc2/"};
 
 // Gives each player at most one of the connected memory cards, and mounts it at the player's mount point when the
-// cards are locked. A card that arrives after the players are finalized is too late for that game. Main thread only.
+// cards are locked. A card that arrives after the players are finalized is too late for that game; stats that wait
+// for it are written as it comes, wherever. Main thread only.
 class MemoryCardManager
 {
 public:
@@ -33,6 +34,25 @@ public:
     // Whether the player's card is in its drive at this moment, and not another card swapped in since the driver
     // last looked. Asked while the driver is paused, just before reading or writing the card.
     bool IsCardInPlace(PlayerNumber pn) const;
+
+    // Whether the player has this card, in whichever drive, and it can be written: a card that came too late for the
+    // game still takes its own stats.
+    bool HoldsCard(PlayerNumber pn, const UsbStorageDevice& card) const;
+    // Whether the card is in any of the drives, given to a player or not.
+    bool IsCardConnected(const UsbStorageDevice& card) const;
+    // Has the player's card mounted at the player's mount point, as it is after the final mount; a card that came
+    // after that is mounted for the write alone, and released after it. Asked while the driver is paused.
+    enum class Mount
+    {
+        FAILED,
+        ALREADY,
+        FOR_WRITE
+    };
+    Mount MountForWrite(PlayerNumber pn);
+    // Sees that what was written reaches the card, and unmounts it.
+    void ReleaseAfterWrite(PlayerNumber pn);
+    // Takes in the drives as they are at this moment, not at the driver's next look; for leaving the game.
+    void LookAtDrivesNow();
 
     // Locking mounts the enabled players' cards; unlocking forgives those that came too late.
     void LockCards(bool bLock);
@@ -54,7 +74,7 @@ private:
 
     void DropCard(PlayerNumber pn);
     void RefreshCard(PlayerNumber pn);
-    void AssignCard(PlayerNumber pn);
+    bool AssignCard(PlayerNumber pn); // true when the player got a card
     void MountCard(PlayerNumber pn);
     void Announce(PlayerNumber pn, MemoryCardState state);
 

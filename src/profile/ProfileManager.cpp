@@ -24,27 +24,6 @@ namespace
 constexpr int MAX_LOCAL_PROFILES = 1000;
 constexpr const char* EVENT_MODE_NAME = "EVNT";
 
-// Has a card to itself for as long as it lives.
-class CardAccess
-{
-public:
-    explicit CardAccess(bool bIsMemCard) : m_bIsMemCard(bIsMemCard)
-    {
-        if (m_bIsMemCard)
-            MEMCARDMAN->PauseMountingThread();
-    }
-    ~CardAccess()
-    {
-        if (m_bIsMemCard)
-            MEMCARDMAN->UnPauseMountingThread();
-    }
-    CardAccess(const CardAccess&) = delete;
-    CardAccess& operator=(const CardAccess&) = delete;
-
-private:
-    bool m_bIsMemCard;
-};
-
 CStdStr GetLocalProfileDir(const CStdStr& sProfileID)
 {
     return LOCAL_PROFILES_DIR + sProfileID + "/";
@@ -98,6 +77,42 @@ PlayerNumber SlotToPlayer(ProfileSlot slot)
     return static_cast<PlayerNumber>(slot);
 }
 } // namespace
+
+// Has a card to itself for as long as it lives, and leaves it mounted as it was.
+class CardAccess
+{
+public:
+    explicit CardAccess(bool bIsMemCard) : m_bIsMemCard(bIsMemCard)
+    {
+        if (m_bIsMemCard)
+            MEMCARDMAN->PauseMountingThread();
+    }
+    ~CardAccess()
+    {
+        for (const PlayerNumber pn : m_MountedForWrite)
+            MEMCARDMAN->ReleaseAfterWrite(pn);
+        if (m_bIsMemCard)
+            MEMCARDMAN->UnPauseMountingThread();
+    }
+    CardAccess(const CardAccess&) = delete;
+    CardAccess& operator=(const CardAccess&) = delete;
+
+    // Whether the player's card is mounted at the player's mount point, now that it is asked.
+    bool Reach(PlayerNumber pn)
+    {
+        switch (MEMCARDMAN->MountForWrite(pn))
+        {
+        case MemoryCardManager::Mount::FAILED: return false;
+        case MemoryCardManager::Mount::ALREADY: return true;
+        case MemoryCardManager::Mount::FOR_WRITE: m_MountedForWrite.push_back(pn); return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_bIsMemCard;
+    std::vector<PlayerNumber> m_MountedForWrite;
+};
 
 void ProfileManager::Init()
 {
@@ -291,7 +306,54 @@ std::vector<CStdStr> ProfileManager::GetStatsWaitingForCards() const
     for (const PlayerNumber pn : ALL_PLAYERS)
         if (IsWaitingForCard(pn))
             asWaiting.push_back(GetStatsOf(m_Players[pn].profile));
+    for (const PlayerProfile& kept : m_Kept)
+        if (kept.bWaitingForCard)
+            asWaiting.push_back(GetStatsOf(kept.profile));
     return asWaiting;
+}
+
+bool ProfileManager::IsCardBack(const PlayerProfile& player)
+{
+    const auto Holds = [&](PlayerNumber pn) { return MEMCARDMAN->HoldsCard(pn, player.card); };
+    return player.bWaitingForCard && std::ranges::any_of(ALL_PLAYERS, Holds);
+}
+
+void ProfileManager::SaveStatsForCardsBack()
+{
+    std::vector<CStdStr> asSaved, asFailed;
+    const auto Tried = [&](const PlayerProfile& player, bool bSaved)
+    {
+        if (bSaved)
+            asSaved.push_back(GetStatsOf(player.profile));
+        else if (!player.bWaitingForCard)
+            asFailed.push_back(GetStatsOf(player.profile));
+    };
+    for (const PlayerNumber pn : ALL_PLAYERS)
+        if (!m_Players[pn].sDir.empty() && IsCardBack(m_Players[pn]))
+            Tried(m_Players[pn], SaveProfile(pn));
+    for (auto it = m_Kept.begin(); it != m_Kept.end();)
+    {
+        if (!IsCardBack(*it))
+        {
+            ++it;
+            continue;
+        }
+        const KeptSave result = TrySave(*it, true);
+        Tried(*it, result == KeptSave::SAVED);
+        if (result == KeptSave::SAVED || result == KeptSave::OUTDATED)
+        {
+            if (result == KeptSave::OUTDATED)
+                GiveUpOutdated(*it);
+            it = m_Kept.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (const CStdStr& sSaved : asSaved)
+        LOG->Info("%s reached their memory card, which was away when they were saved.", sSaved.c_str());
+    if (SCREENMAN && (!asSaved.empty() || !asFailed.empty()))
+        SCREENMAN->ReportFailedSaves(asFailed, KEPT_UNTIL_SAVED,
+                                     asSaved.empty() ? CStdStr() : JoinStrings(", ", asSaved) + " are saved");
 }
 
 CStdStr ProfileManager::DescribeStatsWaitingForCards(const std::vector<CStdStr>& asWaiting)
@@ -372,8 +434,8 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
 // was with the game since the profile was read. Kept stats may meet their card after it was played elsewhere.
 ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKept)
 {
-    const CardAccess access(player.bFromMemoryCard);
-    const CStdStr sDir = FindFolderOf(player, bKept);
+    CardAccess access(player.bFromMemoryCard);
+    const CStdStr sDir = FindFolderOf(player, bKept, access);
     const bool bMovedOn = !sDir.empty() && CardMovedOn(player, sDir);
     if (bMovedOn && bKept)
         return KeptSave::OUTDATED;
@@ -385,7 +447,7 @@ ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKe
     if (SaveTo(player, sDir))
         return KeptSave::SAVED;
     // The card was pulled out while it was written.
-    player.bWaitingForCard = player.bFromMemoryCard && FindFolderOf(player, false).empty();
+    player.bWaitingForCard = player.bFromMemoryCard && FindFolderOf(player, false, access).empty();
     return player.bWaitingForCard ? KeptSave::WAITING : KeptSave::FAILED;
 }
 
@@ -409,6 +471,10 @@ void ProfileManager::GiveUpOutdated(const PlayerProfile& kept)
 
 std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
 {
+    // A card may have come back since the driver last looked; taking it in writes what waits for it.
+    if (!GetStatsWaitingForCards().empty())
+        MEMCARDMAN->LookAtDrivesNow();
+
     std::vector<CStdStr> asFailed;
     if (m_bMachineUnsaved && !SaveMachineProfile())
         asFailed.push_back(GetStatsName(PROFILE_SLOT_MACHINE));
@@ -421,8 +487,9 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
     // Nothing is kept past the game: what still waits for its card goes with it, and the log says whose it was.
     const auto WarnLost = [](const PlayerProfile& waiting)
     {
-        LOG->Warn("%s ('%s') are not saved: the game ends while their memory card is away.",
-                  GetStatsOf(waiting.profile).c_str(), waiting.sDir.c_str());
+        const bool bAway = !MEMCARDMAN->IsCardConnected(waiting.card);
+        LOG->Warn("%s ('%s') are not saved: the game ends while their memory card %s.",
+                  GetStatsOf(waiting.profile).c_str(), waiting.sDir.c_str(), bAway ? "is away" : "can't take them");
     };
     for (const PlayerProfile& player : m_Players)
         if (!player.sDir.empty() && player.bWaitingForCard)
@@ -433,17 +500,17 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
     return asFailed;
 }
 
-// A card's profile is saved only to the card it came from, wherever that is now mounted, and only while that card is
-// in its drive. Another card may come to be mounted from the same place, and its profile's stats are then those of
-// another; so may another folder on the card while it was away, which the kept stats look for.
-CStdStr ProfileManager::FindFolderOf(const PlayerProfile& player, bool bKept) const
+// A card's profile is saved only to the card it came from, in whichever drive that is now, and only while that card
+// is in it. Another card may come to be mounted from the same place, and its profile's stats are then those of
+// another; so may another folder on the card while it was away, which the kept stats look for. The card is mounted
+// before it is looked at in its drive, so that the mount is of the card that is there.
+CStdStr ProfileManager::FindFolderOf(const PlayerProfile& player, bool bKept, CardAccess& access) const
 {
     if (!player.bFromMemoryCard)
         return player.sDir;
     for (const PlayerNumber pn : ALL_PLAYERS)
     {
-        if (MEMCARDMAN->GetCardState(pn) != MEMORY_CARD_STATE_READY || !(MEMCARDMAN->GetCard(pn) == player.card) ||
-            !FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[pn]) || !MEMCARDMAN->IsCardInPlace(pn))
+        if (!MEMCARDMAN->HoldsCard(pn, player.card) || !access.Reach(pn) || !MEMCARDMAN->IsCardInPlace(pn))
             continue;
         const CStdStr sDir = MEM_CARD_MOUNT_POINT[pn] + GetFolderOnCard(player.sDir);
         if (!bKept)
@@ -467,7 +534,7 @@ std::optional<ProfileManager::PlayerProfile> ProfileManager::TakeKeptProfile(con
     {
         if (!loaded.bFromMemoryCard)
             return IsLocalFolder(kept, loaded.sDir);
-        return kept.bFromMemoryCard && kept.card == loaded.card && kept.sFolderGuid == loaded.sFolderGuid &&
+        return kept.bFromMemoryCard && kept.card.IsSameCard(loaded.card) && kept.sFolderGuid == loaded.sFolderGuid &&
                GetFolderOnCard(kept.sDir).EqualsNoCase(GetFolderOnCard(loaded.sDir));
     };
     const auto it = std::ranges::find_if(m_Kept, IsOfFolder);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class CardAccess;
 struct Style;
 
 inline constexpr const char* LOCAL_PROFILES_DIR = "Data/LocalProfiles/";
@@ -61,6 +62,9 @@ public:
     // The players' stats that wait for their cards, such as "Ann's stats", and how the top line of the screen says so.
     std::vector<CStdStr> GetStatsWaitingForCards() const;
     static CStdStr DescribeStatsWaitingForCards(const std::vector<CStdStr>& asWaiting);
+    // Writes the stats that wait for a card now in a drive, any drive, and tells the screen how that went. Called
+    // as cards come.
+    void SaveStatsForCardsBack();
     bool SaveMachineProfile();
     // The machine's, then each human player's who uses one, then those kept. Gives the names of those that failed,
     // for a message; stats that wait for their card are not among them.
@@ -132,7 +136,8 @@ private:
     static void GiveUpOutdated(const PlayerProfile& kept);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
     KeptSave TrySave(PlayerProfile& player, bool bKept);
-    CStdStr FindFolderOf(const PlayerProfile& player, bool bKept) const;
+    CStdStr FindFolderOf(const PlayerProfile& player, bool bKept, CardAccess& access) const;
+    static bool IsCardBack(const PlayerProfile& player);
     std::optional<PlayerProfile> TakeKeptProfile(const PlayerProfile& loaded);
     std::vector<Profile*> GetProfilesToUpdate(PlayerNumber pn);
     void PrepareScore(PlayerNumber pn, HighScore& hs) const;

@@ -3,6 +3,7 @@
 #include "arch/Host/Drives.h"
 #include "core/LuaHelpers.h"
 #include "core/PrefsManager.h"
+#include "file/CoreFileManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
 #include "support/GameRoot.h"
@@ -476,4 +477,106 @@ TEST_F(MemoryCardTest, ACardPulledOutWhileItsProfileIsReadGivesTheWholeProfileOr
     // proves nothing either way.
     if (iRefused == 0)
         GTEST_SKIP() << "No pull came while the profile was read, in 200 tries.";
+}
+
+// Stats that wait for their card reach it as soon as it is in a drive again, whichever drive that is: after the game
+// they are kept from, and during it too, though the card then comes too late to be played in that game. The card is
+// mounted for the write and left as it was found.
+TEST_F(MemoryCardTest, StatsThatWaitForTheirCardReachItAsItComesBackInEitherDrive)
+{
+    for (const bool bDuringTheGame : {false, true})
+    {
+        for (const std::string sDrive : {"a", "b"})
+        {
+            SCOPED_TRACE(sDrive + (bDuringTheGame ? ", during the game" : ", after it"));
+            StartAGameWith("Ann");
+            ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+            PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+            Pull("a");
+            ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+            if (!bDuringTheGame)
+            {
+                EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+                EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::ElementsAre("Ann's stats"));
+                PROFILEMAN->UnloadProfile(PLAYER_1);
+                GAMESTATE->Reset();
+            }
+
+            std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/" + sDrive));
+            ASSERT_TRUE(Reaches(PLAYER_1, bDuringTheGame ? MEMORY_CARD_STATE_TOO_LATE : MEMORY_CARD_STATE_READY));
+            if (bDuringTheGame)
+            {
+                EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+            }
+            EXPECT_THAT(root.ReadFile("drives/" + sDrive + "/Torvell 2/Stats.xml"),
+                        testing::HasSubstr("<NumToasties>1<"));
+            EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::IsEmpty());
+            EXPECT_FALSE(FILEMAN->IsMounted(MEM_CARD_MOUNT_POINT[PLAYER_1]));
+
+            PROFILEMAN->UnloadProfile(PLAYER_1);
+            GAMESTATE->Reset();
+            Pull(sDrive);
+            ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+            std::filesystem::remove_all(root.GetPath(sDrive));
+        }
+    }
+    EXPECT_THAT(root.GetLog(), testing::HasSubstr("Ann's stats reached their memory card"));
+}
+
+// Two cards pulled with their stats waiting, and each put back in the other's drive: each card takes all of its own
+// stats and none of the other's, and the next game gives each player the profile of the card in that side's drive.
+TEST_F(MemoryCardTest, TwoCardsSwappedBetweenTheDrivesEachTakeTheirOwnStats)
+{
+    GAMESTATE->Reset();
+    TestGame::Start("versus");
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    Insert("b", "Bob");
+    ASSERT_TRUE(Reaches(PLAYER_2, MEMORY_CARD_STATE_READY));
+    GAMESTATE->PlayersFinalized();
+    ASSERT_EQ(PROFILEMAN->GetPlayerName(PLAYER_2), "Bob");
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+    PROFILEMAN->IncrementToastiesCount(PLAYER_2);
+    PROFILEMAN->IncrementToastiesCount(PLAYER_2);
+    Pull("a");
+    Pull("b");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    ASSERT_TRUE(Reaches(PLAYER_2, MEMORY_CARD_STATE_NO_CARD));
+    EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+    EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::ElementsAre("Ann's stats", "Bob's stats"));
+    GAMESTATE->Reset();
+
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/b"));
+    std::filesystem::rename(root.GetPath("b"), root.GetPath("drives/a"));
+    ASSERT_TRUE(Sees([] { return PROFILEMAN->GetStatsWaitingForCards().empty(); }));
+    const std::string sAnn = root.ReadFile("drives/b/Torvell 2/Stats.xml");
+    const std::string sBob = root.ReadFile("drives/a/Torvell 2/Stats.xml");
+    EXPECT_THAT(sAnn, testing::AllOf(testing::HasSubstr("<DisplayName>Ann<"), testing::HasSubstr("<NumToasties>1<")));
+    EXPECT_THAT(sBob, testing::AllOf(testing::HasSubstr("<DisplayName>Bob<"), testing::HasSubstr("<NumToasties>2<")));
+
+    TestGame::Start("versus");
+    GAMESTATE->PlayersFinalized();
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_1), "Bob");
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_1)->m_iNumToasties, 2);
+    EXPECT_EQ(PROFILEMAN->GetPlayerName(PLAYER_2), "Ann");
+    EXPECT_EQ(PROFILEMAN->GetProfile(PLAYER_2)->m_iNumToasties, 1);
+}
+
+// The game ends a moment after a card came back, before the driver's next look: the exit looks for itself, so the
+// card gets its stats and nobody is told that it is away.
+TEST_F(MemoryCardTest, ACardBackJustBeforeTheGameEndsGetsItsStats)
+{
+    StartAGameWith("Ann");
+    ASSERT_TRUE(PROFILEMAN->SaveProfile(PLAYER_1));
+    PROFILEMAN->IncrementToastiesCount(PLAYER_1);
+    Pull("a");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_NO_CARD));
+    EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), testing::IsEmpty());
+
+    MEMCARDMAN->PauseMountingThread();
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+    EXPECT_THAT(PROFILEMAN->SaveUnsavedProfiles(), testing::IsEmpty());
+    MEMCARDMAN->UnPauseMountingThread();
+    EXPECT_THAT(root.ReadFile("drives/a/Torvell 2/Stats.xml"), testing::HasSubstr("<NumToasties>1<"));
+    EXPECT_THAT(root.GetWarnings(), testing::Not(testing::HasSubstr("are not saved")));
 }

@@ -32,6 +32,8 @@ public:
     virtual void Flush(const UsbStorageDevice& device) = 0;
     // Has the list built anew, although no device came or went.
     virtual void ForceRescan() = 0;
+    // Brings the list up to date before it returns, for a last look at the drives before the game ends.
+    virtual void LookNow() {}
     virtual void SetMountThreadState(MountThreadState state) = 0;
 };
 

@@ -46,6 +46,12 @@ void MemoryCardDriverThreaded::MountThreadMain()
     }
 }
 
+void MemoryCardDriverThreaded::LookNow()
+{
+    const CoreMutexLock lock(m_PauseMutex, "MemoryCardDriverThreaded::LookNow");
+    MountThreadDoOneUpdate();
+}
+
 void MemoryCardDriverThreaded::SetMountThreadState(MountThreadState state)
 {
     const bool bWasPaused = std::exchange(m_MountThreadState, state) == MOUNT_THREAD_PAUSED;

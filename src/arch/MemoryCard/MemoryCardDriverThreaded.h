@@ -15,6 +15,8 @@ public:
     bool MountAndTestWrite(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
     // Pausing waits for the thread to finish its pass.
     void SetMountThreadState(MountThreadState state) override;
+    // Waits for the thread's pass, then makes one of its own.
+    void LookNow() override;
 
 protected:
     void StartThread();

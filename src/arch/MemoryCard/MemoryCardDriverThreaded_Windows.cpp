@@ -124,6 +124,11 @@ bool MemoryCardDriverThreaded_Windows::IsInPlace(const UsbStorageDevice& device)
 
 void MemoryCardDriverThreaded_Windows::Flush(const UsbStorageDevice& device)
 {
-    if (const std::error_code error = SyncDrive(device.sOsMountDir))
+    const std::error_code error = SyncDrive(device.sOsMountDir);
+    // Its drive's folder goes with it.
+    if (error == std::errc::no_such_file_or_directory)
+        LOG->Warn("The memory card %s was taken out before what was written to it was known to have reached it.",
+                  device.sOsMountDir.c_str());
+    else if (error)
         LOG->Warn("Error synchronizing %s: %s", device.sOsMountDir.c_str(), error.message().c_str());
 }

@@ -21,6 +21,6 @@ private:
     UsbStorageDevice Examine(const Drive& drive);
 
     const CStdStr m_sProfileSubdir;   // a copy, since the preferences belong to the main thread; normalised
-    std::vector<Drive> m_vLastDrives; // mount thread only
+    std::vector<Drive> m_vLastDrives; // within a pass only
     std::atomic<bool> m_bRescan = false;
 };

@@ -19,10 +19,18 @@ struct UsbStorageDevice
     bool IsBlank() const { return sOsMountDir.empty(); }
     bool FailedWriteTest() const { return !bWriteTestPending && !bWriteTestPassed; }
 
-    // Whether both records are of the same device, whatever is known about it.
+    // Whether both records are of the same card in the same drive, whatever is known about it: a card moved to another
+    // drive is another device to whoever watches the drives.
     bool operator==(const UsbStorageDevice& other) const
     {
         return iBus == other.iBus && iPort == other.iPort && iLevel == other.iLevel &&
                sOsMountDir == other.sOsMountDir && sIdentity == other.sIdentity;
+    }
+
+    // Whether both records are of the same card, in whichever drive. A card whose identity the system doesn't tell is
+    // known only by its place.
+    bool IsSameCard(const UsbStorageDevice& other) const
+    {
+        return sIdentity.empty() || other.sIdentity.empty() ? *this == other : sIdentity == other.sIdentity;
     }
 };
