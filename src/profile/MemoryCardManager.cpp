@@ -204,9 +204,10 @@ MemoryCardManager::Mount MemoryCardManager::MountForWrite(PlayerNumber pn)
     return Mount::FOR_WRITE;
 }
 
-void MemoryCardManager::ReleaseAfterWrite(PlayerNumber pn)
+void MemoryCardManager::ReleaseAfterWrite(PlayerNumber pn, bool bWritten)
 {
-    m_pDriver->Flush(m_Card[pn]);
+    if (bWritten)
+        m_pDriver->Flush(m_Card[pn]);
     m_pDriver->Unmount(m_Card[pn], MEM_CARD_MOUNT_POINT[pn]);
 }
 

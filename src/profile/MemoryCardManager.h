@@ -49,8 +49,8 @@ public:
         FOR_WRITE
     };
     Mount MountForWrite(PlayerNumber pn);
-    // Sees that what was written reaches the card, and unmounts it.
-    void ReleaseAfterWrite(PlayerNumber pn);
+    // Sees that what was written, if anything, reaches the card, and unmounts it.
+    void ReleaseAfterWrite(PlayerNumber pn, bool bWritten);
     // Takes in the drives as they are at this moment, not at the driver's next look; for leaving the game.
     void LookAtDrivesNow();
 

@@ -90,7 +90,7 @@ public:
     ~CardAccess()
     {
         for (const PlayerNumber pn : m_MountedForWrite)
-            MEMCARDMAN->ReleaseAfterWrite(pn);
+            MEMCARDMAN->ReleaseAfterWrite(pn, m_bWrote);
         if (m_bIsMemCard)
             MEMCARDMAN->UnPauseMountingThread();
     }
@@ -104,13 +104,20 @@ public:
         {
         case MemoryCardManager::Mount::FAILED: return false;
         case MemoryCardManager::Mount::ALREADY: return true;
-        case MemoryCardManager::Mount::FOR_WRITE: m_MountedForWrite.push_back(pn); return true;
+        case MemoryCardManager::Mount::FOR_WRITE:
+            if (std::ranges::find(m_MountedForWrite, pn) == m_MountedForWrite.end())
+                m_MountedForWrite.push_back(pn);
+            return true;
         }
         return false;
     }
 
+    // What was saved is seen to reach the card. A save cut short is tried again anyway.
+    void Saved() { m_bWrote = true; }
+
 private:
     bool m_bIsMemCard;
+    bool m_bWrote = false;
     std::vector<PlayerNumber> m_MountedForWrite;
 };
 
@@ -217,16 +224,24 @@ bool ProfileManager::LoadProfile(PlayerNumber pn, const CStdStr& sProfileDir, bo
     if (bIsMemCard)
         loaded.sFolderStats = GetStatsDigest(sProfileDir);
     // A card pulled out while it was read gives half a profile, which the card's own stats would then keep waiting.
-    if (bIsMemCard && !MEMCARDMAN->IsCardInPlace(pn))
+    const auto RefusePulledCard = [&]
     {
         LOG->Warn("Player %d's memory card was pulled out while its profile was read; the profile is not loaded.",
                   pn + 1);
         return false;
-    }
+    };
+    if (bIsMemCard && !MEMCARDMAN->IsCardInPlace(pn))
+        return RefusePulledCard();
 
     PlayerProfile& player = m_Players[pn];
     std::optional<PlayerProfile> kept = TakeKeptProfile(loaded);
-    if (kept && CardMovedOn(*kept, sProfileDir))
+    const CardStats stats = kept ? ReadCardStats(*kept, sProfileDir) : CardStats::AS_SEEN;
+    if (stats == CardStats::AWAY)
+    {
+        m_Kept.push_back(std::move(*kept));
+        return RefusePulledCard();
+    }
+    if (stats == CardStats::MOVED_ON)
     {
         GiveUpOutdated(*kept);
         kept.reset();
@@ -436,16 +451,19 @@ ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKe
 {
     CardAccess access(player.bFromMemoryCard);
     const CStdStr sDir = FindFolderOf(player, bKept, access);
-    const bool bMovedOn = !sDir.empty() && CardMovedOn(player, sDir);
-    if (bMovedOn && bKept)
+    const CardStats stats = sDir.empty() ? CardStats::AWAY : ReadCardStats(player, sDir);
+    if (stats == CardStats::MOVED_ON && bKept)
         return KeptSave::OUTDATED;
-    if (sDir.empty() || bMovedOn)
+    if (stats != CardStats::AS_SEEN)
     {
         player.bUnsaved = player.bWaitingForCard = true;
         return KeptSave::WAITING;
     }
     if (SaveTo(player, sDir))
+    {
+        access.Saved();
         return KeptSave::SAVED;
+    }
     // The card was pulled out while it was written.
     player.bWaitingForCard = player.bFromMemoryCard && FindFolderOf(player, false, access).empty();
     return player.bWaitingForCard ? KeptSave::WAITING : KeptSave::FAILED;
@@ -453,10 +471,28 @@ ProfileManager::KeptSave ProfileManager::TrySave(PlayerProfile& player, bool bKe
 
 // A card that was played and saved at another machine holds that progress, which the stats kept here lack: they
 // would wipe it out. Adding up the two is no answer either, since records and recent scores don't add up. So the
-// card's stay as they are, and the player is told that the game played here is lost.
-bool ProfileManager::CardMovedOn(const PlayerProfile& kept, const CStdStr& sDir)
+// card's stay as they are, and the player is told that the game played here is lost. A card pulled out as its stats
+// are read looks just so, and a second look tells a card that came straight back.
+ProfileManager::CardStats ProfileManager::ReadCardStats(const PlayerProfile& kept, const CStdStr& sDir)
 {
-    return kept.bFromMemoryCard && GetStatsDigest(sDir) != kept.sFolderStats;
+    if (!kept.bFromMemoryCard)
+        return CardStats::AS_SEEN;
+    const auto IsCardThere = [&]
+    {
+        const auto HasMountPoint = [&](PlayerNumber pn) { return sDir.starts_with(MEM_CARD_MOUNT_POINT[pn]); };
+        const auto pn = std::ranges::find_if(ALL_PLAYERS, HasMountPoint);
+        return pn != std::ranges::end(ALL_PLAYERS) && MEMCARDMAN->IsCardInPlace(*pn);
+    };
+    constexpr int LOOKS = 2;
+    for (int iLook = 0; iLook < LOOKS; ++iLook)
+    {
+        const bool bAsSeen = GetStatsDigest(sDir) == kept.sFolderStats;
+        if (!IsCardThere())
+            return CardStats::AWAY;
+        if (bAsSeen)
+            return CardStats::AS_SEEN;
+    }
+    return CardStats::MOVED_ON;
 }
 
 void ProfileManager::GiveUpOutdated(const PlayerProfile& kept)

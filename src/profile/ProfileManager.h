@@ -131,7 +131,13 @@ private:
     };
 
     static bool IsLocalFolder(const PlayerProfile& player, const CStdStr& sDir);
-    static bool CardMovedOn(const PlayerProfile& kept, const CStdStr& sDir);
+    enum class CardStats
+    {
+        AS_SEEN, // as the profile last read or wrote them
+        MOVED_ON,
+        AWAY
+    };
+    static CardStats ReadCardStats(const PlayerProfile& kept, const CStdStr& sDir);
     static CStdStr GetStatsOf(const Profile& profile);
     static void GiveUpOutdated(const PlayerProfile& kept);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);

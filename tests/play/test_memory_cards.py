@@ -1,6 +1,9 @@
 """Memory cards, with folders for drives."""
+import os
 import signal
 import subprocess
+import threading
+import time
 from xml.etree import ElementTree
 
 import pytest
@@ -266,3 +269,119 @@ def test_stats_that_wait_for_their_card_when_the_game_is_ended_are_named_and_the
     line = "Ann's stats ('@mc1/Torvell 2/') are not saved: the game ends while their memory card is away."
     assert line in game.warnings() and line in game.read("output.txt")
     assert not game.read("crashinfo.txt")
+
+
+def end_with_alt_f4(game):
+    with game.holding("Alt_L"):
+        game.press("F4")
+    return 0
+
+
+def plays_on(card):
+    stats = card / "Torvell 2/Stats.xml"
+    return int(ElementTree.fromstring(stats.read_text()).findtext("GeneralData/TotalPlays")) if stats.exists() else 0
+
+
+@pytest.mark.parametrize("end", [end_with_alt_f4, end_with_sigterm, end_with_the_display],
+                         ids=["Alt+F4", "SIGTERM", "display lost"])
+def test_a_card_put_back_after_its_game_was_saved_holds_that_game_however_the_game_ends(game, tmp_path, end):
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives, away = tmp_path / "drives", tmp_path / "away"
+    make_card(tmp_path / "ann", "Ann")
+    start_with_card(game, drives, tmp_path / "ann")
+    play_a_game(game, song)
+    wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+
+    def pull():
+        (drives / "stick").rename(away)
+        game.wait_for_log("Memory card of Player 1: none")
+
+    play_a_game(game, song, on_results=pull)
+    assert "Ann's stats wait for their card" in game.log()
+    # Shift+F2 tries them again, and says that they still wait.
+    with game.holding("Shift_L"):
+        game.press("F2")
+    wait_until(lambda: game.log().count("Ann's stats wait for their card") == 2, "Shift+F2's message")
+    assert "Stats saved" not in game.log()
+
+    # The game ends the moment the card is back, before or after the driver has seen it.
+    away.rename(drives / "stick")
+    status = end(game)
+    assert game.wait_for_exit() == status, game.last_words()
+    assert plays_on(drives / "stick") == 2
+    assert "are not saved" not in game.log()
+    assert not game.read("crashinfo.txt")
+
+
+@pytest.mark.parametrize("when, bob", [("results", False), ("title", False), ("title", True)],
+                         ids=["back on the results", "back on the title", "Bob's card in its drive"])
+def test_a_card_back_in_the_other_drive_takes_its_own_games_and_no_other(game, tmp_path, when, bob):
+    """Ann's card pulled on game 2's results and put back in the other drive; with Bob's card in its own drive, game 3
+    is Bob's."""
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives = tmp_path / "drives"
+    make_card(tmp_path / "ann", "Ann")
+    make_card(tmp_path / "bob", "Bob")
+    start_with_card(game, drives, tmp_path / "ann")
+    play_a_game(game, song)
+    wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+
+    def pull():
+        (drives / "stick").rename(tmp_path / "ann")
+        game.wait_for_log("Memory card of Player 1: none")
+
+    def put_back():
+        if bob:
+            (tmp_path / "bob").rename(drives / "stick")
+        (tmp_path / "ann").rename(drives / "zstick")
+
+    play_a_game(game, song, on_results=lambda: (pull(), put_back() if when == "results" else None))
+    if when == "title":
+        assert "Ann's stats wait for their card" in game.log()
+        put_back()
+        game.wait_for_log("Ann's stats are saved")
+    assert plays_on(drives / "zstick") == 2
+
+    play_a_game(game, song)
+    game.quit()
+    assert plays_on(drives / "zstick") == (2 if bob else 3)
+    assert "<DisplayName>Ann<" in (drives / "zstick/Torvell 2/Stats.xml").read_text()
+    if bob:
+        assert plays_on(drives / "stick") == 1
+        assert "<DisplayName>Bob<" in (drives / "stick/Torvell 2/Stats.xml").read_text()
+    assert "are not saved" not in game.log()
+
+
+def test_a_card_pulled_and_put_back_again_and_again_during_its_save_gets_its_game_in_the_end(game, tmp_path):
+    """Every 30 ms, from the results on: whatever the moments, the card ends with both games, and the log tells of a
+    card that went away, not of one that leads off or fails."""
+    empty_library(game)
+    song = Song(game, "Short", WALK)
+    drives, away = tmp_path / "drives", tmp_path / "away"
+    make_card(tmp_path / "ann", "Ann")
+    start_with_card(game, drives, tmp_path / "ann")
+    play_a_game(game, song)
+    wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+
+    stop = threading.Event()
+
+    def flicker():
+        while not stop.is_set():
+            os.rename(drives / "stick", away)
+            time.sleep(0.03)
+            os.rename(away, drives / "stick")
+            time.sleep(0.03)
+
+    flickering = threading.Thread(target=flicker)
+    play_a_game(game, song, on_results=flickering.start)
+    time.sleep(2)
+    stop.set()
+    flickering.join()
+    game.quit()
+
+    assert plays_on(drives / "stick") == 2
+    log = game.log()
+    for wrong in ("leads off", "Error synchronizing", "are not saved", "saved elsewhere", "newer stats"):
+        assert wrong not in log

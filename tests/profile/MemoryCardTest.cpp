@@ -546,8 +546,11 @@ TEST_F(MemoryCardTest, TwoCardsSwappedBetweenTheDrivesEachTakeTheirOwnStats)
     EXPECT_THAT(PROFILEMAN->GetStatsWaitingForCards(), testing::ElementsAre("Ann's stats", "Bob's stats"));
     GAMESTATE->Reset();
 
+    // Both in one look of the driver, which gives the sides their drives in order.
+    MEMCARDMAN->PauseMountingThread();
     std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/b"));
     std::filesystem::rename(root.GetPath("b"), root.GetPath("drives/a"));
+    MEMCARDMAN->UnPauseMountingThread();
     ASSERT_TRUE(Sees([] { return PROFILEMAN->GetStatsWaitingForCards().empty(); }));
     const std::string sAnn = root.ReadFile("drives/b/Torvell 2/Stats.xml");
     const std::string sBob = root.ReadFile("drives/a/Torvell 2/Stats.xml");

@@ -68,23 +68,41 @@ void MemoryCardDriverThreaded_Windows::MountThreadDoOneUpdate()
     for (const Drive& drive : vDrives)
     {
         LOG->Trace("Found drive %s", drive.sDir.c_str());
-        if (drive.bRemovable)
-            vDevices.push_back(Examine(drive));
+        if (!drive.bRemovable)
+            continue;
+        if (std::optional<UsbStorageDevice> device = Examine(drive))
+            vDevices.push_back(std::move(*device));
+        else
+        {
+            // It may be back before the next pass, which would then see no change in the drives.
+            LOG->Trace("The memory card %s went away while it was looked at.", drive.sDir.c_str());
+            m_bRescan = true;
+        }
     }
     SetStorageDevices(std::move(vDevices));
     m_vLastDrives = std::move(vDrives);
 }
 
-UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
+std::optional<UsbStorageDevice> MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
 {
+    // A card pulled out while it is looked at fails every test, and is no faulty card.
+    const auto IsGone = [&]
+    {
+        const std::vector<Drive> vDrives = ListDrives();
+        return std::ranges::find(vDrives, drive) == vDrives.end();
+    };
     UsbStorageDevice device;
     device.sOsMountDir = drive.sDir;
     device.sIdentity = drive.sIdentity;
     device.bWriteTestPassed = CanWriteToDrive(drive.sDir);
     device.bWriteTestPending = false;
+    if (!device.bWriteTestPassed && IsGone())
+        return std::nullopt;
     // Such a card is of no more use than a damaged one.
     if (const CStdStr sProfileDir = drive.sDir + m_sProfileSubdir; LeadsOffDrive(drive.sDir, sProfileDir))
     {
+        if (IsGone())
+            return std::nullopt;
         LOG->Warn("The profile folder \"%s\" of the memory card %s leads off the card; the card is not used.",
                   m_sProfileSubdir.c_str(), drive.sDir.c_str());
         device.bWriteTestPassed = false;
@@ -98,6 +116,8 @@ UsbStorageDevice MemoryCardDriverThreaded_Windows::Examine(const Drive& drive)
         FILEMAN->RemoveStrayTempFiles(TEMP_MOUNT_POINT + m_sProfileSubdir, 1);
     device.sName = Profile::GetProfileDisplayNameFromDir(TEMP_MOUNT_POINT + m_sProfileSubdir + "/");
     UnmountFolders(TEMP_MOUNT_POINT);
+    if (IsGone())
+        return std::nullopt;
     return device;
 }
 

@@ -3,6 +3,8 @@
 #include "arch/Host/Drives.h"
 #include "arch/MemoryCard/MemoryCardDriverThreaded.h"
 
+#include <optional>
+
 // Takes each removable drive that the system has mounted for a card. It knows nothing of USB buses and ports.
 class MemoryCardDriverThreaded_Windows : public MemoryCardDriverThreaded
 {
@@ -18,7 +20,8 @@ public:
 private:
     void MountThreadDoOneUpdate() override;
     void Mount(const UsbStorageDevice& device, const CStdStr& sMountPoint) override;
-    UsbStorageDevice Examine(const Drive& drive);
+    // Nothing for a card that went away while it was looked at.
+    std::optional<UsbStorageDevice> Examine(const Drive& drive);
 
     const CStdStr m_sProfileSubdir;   // a copy, since the preferences belong to the main thread; normalised
     std::vector<Drive> m_vLastDrives; // within a pass only
