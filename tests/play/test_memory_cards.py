@@ -282,16 +282,23 @@ def plays_on(card):
     return int(ElementTree.fromstring(stats.read_text()).findtext("GeneralData/TotalPlays")) if stats.exists() else 0
 
 
-@pytest.mark.parametrize("end", [end_with_alt_f4, end_with_sigterm, end_with_the_display],
-                         ids=["Alt+F4", "SIGTERM", "display lost"])
-def test_a_card_put_back_after_its_game_was_saved_holds_that_game_however_the_game_ends(game, tmp_path, end):
+def start_with_a_game_on_anns_card(game, tmp_path):
+    """Ann's card in the drive "stick", with one game saved onto it. Gives the song and the folder of drives."""
     empty_library(game)
     song = Song(game, "Short", WALK)
-    drives, away = tmp_path / "drives", tmp_path / "away"
+    drives = tmp_path / "drives"
     make_card(tmp_path / "ann", "Ann")
     start_with_card(game, drives, tmp_path / "ann")
     play_a_game(game, song)
     wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+    return song, drives
+
+
+@pytest.mark.parametrize("end", [end_with_alt_f4, end_with_sigterm, end_with_the_display],
+                         ids=["Alt+F4", "SIGTERM", "display lost"])
+def test_a_card_put_back_after_its_game_was_saved_holds_that_game_however_the_game_ends(game, tmp_path, end):
+    song, drives = start_with_a_game_on_anns_card(game, tmp_path)
+    away = tmp_path / "away"
 
     def pull():
         (drives / "stick").rename(away)
@@ -319,14 +326,8 @@ def test_a_card_put_back_after_its_game_was_saved_holds_that_game_however_the_ga
 def test_a_card_back_in_the_other_drive_takes_its_own_games_and_no_other(game, tmp_path, when, bob):
     """Ann's card pulled on game 2's results and put back in the other drive; with Bob's card in its own drive, game 3
     is Bob's."""
-    empty_library(game)
-    song = Song(game, "Short", WALK)
-    drives = tmp_path / "drives"
-    make_card(tmp_path / "ann", "Ann")
     make_card(tmp_path / "bob", "Bob")
-    start_with_card(game, drives, tmp_path / "ann")
-    play_a_game(game, song)
-    wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+    song, drives = start_with_a_game_on_anns_card(game, tmp_path)
 
     def pull():
         (drives / "stick").rename(tmp_path / "ann")
@@ -357,13 +358,8 @@ def test_a_card_back_in_the_other_drive_takes_its_own_games_and_no_other(game, t
 def test_a_card_pulled_and_put_back_again_and_again_during_its_save_gets_its_game_in_the_end(game, tmp_path):
     """Every 30 ms, from the results on: whatever the moments, the card ends with both games, and the log tells of a
     card that went away, not of one that leads off or fails."""
-    empty_library(game)
-    song = Song(game, "Short", WALK)
-    drives, away = tmp_path / "drives", tmp_path / "away"
-    make_card(tmp_path / "ann", "Ann")
-    start_with_card(game, drives, tmp_path / "ann")
-    play_a_game(game, song)
-    wait_until(lambda: plays_on(drives / "stick") == 1, "the first save")
+    song, drives = start_with_a_game_on_anns_card(game, tmp_path)
+    away = tmp_path / "away"
 
     stop = threading.Event()
 
