@@ -15,6 +15,7 @@
 #include "song/Steps.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 ProfileManager* PROFILEMAN = nullptr;
@@ -336,34 +337,17 @@ bool ProfileManager::IsCardBack(const PlayerProfile& player)
 void ProfileManager::SaveStatsForCardsBack()
 {
     std::vector<CStdStr> asSaved, asFailed;
-    const auto Tried = [&](const PlayerProfile& player, bool bSaved)
-    {
-        if (bSaved)
-            asSaved.push_back(GetStatsOf(player.profile));
-        else if (!player.bWaitingForCard)
-            asFailed.push_back(GetStatsOf(player.profile));
-    };
     for (const PlayerNumber pn : ALL_PLAYERS)
-        if (!m_Players[pn].sDir.empty() && IsCardBack(m_Players[pn]))
-            Tried(m_Players[pn], SaveProfile(pn));
-    for (auto it = m_Kept.begin(); it != m_Kept.end();)
     {
-        if (!IsCardBack(*it))
-        {
-            ++it;
+        if (m_Players[pn].sDir.empty() || !IsCardBack(m_Players[pn]))
             continue;
-        }
-        const KeptSave result = TrySave(*it, true);
-        Tried(*it, result == KeptSave::SAVED);
-        if (result == KeptSave::SAVED || result == KeptSave::OUTDATED)
-        {
-            if (result == KeptSave::OUTDATED)
-                GiveUpOutdated(*it);
-            it = m_Kept.erase(it);
-        }
-        else
-            ++it;
+        if (SaveProfile(pn))
+            asSaved.push_back(GetStatsOf(m_Players[pn].profile));
+        else if (!IsWaitingForCard(pn))
+            asFailed.push_back(GetStatsOf(m_Players[pn].profile));
     }
+    std::ranges::move(SaveKept(IsCardBack, &asSaved), std::back_inserter(asFailed));
+
     for (const CStdStr& sSaved : asSaved)
         LOG->Info("%s reached their memory card, which was away when they were saved.", sSaved.c_str());
     if (SCREENMAN && (!asSaved.empty() || !asFailed.empty()))
@@ -422,9 +406,20 @@ std::vector<CStdStr> ProfileManager::SaveAllProfiles()
 
 std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
 {
+    return SaveKept([](const PlayerProfile&) { return true; }, nullptr);
+}
+
+std::vector<CStdStr> ProfileManager::SaveKept(const std::function<bool(const PlayerProfile&)>& ShouldTry,
+                                              std::vector<CStdStr>* pSaved)
+{
     std::vector<CStdStr> asFailed;
     for (auto it = m_Kept.begin(); it != m_Kept.end();)
     {
+        if (!ShouldTry(*it))
+        {
+            ++it;
+            continue;
+        }
         switch (TrySave(*it, true))
         {
         case KeptSave::WAITING: ++it; break;
@@ -434,6 +429,8 @@ std::vector<CStdStr> ProfileManager::SaveKeptProfiles()
             break;
         case KeptSave::SAVED:
             LOG->Trace("The stats kept for '%s' are saved.", it->sDir.c_str());
+            if (pSaved)
+                pSaved->push_back(GetStatsOf(it->profile));
             it = m_Kept.erase(it);
             break;
         case KeptSave::OUTDATED:

@@ -7,6 +7,7 @@
 #include "rules/ProfileSlot.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -142,6 +143,9 @@ private:
     static void GiveUpOutdated(const PlayerProfile& kept);
     bool SaveTo(PlayerProfile& player, const CStdStr& sDir);
     KeptSave TrySave(PlayerProfile& player, bool bKept);
+    // Tries the kept stats that pass, and gives the names of those that failed; those saved go to pSaved.
+    std::vector<CStdStr> SaveKept(const std::function<bool(const PlayerProfile&)>& ShouldTry,
+                                  std::vector<CStdStr>* pSaved);
     CStdStr FindFolderOf(const PlayerProfile& player, bool bKept, CardAccess& access) const;
     static bool IsCardBack(const PlayerProfile& player);
     std::optional<PlayerProfile> TakeKeptProfile(const PlayerProfile& loaded);
