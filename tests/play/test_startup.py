@@ -418,6 +418,45 @@ def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game,
         assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == coins
 
 
+def plant_coins(game, coins):
+    """A count of coins from an earlier run, in the slot of this hour."""
+    now = time.localtime()
+    counts = [0] * (365 * 24)
+    counts[(now.tm_yday - 1) * 24 + now.tm_hour] = coins
+    (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, int(time.time()), *counts])) + "\n")
+
+
+# Where the start is when its X server is killed, with the loading window or without: the line the log has just
+# written, and how long after it. The window's opening is swept every 50 ms, as the GL driver's own requests lie in it.
+LOSS_MOMENTS = [
+    ("loading window", 1, r"Loading window: sdl", 0),
+    ("loading songs", 1, r"Starting thread: Song reader", 0),
+    ("between the windows", 1, r"Video renderers: ", 0),
+    *[(f"window opening +{ms} ms{', loading window' if splash else ''}", splash, r"CoreDisplay_OGL::CoreDisplay_OGL\(\)",
+       ms / 1000) for splash in (0, 1) for ms in range(0, 301, 50)],
+    ("fonts", 0, r"OGL Vendor: ", 0.05),
+    ("first screen", 0, r"Loading screen ScreenLogo", 0),
+]
+
+
+@pytest.mark.parametrize("moment, splash, line, delay", LOSS_MOMENTS, ids=[moment[0] for moment in LOSS_MOMENTS])
+def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_start(game, moment, splash, line, delay):
+    plant_coins(game, 3)
+    game.start(errors="errors.txt", CoinMode=1, ShowLoadingWindow=splash)
+    game.wait_for_log(line)
+    time.sleep(delay)
+    game.desktop.process.kill()
+    game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    # A library's complaint may come before it, but the game says this one thing.
+    said = lost_display_line(game.desktop.name)
+    errors = game.read("errors.txt")
+    assert errors.endswith(said + "\n") and "Error: " not in errors, game.last_words()
+    assert said in game.warnings() and not game.read("crashinfo.txt"), game.last_words()
+    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 3
+
+
 @pytest.mark.parametrize("splash", [0, 1])
 def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_happened(game, splash):
     with DroppingDisplay(game.desktop) as dropping:

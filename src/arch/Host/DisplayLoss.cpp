@@ -26,9 +26,18 @@ enum class SocketState
     Failed
 };
 
+// Unread bytes don't hide a hang-up from poll, as they would from a peek.
+bool HasHungUp(int iDescriptor)
+{
+    pollfd watched = {.fd = iDescriptor, .events = POLLRDHUP, .revents = 0};
+    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 // Looks without reading, so that Xlib misses nothing. A closed connection stays so, however often it is asked.
 SocketState ProbeSocket(Display* pDisplay)
 {
+    if (HasHungUp(ConnectionNumber(pDisplay)))
+        return SocketState::Closed;
     char cByte;
     const ssize_t iRead = recv(ConnectionNumber(pDisplay), &cByte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (iRead == 0 || (iRead < 0 && (errno == ECONNRESET || errno == EPIPE)))
@@ -126,13 +135,6 @@ bool LeadsToDisplay(int iDescriptor)
         return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port) == X_TCP_PORT_BASE + g_iDisplayNumber;
     }
     return false;
-}
-
-// Unread bytes don't hide a hang-up from poll, as they would from a peek.
-bool HasHungUp(int iDescriptor)
-{
-    pollfd watched = {.fd = iDescriptor, .events = POLLRDHUP, .revents = 0};
-    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 bool HasBrokenDisplayConnection()

@@ -1,6 +1,7 @@
 #include "arch/LowLevelWindow/SdlVideo.h"
 
 #include "app/EndRequests.h"
+#include "arch/Host/DisplayLoss.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
@@ -19,7 +20,25 @@ constexpr float SECONDS_OF_RETRIES = 3;
 constexpr unsigned MICROSECONDS_BETWEEN_TRIES = 200'000;
 
 bool g_bDisplayKeptSilent = false;
+// SDL's connection goes with each window that closes, and the start opens the next one later: the loading window's,
+// then the game's. Held from the first, this one tells whether the server that let the game in is still there, and
+// keeps a server that took its place meanwhile from getting the window.
+Display* g_pWatchedDisplay = nullptr;
 
+void WatchDisplay()
+{
+    if (!g_pWatchedDisplay && CStdStr(SDL_GetCurrentVideoDriver()).EqualsNoCase("x11"))
+        g_pWatchedDisplay = XOpenDisplay(nullptr);
+}
+} // namespace
+
+bool IsWatchedDisplayGone()
+{
+    return g_pWatchedDisplay && ReportIfConnectionBroken(g_pWatchedDisplay);
+}
+
+namespace
+{
 bool DrawsOutOfSight(const CStdStr& sDriver)
 {
     return sDriver.EqualsNoCase("offscreen") || sDriver.EqualsNoCase("dummy") || sDriver.EqualsNoCase("evdev");
@@ -146,7 +165,7 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
             }
             LOG->Info("Video driver %s didn't start on retry %d: %s", sDriver.c_str(), iRetry, GetSdlError().c_str());
         }
-        if (g_bDisplayKeptSilent || start.SecondsSince() >= SECONDS_OF_RETRIES)
+        if (g_bDisplayKeptSilent || start.SecondsSince() >= SECONDS_OF_RETRIES || IsWatchedDisplayGone())
             break;
         EndStartIfAsked();
         SleepMicroseconds(MICROSECONDS_BETWEEN_TRIES);
@@ -156,7 +175,9 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
 }
 } // namespace
 
-CStdStr StartSdlVideo(HiddenVideo hidden)
+namespace
+{
+CStdStr StartAnySdlVideo(HiddenVideo hidden)
 {
     CStdStr sReason;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -173,6 +194,20 @@ CStdStr StartSdlVideo(HiddenVideo hidden)
         return "";
     if (hidden == HiddenVideo::Accepted && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return "";
+    return sReason;
+}
+} // namespace
+
+CStdStr StartSdlVideo(HiddenVideo hidden)
+{
+    // Where the server has gone, asking every other driver would only add their complaints.
+    if (g_pWatchedDisplay && StartDriverByName("x11"))
+        return "";
+    if (IsWatchedDisplayGone())
+        return "the X server has gone";
+    const CStdStr sReason = StartAnySdlVideo(hidden);
+    if (sReason.empty())
+        WatchDisplay();
     return sReason;
 }
 
