@@ -427,14 +427,14 @@ def plant_coins(game, coins):
 
 
 # Where the start is when its X server is killed, with the loading window or without: the line the log has just
-# written, and how long after it. The window's opening is swept every 50 ms, as the GL driver's own requests lie in it.
+# written, and how long after it. From the loading window on the game has been in touch with the display; without it,
+# from the window's connection. The window's opening is swept every 50 ms, as the GL driver's own requests lie in it.
 LOSS_MOMENTS = [
     ("loading window", 1, r"Loading window: sdl", 0),
     ("loading songs", 1, r"Starting thread: Song reader", 0),
     ("between the windows", 1, r"Video renderers: ", 0),
-    *[(f"window opening +{ms} ms{', loading window' if splash else ''}", splash, r"CoreDisplay_OGL::CoreDisplay_OGL\(\)",
-       ms / 1000) for splash in (0, 1) for ms in range(0, 301, 50)],
-    ("fonts", 0, r"OGL Vendor: ", 0.05),
+    *[(f"window opening +{ms} ms", 1, r"CoreDisplay_OGL::CoreDisplay_OGL\(\)", ms / 1000) for ms in range(0, 301, 50)],
+    *[(f"window opened +{ms} ms", 0, r"OGL Vendor: ", ms / 1000) for ms in (0, 50, 100)],
     ("first screen", 0, r"Loading screen ScreenLogo", 0),
 ]
 

@@ -30,7 +30,7 @@ enum class SocketState
 bool HasHungUp(int iDescriptor)
 {
     pollfd watched = {.fd = iDescriptor, .events = POLLRDHUP, .revents = 0};
-    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 // Looks without reading, so that Xlib misses nothing. A closed connection stays so, however often it is asked.
