@@ -419,11 +419,13 @@ def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game,
 
 
 def plant_coins(game, coins):
-    """A count of coins from an earlier run, in the slot of this hour."""
-    now = time.localtime()
+    """A count of coins from an earlier run, an hour ago. Gives the time that the file says it was written."""
+    then = int(time.time()) - 3600
+    hour = time.localtime(then)
     counts = [0] * (365 * 24)
-    counts[(now.tm_yday - 1) * 24 + now.tm_hour] = coins
-    (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, int(time.time()), *counts])) + "\n")
+    counts[(hour.tm_yday - 1) * 24 + hour.tm_hour] = coins
+    (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, then, *counts])) + "\n")
+    return then
 
 
 # Where the start is when its X server is killed, with the loading window or without: the line the log has just
@@ -437,11 +439,13 @@ LOSS_MOMENTS = [
     *[(f"window opened +{ms} ms", 0, r"OGL Vendor: ", ms / 1000) for ms in (0, 50, 100)],
     ("first screen", 0, r"Loading screen ScreenLogo", 0),
 ]
+# From the songs' loading on the coins are counted, and written as the game goes.
+COINS_COUNTED = r"Starting thread: Song reader"
 
 
 @pytest.mark.parametrize("moment, splash, line, delay", LOSS_MOMENTS, ids=[moment[0] for moment in LOSS_MOMENTS])
 def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_start(game, moment, splash, line, delay):
-    plant_coins(game, 3)
+    planted = plant_coins(game, 3)
     game.start(errors="errors.txt", CoinMode=1, ShowLoadingWindow=splash)
     game.wait_for_log(line)
     time.sleep(delay)
@@ -454,7 +458,11 @@ def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_st
     errors = game.read("errors.txt")
     assert errors.endswith(said + "\n") and "Error: " not in errors, game.last_words()
     assert said in game.warnings() and not game.read("crashinfo.txt"), game.last_words()
-    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 3
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3
+    # Written again on the way out, which only the main thread does.
+    if re.search(COINS_COUNTED, game.log()):
+        assert int(coins[1]) > planted, game.last_words()
 
 
 @pytest.mark.parametrize("splash", [0, 1])
