@@ -75,6 +75,7 @@ int OnIOError(Display* pDisplay)
 constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT};
 constexpr int X_TCP_PORT_BASE = 6000;
 constexpr int MOST_DESCRIPTORS_LOOKED_AT = 4096;
+constexpr unsigned MOST_SECONDS_TO_LEAVE_AFTER_A_FAULT = 10;
 
 char g_szDisplayName[256] = "";
 int g_iDisplayNumber = -1;
@@ -170,6 +171,8 @@ void OnFault(int iSignal, siginfo_t* pInfo, void* pContext)
     if (pHandler && !t_bTelling && HasBrokenDisplayConnection())
     {
         t_bTelling = true;
+        // The saves run where the driver stopped; should it have held a lock that they need, the process still ends.
+        alarm(MOST_SECONDS_TO_LEAVE_AFTER_A_FAULT);
         pHandler(DescribeLoss(g_szDisplayName, SocketState::Closed, 0), false);
     }
 

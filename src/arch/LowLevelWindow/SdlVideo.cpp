@@ -30,15 +30,7 @@ void WatchDisplay()
     if (!g_pWatchedDisplay && CStdStr(SDL_GetCurrentVideoDriver()).EqualsNoCase("x11"))
         g_pWatchedDisplay = XOpenDisplay(nullptr);
 }
-} // namespace
 
-bool IsWatchedDisplayGone()
-{
-    return g_pWatchedDisplay && ReportIfConnectionBroken(g_pWatchedDisplay);
-}
-
-namespace
-{
 bool DrawsOutOfSight(const CStdStr& sDriver)
 {
     return sDriver.EqualsNoCase("offscreen") || sDriver.EqualsNoCase("dummy") || sDriver.EqualsNoCase("evdev");
@@ -173,10 +165,7 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
     g_bDisplayKeptSilent = true;
     return false;
 }
-} // namespace
 
-namespace
-{
 CStdStr StartAnySdlVideo(HiddenVideo hidden)
 {
     CStdStr sReason;
@@ -198,9 +187,15 @@ CStdStr StartAnySdlVideo(HiddenVideo hidden)
 }
 } // namespace
 
+bool IsWatchedDisplayGone()
+{
+    return g_pWatchedDisplay && ReportIfConnectionBroken(g_pWatchedDisplay);
+}
+
 CStdStr StartSdlVideo(HiddenVideo hidden)
 {
-    // Where the server has gone, asking every other driver would only add their complaints.
+    // The display that let the game in is asked first: where its server has gone, the other drivers would only add
+    // complaints of their own.
     if (g_pWatchedDisplay && StartDriverByName("x11"))
         return "";
     if (IsWatchedDisplayGone())
