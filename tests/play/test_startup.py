@@ -117,6 +117,27 @@ class DroppingDisplay(LoopbackDisplay):
                 each.shutdown(socket.SHUT_RDWR)
 
 
+class VanishingDisplay(LoopbackDisplay):
+    """Passes connections on until `gone()` is true when one comes: from then on it is a server that has gone away,
+    which hangs up every connection it had and lets none in."""
+
+    def __init__(self, desktop, gone):
+        self.gone = gone
+        self.vanished = False
+        super().__init__(desktop)
+
+    def take(self, client):
+        if not self.vanished and self.gone():
+            self.vanished = True
+            for each in self.sockets[:-1]:
+                with contextlib.suppress(OSError):
+                    each.shutdown(socket.SHUT_RDWR)
+        if self.vanished:
+            client.close()
+        else:
+            self.pass_to_desktop(client)
+
+
 def package(game, songs, damaged=None):
     """A ZIP archive of the song folders, which leave the disk. The start of the named chart's data is overwritten."""
     archive = io.BytesIO()
@@ -422,7 +443,7 @@ def plant_coins(game, coins):
     """A count of coins from an earlier run, an hour ago. Gives the time that the file says it was written."""
     then = int(time.time()) - 3600
     hour = time.localtime(then)
-    counts = [0] * (365 * 24)
+    counts = [0] * (366 * 24)
     counts[(hour.tm_yday - 1) * 24 + hour.tm_hour] = coins
     (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, then, *counts])) + "\n")
     return then
@@ -459,10 +480,26 @@ def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_st
     assert errors.endswith(said + "\n") and "Error: " not in errors, game.last_words()
     assert said in game.warnings() and not game.read("crashinfo.txt"), game.last_words()
     coins = game.read("Data/Coins.dat").split()
-    assert sum(map(int, coins[2:])) == 3
+    assert sum(map(int, coins[2:])) == 3 and not [line for line in game.warnings() if "Coins.dat" in line]
     # Written again on the way out, which only the main thread does.
     if re.search(COINS_COUNTED, game.log()):
         assert int(coins[1]) > planted, game.last_words()
+
+
+def test_a_server_gone_between_the_loading_window_and_the_games_own_is_the_display_lost(game):
+    planted = plant_coins(game, 3)
+    # The splash has closed its connection; the game's window is about to open one.
+    with VanishingDisplay(game.desktop, lambda: "Video renderers: " in game.log()) as vanishing:
+        game.start(env=dict(DISPLAY=vanishing.name), errors="errors.txt", CoinMode=1, ShowLoadingWindow=1)
+        assert game.wait_for_exit() == 1, game.last_words()
+        assert vanishing.vanished
+
+    said = lost_display_line(vanishing.name)
+    assert game.read("errors.txt").endswith(said + "\n") and said in game.warnings(), game.last_words()
+    assert "didn't start on retry 2" not in game.log() and not game.read("crashinfo.txt")
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3 and int(coins[1]) > planted
+    assert not [line for line in game.warnings() if "Coins.dat" in line]
 
 
 @pytest.mark.parametrize("splash", [0, 1])
