@@ -75,7 +75,7 @@ int OnIOError(Display* pDisplay)
 constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT};
 constexpr int X_TCP_PORT_BASE = 6000;
 constexpr int MOST_DESCRIPTORS_LOOKED_AT = 4096;
-constexpr unsigned MOST_SECONDS_TO_LEAVE_AFTER_A_FAULT = 10;
+constexpr unsigned MOST_SECONDS_TO_LEAVE_AFTER_A_FAULT = 20;
 
 char g_szDisplayName[256] = "";
 int g_iDisplayNumber = -1;
