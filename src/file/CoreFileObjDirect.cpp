@@ -198,6 +198,19 @@ bool CoreFileObjDirect::IsStaged() const
     return !(m_iMode & CoreFile::WRITE_DIRECT);
 }
 
+bool CoreFileObjDirect::GoesOn() const
+{
+    return (m_iMode & CoreFile::WRITE_GOES_ON) && !IsStaged();
+}
+
+// Whatever part of it got through would be cut off in the middle of a line.
+void CoreFileObjDirect::TakeBackFailedWrite(int64_t iStart)
+{
+    if (ftruncate(m_iDescriptor, iStart) == 0 && lseek(m_iDescriptor, iStart, SEEK_SET) == iStart)
+        m_iPosition = iStart;
+    m_bFailed = false;
+}
+
 CStdStr CoreFileObjDirect::GetTempPath() const
 {
     return SplitPathName(m_sPath).sDir + m_sTempName;
@@ -265,8 +278,11 @@ int CoreFileObjDirect::Flush()
     if (m_sWriteBuffer.empty())
         return 0;
     Transform(m_sWriteBuffer, m_iPosition);
+    const int64_t iStart = m_iPosition;
     const int iResult = WriteRetrying(m_sWriteBuffer);
     m_sWriteBuffer.clear();
+    if (iResult == -1 && GoesOn())
+        TakeBackFailedWrite(iStart);
     if (IsStaged())
         SetModificationTime(m_iDescriptor, {TEMP_MARK_SECONDS, 0});
     return iResult;
@@ -329,6 +345,8 @@ int CoreFileObjDirect::Fail(const char* szAction)
 {
     SetError(std::strerror(errno));
     m_bFailed = true;
-    WarnAboutFile(FormatString("Error %s %s: %s", szAction, m_sPath.c_str(), GetError().c_str()));
+    // The writer of such a file tells of its failures itself, as often as it sees fit.
+    if (!GoesOn())
+        WarnAboutFile(FormatString("Error %s %s: %s", szAction, m_sPath.c_str(), GetError().c_str()));
     return -1;
 }

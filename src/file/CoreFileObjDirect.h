@@ -59,6 +59,8 @@ private:
     void RemoveLeftovers(const std::vector<CStdStr>& asTempNames) const;
     int CreateTempFile(mode_t iPermissions);
     bool IsStaged() const;
+    bool GoesOn() const;
+    void TakeBackFailedWrite(int64_t iStart);
     CStdStr GetTempPath() const;
     int WriteRetrying(std::span<const char> bytes);
     void ReplaceTarget();
