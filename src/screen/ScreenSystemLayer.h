@@ -20,12 +20,15 @@ public:
     void SystemMessageStatic(const CStdStr& sText, float fY);
     // Empty once the message has faded.
     CStdStr GetMessage() const;
+    // Where the message stands once it has slid in.
+    RectF GetMessageBox() const;
     void RefreshCreditsText();
 
     static CStdStr GetCreditsText(PlayerNumber pn);
 
 private:
     void ShowMessage(const CStdStr& sText, float fY, bool bSlideIn);
+    void FitMessage(const CStdStr& sText, float fMessageX);
     void UpdateStats();
     void UpdateSkips();
     void AddSkipLine(const CStdStr& sText, const CoreColor& color);
@@ -33,6 +36,7 @@ private:
     BitmapText m_textStats;
     Quad m_quadMessageBackdrop; // so that a header sliding in or out passes behind the message, not through it
     BitmapText m_textMessage;
+    float m_fThemeMessageMaxWidth = 0;
     PerPlayer<BitmapText> m_textCredits;
     BitmapText m_textTime;
     std::array<BitmapText, 5> m_textSkips;
