@@ -150,10 +150,7 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, float fY, bool bSlideI
     // Where the theme puts it, clear of the pages' titles.
     const float fMessageX = THEME->GetMetricF(GROUP, "MessageX");
     m_textMessage.FinishTweening();
-    FitMessage(sText, fMessageX);
-    // Its first line stands at the height given, and any more below it.
-    const float fFirstLineHeight = m_textMessage.GetFont()->GetHeight() * m_textMessage.GetZoomY();
-    m_textMessage.SetY(fY + std::max(m_textMessage.GetZoomedHeight() - fFirstLineHeight, 0.f) / 2);
+    LayOutMessage(m_textMessage, sText, fY, m_fThemeMessageMaxWidth);
 
     m_quadMessageBackdrop.FinishTweening();
     m_quadMessageBackdrop.SetY(m_textMessage.GetY());
@@ -179,13 +176,17 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, float fY, bool bSlideI
 }
 
 // Whatever its length, the message stays on the screen, with as much room on the right as on the left: it is broken
-// into lines between its words, and a word too long even for a line of its own is squeezed.
-void ScreenSystemLayer::FitMessage(const CStdStr& sText, float fMessageX)
+// into lines between its words, and a word too long even for a line of its own is squeezed. Its first line stands at
+// the height given, and any more below it.
+void ScreenSystemLayer::LayOutMessage(BitmapText& text, const CStdStr& sText, float fY, float fThemeMaxWidth)
 {
-    const float fZoom = m_textMessage.GetZoomX();
-    const float fRoom = std::max(CoreDisplay::VIRTUAL_WIDTH - 2 * fMessageX, 1.f) / (fZoom > 0 ? fZoom : 1);
-    m_textMessage.SetMaxWidth(m_fThemeMessageMaxWidth > 0 ? std::min(m_fThemeMessageMaxWidth, fRoom) : fRoom);
-    m_textMessage.SetText(sText, "", static_cast<int>(fRoom));
+    const float fZoom = text.GetZoomX();
+    const float fRoom =
+        std::max(CoreDisplay::VIRTUAL_WIDTH - 2 * THEME->GetMetricF(GROUP, "MessageX"), 1.f) / (fZoom > 0 ? fZoom : 1);
+    text.SetMaxWidth(fThemeMaxWidth > 0 ? std::min(fThemeMaxWidth, fRoom) : fRoom);
+    text.SetText(sText, "", static_cast<int>(fRoom));
+    const float fFirstLineHeight = text.GetFont()->GetHeight() * text.GetZoomY();
+    text.SetY(fY + std::max(text.GetZoomedHeight() - fFirstLineHeight, 0.f) / 2);
 }
 
 RectF ScreenSystemLayer::GetMessageBox() const

@@ -25,10 +25,12 @@ public:
     void RefreshCreditsText();
 
     static CStdStr GetCreditsText(PlayerNumber pn);
+    // Sets a message in a text loaded as the message's own, whose theme gave it the maximum width, and places it
+    // for a first line at the height given.
+    static void LayOutMessage(BitmapText& text, const CStdStr& sText, float fY, float fThemeMaxWidth);
 
 private:
     void ShowMessage(const CStdStr& sText, float fY, bool bSlideIn);
-    void FitMessage(const CStdStr& sText, float fMessageX);
     void UpdateStats();
     void UpdateSkips();
     void AddSkipLine(const CStdStr& sText, const CoreColor& color);
