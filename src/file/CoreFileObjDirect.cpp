@@ -82,6 +82,12 @@ std::vector<CStdStr> GetTempNames(const CStdStr& sName)
     return asNames;
 }
 
+CStdStr GetTempWritePath(const CStdStr& sPath)
+{
+    const auto [sDir, sName] = SplitPathName(sPath);
+    return sDir + GetTempNames(sName).front();
+}
+
 bool IsTempFileName(std::string_view sName)
 {
     constexpr std::string_view FRONT = "new.", BACK = ".new";

@@ -14,6 +14,8 @@ class ConfinedFolder;
 // the name and ".new", with ".2" to ".10" before the end while something the game did not write has the name. A name
 // with no room for that is shortened, with a hash of it, to no more than its own length.
 std::vector<CStdStr> GetTempNames(const CStdStr& sName);
+// Where the new contents of a file go first, unless something the game did not write already has that name.
+CStdStr GetTempWritePath(const CStdStr& sPath);
 // Whether a name is one of those of some file.
 bool IsTempFileName(std::string_view sName);
 

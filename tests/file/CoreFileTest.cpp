@@ -1,7 +1,6 @@
 #include "file/CoreFile.h"
 
 #include "core/CoreException.h"
-#include "core/PathUtil.h"
 #include "core/StringUtil.h"
 #include "file/CoreFileObjDirect.h"
 #include "file/TreeFiles.h"
@@ -189,7 +188,7 @@ TEST_F(CoreFileTest, AFailedWriteKeepsTheOldFileThoughTheDiskHasRoomAgain)
             EXPECT_FALSE(file.Close());
             EXPECT_EQ(file.GetError(), "File too large");
             EXPECT_EQ(ReadFromTree(szPath), "good");
-            EXPECT_FALSE(m_Root.Exists(GetPathDirName(szPath) + GetTempNames(GetPathBaseName(szPath))[0])) << szPath;
+            EXPECT_FALSE(m_Root.Exists(GetTempWritePath(szPath))) << szPath;
         }
         EXPECT_THAT(m_Root.GetWarnings(), HasSubstr("Error writing " + m_Root.GetPath(szPath).string()));
     }
