@@ -15,6 +15,7 @@
 #include "support/ScreenFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 using testing::AllOf;
 using testing::Contains;
@@ -265,6 +266,42 @@ TEST_F(EditorScreens, RecordLaysTapsAndHoldsWhereTheirKeysWentDownAndUpHoweverSl
     Keys({KEY_ESC});
     ASSERT_LT(iTap, iHead);
     EXPECT_EQ(Notes(), FormatString("0:0 %ld:0 %ld-%ld:0", iTap, iHead, iEnd));
+}
+
+// Nothing beyond the selection is kept: a hold still held when the take ends, and one let go in the beats that
+// follow the selection, both end on its end.
+TEST_F(EditorScreens, RecordEndsHoldsThatLastBeyondTheSelectionOnItsEnd)
+{
+    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
+    OpenEditor();
+    Keys({' ', KEY_PGDN, ' '});
+    KeysWith(KEY_LCTRL, {'r'});
+    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+
+    // Bounded, so that a take that never ends fails the test.
+    const auto RunUntil = [this](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 10'000 && !done(); ++i)
+        {
+            SleepMicroseconds(2'000);
+            Run();
+        }
+        return done();
+    };
+    const auto Key = [](DeviceButton key, bool bDown) {
+        INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, 1, CoreTimer()}, bDown);
+    };
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 1; }));
+    Key(KEY_LEFT, true);
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 2; }));
+    Key(KEY_DOWN, true);
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 5; }));
+    Key(KEY_DOWN, false);
+    ASSERT_TRUE(RunUntil([this] { return GetTop<ScreenEdit>().GetMode() == MODE_EDITING; }));
+    Key(KEY_LEFT, false);
+    Run();
+
+    EXPECT_THAT(Notes(), testing::MatchesRegex("0:0 [0-9]+-192:0 [0-9]+-192:1"));
 }
 
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
