@@ -516,6 +516,8 @@ TEST_F(EditorScreens, ThePreviewStopsAtTheMusicsEndAndReadsBackAsTheEditorLeftIt
     const Case CASES[] = {
         // To the millisecond of the music's end, and no further.
         {16.323f, 8.293f, 8.02f, ']', false, "The preview's start goes no further than 8.303 seconds.", 8.303f, 8.02f},
+        // Added in floating point, the step would land a little beyond the end it reaches.
+        {30.323f, 18.283f, 12.02f, ']', false, "", 18.303f, 12.02f},
         {20, 8, 11.99f, ']', true, "The preview's length goes no further than 12 seconds.", 8, 12},
         // A length that just reaches the end takes no message.
         {20, 8, 11.98f, ']', true, "", 8, 12},
