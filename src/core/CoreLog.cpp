@@ -72,6 +72,10 @@ public:
         const CoreMutexLock lock(m_Mutex);
         if (!bEnable)
             Flush();
+        // Nothing more will come after them to tell of them in the file.
+        if (!bEnable && m_iLost != 0)
+            std::fprintf(stderr, "%s of %s %s not written (%s).\n", CountOf(m_iLost, "line", "lines").c_str(), m_szPath,
+                         m_iLost == 1 ? "was" : "were", m_sLossReason.c_str());
         m_bEnabled = bEnable;
         m_pFile.swap(pFile);
     }

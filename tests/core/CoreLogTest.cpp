@@ -156,6 +156,23 @@ TEST_F(CoreLogTest, GoesOnOnceItCanBeWrittenAndTellsHowManyLinesWereLost)
                             Timed("after"), Timed("after that"), Timed("and on")));
 }
 
+TEST_F(CoreLogTest, LinesLostAtTheEndAreCountedOnStandardError)
+{
+    // The files can't grow, and standard error can.
+    LOG->Info("%s", std::string(2000, '=').c_str());
+    internal::CaptureStderr();
+    {
+        const FullDisk full(1000);
+        LOG->Info("last words");
+        LOG->Trace("and more");
+        m_pLog.reset();
+        LOG = nullptr;
+    }
+    EXPECT_THAT(internal::GetCapturedStderr(),
+                AllOf(HasSubstr("2 lines of log.txt were not written (File too large)."),
+                      HasSubstr("1 line of info.txt was not written (File too large).")));
+}
+
 TEST_F(CoreLogTest, HasAFatalErrorOnDiskBeforeItIsThrown)
 {
     EXPECT_THROW(CoreException::ThrowSilently("expected"), CoreException);
