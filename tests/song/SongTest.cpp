@@ -315,6 +315,20 @@ TEST_F(SongTest, ASaveThatWouldLoseNotesFailsAndLeavesTheFile)
     EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sBefore);
 }
 
+TEST_F(SongTest, AChartWhoseNameTakesAllTheFolderAllowsIsSaved)
+{
+    AddSong("G/S", {{"Hard", 5, 40}});
+    const std::string sPath = "Songs/G/S/" + std::string(251 - 3, 'x') + ".vk";
+    root.Run("mv Songs/G/S/song.vk " + sPath);
+    Start();
+    Song* pSong = GetSong("G/S");
+    ASSERT_EQ(pSong->GetSongFilePath(), sPath);
+    pSong->m_sMainTitle = "Saved";
+    ASSERT_TRUE(pSong->SaveToSongFile());
+    EXPECT_THAT(root.ReadFile(sPath), HasSubstr("#TITLE:Saved;"));
+    EXPECT_EQ(root.Run("find Songs -name 'new.*'").sOutput, "");
+}
+
 TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)
 {
     AddSong("G/S");
