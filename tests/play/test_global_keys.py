@@ -1,4 +1,8 @@
 """The keys that work on every screen."""
+import re
+import time
+
+import pytest
 from PIL import Image
 
 
@@ -52,4 +56,36 @@ def test_keys_work_after_alt_enter_and_not_without_the_focus(game):
     game.press("F4", "Pause")
     game.wait_for_log("Mute on")
     assert "coins inserted" not in game.log()
+    game.quit()
+
+
+REBUILT = "The video mode took"
+
+
+@pytest.mark.parametrize("presses, then", [(20, "quit"), (5, "quit"), (20, "mute"), (5, "mute")])
+def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt_f4_cuts_in(game, presses, then):
+    start(game)
+    windowed = game.preference("Windowed") == "1"
+    game.desktop.set_key("Alt_L", True)
+    for _ in range(presses):
+        game.desktop.set_key("Return", True)
+        game.desktop.set_key("Return", False)
+        time.sleep(0.02)
+    # What the game has done by now, at the latest: anything after is the work left waiting behind the presses.
+    sent = len(game.log())
+    if then == "quit":
+        game.desktop.set_key("F4", True)
+        assert game.wait_for_exit() == 0, game.last_words()
+        # The window under way is finished; the rest wait no longer.
+        assert game.log()[sent:].count(REBUILT) <= 1, game.log()[sent:]
+        return
+
+    game.desktop.set_key("Alt_L", False)
+    game.press("Pause")
+    game.wait_for_log("Mute on")
+    game.press("Pause")
+    game.wait_for_log("Mute off")
+    assert game.log()[sent:].count(REBUILT) <= 2, game.log()[sent:]
+    modes = re.findall(r"(Windowed|Fullscreen) 640x480", game.log())
+    assert modes[-1] == ("Windowed" if windowed != (presses % 2 == 1) else "Fullscreen"), modes
     game.quit()
