@@ -1,5 +1,6 @@
 """The keys that work on every screen."""
 import re
+import signal
 import time
 
 import pytest
@@ -62,9 +63,10 @@ def test_keys_work_after_alt_enter_and_not_without_the_focus(game):
 REBUILT = "The video mode took"
 
 
-@pytest.mark.parametrize("presses, then", [(20, "quit"), (5, "quit"), (20, "mute"), (5, "mute")])
+@pytest.mark.parametrize("presses, then", [(20, "quit"), (5, "quit"), (20, "signal"), (20, "mute"), (5, "mute")])
 def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt_f4_cuts_in(game, presses, then):
-    start(game)
+    # A screen of many textures, each made again with every window.
+    game.start_on_title_menu()
     windowed = game.preference("Windowed") == "1"
     game.desktop.set_key("Alt_L", True)
     for _ in range(presses):
@@ -73,8 +75,11 @@ def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt
         time.sleep(0.02)
     # What the game has done by now, at the latest: anything after is the work left waiting behind the presses.
     sent = len(game.log())
-    if then == "quit":
-        game.desktop.set_key("F4", True)
+    if then != "mute":
+        if then == "quit":
+            game.desktop.set_key("F4", True)
+        else:
+            game.process.send_signal(signal.SIGTERM)
         assert game.wait_for_exit() == 0, game.last_words()
         # The window under way is finished; the rest wait no longer.
         assert game.log()[sent:].count(REBUILT) <= 1, game.log()[sent:]
