@@ -25,12 +25,12 @@ constexpr int FRAMES = 60;
 
 struct Figures
 {
-    int iTextures = 0;
+    int iFirstTextures = 0;      // the first rebuild also drops what the screen keeps for later
+    int iTextures = 0;           // the later ones, which the times are of
     double fFrame = HUGE_VAL;    // one frame drawn
     double fRebuild = HUGE_VAL;  // all of an Alt+Enter
     double fMode = HUGE_VAL;     // of which the window and its context
     double fTextures = HUGE_VAL; // and the textures made again
-    double fDecode = HUGE_VAL;   // the textures made again with nothing uploaded
 };
 
 double SecondsOf(auto work)
@@ -69,18 +69,12 @@ public:
         Run(1);
     }
 
-    Figures Measure(bool bWithWindow)
+    Figures Measure()
     {
         Figures figures;
         for (int iRun = 0; iRun < RUNS; ++iRun)
         {
-            if (!bWithWindow)
-            {
-                const size_t iLogBefore = m_Root.GetLog().size();
-                figures.fDecode = std::min(figures.fDecode, SecondsOf([] { TEXTUREMAN->ReloadAll(); }));
-                ReadTheLog(m_Root.GetLog().substr(iLogBefore), figures);
-                continue;
-            }
+            // The same frames in both, so that the same textures are left to make again.
             for (int i = 0; i < FRAMES; ++i)
                 figures.fFrame = std::min(figures.fFrame, SecondsOf([this] { Run(); }));
             const size_t iLogBefore = m_Root.GetLog().size();
@@ -98,7 +92,11 @@ private:
         static const std::regex TIMES("The video mode took ([0-9.]+) s, and the textures ([0-9.]+) s");
         std::smatch match;
         if (std::regex_search(sLog, match, TEXTURES))
+        {
             figures.iTextures = std::stoi(match[1]);
+            if (figures.iFirstTextures == 0)
+                figures.iFirstTextures = figures.iTextures;
+        }
         if (std::regex_search(sLog, match, TIMES))
         {
             figures.fMode = std::min(figures.fMode, std::stod(match[1]));
@@ -122,7 +120,7 @@ int main()
         {
             RebuildBench plain(TestDisplay::NULL_RENDERER);
             plain.OpenScreen(szScreen);
-            withoutWindow = plain.Measure(false);
+            withoutWindow = plain.Measure();
         }
 
         for (const auto& [renderer, szRenderer] :
@@ -130,18 +128,18 @@ int main()
         {
             RebuildBench bench(renderer);
             bench.OpenScreen(szScreen);
-            const Figures figures = bench.Measure(true);
+            const Figures figures = bench.Measure();
             if (withoutWindow.iTextures != figures.iTextures)
                 std::printf("%d textures under the null renderer, against %d\n", withoutWindow.iTextures,
                             figures.iTextures);
-            std::printf("%s, %s, 640x480, %d textures (against one frame of %.1f ms)\n", szScreen, szRenderer,
-                        figures.iTextures, figures.fFrame * 1e3);
+            std::printf("%s, %s, 640x480, %d textures, %d the first time (against one frame of %.1f ms)\n", szScreen,
+                        szRenderer, figures.iTextures, figures.iFirstTextures, figures.fFrame * 1e3);
             Print("one Alt+Enter", figures.fRebuild, figures.fFrame);
             Print("  the new window and its context", figures.fMode, figures.fFrame);
             Print("  every texture made again", figures.fTextures, figures.fFrame);
-            Print("    of which reading, decoding, converting", withoutWindow.fDecode, figures.fFrame);
-            Print("    of which handing them to the renderer", std::max(0.0, figures.fTextures - withoutWindow.fDecode),
-                  figures.fFrame);
+            Print("    of which reading, decoding, converting", withoutWindow.fTextures, figures.fFrame);
+            Print("    of which handing them to the renderer",
+                  std::max(0.0, figures.fTextures - withoutWindow.fTextures), figures.fFrame);
         }
     }
 }
