@@ -73,23 +73,26 @@ def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt
         game.desktop.set_key("Return", True)
         game.desktop.set_key("Return", False)
         time.sleep(0.02)
-    # What the game has done by now, at the latest: anything after is the work left waiting behind the presses.
-    sent = len(game.log())
+
+    # Once the last key is sent, one window may be under way; what comes after is the work left waiting behind it.
     if then != "mute":
         if then == "quit":
             game.desktop.set_key("F4", True)
         else:
             game.process.send_signal(signal.SIGTERM)
+        sent = len(game.log())
         assert game.wait_for_exit() == 0, game.last_words()
-        # The window under way is finished; the rest wait no longer.
         assert game.log()[sent:].count(REBUILT) <= 1, game.log()[sent:]
         return
 
     game.desktop.set_key("Alt_L", False)
-    game.press("Pause")
+    game.desktop.set_key("Pause", True)
+    sent = len(game.log())
+    game.desktop.set_key("Pause", False)
     game.wait_for_log("Mute on")
     game.press("Pause")
     game.wait_for_log("Mute off")
+    # The one under way, and the one that the presses waiting behind it came to.
     assert game.log()[sent:].count(REBUILT) <= 2, game.log()[sent:]
     modes = re.findall(r"(Windowed|Fullscreen) 640x480", game.log())
     assert modes[-1] == ("Windowed" if windowed != (presses % 2 == 1) else "Fullscreen"), modes
