@@ -118,6 +118,27 @@ class DroppingDisplay(LoopbackDisplay):
                 each.shutdown(socket.SHUT_RDWR)
 
 
+class VanishingDisplay(LoopbackDisplay):
+    """Passes connections on until `gone()` is true when one comes: from then on it is a server that has gone away,
+    which hangs up every connection it had and lets none in."""
+
+    def __init__(self, desktop, gone):
+        self.gone = gone
+        self.vanished = False
+        super().__init__(desktop)
+
+    def take(self, client):
+        if not self.vanished and self.gone():
+            self.vanished = True
+            for each in self.sockets[:-1]:
+                with contextlib.suppress(OSError):
+                    each.shutdown(socket.SHUT_RDWR)
+        if self.vanished:
+            client.close()
+        else:
+            self.pass_to_desktop(client)
+
+
 def package(game, songs, damaged=None):
     """A ZIP archive of the song folders, which leave the disk. The start of the named chart's data is overwritten."""
     archive = io.BytesIO()
@@ -438,6 +459,69 @@ def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game,
     if reach is not reach_the_loading_window:
         assert game.preference("FirstRun") == "0"
         assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == coins
+
+
+def plant_coins(game, coins):
+    """A count of coins from an earlier run, an hour ago. Gives the time that the file says it was written."""
+    then = int(time.time()) - 3600
+    hour = time.localtime(then)
+    counts = [0] * (366 * 24)
+    counts[(hour.tm_yday - 1) * 24 + hour.tm_hour] = coins
+    (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, then, *counts])) + "\n")
+    return then
+
+
+# Where the start is when its X server is killed, with the loading window or without: the line the log has just
+# written, and how long after it. From the loading window on the game has been in touch with the display; without it,
+# from the window's connection. The window's opening is swept every 50 ms, as the GL driver's own requests lie in it.
+LOSS_MOMENTS = [
+    ("loading window", 1, r"Loading window: sdl", 0),
+    ("loading songs", 1, r"Starting thread: Song reader", 0),
+    ("between the windows", 1, r"Video renderers: ", 0),
+    *[(f"window opening +{ms} ms", 1, r"CoreDisplay_OGL::CoreDisplay_OGL\(\)", ms / 1000) for ms in range(0, 301, 50)],
+    *[(f"window opened +{ms} ms", 0, r"OGL Vendor: ", ms / 1000) for ms in (0, 50, 100)],
+    ("first screen", 0, r"Loading screen ScreenLogo", 0),
+]
+# From the songs' loading on the coins are counted, and written as the game goes.
+COINS_COUNTED = r"Starting thread: Song reader"
+
+
+@pytest.mark.parametrize("moment, splash, line, delay", LOSS_MOMENTS, ids=[moment[0] for moment in LOSS_MOMENTS])
+def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_start(game, moment, splash, line, delay):
+    planted = plant_coins(game, 3)
+    game.start(errors="errors.txt", CoinMode=1, ShowLoadingWindow=splash)
+    game.wait_for_log(line)
+    time.sleep(delay)
+    game.desktop.process.kill()
+    game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    # A library's complaint may come before it, but the game says this one thing.
+    said = lost_display_line(game.desktop.name)
+    errors = game.read("errors.txt")
+    assert errors.endswith(said + "\n") and "Error: " not in errors, game.last_words()
+    assert said in game.warnings() and not game.read("crashinfo.txt"), game.last_words()
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3 and not [line for line in game.warnings() if "Coins.dat" in line]
+    # Written again on the way out, which only the main thread does.
+    if re.search(COINS_COUNTED, game.log()):
+        assert int(coins[1]) > planted, game.last_words()
+
+
+def test_a_server_gone_between_the_loading_window_and_the_games_own_is_the_display_lost(game):
+    planted = plant_coins(game, 3)
+    # The splash has closed its connection; the game's window is about to open one.
+    with VanishingDisplay(game.desktop, lambda: "Video renderers: " in game.log()) as vanishing:
+        game.start(env=dict(DISPLAY=vanishing.name), errors="errors.txt", CoinMode=1, ShowLoadingWindow=1)
+        assert game.wait_for_exit() == 1, game.last_words()
+        assert vanishing.vanished
+
+    said = lost_display_line(vanishing.name)
+    assert game.read("errors.txt").endswith(said + "\n") and said in game.warnings(), game.last_words()
+    assert "didn't start on retry 2" not in game.log() and not game.read("crashinfo.txt")
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3 and int(coins[1]) > planted
+    assert not [line for line in game.warnings() if "Coins.dat" in line]
 
 
 @pytest.mark.parametrize("splash", [0, 1])
