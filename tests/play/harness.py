@@ -108,6 +108,7 @@ class Desktop(Service):
         self.scratch = None if output else tempfile.TemporaryDirectory(prefix="desktop-")
         self.output = Path(output or Path(self.scratch.name) / "xvfb.txt")
         self.name = None
+        self.started_at = time.clock_gettime(time.CLOCK_MONOTONIC)
         with open(self.output, "w") as file:
             # -noreset: the server would close every connection, the harness's among them, when the game's last one
             # goes. No TCP: the display's number alone must be free.
@@ -161,6 +162,9 @@ class Desktop(Service):
             state = "is still running: it closed this connection alone, or this side shut it"
         elif status < 0:
             state = f"was killed by {signal.Signals(-status).name}"
+            # SIGKILL comes from the kernel when memory runs out, and then it says so.
+            if status == -signal.SIGKILL and (kernel := self.kernel_lines()):
+                state += "; the kernel logged:\n" + "\n".join(f"    {line}" for line in kernel)
         else:
             state = f"ended with status {status}"
         try:
@@ -168,7 +172,19 @@ class Desktop(Service):
         except FileNotFoundError:
             lines = []
         said = "\n".join(f"    {line}" for line in lines) if lines else "    (nothing)"
-        return f"{server} {state}. Its last output ({self.output}):\n{said}"
+        return f"{server} {state}.\nIts last output ({self.output}):\n{said}"
+
+    def kernel_lines(self):
+        """What the kernel logged of the server's process since it started, such as that it was killed for memory."""
+        try:
+            log = subprocess.run(["dmesg"], capture_output=True, text=True, timeout=10).stdout
+        except (OSError, subprocess.SubprocessError):
+            return []
+        pid = self.process.pid
+        about = re.compile(rf"^\[\s*([0-9.]+)\].*(process {pid}\b|pid={pid}\b|\[{pid}\])")
+        # The kernel's stamps are seconds of the monotonic clock; an older process of the same number is left out.
+        return [line for line in log.splitlines()
+                if (match := about.match(line)) and float(match[1]) >= self.started_at - 5]
 
     def __exit__(self, *_):
         self.stop()
