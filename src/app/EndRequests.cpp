@@ -152,6 +152,8 @@ void TakeSignals()
         std::chrono::steady_clock::time_point deadline;
     };
     std::optional<Waiting> waiting;
+    sigset_t told;
+    sigemptyset(&told);
 
     const sigset_t signals = GetTakenSignals();
     for (;;)
@@ -171,7 +173,12 @@ void TakeSignals()
         ExitGame();
         // A box on show would hold the game up until answered; a fatal error's box would outlast the game.
         MessageBox::QuitAll();
-        // Told again while held up, the game need not wait any longer.
+        // Told again while held up, the game need not wait any longer. The same signal again is no more than the
+        // first, as the kernel would have kept one had both come before it was taken: a terminal that closes sends
+        // SIGHUP twice, once itself and once through its shell.
+        if (sigismember(&told, iSignal))
+            continue;
+        sigaddset(&told, iSignal);
         if (waiting)
             EndAtOnce();
         if (CanBeHeldUp(g_Stage))
