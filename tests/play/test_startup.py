@@ -5,6 +5,7 @@ import os
 import random
 import re
 import select
+import shlex
 import shutil
 import signal
 import socket
@@ -17,7 +18,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import SOURCE, WITHOUT_CLOCK, Game, wait_until
+from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, wait_until
 from results import LENIENT, empty_library, pass_through, read_stats
 from stage import PAD_1, Song, judged_steps, play_keys, start_stage
 
@@ -397,28 +398,67 @@ def test_told_to_end_at_the_title_and_again_while_it_saves_the_game_keeps_what_q
     assert list(game.folder.rglob("new.*.new")) == [] and not game.read("crashinfo.txt")
 
 
-class Terminal:
-    """A terminal that the program is started in, as its own command: the program leads a session whose controlling
-    terminal this is, and prints to it. What it prints is read as a terminal reads it, until the terminal closes."""
+class Orphan:
+    """The program where a shell started it: known by its id alone, and its status unknown."""
 
-    def __init__(self, game):
-        self.game = game
+    returncode = None
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def poll(self):
+        return None if not has_ended(self.pid) else "unknown"
+
+    def send_signal(self, sent):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(self.pid, sent)
+
+    def terminate(self):
+        self.send_signal(signal.SIGTERM)
+
+    def kill(self):
+        self.send_signal(signal.SIGKILL)
+
+    def wait(self, timeout=None):
+        wait_until(lambda: self.poll() is not None, "the program to end", timeout or TIMEOUT)
+
+
+class Terminal:
+    """A terminal that the program is started in: as its own command, the program leading a session whose controlling
+    terminal this is, or through an interactive shell that leads it. What it prints is read as a terminal reads it,
+    until the terminal closes."""
+
+    def __init__(self, game, shell=False):
+        self.game, self.shell = game, shell
         self.own_end, self.program_end = os.openpty()
         self.reading = True
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
 
-    def start(self, *arguments, **preferences):
+    def start(self, *arguments, env={}, **preferences):
         """Stands in for the game's own start."""
         game = self.game
         game.set_preferences(**preferences)
         (game.folder / "log.txt").unlink(missing_ok=True)
         game.log_position = 0
-        env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2", ASAN_OPTIONS="detect_leaks=0")
-        command = [*WITHOUT_CLOCK, "setsid", "--ctty", game.folder / "Program/torvell", *arguments]
-        game.process = subprocess.Popen(command, cwd="/", env=os.environ | env, stdin=self.program_end,
-                                        stdout=self.program_end, stderr=self.program_end)
+        env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2", ASAN_OPTIONS="detect_leaks=0") | env
+        program = [*WITHOUT_CLOCK, str(game.folder / "Program/torvell"), *arguments]
+        leader = ["bash", "--norc", "--noprofile", "-i"] if self.shell else program
+        started = subprocess.Popen(["setsid", "--ctty", *leader], cwd="/", env=os.environ | env,
+                                   stdin=self.program_end, stdout=self.program_end, stderr=self.program_end)
         os.close(self.program_end)
+        if not self.shell:
+            game.process = started
+            return
+        os.write(self.own_end, shlex.join(program).encode() + b"\n")
+        game.process = Orphan(wait_until(lambda: self.find_program(started.pid), "the program started by the shell"))
+
+    def find_program(self, shell):
+        program = self.game.folder / "Program/torvell"
+        for pid in children_of(shell):
+            with contextlib.suppress(OSError):
+                if Path(os.readlink(f"/proc/{pid}/exe")) == program:
+                    return pid
 
     def read(self):
         while self.reading:
@@ -444,14 +484,15 @@ def send(sent):
     return end
 
 
-ENDS_ON_THE_RESULTS = {sent.name: send(sent) for sent in END_SIGNALS} | {"terminal closed": close_the_terminal}
+ENDS_ON_THE_RESULTS = {sent.name: send(sent) for sent in END_SIGNALS} | {"terminal closed": close_the_terminal,
+                                                                         "shell's terminal closed": close_the_terminal}
 
 
 @pytest.mark.parametrize("end", ENDS_ON_THE_RESULTS)
 def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inserted(game, end):
     empty_library(game)
     song = Song(game, "Short", ["1000", "0100", "0010", "0001"] * 2)
-    terminal = Terminal(game) if end == "terminal closed" else None
+    terminal = Terminal(game, shell="shell" in end) if "terminal" in end else None
     if terminal:
         game.start = terminal.start
     # A paid game of one song from the title, as a player comes to it.
@@ -469,11 +510,27 @@ def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inse
     game.press("KP_Add")
     game.wait_for_log("1 coins inserted")
     told_by = ENDS_ON_THE_RESULTS[end](game, terminal)
-    assert game.wait_for_exit() == 0, game.last_words()
+    # A shell's program ends unseen by the test.
+    assert game.wait_for_exit() == 0 or isinstance(game.process, Orphan), game.last_words()
 
     assert f"Told to end by {told_by}" in game.log()
     assert [song.get("Dir") for song in read_stats(game).find("SongScores")] == ["Songs/Tests/Short/"]
     assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 2
+    assert not game.read("crashinfo.txt")
+
+
+def test_a_terminal_closed_during_the_start_stops_it_at_its_next_look_though_its_shell_tells_too(game):
+    # The window's retries look for a request between each other, and are not held up.
+    with TurningAwayDisplay(game.desktop, refusals=float("inf")) as busy:
+        terminal = Terminal(game, shell=True)
+        terminal.start(env=dict(DISPLAY=busy.name), ShowLoadingWindow=0)
+        game.wait_for_log("Video driver x11 didn't start on retry 1")
+        terminal.close()
+        game.wait_for_exit()
+
+    log = game.log()
+    assert "Told to end by SIGHUP while opening the window" in log, game.last_words()
+    assert "The start stops while opening the window" in log and "The start is held up" not in log, game.last_words()
     assert not game.read("crashinfo.txt")
 
 
@@ -530,6 +587,14 @@ def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_hap
     assert not game.read("crashinfo.txt")
 
 
+def has_ended(pid):
+    """Gone, or dead and waiting for its parent to see it."""
+    try:
+        return (Path("/proc") / str(pid) / "stat").read_text().rsplit(")", 1)[1].split()[0] in "ZX"
+    except FileNotFoundError:
+        return True
+
+
 def children_of(pid):
     def parent(stat):
         with contextlib.suppress(FileNotFoundError):
@@ -557,8 +622,7 @@ def test_a_fatal_error_is_shown_gives_a_failing_status_and_goes_with_the_game(ga
     assert f"Told to end by {closed_by.name}" in game.read("output.txt")
     # Nothing is left to restart the game from.
     wait_until(lambda: not game.desktop.windows_titled("Torvell Error"), "the box to go")
-    wait_until(lambda: not Path(f"/proc/{box}").exists() or "Z" in Path(f"/proc/{box}/stat").read_text().split()[2],
-               "the box's process to end")
+    wait_until(lambda: has_ended(box), "the box's process to end")
     assert not game.read("crashinfo.txt")
 
 
