@@ -441,7 +441,8 @@ class Terminal:
         game.set_preferences(**preferences)
         (game.folder / "log.txt").unlink(missing_ok=True)
         game.log_position = 0
-        env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2", ASAN_OPTIONS="detect_leaks=0") | env
+        env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
+                   ASAN_OPTIONS="detect_leaks=0") | env
         program = [*WITHOUT_CLOCK, str(game.folder / "Program/torvell"), *arguments]
         leader = ["bash", "--norc", "--noprofile", "-i"] if self.shell else program
         started = subprocess.Popen(["setsid", "--ctty", *leader], cwd="/", env=os.environ | env,
