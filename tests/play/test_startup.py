@@ -520,6 +520,24 @@ def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inse
     assert not game.read("crashinfo.txt")
 
 
+def test_a_crash_while_the_game_ends_leaves_its_report_and_no_box(game):
+    empty_library(game)
+    song = Song(game, "Short", ["1000", "0100", "0010", "0001"] * 2)
+    start_stage(game, song, NumArcadeStages=1)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    game.process.send_signal(signal.SIGTERM)
+    # The saves of a game just played take a while.
+    game.wait_for_log("GameState::EndGame")
+    if game.process.poll() is not None:
+        pytest.skip("the game had ended before the crash")
+    game.process.send_signal(signal.SIGSEGV)
+    # A crash box would wait for its answer in the game's own process.
+    assert game.wait_for_exit() == 1
+    assert "Crash reason: Access Violation" in game.read("crashinfo.txt")
+    wait_until(lambda: not game.desktop.windows_titled("Torvell Error"), "no box")
+
+
 def test_a_terminal_closed_during_the_start_stops_it_at_its_next_look_though_its_shell_tells_too(game):
     # The window's retries look for a request between each other, and are not held up.
     with TurningAwayDisplay(game.desktop, refusals=float("inf")) as busy:
