@@ -173,10 +173,10 @@ void TakeSignals()
         ExitGame();
         // A box on show would hold the game up until answered; a fatal error's box would outlast the game.
         MessageBox::QuitAll();
-        // Told again while held up, the game need not wait any longer. The same signal again is no more than the
-        // first, as the kernel would have kept one had both come before it was taken: a terminal that closes sends
-        // SIGHUP twice, once itself and once through its shell.
-        if (sigismember(&told, iSignal))
+        // Told again while held up, the game need not wait any longer: a second Ctrl+C means "now". A second hang-up
+        // is no more than the first, though: a terminal that closes sends SIGHUP twice, once itself and once through
+        // its shell.
+        if (iSignal == SIGHUP && sigismember(&told, iSignal))
             continue;
         sigaddset(&told, iSignal);
         if (waiting)

@@ -411,15 +411,17 @@ def test_a_signal_at_any_moment_of_the_start_ends_the_game_and_says_so(game, mom
     assert len(re.findall("didn't start on retry", after)) <= 1, after
 
 
-def test_told_to_end_twice_while_held_up_the_game_ends_once(game):
+@pytest.mark.parametrize("first, then", [(signal.SIGTERM, signal.SIGINT), (signal.SIGINT, signal.SIGINT)],
+                         ids=["SIGTERM, SIGINT", "Ctrl+C twice"])
+def test_told_to_end_twice_while_held_up_the_game_ends_once(game, first, then):
     with SilentDisplay(game.desktop) as silent:
         game.start(env=dict(DISPLAY=silent.name))
         first_connection(silent)
-        game.process.send_signal(signal.SIGTERM)
-        game.wait_for_log("Told to end by SIGTERM while opening the loading window")
-        game.process.send_signal(signal.SIGINT)
+        game.process.send_signal(first)
+        game.wait_for_log(f"Told to end by {first.name} while opening the loading window")
+        game.process.send_signal(then)
         assert game.wait_for_exit() == 0
-    assert "Told to end by SIGINT again; the game is ending already" in game.log()
+    assert f"Told to end by {then.name} again; the game is ending already" in game.log()
     assert game.log().count("The start is held up while") == 1 and not game.read("crashinfo.txt")
 
 
