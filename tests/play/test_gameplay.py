@@ -13,7 +13,7 @@ import pytest
 from PIL import ImageStat
 from Xlib import X
 
-from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_HIT_MINE, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
                    sleep_until, start_stage, write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
@@ -111,6 +111,32 @@ def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_
     game.wait_for_log("Loading screen ScreenEvaluationStage")
     assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == held
     assert [int(step[1]) > TAP_MISS for step in STEP.finditer(game.log())] == [True]
+
+
+# Five mines on the left, two seconds apart, and nothing else.
+MINES = ["0000"] * 4 + (["M000"] + ["0000"] * 3) * 5
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("let_go, hit", [(-0.1, 0), (0.5, 5)])
+def test_a_mine_is_judged_on_the_panel_as_it_was_when_the_mine_passed_through_a_stop(game, threaded, let_go, hit):
+    # The panel goes down half a second before each mine and up so long after it (before it when negative), and the
+    # whole game is stopped from 0.2 s before each mine to 0.1 s after.
+    song = Song(game, "Mined", MINES)
+    start_stage(game, song, ThreadedInput=threaded)
+    first_row = song.wait_for_music(game)
+    events = []
+    for mine in (number * song.row_seconds for number, row in enumerate(MINES) if row[0] == "M"):
+        events += [(mine - 0.5, "Left", True), (mine + let_go, "Left", False), (mine - 0.2, "stop", None),
+                   (mine + 0.1, "go on", None)]
+    for second, key, down in sorted(events):
+        sleep_until(first_row + second)
+        if down is None:
+            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
+        else:
+            game.desktop.set_key(key, down)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert [int(step[2]) for step in STEP.finditer(game.log()) if int(step[1]) == TAP_HIT_MINE] == [0] * hit
 
 
 # A hold across one toggle, and two toggles in a row; each Alt+Enter comes 0.35 s before a step, so that the step is
