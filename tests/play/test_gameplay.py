@@ -139,6 +139,41 @@ def test_a_mine_is_judged_on_the_panel_as_it_was_when_the_mine_passed_through_a_
     assert [int(step[2]) for step in STEP.finditer(game.log()) if int(step[1]) == TAP_HIT_MINE] == [0] * hit
 
 
+def take_the_keys(desktop, how, window):
+    """Gives another window the focus, or has it take the whole keyboard as a menu does; None gives them back."""
+    if how == "grab" and window is None:
+        desktop.x.ungrab_keyboard(X.CurrentTime)
+    elif how == "grab":
+        assert window.grab_keyboard(True, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime) == X.GrabSuccess
+    else:
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    desktop.x.sync()
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("how", ["focus", "grab"])
+@pytest.mark.parametrize("back", [None, 7.9])
+def test_a_hold_let_go_while_another_window_has_the_keys_is_lost(game, threaded, how, back):
+    # One hold of 8 s; a second into it another window takes the keys, and the key goes up there half a second later.
+    # They come back just before the hold ends, or not at all.
+    song = Song(game, "Unfocused", ["2000"] + ["0000"] * 15 + ["3000"] + ["0000"] * 3)
+    start_stage(game, song, ThreadedInput=threaded, env=dict(TORVELL_LOG_TEXTS="1"))
+    first_row = song.wait_for_music(game)
+    ours = game.desktop.windows()[-1]
+    other = game.desktop.x.screen().root.create_window(0, 0, 100, 100, 0, X.CopyFromParent, X.InputOnly,
+                                                       override_redirect=True)
+    other.map()
+    events = [(0, lambda: game.desktop.set_key("Left", True)), (1, lambda: take_the_keys(game.desktop, how, other)),
+              (1.5, lambda: game.desktop.set_key("Left", False))]
+    if back is not None:
+        events.append((back, lambda: take_the_keys(game.desktop, how, None if how == "grab" else ours)))
+    for second, act in events:
+        sleep_until(first_row + second)
+        act()
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == 0
+
+
 # A hold across one toggle, and two toggles in a row; each Alt+Enter comes 0.35 s before a step, so that the step is
 # made while the window is made anew.
 TOGGLED = WALK * 2 + ["2000", "0100", "3000", "0001"] + WALK
