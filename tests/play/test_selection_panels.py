@@ -1,5 +1,7 @@
 """What the music selection and the player options show around the chosen chart, read off the real screens."""
+import os
 import re
+import signal
 import time
 
 from harness import update_ini
@@ -149,3 +151,28 @@ def test_both_players_cursors_show_on_a_choice_that_they_share(game):
     around_the_choice = (158, 112, 224, 135)
     assert count(screen, around_the_choice, is_player_1) > 20
     assert count(screen, around_the_choice, is_player_2) > 20
+
+
+def test_a_stop_of_the_whole_game_is_no_time_for_a_held_wheel_to_move(game):
+    # At two songs a second, Right held for 1.5 s moves three songs, and Left held as long brings the wheel back, though
+    # a stop of 5 s comes into the hold of Right.
+    empty_library(game)
+    for number in range(30):
+        Song(game, f"Song {number:02}", ["1000"] * 4)
+    go_to_wheel(game, env=TEXTS, MusicWheelSwitchSpeed=2)
+    time.sleep(1)
+    first = last_text(game, "Title")
+    for key, stop in (("Right", 5), ("Left", 0)):
+        start = time.monotonic()
+        game.desktop.set_key(key, True)
+        if stop:
+            time.sleep(0.5)
+            os.kill(game.process.pid, signal.SIGSTOP)
+            time.sleep(stop)
+            os.kill(game.process.pid, signal.SIGCONT)
+        time.sleep(max(0, start + stop + 1.5 - time.monotonic()))
+        game.desktop.set_key(key, False)
+        time.sleep(1)
+        if stop:
+            assert last_text(game, "Title") != first
+    assert last_text(game, "Title") == first
