@@ -91,6 +91,17 @@ def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(g
     assert abs(errors[stopped] - statistics.median(others)) < tolerance, " ".join(f"{e * 1000:.2f}" for e in errors)
 
 
+def play_with_stops(game, first_row, events):
+    """Presses and releases keys at their (second, key, down) from the first row on; where down is None, the key
+    "stop" stops the whole game and any other lets it go on."""
+    for second, key, down in sorted(events):
+        sleep_until(first_row + second)
+        if down is None:
+            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
+        else:
+            game.desktop.set_key(key, down)
+
+
 @pytest.mark.parametrize("stopped, threaded, let_go, held", [(5, 0, 0.3, 0), (5, 1, 0.3, 0), (5, 0, None, 1), (2, 0, 0.3, 0)])
 def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_stop(game, stopped, threaded, let_go,
                                                                                      held):
@@ -102,12 +113,7 @@ def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_
               (1 + stopped, "go on", None)]
     if let_go is not None:
         events += [(1.5, "Left", False), (1.5 + let_go, "Left", True)]
-    for second, key, down in sorted(events):
-        sleep_until(first_row + second)
-        if down is None:
-            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
-        else:
-            game.desktop.set_key(key, down)
+    play_with_stops(game, first_row, events)
     game.wait_for_log("Loading screen ScreenEvaluationStage")
     assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == held
     assert [int(step[1]) > TAP_MISS for step in STEP.finditer(game.log())] == [True]
@@ -129,12 +135,7 @@ def test_a_mine_is_judged_on_the_panel_as_it_was_when_the_mine_passed_through_a_
     for mine in (number * song.row_seconds for number, row in enumerate(MINES) if row[0] == "M"):
         events += [(mine - 0.5, "Left", True), (mine + let_go, "Left", False), (mine - 0.2, "stop", None),
                    (mine + 0.1, "go on", None)]
-    for second, key, down in sorted(events):
-        sleep_until(first_row + second)
-        if down is None:
-            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
-        else:
-            game.desktop.set_key(key, down)
+    play_with_stops(game, first_row, events)
     game.wait_for_log("Loading screen ScreenEvaluationStage")
     assert [int(step[2]) for step in STEP.finditer(game.log()) if int(step[1]) == TAP_HIT_MINE] == [0] * hit
 
