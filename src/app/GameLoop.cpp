@@ -38,12 +38,6 @@ constexpr const char* FRAME_STALL_VARIABLE = "TORVELL_FRAME_STALL_SECONDS";
 std::atomic<bool> g_bQuitFlag = false;
 std::atomic<bool> g_bAppHasFocus = true;
 
-// Alt+F4 on a box ends the game as it does in play.
-bool IsQuitting()
-{
-    return g_bQuitFlag || MessageBox::IsQuitAsked();
-}
-
 // A skip can only be told while the frame rate is steady at the refresh rate.
 void CheckSkips(float fDeltaTime)
 {
@@ -119,6 +113,12 @@ void EndGameInProgress()
 void ExitGame()
 {
     g_bQuitFlag = true;
+}
+
+// Alt+F4 on a box ends the game as it does in play.
+bool IsQuitting()
+{
+    return g_bQuitFlag || MessageBox::IsQuitAsked();
 }
 
 void OnFocusChange(bool bHasFocus)

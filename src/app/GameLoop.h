@@ -8,6 +8,8 @@ void EndGameInProgress();
 
 // The loop ends after the current frame. Any thread may ask.
 void ExitGame();
+// Whether the loop ends after this frame: ExitGame was called, or a message box was answered with Alt+F4.
+bool IsQuitting();
 
 // For the window to call whenever it gains or loses the input focus. Told again of the focus that it has, it keeps
 // the keys held.

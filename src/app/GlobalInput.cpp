@@ -5,6 +5,7 @@
 #include "app/GamePrefs.h"
 #include "app/Graphics.h"
 #include "app/Screenshot.h"
+#include "core/CoreLog.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "display/CoreTextureManager.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <bitset>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -33,6 +35,11 @@ constexpr float DEBUG_SPEED_FACTOR = 4;
 // As of the event being handled. The filter may be further on: in a long frame Alt can be up again by the time its
 // F4 is looked at.
 std::bitset<NUM_KEYBOARD_BUTTONS> g_HeldKeys;
+
+// Alt+Enter presses among the events being handled. Each asks for the other mode than the window's, so an even number
+// asks for no change: presses made while the window was being made anew, which takes seconds on a busy machine, come
+// to at most one more rebuild, and that only once the rest of their events have been handled.
+int g_iModeToggles = 0;
 
 void TrackHeldKeys(const InputEvent& event)
 {
@@ -99,7 +106,7 @@ bool HandleGlobalKey(DeviceButton key)
     else if ((key == KEY_PRTSC && !bAlt) || (key == KEY_F12 && bMeta))
         SaveScreenshot("Screenshots/", !bShift, false);
     else if (key == KEY_ENTER && bAlt)
-        ToggleWindowed();
+        ++g_iModeToggles;
     else if (key == KEY_PAUSE)
         ToggleMute();
     else
@@ -143,6 +150,22 @@ void DispatchEvent(const InputEvent& event)
         MenuI = {PLAYER_1, MENU_BUTTON_BACK};
     SCREENMAN->Input({event, event.type, GameI, MenuI, StyleI, event.held});
 }
+
+// After the events that came with them, so that a step or a quit made meanwhile is not kept waiting behind a new
+// window; the game ending wants no window at all.
+void ApplyModeToggles()
+{
+    const int iToggles = std::exchange(g_iModeToggles, 0);
+    if (iToggles == 0)
+        return;
+    if (IsQuitting())
+        return LOG->Trace("Alt+Enter left undone: the game is ending.");
+    if (iToggles > 1)
+        LOG->Trace("Alt+Enter pressed %d times in one frame: %s.", iToggles,
+                   iToggles % 2 == 0 ? "the window stays as it is" : "one change of mode");
+    if (iToggles % 2 == 1)
+        ToggleWindowed();
+}
 } // namespace
 
 void HandleInputEvents(float fDeltaTime)
@@ -164,6 +187,7 @@ void HandleInputEvents(float fDeltaTime)
         if (AppHasFocus())
             DispatchEvent(event);
     }
+    ApplyModeToggles();
 }
 
 std::vector<CStdStr> SaveStatistics()

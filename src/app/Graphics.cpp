@@ -6,6 +6,7 @@
 #include "arch/Host/SystemUtil.h"
 #include "core/CoreException.h"
 #include "core/CoreLog.h"
+#include "core/CoreTimer.h"
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
 #include "display/CoreDisplay_D3D.h"
@@ -135,10 +136,13 @@ void StartGraphics()
 void ApplyGraphicOptions()
 {
     RepairColorDepths();
+    CoreTimer timer;
     DISPLAY->SetVideoMode(BuildVideoModeParams());
+    const float fModeSeconds = timer.GetDeltaAndReset();
     ApplyCenteringAndTexturePrefs();
     MODELMAN->m_bDelayedDelete = PREFSMAN->m_bDelayedModelDelete;
     TEXTUREMAN->ReloadAll();
+    LOG->Trace("The video mode took %.3f s, and the textures %.3f s.", fModeSeconds, timer.SecondsSince());
     ReportVideoMode(false);
 }
 

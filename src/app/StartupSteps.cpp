@@ -106,11 +106,12 @@ void WriteLogHeader(const char* szBuildTime)
 
 void RemoveStrayTempFiles()
 {
-    // With how many levels of folders below: a local profile's screenshots, a group's courses. The song folders are
-    // left to the next save of each chart: looking into all of them would make a large library start a fifth slower.
+    // With how many levels of folders below: a local profile's screenshots, a group's courses, the songs' and banners'
+    // caches. The song folders are left to the next save of each chart: looking into all of them would make a large
+    // library start a fifth slower.
     constexpr std::pair<const char*, int> FOLDERS[] = {
         {"Data/", 3},
-        {"Cache/", 0},
+        {"Cache/", 1},
         {"Screenshots/", 0},
         {"Courses/", 1},
     };

@@ -49,10 +49,17 @@ void StoreText(char (&szBuffer)[SIZE], std::string_view sText)
 
 // One of the two files. It is opened and closed outside the log's lock, because both take the file manager's,
 // and a thread that holds that one may be logging.
+//
+// Lines wait in a buffer until the log is flushed. A buffer that can't be written, on a full disk, is counted as
+// lost, and each later flush tries again: once one gets through, the file goes on with a line that tells how many
+// were lost there.
 class LogFile
 {
 public:
-    LogFile(const char* szPath, CoreMutex& mutex) : m_szPath(szPath), m_Mutex(mutex) { std::remove(szPath); }
+    LogFile(const char* szPath, bool bTimed, CoreMutex& mutex) : m_szPath(szPath), m_bTimed(bTimed), m_Mutex(mutex)
+    {
+        std::remove(szPath);
+    }
 
     bool IsEnabled() const { return m_bEnabled; }
 
@@ -63,44 +70,88 @@ public:
         std::unique_ptr<CoreFile> pFile = bEnable ? Open() : nullptr;
 
         const CoreMutexLock lock(m_Mutex);
+        if (!bEnable)
+            Flush();
+        // Nothing more will come after them to tell of them in the file.
+        if (!bEnable && m_iLost != 0)
+            std::fprintf(stderr, "%s of %s %s not written (%s).\n", CountOf(m_iLost, "line", "lines").c_str(), m_szPath,
+                         m_iLost == 1 ? "was" : "were", m_sLossReason.c_str());
         m_bEnabled = bEnable;
         m_pFile.swap(pFile);
     }
 
     void PutLine(std::string_view sLine)
     {
-        if (m_pFile)
-            m_pFile->PutLine(sLine);
+        if (!m_pFile)
+            return;
+        if (m_iLost != 0 && m_sPending.empty())
+            Append(DescribeLoss());
+        Append(sLine);
+        ++m_iPendingLines;
+        if (m_sPending.size() >= MOST_PENDING_BYTES)
+            Flush();
     }
 
     void Flush()
     {
-        if (m_pFile)
-            m_pFile->Flush();
+        if (!m_pFile || m_sPending.empty())
+            return;
+        const bool bWritten = m_pFile->Write(m_sPending) != -1 && m_pFile->Flush() != -1;
+        if (!bWritten && m_iLost == 0)
+        {
+            m_sLossReason = m_pFile->GetError();
+            std::fprintf(stderr, "Couldn't write %s: %s. Its lines are counted until it can be written again.\n",
+                         m_szPath, m_sLossReason.c_str());
+        }
+        m_iLost = bWritten ? 0 : m_iLost + m_iPendingLines;
+        m_sPending.clear();
+        m_iPendingLines = 0;
     }
 
 private:
+    // Each write stays well within the file's own buffer, so that it goes to the disk whole or not at all.
+    static constexpr size_t MOST_PENDING_BYTES = 16384;
+
     std::unique_ptr<CoreFile> Open() const
     {
         auto pFile = std::make_unique<CoreFile>();
-        if (pFile->Open(m_szPath, CoreFile::WRITE | CoreFile::WRITE_DIRECT))
+        if (pFile->Open(m_szPath, CoreFile::WRITE | CoreFile::WRITE_DIRECT | CoreFile::WRITE_GOES_ON))
             return pFile;
         std::fprintf(stderr, "Couldn't open %s: %s\n", m_szPath, pFile->GetError().c_str());
         return nullptr;
     }
 
+    void Append(std::string_view sLine)
+    {
+        m_sPending += sLine;
+        m_sPending += LINE_END;
+    }
+
+    CStdStr DescribeLoss() const
+    {
+        const CStdStr sTime = m_bTimed ? FormatMinSecMillis(CoreTimer::GetTimeSinceStart()) + ": " : CStdStr();
+        return sTime + FormatString("WARNING: %s of this log %s lost here: %s could not be written (%s).",
+                                    CountOf(m_iLost, "line", "lines").c_str(), m_iLost == 1 ? "was" : "were", m_szPath,
+                                    m_sLossReason.c_str());
+    }
+
     const char* m_szPath;
+    const bool m_bTimed;
     CoreMutex& m_Mutex;
     bool m_bEnabled = false;
     std::unique_ptr<CoreFile> m_pFile;
+    std::string m_sPending;
+    int m_iPendingLines = 0;
+    int m_iLost = 0;
+    CStdStr m_sLossReason;
 };
 } // namespace
 
 struct CoreLog::State
 {
     CoreMutex mutex{"Log"};
-    LogFile logFile{LOG_PATH, mutex};
-    LogFile infoFile{INFO_PATH, mutex};
+    LogFile logFile{LOG_PATH, true, mutex};
+    LogFile infoFile{INFO_PATH, false, mutex};
     std::atomic<bool> bFlushEveryMessage = false;
     std::atomic<bool> bShowOutput = false;
     std::map<CStdStr, CStdStr> keyedLines;

@@ -137,6 +137,7 @@ void CoreTextureManager::ReloadAll()
 {
     ++m_iNoWarnings;
     GarbageCollect(true);
+    LOG->Trace("Reloading %u textures.", static_cast<unsigned>(m_mapPathToTexture.size()));
     for (const auto& [ID, pTexture] : m_mapPathToTexture)
         pTexture->Reload();
     --m_iNoWarnings;

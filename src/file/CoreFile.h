@@ -23,6 +23,9 @@ public:
     static constexpr int WRITE_DIRECT = 4;   // straight into the target, with no temporary file
     static constexpr int WRITE_SYNC = 8;     // commit to the disk on closing
     static constexpr int WRITE_PRIVATE = 16; // only its owner may read it (mode 0600)
+    // With WRITE_DIRECT: a write or flush that fails loses only what it held, and leaves the file as the last one
+    // that succeeded left it, so that what follows goes on from there; for a log.
+    static constexpr int WRITE_GOES_ON = 32;
 
     CoreFile();
     explicit CoreFile(const CStdStr& sPath, int iMode = READ);

@@ -25,9 +25,9 @@ public:
     // A file that was open for writing has been closed.
     virtual void OnFileWritten(const CStdStr& /*sPath*/) {}
     virtual bool Remove(const CStdStr& /*sPath*/) { return false; }
-    // Removes from a folder the temporary files of the game's own that a save cut short left there, and returns how
-    // many. Storage that outlives no save has none.
-    virtual int RemoveStrayTempFiles(const CStdStr& /*sDir*/) { return 0; }
+    // Removes from a folder, and from the folders in it down to the depth, the temporary files of the game's own that
+    // a save cut short left there, and returns how many. Storage that outlives no save has none.
+    virtual int RemoveStrayTempFiles(const CStdStr& /*sDir*/, int /*iDepth*/) { return 0; }
     virtual bool Ready() { return true; }
     // Only storage that can change behind the driver's back has anything to forget.
     virtual void FlushDirCache() {}

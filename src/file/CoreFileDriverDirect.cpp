@@ -12,8 +12,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -154,7 +157,10 @@ int CoreFileDriverDirect::OpenFolder(const CStdStr& sRealDir) const
 void CoreFileDriverDirect::OnFileWritten(const CStdStr& sPath)
 {
     m_pNames->RefreshPath(sPath);
-    m_pNames->RefreshPath(GetTempWritePath(sPath));
+    // A listing read during the save shows the new contents under the name they had then.
+    const auto [sDir, sName] = SplitPathName(sPath);
+    for (const CStdStr& sTempName : GetTempNames(sName))
+        m_pNames->RefreshListedPath(sDir + sTempName);
 }
 
 bool CoreFileDriverDirect::Remove(const CStdStr& sPath)
@@ -189,28 +195,75 @@ bool CoreFileDriverDirect::Remove(const CStdStr& sPath)
     return bRemoved;
 }
 
-int CoreFileDriverDirect::RemoveStrayTempFiles(const CStdStr& sDir)
+int CoreFileDriverDirect::RemoveStrayTempFiles(const CStdStr& sDir, int iDepth)
 {
-    std::vector<CStdStr> asNames;
-    GetDirListing(WithTrailingSlash(sDir) + "new.*.new", asNames, false, false);
-    if (asNames.empty() || CheckConfinedFolder() != 0)
+    if (CheckConfinedFolder() != 0)
         return 0;
-
     const CStdStr sRealDir = WithTrailingSlash(m_pNames->GetRealPath(sDir));
-    const int iFolder = OpenFolder(sRealDir);
-    if (iFolder == -1)
+    const int iFolder = OpenFolderWithoutLinks(sRealDir);
+    return iFolder == -1 ? 0 : RemoveStrayTempFiles(iFolder, sRealDir.substr(m_sRoot.size()), iDepth);
+}
+
+int CoreFileDriverDirect::OpenFolderWithoutLinks(const CStdStr& sRealDir) const
+{
+    const int iRoot = m_pConfinedTo ? m_pConfinedTo->Open("", O_PATH | O_DIRECTORY)
+                                    : open(m_sRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (iRoot == -1 || !sRealDir.starts_with(m_sRoot))
+    {
+        if (iRoot != -1)
+            close(iRoot);
+        return -1;
+    }
+
+    // The kernel walks it, so a link swapped in along the way is refused as any other.
+    const CStdStr sWithin = sRealDir.substr(m_sRoot.size());
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long iFolder = syscall(SYS_openat2, iRoot, sWithin.empty() ? "." : sWithin.c_str(), &how, sizeof(how));
+    close(iRoot);
+    return static_cast<int>(iFolder);
+}
+
+// Takes the descriptor of the folder at sDir, a path within the root as the disk spells it. Each folder below is
+// opened from the one above it, never through a link.
+int CoreFileDriverDirect::RemoveStrayTempFiles(int iFolder, const CStdStr& sDir, int iDepth)
+{
+    DIR* pListing = fdopendir(iFolder);
+    if (!pListing)
+    {
+        close(iFolder);
         return 0;
+    }
+    std::vector<CStdStr> asStray, asFolders;
+    while (const dirent* pEntry = readdir(pListing))
+    {
+        const std::string_view sName = pEntry->d_name;
+        if (sName == "." || sName == "..")
+            continue;
+        if (IsTempFileName(sName))
+            asStray.emplace_back(sName);
+        if (iDepth > 0 && (pEntry->d_type == DT_DIR || pEntry->d_type == DT_UNKNOWN))
+            asFolders.emplace_back(sName);
+    }
+
     int iRemoved = 0;
-    for (const CStdStr& sName : asNames)
+    for (const CStdStr& sName : asStray)
     {
         if (!RemoveOwnTempFile(iFolder, sName))
             continue;
         if (LOG)
-            LOG->Info("Removed \"%s\", left by a save that was cut short.", (sRealDir + sName).c_str());
-        m_pNames->DelFile(WithTrailingSlash(sDir) + sName);
+            LOG->Info("Removed \"%s\", left by a save that was cut short.", (m_sRoot + sDir + sName).c_str());
+        m_pNames->DelFile(sDir + sName);
         ++iRemoved;
     }
-    close(iFolder);
+    for (const CStdStr& sName : asFolders)
+    {
+        const int iInner = openat(iFolder, sName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (iInner != -1)
+            iRemoved += RemoveStrayTempFiles(iInner, sDir + sName + "/", iDepth - 1);
+    }
+    closedir(pListing);
     return iRemoved;
 }
 

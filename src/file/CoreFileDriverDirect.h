@@ -24,7 +24,8 @@ public:
     std::unique_ptr<CoreFileObj> Open(const CStdStr& sPath, int iMode, int& iError) override;
     void OnFileWritten(const CStdStr& sPath) override;
     bool Remove(const CStdStr& sPath) override;
-    int RemoveStrayTempFiles(const CStdStr& sDir) override;
+    // Only what lies in the folders themselves: a link, to a folder or a file, is never followed or removed.
+    int RemoveStrayTempFiles(const CStdStr& sDir, int iDepth) override;
     // Whether the folder can be reached, which that of a drive without its medium cannot.
     bool Ready() override;
     void FlushDirCache() override;
@@ -43,6 +44,9 @@ private:
     // A descriptor of a real folder, to act on its entries; -1 when there is none.
     int OpenFolder(const CStdStr& sRealDir) const;
     void WarnOfLinkOff(const CStdStr& sRealPath) const;
+    // A descriptor of a folder within the root reached without any link; -1 when there is none.
+    int OpenFolderWithoutLinks(const CStdStr& sRealDir) const;
+    int RemoveStrayTempFiles(int iFolder, const CStdStr& sDir, int iDepth);
 
     CStdStr m_sRoot;
     std::shared_ptr<const ConfinedFolder> m_pConfinedTo;

@@ -295,19 +295,10 @@ bool CoreFileManager::Remove(const CStdStr& sPath)
 
 int CoreFileManager::RemoveStrayTempFiles(const CStdStr& sDir, int iDepth)
 {
+    const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
     int iRemoved = 0;
-    {
-        const CoreSharedMutexLock lock(*m_pMutex, CoreSharedMutexLock::SHARED);
-        for (const auto& [pMount, sDriverPath] : GetDriverPaths(sDir))
-            iRemoved += pMount->pDriver->RemoveStrayTempFiles(sDriverPath);
-    }
-    if (iDepth > 0)
-    {
-        std::vector<CStdStr> asFolders;
-        GetDirListing(WithTrailingSlash(sDir) + "*", asFolders, true, true);
-        for (const CStdStr& sFolder : asFolders)
-            iRemoved += RemoveStrayTempFiles(sFolder, iDepth - 1);
-    }
+    for (const auto& [pMount, sDriverPath] : GetDriverPaths(sDir))
+        iRemoved += pMount->pDriver->RemoveStrayTempFiles(sDriverPath, iDepth);
     return iRemoved;
 }
 

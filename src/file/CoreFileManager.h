@@ -76,7 +76,8 @@ public:
     // Removes a file or an empty folder.
     bool Remove(const CStdStr& sPath);
     // Removes the temporary files that saves cut short left in a folder, and in the folders under it down to the
-    // given depth: those of the game's own, and nothing that merely looks like one. Returns how many went.
+    // given depth: those of the game's own, and nothing that merely looks like one. A link is never followed, so
+    // nothing beyond the folders themselves is touched. Returns how many went.
     int RemoveStrayTempFiles(const CStdStr& sDir, int iDepth = 0);
     // Makes the mounts that cover the path, or all of them for an empty one, look at their storage again.
     void FlushDirCache(const CStdStr& sPath);

@@ -2,6 +2,7 @@
 
 #include "core/CoreException.h"
 #include "core/StringUtil.h"
+#include "core/Utf8.h"
 #include "file/ConfinedFolder.h"
 #include "file/CoreFile.h"
 #include "file/FileWarning.h"
@@ -43,16 +44,54 @@ void SetModificationTime(int iFile, timespec time)
     futimens(iFile, times);
 }
 
-CStdStr GetTempName(const CStdStr& sName, int iAttempt)
+// The longest name that the file systems the game meets take: 255 bytes, or on FAT and exFAT 255 characters.
+constexpr size_t LONGEST_NAME = 255;
+
+CStdStr GetAttemptMark(int iAttempt)
 {
-    return "new." + sName + (iAttempt == 0 ? CStdStr() : FormatString(".%d", iAttempt + 1)) + ".new";
+    return iAttempt == 0 ? CStdStr() : FormatString(".%d", iAttempt + 1);
+}
+
+// In full, for a name with room to spare, as every version of the game has named them.
+CStdStr GetFullTempName(const CStdStr& sName, int iAttempt)
+{
+    return "new." + sName + GetAttemptMark(iAttempt) + ".new";
+}
+
+// For a name with no room to spare: as much of the name as leaves room for a hash of the whole, so that it is no
+// longer than the name, and any folder that took the name takes it too.
+CStdStr GetShortTempName(const CStdStr& sName, int iAttempt)
+{
+    const CStdStr sTail = FormatString("~%08x", GetStringHash(sName)) + GetAttemptMark(iAttempt) + ".new";
+    const size_t iFixed = std::strlen("new.") + sTail.size();
+    size_t iKept = std::min(sName.size(), LONGEST_NAME) - std::min(std::min(sName.size(), LONGEST_NAME), iFixed);
+    while (iKept > 0 && IsUtf8TrailByte(sName[iKept]))
+        --iKept;
+    return "new." + sName.substr(0, iKept) + sTail;
 }
 } // namespace
+
+std::vector<CStdStr> GetTempNames(const CStdStr& sName)
+{
+    std::vector<CStdStr> asNames;
+    for (int iAttempt = 0; iAttempt < MOST_TEMP_NAMES; ++iAttempt)
+        if (CStdStr sFull = GetFullTempName(sName, iAttempt); sFull.size() <= LONGEST_NAME)
+            asNames.push_back(std::move(sFull));
+    for (int iAttempt = 0; iAttempt < MOST_TEMP_NAMES; ++iAttempt)
+        asNames.push_back(GetShortTempName(sName, iAttempt));
+    return asNames;
+}
 
 CStdStr GetTempWritePath(const CStdStr& sPath)
 {
     const auto [sDir, sName] = SplitPathName(sPath);
-    return sDir + GetTempName(sName, 0);
+    return sDir + GetTempNames(sName).front();
+}
+
+bool IsTempFileName(std::string_view sName)
+{
+    constexpr std::string_view FRONT = "new.", BACK = ".new";
+    return sName.size() > FRONT.size() + BACK.size() && sName.starts_with(FRONT) && sName.ends_with(BACK);
 }
 
 bool RemoveOwnTempFile(int iFolder, const CStdStr& sName)
@@ -131,17 +170,24 @@ int CoreFileObjDirect::OpenForWriting()
     return 0;
 }
 
-// What already has the temporary name is left over from a save that was cut short, which goes, or something else,
-// which stays, and another name is taken. A new file is made in any case: an old one would keep its permissions, and
-// on a memory card it may be a link to a file of the machine.
+// Whatever of the game's has a temporary name of this file is left over from a save that was cut short, and goes;
+// something else with such a name stays, and the next name is taken. A new file is made in any case: an old one
+// would keep its permissions, and on a memory card it may be a link to a file of the machine.
+void CoreFileObjDirect::RemoveLeftovers(const std::vector<CStdStr>& asTempNames) const
+{
+    for (const CStdStr& sTempName : asTempNames)
+        RemoveOwnTempFile(m_iFolder, sTempName);
+}
+
 int CoreFileObjDirect::CreateTempFile(mode_t iPermissions)
 {
-    for (int iAttempt = 0; iAttempt < MOST_TEMP_NAMES; ++iAttempt)
+    const std::vector<CStdStr> asTempNames = GetTempNames(m_sName);
+    RemoveLeftovers(asTempNames);
+    for (const CStdStr& sTempName : asTempNames)
     {
-        const CStdStr sTempName = GetTempName(m_sName, iAttempt);
-        RemoveOwnTempFile(m_iFolder, sTempName);
         m_iDescriptor = openat(m_iFolder, sTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iPermissions);
-        if (m_iDescriptor == -1 && errno == EEXIST)
+        // A file system with shorter names than most takes a shortened one.
+        if (m_iDescriptor == -1 && (errno == EEXIST || errno == ENAMETOOLONG))
             continue;
         if (m_iDescriptor == -1)
             return errno;
@@ -156,6 +202,19 @@ int CoreFileObjDirect::CreateTempFile(mode_t iPermissions)
 bool CoreFileObjDirect::IsStaged() const
 {
     return !(m_iMode & CoreFile::WRITE_DIRECT);
+}
+
+bool CoreFileObjDirect::GoesOn() const
+{
+    return (m_iMode & CoreFile::WRITE_GOES_ON) && !IsStaged();
+}
+
+// Whatever part of it got through would be cut off in the middle of a line.
+void CoreFileObjDirect::TakeBackFailedWrite(int64_t iStart)
+{
+    if (ftruncate(m_iDescriptor, iStart) == 0 && lseek(m_iDescriptor, iStart, SEEK_SET) == iStart)
+        m_iPosition = iStart;
+    m_bFailed = false;
 }
 
 CStdStr CoreFileObjDirect::GetTempPath() const
@@ -225,8 +284,11 @@ int CoreFileObjDirect::Flush()
     if (m_sWriteBuffer.empty())
         return 0;
     Transform(m_sWriteBuffer, m_iPosition);
+    const int64_t iStart = m_iPosition;
     const int iResult = WriteRetrying(m_sWriteBuffer);
     m_sWriteBuffer.clear();
+    if (iResult == -1 && GoesOn())
+        TakeBackFailedWrite(iStart);
     if (IsStaged())
         SetModificationTime(m_iDescriptor, {TEMP_MARK_SECONDS, 0});
     return iResult;
@@ -289,6 +351,8 @@ int CoreFileObjDirect::Fail(const char* szAction)
 {
     SetError(std::strerror(errno));
     m_bFailed = true;
-    WarnAboutFile(FormatString("Error %s %s: %s", szAction, m_sPath.c_str(), GetError().c_str()));
+    // The writer of such a file tells of its failures itself, as often as it sees fit.
+    if (!GoesOn())
+        WarnAboutFile(FormatString("Error %s %s: %s", szAction, m_sPath.c_str(), GetError().c_str()));
     return -1;
 }

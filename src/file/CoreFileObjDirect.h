@@ -5,12 +5,19 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class ConfinedFolder;
 
-// Where the new contents of a file stay until they are complete, unless something the game did not write already
-// has that name.
+// The names that the new contents of a file may have until they are complete, in the order they are tried: "new.",
+// the name and ".new", with ".2" to ".10" before the end while something the game did not write has the name. A name
+// with no room for that is shortened, with a hash of it, to no more than its own length.
+std::vector<CStdStr> GetTempNames(const CStdStr& sName);
+// Where the new contents of a file go first, unless something the game did not write already has that name.
 CStdStr GetTempWritePath(const CStdStr& sPath);
+// Whether a name is one of those of some file.
+bool IsTempFileName(std::string_view sName);
 
 // Removes a temporary file that a save cut short left in the open folder, and nothing else: the game marks each of
 // its own as it creates it. True when one was removed.
@@ -51,8 +58,11 @@ private:
     int OpenPath(const CStdStr& sPath, int iFlags, mode_t iMode = 0) const;
     int OpenForReading();
     int OpenForWriting();
+    void RemoveLeftovers(const std::vector<CStdStr>& asTempNames) const;
     int CreateTempFile(mode_t iPermissions);
     bool IsStaged() const;
+    bool GoesOn() const;
+    void TakeBackFailedWrite(int64_t iStart);
     CStdStr GetTempPath() const;
     int WriteRetrying(std::span<const char> bytes);
     void ReplaceTarget();

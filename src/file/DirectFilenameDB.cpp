@@ -93,6 +93,13 @@ void DirectFilenameDB::RefreshPath(CStdStr sPath)
     }
 }
 
+void DirectFilenameDB::RefreshListedPath(const CStdStr& sPath)
+{
+    const CachedName cached = FindCachedName(sPath);
+    if (cached == CachedName::FILE || cached == CachedName::DIRECTORY)
+        RefreshPath(sPath);
+}
+
 void DirectFilenameDB::PopulateFileSet(FileSet& set, const CStdStr& sDir)
 {
     const CStdStr sRealDir = GetRealPath(sDir);

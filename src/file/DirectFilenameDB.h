@@ -26,6 +26,8 @@ public:
 
     // Brings the entries along one path up to date with the disk, without listing any folder again.
     void RefreshPath(CStdStr sPath);
+    // The same for a path that a cached listing holds; nothing else is looked at.
+    void RefreshListedPath(const CStdStr& sPath);
 
 protected:
     void PopulateFileSet(FileSet& set, const CStdStr& sDir) override;

@@ -420,6 +420,11 @@ void ScreenManager::SystemMessageStatic(const CStdStr& sText)
     m_SystemLayer->SystemMessageStatic(sText, GetSystemMessageY());
 }
 
+RectF ScreenManager::GetSystemMessageBox() const
+{
+    return m_SystemLayer->GetMessageBox();
+}
+
 CStdStr ScreenManager::GetSystemMessage() const
 {
     return m_SystemLayer->GetMessage();

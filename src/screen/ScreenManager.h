@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CStdStr.h"
+#include "core/Rect.h"
 #include "input/DeviceInput.h"
 #include "screen/PromptType.h"
 #include "screen/ScreenMessage.h"
@@ -79,6 +80,7 @@ public:
     void SystemMessageStatic(const CStdStr& sText);
     // The message while it shows, else empty.
     CStdStr GetSystemMessage() const;
+    RectF GetSystemMessageBox() const;
     // The height that a message stands at on the page below any pop-ups.
     float GetSystemMessageY() const;
     // Says, with the invalid sound, that what the text names was not saved, followed by the note.

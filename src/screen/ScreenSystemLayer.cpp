@@ -10,7 +10,10 @@
 #include "profile/ProfileManager.h"
 #include "rules/CoinMode.h"
 #include "rules/GameState.h"
+#include "theme/Font.h"
 #include "theme/ThemeManager.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -124,6 +127,7 @@ ScreenSystemLayer::ScreenSystemLayer() : Screen(GROUP)
 void ScreenSystemLayer::ReloadFonts()
 {
     LoadText(m_textMessage, "ScreenSystemLayer message", "Message");
+    m_fThemeMessageMaxWidth = m_textMessage.GetMaxWidth();
     LoadText(m_textStats, "ScreenSystemLayer stats", "Stats");
     m_textTime.SetHidden(!PREFSMAN->m_bTimestamping);
     LoadText(m_textTime, "ScreenSystemLayer time", "Time");
@@ -143,9 +147,10 @@ void ScreenSystemLayer::SystemMessageStatic(const CStdStr& sText, float fY)
 
 void ScreenSystemLayer::ShowMessage(const CStdStr& sText, float fY, bool bSlideIn)
 {
+    // Where the theme puts it, clear of the pages' titles.
+    const float fMessageX = THEME->GetMetricF(GROUP, "MessageX");
     m_textMessage.FinishTweening();
-    m_textMessage.SetText(sText);
-    m_textMessage.SetY(fY);
+    LayOutMessage(m_textMessage, sText, fY, m_fThemeMessageMaxWidth);
 
     m_quadMessageBackdrop.FinishTweening();
     m_quadMessageBackdrop.SetY(m_textMessage.GetY());
@@ -166,10 +171,29 @@ void ScreenSystemLayer::ShowMessage(const CStdStr& sText, float fY, bool bSlideI
         actor.BeginTweening(MESSAGE_TWEEN_SECONDS);
         actor.SetDiffuse(CoreColor(color.r, color.g, color.b, 0));
     };
-    // Where the theme puts it, clear of the pages' titles.
-    const float fMessageX = THEME->GetMetricF(GROUP, "MessageX");
     Show(m_textMessage, fMessageX, VISIBLE);
     Show(m_quadMessageBackdrop, fMessageX - MESSAGE_BACKDROP_PADDING, backdrop);
+}
+
+// Whatever its length, the message stays on the screen, with as much room on the right as on the left: it is broken
+// into lines between its words, and a word too long even for a line of its own is squeezed. Its first line stands at
+// the height given, and any more below it.
+void ScreenSystemLayer::LayOutMessage(BitmapText& text, const CStdStr& sText, float fY, float fThemeMaxWidth)
+{
+    const float fZoom = text.GetZoomX();
+    const float fRoom =
+        std::max(CoreDisplay::VIRTUAL_WIDTH - 2 * THEME->GetMetricF(GROUP, "MessageX"), 1.f) / (fZoom > 0 ? fZoom : 1);
+    text.SetMaxWidth(fThemeMaxWidth > 0 ? std::min(fThemeMaxWidth, fRoom) : fRoom);
+    text.SetText(sText, "", static_cast<int>(fRoom));
+    const float fFirstLineHeight = text.GetFont()->GetHeight() * text.GetZoomY();
+    text.SetY(fY + std::max(text.GetZoomedHeight() - fFirstLineHeight, 0.f) / 2);
+}
+
+RectF ScreenSystemLayer::GetMessageBox() const
+{
+    const float fX = THEME->GetMetricF(GROUP, "MessageX"), fY = m_textMessage.GetY();
+    const float fHalfHeight = m_textMessage.GetZoomedHeight() / 2;
+    return {fX, fY - fHalfHeight, fX + m_textMessage.GetZoomedWidth(), fY + fHalfHeight};
 }
 
 CStdStr ScreenSystemLayer::GetMessage() const

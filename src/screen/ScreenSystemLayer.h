@@ -20,9 +20,14 @@ public:
     void SystemMessageStatic(const CStdStr& sText, float fY);
     // Empty once the message has faded.
     CStdStr GetMessage() const;
+    // Where the message stands once it has slid in.
+    RectF GetMessageBox() const;
     void RefreshCreditsText();
 
     static CStdStr GetCreditsText(PlayerNumber pn);
+    // Sets a message in a text loaded as the message's own, whose theme gave it the maximum width, and places it
+    // for a first line at the height given.
+    static void LayOutMessage(BitmapText& text, const CStdStr& sText, float fY, float fThemeMaxWidth);
 
 private:
     void ShowMessage(const CStdStr& sText, float fY, bool bSlideIn);
@@ -33,6 +38,7 @@ private:
     BitmapText m_textStats;
     Quad m_quadMessageBackdrop; // so that a header sliding in or out passes behind the message, not through it
     BitmapText m_textMessage;
+    float m_fThemeMessageMaxWidth = 0;
     PerPlayer<BitmapText> m_textCredits;
     BitmapText m_textTime;
     std::array<BitmapText, 5> m_textSkips;

@@ -4,6 +4,7 @@
 #include "core/StringUtil.h"
 #include "file/CoreFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -141,6 +142,11 @@ void ChartTags::ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag,
             reader.Refuse(sTag, sShown);
         }
     }
+}
+
+float ChartTags::ToWholeMilliseconds(float fSeconds)
+{
+    return static_cast<float>(static_cast<double>(std::llround(static_cast<double>(fSeconds) * 1000)) / 1000);
 }
 
 CStdStr ChartTags::FormatDecimal(float fValue, int iDecimals)

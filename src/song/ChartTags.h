@@ -110,6 +110,10 @@ void ReadNumberPairs(const NumberReader& reader, const CStdStr& sTag, const CStd
                      NumberRange second, const std::function<void(float, float)>& onPair,
                      const std::function<void(const CStdStr&)>& onBadPiece);
 
+// The seconds as a file's three decimals hold them, to the nearest millisecond (halves away from zero). Whatever
+// weighs a time that will be written against another does so on these, so that it comes out the same on reading back.
+float ToWholeMilliseconds(float fSeconds);
+
 // "%.3f" or the like, except that a number too small to show is written as 0 and never as "-0.000".
 CStdStr FormatDecimal(float fValue, int iDecimals = 3);
 

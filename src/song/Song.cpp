@@ -12,6 +12,7 @@
 #include "rules/BpmRange.h"
 #include "rules/GameManager.h"
 #include "rules/Style.h"
+#include "song/ChartTags.h"
 #include "song/SongManager.h"
 #include "song/Steps.h"
 #include "song/StepsUtil.h"
@@ -234,9 +235,10 @@ void Song::GetDisplayBPM(BpmRange& addTo) const
 
 float Song::GetMusicSecondsBeyond(float fSeconds) const
 {
-    const auto toMilliseconds = [](float f) { return std::llround(static_cast<double>(f) * 1000); };
-    return static_cast<float>(static_cast<double>(toMilliseconds(m_fMusicLengthSeconds) - toMilliseconds(fSeconds)) /
-                              1000);
+    using ChartTags::ToWholeMilliseconds;
+    // Both lie on whole milliseconds, so the difference does too, and is exact in a double.
+    return ToWholeMilliseconds(static_cast<float>(static_cast<double>(ToWholeMilliseconds(m_fMusicLengthSeconds)) -
+                                                  static_cast<double>(ToWholeMilliseconds(fSeconds))));
 }
 
 bool Song::HasSignificantBpmChangesOrStops() const

@@ -38,7 +38,7 @@ public:
     };
     static constexpr float DEFAULT_SAMPLE_SECONDS = 12;
     // A load keeps the preview that a song file gives when its length lies within these, and its start is set and no
-    // later than GetMusicSecondsBeyond (the length); it chooses anew whichever is not.
+    // later than GetMusicSecondsBeyond (the length); it chooses anew whichever is not (FitPreviewInsideMusic).
     static constexpr float MIN_SAMPLE_SECONDS = 3, MAX_SAMPLE_SECONDS = 30;
 
     Song();
@@ -127,6 +127,13 @@ public:
     // preview from that start. Counted in the milliseconds that a song file holds, so that the editor's preview is
     // kept by the next load exactly; below 0 when the music is shorter.
     float GetMusicSecondsBeyond(float fSeconds) const;
+    // Every load's last word on the preview, from a song file or a cache file alike: both times go to whole
+    // milliseconds, a start that is unset (-1 or 0), before the music or too late for the length is chosen anew, a
+    // length outside MIN_SAMPLE_SECONDS to MAX_SAMPLE_SECONDS becomes DEFAULT_SAMPLE_SECONDS, and no more than the
+    // music has; the start then moves as far as it must to end with the music. Needs the music's length, the timing
+    // and the last beat. True when it moved a start that was set, or a length that was given, by more than the
+    // rounding: what a file says is then not what plays.
+    bool FitPreviewInsideMusic();
 
     // Every song is selectable unless the HiddenSongs preference is on.
     SelectableState GetEffectiveSelectableState() const;

@@ -141,9 +141,10 @@ bool Song::LoadFromCache()
     cached.m_sGroupName = m_sGroupName;
 
     const CStdStr sPath = GetCacheFilePath();
-    // A save writes to the song file name, which must not lead out of the song's folder.
+    // A save writes to the song file name, which must not lead out of the song's folder. A preview that a load from
+    // the folder would not have left was written by an older game, or the file is damaged.
     if (!QNLoader::LoadFromQNFile(sPath, cached, true) || GetPathDirName(cached.m_sSongFileName) != m_sSongDir ||
-        !cached.m_Timing.StartsAtBeatZero())
+        !cached.m_Timing.StartsAtBeatZero() || cached.FitPreviewInsideMusic())
     {
         LOG->Warn("The cache file \"%s\" is unusable; loading \"%s\" from its folder.", sPath.c_str(),
                   m_sSongDir.c_str());

@@ -132,26 +132,23 @@ void TidyTempo(Song& song)
     song.m_Timing.m_BPMSegments[0].m_fStartBeat = 0;
 }
 
+// A file's preview that can't play as it stands is told of, with what plays in its place.
 void TidyMusicSample(Song& song)
 {
-    float& fStart = song.m_fMusicSampleStartSeconds;
-    float& fLength = song.m_fMusicSampleLengthSeconds;
-    const auto overruns = [&] { return fStart > song.GetMusicSecondsBeyond(fLength); };
-
-    if (fStart == -1 || fStart == 0 || overruns())
-    {
-        fStart = song.GetElapsedTimeFromBeat(DEFAULT_SAMPLE_BEAT);
-        if (overruns())
-        {
-            const int iMiddleBeat = static_cast<int>(song.m_fLastBeat / 2);
-            fStart = song.GetElapsedTimeFromBeat(static_cast<float>(iMiddleBeat - iMiddleBeat % 10));
-        }
-        // Beat 0 may lie before the music, and stops may turn time back: the preview starts with the music at the
-        // earliest, and no later than a song file can say.
-        fStart = std::clamp(fStart, 0.f, static_cast<float>(ChartTags::START_SECONDS.fHighest));
-    }
-    if (fLength < Song::MIN_SAMPLE_SECONDS || fLength > Song::MAX_SAMPLE_SECONDS)
-        fLength = Song::DEFAULT_SAMPLE_SECONDS;
+    const float fStart = song.m_fMusicSampleStartSeconds, fLength = song.m_fMusicSampleLengthSeconds;
+    if (!song.FitPreviewInsideMusic())
+        return;
+    using ChartTags::FormatDecimal;
+    const CStdStr sAsked =
+        fStart == -1 || fStart == 0
+            ? FormatString("of %g seconds", static_cast<double>(fLength))
+            : FormatString("from %g for %g seconds", static_cast<double>(fStart), static_cast<double>(fLength));
+    LOG->Warn("The song \"%s\" asks for a preview %s; a preview lasts %g to %g seconds and ends with the music (%s "
+              "seconds), so it plays from %s for %s seconds.",
+              song.m_sSongDir.c_str(), sAsked.c_str(), static_cast<double>(Song::MIN_SAMPLE_SECONDS),
+              static_cast<double>(Song::MAX_SAMPLE_SECONDS), FormatDecimal(song.m_fMusicLengthSeconds).c_str(),
+              FormatDecimal(song.m_fMusicSampleStartSeconds).c_str(),
+              FormatDecimal(song.m_fMusicSampleLengthSeconds).c_str());
 }
 
 bool TakeFirst(const Names& names, CStdStr& sFile)
@@ -268,6 +265,41 @@ CStdStr ChooseSongFileName(const CStdStr& sDir, const FolderNames& folder)
     return GetPathBaseName(sDir) + ".vk";
 }
 } // namespace
+
+bool Song::FitPreviewInsideMusic()
+{
+    using ChartTags::ToWholeMilliseconds;
+    float& fStart = m_fMusicSampleStartSeconds;
+    float& fLength = m_fMusicSampleLengthSeconds;
+    // -1 and 0 both say that the file leaves the start to the game.
+    const bool bStartGiven = fStart != -1 && fStart != 0;
+    const float fGivenStart = ToWholeMilliseconds(fStart), fGivenLength = ToWholeMilliseconds(fLength);
+    fStart = fGivenStart;
+    fLength = fGivenLength;
+
+    const auto overruns = [&] { return fStart > GetMusicSecondsBeyond(fLength); };
+    // Below 0 it would play silence first, and a start of 0 would be read back as none.
+    if (fStart <= 0 || overruns())
+    {
+        fStart = ToWholeMilliseconds(GetElapsedTimeFromBeat(DEFAULT_SAMPLE_BEAT));
+        if (overruns())
+        {
+            const int iMiddleBeat = static_cast<int>(m_fLastBeat / 2);
+            fStart = ToWholeMilliseconds(GetElapsedTimeFromBeat(static_cast<float>(iMiddleBeat - iMiddleBeat % 10)));
+        }
+    }
+    if (fLength < MIN_SAMPLE_SECONDS || fLength > MAX_SAMPLE_SECONDS)
+        fLength = DEFAULT_SAMPLE_SECONDS;
+    const float fMusicSeconds = ToWholeMilliseconds(m_fMusicLengthSeconds);
+    if (fMusicSeconds > 0 && fLength > fMusicSeconds)
+        fLength = fMusicSeconds;
+    // Beat 0 may lie before the music, stops may turn time back, and the chart may run on long after the music:
+    // however the start was found, the preview ends with the music at the latest.
+    fStart = std::clamp(fStart, 0.f, std::max(0.f, GetMusicSecondsBeyond(fLength)));
+
+    const bool bLengthGiven = fGivenLength != DEFAULT_SAMPLE_SECONDS;
+    return (bStartGiven && fStart != fGivenStart) || (bLengthGiven && fLength != fGivenLength);
+}
 
 void Song::TidyUpData(const std::set<CStdStr>& imagesNotToUse)
 {

@@ -126,6 +126,53 @@ TEST_F(CoreLogTest, DoesNotLogItsOwnFailures)
     EXPECT_EQ(CoreLog::GetRecentLog(1), nullptr);
 }
 
+TEST_F(CoreLogTest, GoesOnOnceItCanBeWrittenAndTellsHowManyLinesWereLost)
+{
+    LOG->Info("before");
+    internal::CaptureStderr();
+    {
+        // Room for a part of what comes next, which must not be left cut off in the middle of a line.
+        const FullDisk full(m_Root.ReadFile("log.txt").size() + 10);
+        LOG->Trace("one\ntwo");
+        LOG->Info("three, which is longer than the room left in either file");
+        LOG->Warn("four");
+    }
+    const std::string sComplaint = internal::GetCapturedStderr();
+    LOG->Trace("after");
+    LOG->Info("after that");
+    LOG->Info("and on");
+
+    // Standard error too can take no more than the full disk allows.
+    EXPECT_THAT(sComplaint, StartsWith("Couldn't write log.txt: "));
+    EXPECT_THAT(
+        SplitString(m_Root.ReadFile("info.txt"), "\r\n"),
+        ElementsAre("before",
+                    "WARNING: 2 lines of this log were lost here: info.txt could not be written (File too large).",
+                    "after that", "and on"));
+    EXPECT_THAT(EndLogAndRead("log.txt"),
+                ElementsAre(Timed("before"),
+                            Timed("WARNING: 6 lines of this log were lost here: log.txt could not be written \\(File "
+                                  "too large\\)\\."),
+                            Timed("after"), Timed("after that"), Timed("and on")));
+}
+
+TEST_F(CoreLogTest, LinesLostAtTheEndAreCountedOnStandardError)
+{
+    // The files can't grow, and standard error can.
+    LOG->Info("%s", std::string(2000, '=').c_str());
+    internal::CaptureStderr();
+    {
+        const FullDisk full(1000);
+        LOG->Info("last words");
+        LOG->Trace("and more");
+        m_pLog.reset();
+        LOG = nullptr;
+    }
+    EXPECT_THAT(internal::GetCapturedStderr(),
+                AllOf(HasSubstr("2 lines of log.txt were not written (File too large)."),
+                      HasSubstr("1 line of info.txt was not written (File too large).")));
+}
+
 TEST_F(CoreLogTest, HasAFatalErrorOnDiskBeforeItIsThrown)
 {
     EXPECT_THROW(CoreException::ThrowSilently("expected"), CoreException);

@@ -142,6 +142,18 @@ TEST_F(CourseTest, TitlesKeepTheirColonsAndCannotBreakTheFile)
     EXPECT_EQ(read.m_entries.size(), 1u);
 }
 
+TEST_F(CourseTest, ACourseWhoseNameTakesAllTheFolderAllowsIsSaved)
+{
+    Start();
+    const std::string sPath = "Courses/" + std::string(251 - 4, 'x') + ".crs";
+    root.WriteFile(sPath, "#COURSE:Long;#SONG:A:hard;");
+    course.LoadFromCRSFile(sPath);
+    course.m_sMainTitle = "Saved";
+    ASSERT_TRUE(course.Save());
+    EXPECT_THAT(root.ReadFile(sPath), testing::StartsWith("#COURSE:Saved;"));
+    EXPECT_EQ(root.Run("ls Courses | grep -c .").sOutput, "1\n");
+}
+
 TEST_F(CourseTest, AFailedSaveSaysSoAndKeepsTheFile)
 {
     const std::string sText = "#COURSE:Old;#SONG:A:hard;";

@@ -321,6 +321,29 @@ TEST_F(CoreFileManagerTest, TheGamesStrayTemporaryFilesGoAndNothingThatLooksLike
     EXPECT_THAT(m_Root.GetLog(), HasSubstr("/Songs/G/new.s.vk.new\", left by a save that was cut short."));
 }
 
+TEST_F(CoreFileManagerTest, TheSweepKeepsToTheGamesOwnFoldersWhereverLinksLead)
+{
+    // Leftovers of the game's own, in folders that links in the swept ones lead to.
+    for (const char* szPath : {"elsewhere/Stats.xml", "elsewhere/deeper/Stats.xml", "Data/Mine/Stats.xml",
+                               "Cache/Songs/123", "card/P/Stats.xml", "card/Shared/Stats.xml"})
+    {
+        m_Root.WriteFile(szPath, "");
+        CutASaveShort(szPath);
+    }
+    m_Root.Link("Data/Linked", m_Root.GetPath("elsewhere"));
+    m_Root.Link("Data/Mine/Deeper", m_Root.GetPath("elsewhere/deeper"));
+    m_Root.Link("card/P/Shared", m_Root.GetPath("card/Shared"));
+    FILEMAN->Mount("card", m_Root.GetPath("card").string(), "@mc1");
+    FlushAllDirCaches();
+
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("Data/", 3), 1);
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("cache/", 1), 1);
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("@mc1/P", 1), 1);
+    EXPECT_EQ(FILEMAN->RemoveStrayTempFiles("Data/Linked/", 1), 0);
+    EXPECT_EQ(m_Root.Run("find . -name 'new.*' | LC_ALL=C sort").sOutput,
+              "./card/Shared/new.Stats.xml.new\n./elsewhere/deeper/new.Stats.xml.new\n./elsewhere/new.Stats.xml.new\n");
+}
+
 TEST_F(CoreFileManagerTest, OutsideChangesShowAfterAFlush)
 {
     MountFolder("card", "@mc1");

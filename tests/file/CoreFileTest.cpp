@@ -249,6 +249,48 @@ TEST_F(CoreFileTest, TheNextSaveRemovesTheTemporaryFileThatTheGameLeftAndNothing
     EXPECT_THAT(m_Root.Run("stat -c %X Data/Torvell.ini").sOutput, Not(StartsWith("3")));
 }
 
+TEST_F(CoreFileTest, EveryMarkedLeftoverOfAFileGoesWithItsNextSave)
+{
+    // One made while a player's file had the first name, which is free again by the next save.
+    m_Root.WriteFile("Songs/S/new.a.vk.new", "the player's");
+    CutASaveShort("Songs/S/a.vk");
+    EXPECT_TRUE(m_Root.Exists("Songs/S/new.a.vk.2.new"));
+    m_Root.Run("rm Songs/S/new.a.vk.new");
+    EXPECT_TRUE(WriteToTree("Songs/S/a.vk", "whole"));
+    EXPECT_EQ(m_Root.Run("ls Songs/S").sOutput, "a.vk\n");
+}
+
+TEST_F(CoreFileTest, EveryNameThatTheFolderTakesCanBeSaved)
+{
+    const auto Repeat = [](std::string_view sPiece, size_t iTimes)
+    {
+        std::string sText;
+        for (size_t i = 0; i < iTimes; ++i)
+            sText += sPiece;
+        return sText;
+    };
+    // Up to the folder's limit of 255 bytes, around where "new." and ".new" no longer fit, in one- and two-byte
+    // letters.
+    for (const std::string& sName : {Repeat("a", 240) + ".crs", Repeat("b", 243) + ".crs", Repeat("c", 247) + ".crs",
+                                     Repeat("d", 251) + ".crs", Repeat("\xC3\xA9", 125) + ".crs", Repeat("f", 255)})
+    {
+        const std::string sPath = "Courses/" + sName;
+        ASSERT_TRUE(WriteToTree(sPath, "first")) << sName.size();
+        EXPECT_EQ(ReadFromTree(sPath), "first");
+
+        // What a save cut short leaves is the game's, and goes with the next one.
+        CutASaveShort(sPath, "half");
+        const std::string sLeftover = m_Root.Run("ls -A Courses | grep '^new\\..*\\.new$'").sOutput;
+        EXPECT_THAT(sLeftover, Not(IsEmpty())) << sName.size();
+        EXPECT_LE(sLeftover.size(), 255 + std::string_view("\n").size());
+        EXPECT_EQ(ReadFromTree(sPath), "first");
+        ASSERT_TRUE(WriteToTree(sPath, "second"));
+        EXPECT_EQ(ReadFromTree(sPath), "second");
+        EXPECT_EQ(m_Root.Run("ls -A Courses | wc -l").sOutput, "1\n") << sName.size();
+        m_Root.Run("rm -r Courses");
+    }
+}
+
 TEST_F(CoreFileTest, ScramblingDependsOnThePositionAlone)
 {
     const std::string sZeros(130, '\0');

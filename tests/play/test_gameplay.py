@@ -194,7 +194,10 @@ def test_steps_made_while_alt_enter_makes_a_new_window_are_judged_at_their_own_t
     first_row = song.wait_for_music(game)
     presses = play_keys(game, first_row, events)
     game.wait_for_log("Loading screen ScreenEvaluationStage")
-    assert len(re.findall('Text Message: "(Windowed|Fullscreen) 640x480', game.log())) == len(toggles)
+    # Two toggles that wait for the same frame, as the last two may on a busy machine, come to no new window.
+    rebuilt = len(re.findall('Text Message: "(Windowed|Fullscreen) 640x480', game.log()))
+    merged = sum(int(n) - int(n) % 2 for n in re.findall(r"Alt\+Enter pressed (\d+) times in one frame", game.log()))
+    assert rebuilt + merged == len(toggles)
     assert game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1] == "1", "the hold kept down through a toggle"
 
     # How early each step was judged, and how late its key was sent: the sum is the same for every step but for the

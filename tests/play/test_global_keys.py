@@ -1,4 +1,9 @@
 """The keys that work on every screen."""
+import re
+import signal
+import time
+
+import pytest
 from PIL import Image
 
 
@@ -52,4 +57,43 @@ def test_keys_work_after_alt_enter_and_not_without_the_focus(game):
     game.press("F4", "Pause")
     game.wait_for_log("Mute on")
     assert "coins inserted" not in game.log()
+    game.quit()
+
+
+REBUILT = "The video mode took"
+
+
+@pytest.mark.parametrize("presses, then", [(20, "quit"), (5, "quit"), (20, "signal"), (20, "mute"), (5, "mute")])
+def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt_f4_cuts_in(game, presses, then):
+    # A screen of many textures, each made again with every window.
+    game.start_on_title_menu()
+    windowed = game.preference("Windowed") == "1"
+    game.desktop.set_key("Alt_L", True)
+    for _ in range(presses):
+        game.desktop.set_key("Return", True)
+        game.desktop.set_key("Return", False)
+        time.sleep(0.02)
+
+    # Once the last key is sent, one window may be under way; what comes after is the work left waiting behind it.
+    if then != "mute":
+        if then == "quit":
+            game.desktop.set_key("F4", True)
+        else:
+            game.process.send_signal(signal.SIGTERM)
+        sent = len(game.log())
+        assert game.wait_for_exit() == 0, game.last_words()
+        assert game.log()[sent:].count(REBUILT) <= 1, game.log()[sent:]
+        return
+
+    game.desktop.set_key("Alt_L", False)
+    game.desktop.set_key("Pause", True)
+    sent = len(game.log())
+    game.desktop.set_key("Pause", False)
+    game.wait_for_log("Mute on")
+    game.press("Pause")
+    game.wait_for_log("Mute off")
+    # The one under way, and the one that the presses waiting behind it came to.
+    assert game.log()[sent:].count(REBUILT) <= 2, game.log()[sent:]
+    modes = re.findall(r"(Windowed|Fullscreen) 640x480", game.log())
+    assert modes[-1] == ("Windowed" if windowed != (presses % 2 == 1) else "Fullscreen"), modes
     game.quit()

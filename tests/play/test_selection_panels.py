@@ -3,10 +3,13 @@ import os
 import re
 import signal
 import time
+import wave
+
+import numpy as np
 
 from harness import update_ini
 from results import LENIENT, empty_library, go_to_wheel, pass_through
-from stage import Song
+from stage import SAMPLE_RATE, Song, write_wav
 
 TEXTS = dict(TORVELL_LOG_TEXTS="1")
 # The banner of the music selection, and the strip under it inside its frame.
@@ -151,6 +154,28 @@ def test_both_players_cursors_show_on_a_choice_that_they_share(game):
     around_the_choice = (158, 112, 224, 135)
     assert count(screen, around_the_choice, is_player_1) > 20
     assert count(screen, around_the_choice, is_player_2) > 20
+
+
+def test_a_chart_much_longer_than_its_music_gets_a_preview_that_plays_the_end_of_the_music(game, sound_card, tmp_path):
+    # 32 s of chart and no preview tags, on 14 s of a rising tone whose pitch tells how far into it the wheel plays.
+    empty_library(game)
+    song = Song(game, "Long", ["1000"] * 64)
+    t = np.arange(SAMPLE_RATE * 14) / SAMPLE_RATE
+    write_wav(song.folder / "music.wav", (np.sin(2 * np.pi * (300 * t + 25 * t * t)) * 9000).astype("<i2").tobytes())
+    go_to_wheel(game, sound_card=sound_card)
+    with sound_card.recording(tmp_path / "heard.wav"):
+        time.sleep(8)
+
+    with wave.open(str(tmp_path / "heard.wav")) as file:
+        left = np.frombuffer(file.readframes(file.getnframes()), "<i2")[::file.getnchannels()].astype(float)
+    block = SAMPLE_RATE // 4
+    blocks = left[:len(left) // block * block].reshape(-1, block)
+    # The second of the music that each sounding block holds, from its pitch (300 Hz at 0 s, 50 Hz more each second).
+    heard = [(abs(np.fft.rfft(samples)).argmax() * SAMPLE_RATE / block - 300) / 50
+             for samples in blocks if samples.std() > 2000]
+    assert len(heard) >= 16, heard
+    # The preview is the last 12 s of the music, from 2 s to its end, however late the recording began.
+    assert 1.5 < min(heard) and max(heard) < 14.5, heard
 
 
 def test_a_stop_of_the_whole_game_is_no_time_for_a_held_wheel_to_move(game):

@@ -1,6 +1,7 @@
 """Starting, stopping and installing."""
 import contextlib
 import io
+import os
 import random
 import re
 import shutil
@@ -147,6 +148,27 @@ def test_starts_logs_saves_its_preferences_and_stops_cleanly(game):
     assert game.preference("FirstRun") == "0"
     assert "Game=dance" in game.read("Data/GamePrefs.ini")
     assert list(game.folder.rglob("new.*.new")) == []
+
+
+# The time that the game holds its temporary files at while it writes them.
+TEMPORARY_MARK = 316785600
+
+
+def test_the_start_removes_what_cut_short_saves_left_in_the_caches_and_nothing_a_link_leads_to(game, tmp_path):
+    outside = tmp_path / "outside"
+    left = [game.folder / "Cache/Songs/new.123.new", game.folder / "Cache/Banners/new.456.2.new"]
+    beyond = [outside / "new.x.new", outside / "deeper/new.y.new"]
+    for path in left + beyond:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text("half a file")
+        os.utime(path, (TEMPORARY_MARK, TEMPORARY_MARK))
+    (game.folder / "Data/Linked").symlink_to(outside)
+    (game.folder / "Courses/Linked").symlink_to(outside / "deeper")
+
+    game.start_on_title_menu()
+    game.quit()
+    assert [path for path in left + beyond if path.exists()] == beyond
+    assert "2 temporary files left by saves that were cut short removed." in game.log()
 
 
 def test_a_mistyped_option_or_setting_is_named_with_what_was_meant_and_the_line_is_kept(game):

@@ -1,5 +1,6 @@
 #include "core/PrefsManager.h"
 #include "core/StringUtil.h"
+#include "display/CoreDisplay.h"
 #include "input/InputFilter.h"
 #include "rules/CoinMode.h"
 #include "rules/GameState.h"
@@ -246,6 +247,34 @@ TEST_F(ScreenManagerTest, APlayerIsToldOnceWhatStartUpLeftOutOfTheLibrary)
     TellWhatWasLeftOut(0);
     Run(1);
     EXPECT_EQ(SCREENMAN->GetSystemMessage(), "");
+}
+
+TEST_F(ScreenManagerTest, ASystemMessageOfAnyLengthStaysOnTheScreenWhole)
+{
+    OpenProbe();
+    SCREENMAN->SystemMessage("Short");
+    Run(1);
+    const RectF shortBox = SCREENMAN->GetSystemMessageBox();
+
+    // Broken into lines between words, and squeezed where a word alone is too wide.
+    for (const auto& [sText, bMoreLines] : {
+             std::pair{CStdStr("Couldn't save Annabelle123's stats, Christopher1's stats (see log.txt); Annabelle123's "
+                               "stats, Christopher1's stats wait for their cards"),
+                       true},
+             std::pair{CStdStr(std::string(120, 'W')), false},
+             std::pair{CStdStr("Words " + std::string(200, 'x') + " and more words after the long one"), true},
+         })
+    {
+        SCREENMAN->SystemMessage(sText);
+        Run(1);
+        EXPECT_EQ(SCREENMAN->GetSystemMessage(), sText);
+        const RectF box = SCREENMAN->GetSystemMessageBox();
+        EXPECT_GE(box.left, 0) << sText;
+        EXPECT_LE(box.right, CoreDisplay::VIRTUAL_WIDTH - box.left) << sText;
+        // The first line stays where a message of one line stands, clear of what is above it.
+        EXPECT_NEAR(box.top, shortBox.top, 0.5f) << sText;
+        EXPECT_EQ(box.bottom > shortBox.bottom + 1, bMoreLines) << sText;
+    }
 }
 
 TEST_F(ScreenManagerTest, CreditsShowWholeCreditsAndSpareCoins)

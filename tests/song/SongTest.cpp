@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <tuple>
 
@@ -82,7 +83,8 @@ TEST_F(SongTest, FindsWhatTheChartFileLeavesOutAndRemembersIt)
                     ElementsAre("Name", "Unknown artist", "main.wav", "b.bmp", "c.bmp", "d.bmp", "clip.avi"));
         EXPECT_EQ(song.GetSongFilePath(), sDir + "steps.vk");
         EXPECT_EQ(song.GetBPMAtBeat(0), 60);
-        EXPECT_EQ(song.m_fMusicSampleLengthSeconds, 12);
+        // The 31 s asked for go back to 12, and then to the one second that the music lasts.
+        EXPECT_EQ(song.m_fMusicSampleLengthSeconds, 1);
         EXPECT_EQ(song.m_fLastBeat, 1.5f);
         EXPECT_EQ(song.GetAllSteps()[0]->GetRadarValues()[RADAR_TAPS], 2);
     }
@@ -96,7 +98,8 @@ TEST_F(SongTest, APreviewIsKeptWhileItEndsWithTheMusicAndLastsThreeToThirtySecon
         {"#SAMPLESTART:8.303;#SAMPLELENGTH:8.02;", 8.303f, 8.02f},
         {"#SAMPLESTART:8.304;#SAMPLELENGTH:8.02;", 0, 8.02f},
         {"#SAMPLESTART:0.001;#SAMPLELENGTH:3;", 0.001f, 3},
-        {"#SAMPLESTART:0;#SAMPLELENGTH:30;", 0, 30},
+        // No longer than the music.
+        {"#SAMPLESTART:0;#SAMPLELENGTH:30;", 0, 16.323f},
         {"#SAMPLESTART:1;#SAMPLELENGTH:2.999;", 1, 12},
         // The start is weighed with the length that the file gives.
         {"#SAMPLESTART:1;#SAMPLELENGTH:30.001;", 0, 12},
@@ -116,6 +119,108 @@ TEST_F(SongTest, APreviewIsKeptWhileItEndsWithTheMusicAndLastsThreeToThirtySecon
         EXPECT_EQ(song.m_fMusicSampleStartSeconds, fStart);
         EXPECT_EQ(song.m_fMusicSampleLengthSeconds, fLength);
     }
+}
+
+// One rule for every way in, weighed in the milliseconds that the files hold: the first start, a start from the
+// cache, a start once the cache is gone, a cache that an older game wrote, and the editor's save read back, as a
+// song file or as the DWI file alone.
+TEST_F(SongTest, APreviewReadsBackAsItWasLeftByEveryWayInAndLiesInsideTheMusic)
+{
+    struct Case
+    {
+        const char* szName;
+        float fMusicSeconds;
+        bool bDWI;
+        const char* szTags;
+        float fStart, fLength;
+        bool bWarned;
+    };
+    // A chart of 32 seconds: chosen anew, a preview starts at beat 30 of the chart's middle, 15 s.
+    const Case CASES[] = {
+        {"finer than a millisecond", 40, false, "#SAMPLESTART:0.0004;", 15, 12, true},
+        {"ends with the music", 40, false, "#SAMPLESTART:28.0004;#SAMPLELENGTH:12;", 28, 12, false},
+        {"a millisecond too late", 40, false, "#SAMPLESTART:28.001;#SAMPLELENGTH:12;", 15, 12, true},
+        {"before the music", 40, false, "#SAMPLESTART:-0.5;", 15, 12, true},
+        {"unset", 40, false, "#SAMPLESTART:-1;", 15, 12, false},
+        {"in milliseconds", 40, true, "#SAMPLESTART:28000;#SAMPLELENGTH:12000;", 28, 12, false},
+        {"in seconds", 40, true, "#SAMPLESTART:28.000;#SAMPLELENGTH:12.000;", 28, 12, false},
+        // Beat 100 and the chart's middle both lie past the music's end.
+        {"a chart longer than its music", 14, false, "", 2, 12, false},
+        {"longer than the music", 10, false, "#SAMPLELENGTH:20;", 0, 10, true},
+        {"given in the DWI file and too late", 14, true, "#SAMPLESTART:5.5;", 2, 12, true},
+    };
+    constexpr int CHART_TAPS = 64;
+    const TestChart chart{.sDifficulty = "Medium", .iTaps = CHART_TAPS};
+    for (const Case& test : CASES)
+    {
+        const std::string sDir = std::string("Songs/G/") + test.szName + "/";
+        if (test.bDWI)
+        {
+            std::string sSteps;
+            for (int i = 0; i < CHART_TAPS; i += 4)
+                sSteps += "40208060"; // one panel a beat
+            root.WriteFile(sDir + "steps.dwi", std::string("#TITLE:") + test.szName + ";#BPM:120;" + test.szTags +
+                                                   "#SINGLE:BASIC:5:" + sSteps + ";");
+        }
+        else
+            AddSong(std::string("G/") + test.szName, {chart}, test.szTags);
+        root.WriteFile(sDir + "music.wav", MakeSilence(test.fMusicSeconds));
+    }
+
+    const auto expectAsLeft = [&](const char* szWayIn)
+    {
+        for (const Case& test : CASES)
+        {
+            SCOPED_TRACE(FormatString("%s, %s", test.szName, szWayIn));
+            const Song& song = *GetSong(std::string("G/") + test.szName);
+            EXPECT_EQ(song.m_fLastBeat, 63);
+            EXPECT_EQ(song.m_fMusicSampleStartSeconds, test.fStart);
+            EXPECT_EQ(song.m_fMusicSampleLengthSeconds, test.fLength);
+        }
+    };
+    const std::string sFirstWarnings = StartAndTakeWarnings();
+    expectAsLeft("first start");
+    for (const Case& test : CASES)
+    {
+        SCOPED_TRACE(test.szName);
+        const std::string sWarning = FormatString("The song \"Songs/G/%s/\" asks for a preview", test.szName);
+        EXPECT_EQ(sFirstWarnings.find(sWarning) != std::string::npos, test.bWarned);
+    }
+    EXPECT_THAT(sFirstWarnings, HasSubstr("The song \"Songs/G/before the music/\" asks for a preview from -0.5 for "
+                                          "12 seconds; a preview lasts 3 to 30 seconds and ends with the music (40.000 "
+                                          "seconds), so it plays from 15.000 for 12.000 seconds."));
+
+    EXPECT_THAT(StartAndTakeWarnings(), Not(HasSubstr("preview")));
+    expectAsLeft("from the cache");
+
+    // As the game before this one left the case of the long chart.
+    const Song& longChart = *GetSong("G/a chart longer than its music");
+    const std::string sCacheFile = root.GetPath(longChart.GetCacheFilePath());
+    std::string sCache = root.ReadFile(longChart.GetCacheFilePath());
+    const size_t iStart = sCache.find("#SAMPLESTART:2.000;");
+    ASSERT_NE(iStart, std::string::npos);
+    sCache.replace(iStart, std::strlen("#SAMPLESTART:2.000;"), "#SAMPLESTART:15.000;");
+    root.WriteFile(longChart.GetCacheFilePath(), sCache);
+    EXPECT_THAT(StartAndTakeWarnings(), HasSubstr("is unusable; loading \"Songs/G/a chart longer than its music/\""));
+    expectAsLeft("from a cache with a preview past the music");
+
+    std::filesystem::remove_all(root.GetPath("Cache"));
+    Start();
+    expectAsLeft("from the folders");
+
+    for (const Case& test : CASES)
+        GetSong(std::string("G/") + test.szName)->SaveToSongFile();
+    std::filesystem::remove_all(root.GetPath("Cache"));
+    EXPECT_THAT(StartAndTakeWarnings(), Not(HasSubstr("preview")));
+    expectAsLeft("saved and read from the song files");
+
+    // The DWI files that the save wrote beside them, alone.
+    for (const Case& test : CASES)
+        std::filesystem::remove(
+            root.GetPath(std::string("Songs/G/") + test.szName + "/" + (test.bDWI ? "steps.vk" : "song.vk")));
+    std::filesystem::remove_all(root.GetPath("Cache"));
+    EXPECT_THAT(StartAndTakeWarnings(), Not(HasSubstr("preview")));
+    expectAsLeft("saved and read from the DWI files");
 }
 
 // Every screen then shows the fallback banner, as for a song without one; the chart keeps naming the file.
@@ -208,6 +313,20 @@ TEST_F(SongTest, ASaveThatWouldLoseNotesFailsAndLeavesTheFile)
     EXPECT_THAT(CountTaps(pSong), ElementsAre(0));
     EXPECT_FALSE(pSong->SaveToSongFile());
     EXPECT_EQ(root.ReadFile("Songs/G/S/song.vk"), sBefore);
+}
+
+TEST_F(SongTest, AChartWhoseNameTakesAllTheFolderAllowsIsSaved)
+{
+    AddSong("G/S", {{"Hard", 5, 40}});
+    const std::string sPath = "Songs/G/S/" + std::string(251 - 3, 'x') + ".vk";
+    root.Run("mv Songs/G/S/song.vk " + sPath);
+    Start();
+    Song* pSong = GetSong("G/S");
+    ASSERT_EQ(pSong->GetSongFilePath(), sPath);
+    pSong->m_sMainTitle = "Saved";
+    ASSERT_TRUE(pSong->SaveToSongFile());
+    EXPECT_THAT(root.ReadFile(sPath), HasSubstr("#TITLE:Saved;"));
+    EXPECT_EQ(root.Run("find Songs -name 'new.*'").sOutput, "");
 }
 
 TEST_F(SongTest, TheCacheIsUsedOnlyWhileItIsSound)

@@ -13,6 +13,7 @@
 #include "rules/CodeDetector.h"
 #include "rules/GameState.h"
 #include "screen/GameSoundManager.h"
+#include "screen/ScreenSystemLayer.h"
 #include "song/SongManager.h"
 #include "sound/CoreSoundManager.h"
 #include "support/BuildPaths.h"
@@ -166,8 +167,8 @@ RectF ScreenFixture::GetSystemMessageBox(const CStdStr& sText)
     message.LoadFromFont(THEME->GetPathF("ScreenSystemLayer message"));
     ActorUtil::SetXYAndOnCommand(message, "ScreenSystemLayer", "Message");
     message.FinishTweening();
-    message.SetText(sText);
-    const float fY = SCREENMAN->GetSystemMessageY(), fHeight = message.GetZoomedHeight();
+    ScreenSystemLayer::LayOutMessage(message, sText, SCREENMAN->GetSystemMessageY(), message.GetMaxWidth());
+    const float fY = message.GetY(), fHeight = message.GetZoomedHeight();
     return {message.GetX(), fY - fHeight / 2, message.GetX() + message.GetZoomedWidth(), fY + fHeight / 2};
 }
 

@@ -166,10 +166,10 @@ ChartEditing::PreviewChange AdjustPreview(float& fSeconds, float fDelta, float f
 {
     if (fHighest < fLowest)
         return {.fBound = std::nullopt, .bNoRoom = true};
-    const std::optional<float> fBound = ChartEditing::AdjustWithin(fSeconds, fDelta, {fLowest, fHighest});
-    // As the file will give it back. The bounds lie on the milliseconds too, so this keeps within them.
-    fSeconds = static_cast<float>(std::round(static_cast<double>(fSeconds) * 1000) / 1000);
-    return {fBound};
+    // As the file will give it back, and weighed so against the bounds, which lie on the milliseconds too: a key
+    // that lands just on a bound has gone no further than it.
+    fSeconds = ChartTags::ToWholeMilliseconds(fSeconds + fDelta);
+    return {ChartEditing::AdjustWithin(fSeconds, 0, {fLowest, fHighest})};
 }
 } // namespace
 

@@ -14,6 +14,8 @@
 #include "screen/editor/EditorSession.h"
 #include "song/Song.h"
 
+#include <algorithm>
+
 namespace
 {
 // Played before and after the selection.
@@ -137,7 +139,9 @@ void ScreenEdit::RecordHolds()
 }
 
 // A press that lasts turns into a hold: from its stamp to its release's, or, while it lasts, to where the input is
-// known, so that a slow frame neither shortens nor lengthens it.
+// known, so that a slow frame neither shortens nor lengthens it. Only the selection is kept, so a hold ends on its end
+// at the latest: the take's rows are the selection's, both ends included, and a hold that ran on past them would come
+// back from them one row longer, off the snap.
 void ScreenEdit::RecordHold(int iTrack)
 {
     std::optional<RecordedPress>& pressed = m_RecordedPresses[iTrack];
@@ -150,9 +154,10 @@ void ScreenEdit::RecordHold(int iTrack)
     const CoreTimer end = !s_History.bDownAtStart     ? pressed->when
                           : s_History.changes.empty() ? GetInputKnownUpTo()
                                                       : s_History.changes.front();
-    if (end.Minus(pressed->when) > LONGEST_TAP_SECONDS)
-        ChartEditing::LayHold(m_NoteFieldRecord.m_NoteData, iTrack, ChartEditing::SnapBeat(pressed->fBeat, GetSnap()),
-                              ChartEditing::SnapBeat(GetBeatAt(end), GetSnap()));
+    const float fHeadBeat = ChartEditing::SnapBeat(pressed->fBeat, GetSnap());
+    const float fTailBeat = std::min(ChartEditing::SnapBeat(GetBeatAt(end), GetSnap()), m_Selection.fEnd);
+    if (end.Minus(pressed->when) > LONGEST_TAP_SECONDS && fHeadBeat < fTailBeat)
+        ChartEditing::LayHold(m_NoteFieldRecord.m_NoteData, iTrack, fHeadBeat, fTailBeat);
     if (bLetGo)
         pressed.reset();
 }

@@ -15,6 +15,7 @@
 #include "support/ScreenFixture.h"
 
 #include <filesystem>
+#include <functional>
 
 using testing::AllOf;
 using testing::Contains;
@@ -267,6 +268,42 @@ TEST_F(EditorScreens, RecordLaysTapsAndHoldsWhereTheirKeysWentDownAndUpHoweverSl
     EXPECT_EQ(Notes(), FormatString("0:0 %ld:0 %ld-%ld:0", iTap, iHead, iEnd));
 }
 
+// Nothing beyond the selection is kept: a hold still held when the take ends, and one let go in the beats that
+// follow the selection, both end on its end.
+TEST_F(EditorScreens, RecordEndsHoldsThatLastBeyondTheSelectionOnItsEnd)
+{
+    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
+    OpenEditor();
+    Keys({' ', KEY_PGDN, ' '});
+    KeysWith(KEY_LCTRL, {'r'});
+    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+
+    // Bounded, so that a take that never ends fails the test.
+    const auto RunUntil = [this](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 10'000 && !done(); ++i)
+        {
+            SleepMicroseconds(2'000);
+            Run();
+        }
+        return done();
+    };
+    const auto Key = [](DeviceButton key, bool bDown) {
+        INPUTFILTER->ButtonPressed({DEVICE_KEYBOARD, key, 1, CoreTimer()}, bDown);
+    };
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 1; }));
+    Key(KEY_LEFT, true);
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 2; }));
+    Key(KEY_DOWN, true);
+    ASSERT_TRUE(RunUntil([] { return GAMESTATE->m_fSongBeat >= 5; }));
+    Key(KEY_DOWN, false);
+    ASSERT_TRUE(RunUntil([this] { return GetTop<ScreenEdit>().GetMode() == MODE_EDITING; }));
+    Key(KEY_LEFT, false);
+    Run();
+
+    EXPECT_THAT(Notes(), testing::MatchesRegex("0:0 [0-9]+-192:0 [0-9]+-192:1"));
+}
+
 TEST_F(EditorScreens, AFailedSaveSaysSoAndKeepsTheFileAndTheWork)
 {
     const std::string sBefore = m_Root.ReadFile(SONG_FILE);
@@ -479,6 +516,8 @@ TEST_F(EditorScreens, ThePreviewStopsAtTheMusicsEndAndReadsBackAsTheEditorLeftIt
     const Case CASES[] = {
         // To the millisecond of the music's end, and no further.
         {16.323f, 8.293f, 8.02f, ']', false, "The preview's start goes no further than 8.303 seconds.", 8.303f, 8.02f},
+        // Added in floating point, the step would land a little beyond the end it reaches.
+        {30.323f, 18.283f, 12.02f, ']', false, "", 18.303f, 12.02f},
         {20, 8, 11.99f, ']', true, "The preview's length goes no further than 12 seconds.", 8, 12},
         // A length that just reaches the end takes no message.
         {20, 8, 11.98f, ']', true, "", 8, 12},
