@@ -297,7 +297,7 @@ std::optional<CStdStr> Run(const char* szBuildTime)
 
 void ShowFatalError(const CStdStr& sText)
 {
-    if (g_bAutoRestart)
+    if (g_bAutoRestart && !WasToldToEnd())
     {
         // The error box would have printed it.
         fprintf(stderr, "Error: %s\n", sText.c_str());

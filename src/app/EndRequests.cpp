@@ -1,6 +1,8 @@
 #include "app/EndRequests.h"
 
 #include "app/GameLoop.h"
+#include "arch/Host/MessageBox.h"
+#include "arch/Host/ProcessSignals.h"
 #include "core/CoreLog.h"
 #include "core/CoreThreads.h"
 
@@ -18,8 +20,6 @@
 namespace
 {
 using namespace std::chrono_literals;
-
-constexpr int END_SIGNALS[] = {SIGTERM, SIGINT};
 
 // Far longer than the start goes between two looks; short enough for a service manager, which waits some seconds
 // before it kills.
@@ -49,17 +49,9 @@ void WakeSignalThread()
 
 sigset_t GetTakenSignals()
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int iSignal : END_SIGNALS)
-        sigaddset(&signals, iSignal);
+    sigset_t signals = GetEndSignals();
     sigaddset(&signals, GetWakeSignal());
     return signals;
-}
-
-const char* GetSignalName(int iSignal)
-{
-    return iSignal == SIGINT ? "SIGINT" : "SIGTERM";
 }
 
 bool IsStarting(LifeStage stage)
@@ -77,7 +69,7 @@ bool CanBeHeldUp(LifeStage stage)
 void TellOfRequest(int iSignal, bool bFirst)
 {
     const LifeStage stage = g_Stage;
-    const char* szSignal = GetSignalName(iSignal);
+    const char* szSignal = GetEndSignalName(iSignal);
     if (stage == LifeStage::Opening)
         g_iSignalBeforeLog = iSignal;
     else if (stage == LifeStage::Closed)
@@ -160,6 +152,8 @@ void TakeSignals()
         std::chrono::steady_clock::time_point deadline;
     };
     std::optional<Waiting> waiting;
+    sigset_t told;
+    sigemptyset(&told);
 
     const sigset_t signals = GetTakenSignals();
     for (;;)
@@ -177,7 +171,14 @@ void TakeSignals()
 
         TellOfRequest(iSignal, g_iRequests++ == 0);
         ExitGame();
-        // Told again while held up, the game need not wait any longer.
+        // A box on show would hold the game up until answered; a fatal error's box would outlast the game.
+        MessageBox::QuitAll();
+        // Told again while held up, the game need not wait any longer: a second Ctrl+C means "now". A second hang-up
+        // is no more than the first, though: a terminal that closes sends SIGHUP twice, once itself and once through
+        // its shell.
+        if (iSignal == SIGHUP && sigismember(&told, iSignal))
+            continue;
+        sigaddset(&told, iSignal);
         if (waiting)
             EndAtOnce();
         if (CanBeHeldUp(g_Stage))
@@ -188,6 +189,8 @@ void TakeSignals()
 
 EndSignals::EndSignals()
 {
+    // The blocking is for this process's threads alone.
+    GivePlainSignalsToForkedChildren();
     const sigset_t signals = GetTakenSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     g_Thread.SetName("Signal thread");
@@ -211,7 +214,7 @@ void SetLifeStage(LifeStage stage)
         const std::lock_guard lock(g_Mutex);
         g_Stage = stage;
         if (stage == LifeStage::Starting && g_iSignalBeforeLog != 0)
-            LOG->Info("Told to end by %s before the log opened", GetSignalName(g_iSignalBeforeLog));
+            LOG->Info("Told to end by %s before the log opened", GetEndSignalName(g_iSignalBeforeLog));
     }
     WakeSignalThread();
 }
@@ -219,6 +222,11 @@ void SetLifeStage(LifeStage stage)
 LifeStage GetLifeStage()
 {
     return g_Stage;
+}
+
+bool WasToldToEnd()
+{
+    return g_iRequests > 0;
 }
 
 void BeginStartStep(const char* szStep)

@@ -1,11 +1,12 @@
 #pragma once
 
-// SIGTERM and SIGINT, as a service manager or a terminal sends them, end the game as its quit key does, at any moment
-// of its life. A thread of their own takes them, so that they cut no other thread's work short: a save under way is
-// finished. While the game starts, its steps look for a request between each other and through the long ones, and
-// the start stops there. A step that holds the start up past a second, such as a connection to a display that takes
-// it and never answers, is cut short by ending the process at once; that loses nothing, because the start keeps
-// nothing that the next start would not work out again, and files are only ever replaced whole.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT, as a service manager or a terminal sends them (Ctrl+C, Ctrl+\, closing it),
+// end the game as its quit key does, at any moment of its life, and close any box that it shows. A thread of their own
+// takes them, so that they cut no other thread's work short: a save under way is finished. While the game starts, its
+// steps look for a request between each other and through the long ones, and the start stops there. A step that holds
+// the start up past a second, such as a connection to a display that takes it and never answers, is cut short by ending
+// the process at once; that loses nothing, because the start keeps nothing that the next start would not work out
+// again, and files are only ever replaced whole.
 
 // Where the game is in its life, as main tells it. A stage only follows those before it.
 enum class LifeStage
@@ -31,6 +32,9 @@ public:
 
 void SetLifeStage(LifeStage stage);
 LifeStage GetLifeStage();
+
+// Whether a signal has asked the game to end, so that nothing may start it again.
+bool WasToldToEnd();
 
 // Thrown where the start looks for a request and finds one. Main catches it; it is no error, and nothing else catches
 // it.

@@ -6,8 +6,9 @@ from harness import Desktop, Game, SoundCard
 
 
 @pytest.fixture
-def desktop():
-    with Desktop() as desktop:
+def desktop(tmp_path):
+    # What the X server prints stays beside the game's logs.
+    with Desktop(output=tmp_path / "xvfb.txt") as desktop:
         yield desktop
 
 

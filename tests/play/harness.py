@@ -11,6 +11,10 @@ import configparser
 import contextlib
 import os
 import re
+import select
+import signal
+import socket
+import struct
 import subprocess
 import tempfile
 import time
@@ -82,14 +86,110 @@ class Service(contextlib.AbstractContextManager):
         self.stop()
 
 
-class Desktop(Service):
-    """An X server with a keyboard. Keys go by their X names: "Return", "Left", "Alt_L", "a"."""
+class LostServer(error.ConnectionClosedError):
+    """The connection to a test's own X server broke: says how that server ended, so that this reads apart from a fault
+    of the game's."""
 
-    def __init__(self, size="1280x960"):
-        self.process = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", size + "x24"],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.name = ":" + self.process.stdout.readline().strip()
-        self.x = display.Display(self.name)
+    def __init__(self, whom, desktop):
+        super().__init__(whom)
+        self.account = desktop.account(wait=True)
+
+    def __str__(self):
+        return f"{super().__str__()}\n{self.account}"
+
+
+class Desktop(Service):
+    """An X server with a keyboard. Keys go by their X names: "Return", "Left", "Alt_L", "a".
+
+    What the server prints goes to the file that `output` names (a scratch file by default). Where the connection to the
+    server breaks, each call on `x` raises `LostServer`, which tells the server's exit status and last output."""
+
+    def __init__(self, size="1280x960", output=None):
+        self.scratch = None if output else tempfile.TemporaryDirectory(prefix="desktop-")
+        self.output = Path(output or Path(self.scratch.name) / "xvfb.txt")
+        self.name = None
+        self.started_at = time.clock_gettime(time.CLOCK_MONOTONIC)
+        with open(self.output, "w") as file:
+            # -noreset: the server would close every connection, the harness's among them, when the game's last one
+            # goes. No TCP: the display's number alone must be free.
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", size + "x24"],
+                stdout=subprocess.PIPE, stderr=file, text=True)
+        try:
+            number = wait_until(lambda: self.process.poll() is not None or self.started(),
+                                lambda: f"the X server's number\n{self.account()}")
+            assert isinstance(number, str), f"the X server did not start\n{self.account(wait=True)}"
+            self.name = ":" + number
+            try:
+                self.x = display.Display(self.name)
+            except error.DisplayConnectionError as failure:
+                raise AssertionError(f"{failure}\n{self.account(wait=True)}") from failure
+            # Xlib takes the socket's file before the abstract name, and the game the other way round: both must lead
+            # to this server, or the keys and the screenshots would be another's.
+            peer, _, _ = struct.unpack("3i", self.x.display.socket.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED,
+                                                                           struct.calcsize("3i")))
+            assert peer == self.process.pid, f"display {self.name} is served by pid {peer}\n{self.account()}"
+        except BaseException:
+            self.stop()
+            raise
+        self.watch_connection()
+
+    def started(self):
+        """The display's number, once the server has told it."""
+        ready, _, _ = select.select([self.process.stdout], [], [], 0)
+        return ready and self.process.stdout.readline().strip()
+
+    def watch_connection(self):
+        connection = self.x.display
+        close = connection.close_internal
+
+        def close_internal(whom):
+            close(whom)
+            if whom.startswith("server"):
+                connection.socket_error = LostServer(whom, self)
+
+        connection.close_internal = close_internal
+
+    def account(self, wait=False):
+        """How the server stands, and the end of what it printed. With `wait`, gives a server that is going a few
+        seconds to be gone."""
+        if wait:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.process.wait(5)
+        status = self.process.poll()
+        server = f"The X server {self.name + ' ' if self.name else ''}(Xvfb, pid {self.process.pid})"
+        if status is None:
+            state = "is still running: it closed this connection alone, or this side shut it"
+        elif status < 0:
+            state = f"was killed by {signal.Signals(-status).name}"
+            # SIGKILL comes from the kernel when memory runs out, and then it says so.
+            if status == -signal.SIGKILL and (kernel := self.kernel_lines()):
+                state += "; the kernel logged:\n" + "\n".join(f"    {line}" for line in kernel)
+        else:
+            state = f"ended with status {status}"
+        try:
+            lines = self.output.read_text(errors="replace").splitlines()[-20:]
+        except FileNotFoundError:
+            lines = []
+        said = "\n".join(f"    {line}" for line in lines) if lines else "    (nothing)"
+        return f"{server} {state}.\nIts last output ({self.output}):\n{said}"
+
+    def kernel_lines(self):
+        """What the kernel logged of the server's process since it started, such as that it was killed for memory."""
+        try:
+            log = subprocess.run(["dmesg"], capture_output=True, text=True, timeout=10).stdout
+        except (OSError, subprocess.SubprocessError):
+            return []
+        pid = self.process.pid
+        about = re.compile(rf"^\[\s*([0-9.]+)\].*(process {pid}\b|pid={pid}\b|\[{pid}\])")
+        # The kernel's stamps are seconds of the monotonic clock; an older process of the same number is left out.
+        return [line for line in log.splitlines()
+                if (match := about.match(line)) and float(match[1]) >= self.started_at - 5]
+
+    def __exit__(self, *_):
+        self.stop()
+        if self.scratch:
+            self.scratch.cleanup()
 
     def set_key(self, key, down):
         code = self.x.keysym_to_keycode(XK.string_to_keysym(key))
@@ -209,7 +309,10 @@ class Game(Service):
         return re.findall(r"WARNING: (.*)", self.log())
 
     def last_words(self):
-        return f"\n--- log\n{self.log()[-1500:]}\n--- output\n{self.read('output.txt')[-2500:]}"
+        words = f"\n--- log\n{self.log()[-1500:]}\n--- output\n{self.read('output.txt')[-2500:]}"
+        if self.desktop and self.desktop.process.poll() is not None:
+            words += f"\n--- X server\n{self.desktop.account()}"
+        return words
 
     def wait_for_log(self, pattern, timeout=TIMEOUT):
         """The next match of a regular expression in the log, after the one waited for last."""

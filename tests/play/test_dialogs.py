@@ -181,6 +181,7 @@ def ask_about_a_missing_element(game):
     return None
 
 
+@pytest.mark.parametrize("ended_by", ["Alt+F4", "SIGHUP"])
 @pytest.mark.parametrize("raise_box, title", [
     (start_with_a_fatal_error, "Torvell Error"),
     (start_without_a_sound_driver, "Torvell Error"),
@@ -188,17 +189,23 @@ def ask_about_a_missing_element(game):
     (start_and_crash, "Torvell Error"),
     (ask_about_a_missing_element, "Torvell 2"),
 ])
-def test_alt_f4_ends_the_game_from_every_box(game, raise_box, title):
+def test_alt_f4_or_a_signal_ends_the_game_from_every_box(game, raise_box, title, ended_by):
     error = raise_box(game)
     # The game's own window has the title of a question's box.
     box, = wait_until(lambda: game.desktop.windows_titled(title)[0 if error else 1:], "the box" + game.last_words())
     wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
-    with game.holding("Alt_L", "F4"):
+    if ended_by == "Alt+F4":
+        with game.holding("Alt_L", "F4"):
+            status = game.wait_for_exit()
+    else:
+        game.process.send_signal(signal.SIGHUP)
         status = game.wait_for_exit()
     if error:
-        assert status != 0
+        assert status == 1
         assert error in game.read("output.txt")
     else:
         # A question is no error: the game ends as Alt+F4 ends it in play, and asks nothing more.
         assert status == 0, game.last_words()
         assert game.log().count(QUESTION) == 1
+    # The box went with the game.
+    wait_until(lambda: not game.desktop.windows_titled(title), "the box to go")

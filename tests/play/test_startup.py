@@ -4,10 +4,13 @@ import io
 import os
 import random
 import re
+import select
+import shlex
 import shutil
 import signal
 import socket
 import struct
+import subprocess
 import threading
 import time
 import zipfile
@@ -15,7 +18,8 @@ from pathlib import Path
 
 import pytest
 
-from harness import SOURCE, Game, wait_until
+from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, wait_until
+from results import LENIENT, empty_library, pass_through, read_stats
 from stage import PAD_1, Song, judged_steps, play_keys, start_stage
 
 
@@ -116,6 +120,27 @@ class DroppingDisplay(LoopbackDisplay):
         for each in (client, server):
             with contextlib.suppress(OSError):
                 each.shutdown(socket.SHUT_RDWR)
+
+
+class VanishingDisplay(LoopbackDisplay):
+    """Passes connections on until `gone()` is true when one comes: from then on it is a server that has gone away,
+    which hangs up every connection it had and lets none in."""
+
+    def __init__(self, desktop, gone):
+        self.gone = gone
+        self.vanished = False
+        super().__init__(desktop)
+
+    def take(self, client):
+        if not self.vanished and self.gone():
+            self.vanished = True
+            for each in self.sockets[:-1]:
+                with contextlib.suppress(OSError):
+                    each.shutdown(socket.SHUT_RDWR)
+        if self.vanished:
+            client.close()
+        else:
+            self.pass_to_desktop(client)
 
 
 def package(game, songs, damaged=None):
@@ -321,11 +346,21 @@ def held(game):
         game.process.send_signal(signal.SIGCONT)
 
 
-def blocks_end_signals(game):
-    """True once the program has blocked SIGTERM for a thread of its own, which it does before its log opens."""
+END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT)
+
+
+def signal_mask(pid, kind="SigBlk"):
+    """The signals that a process blocks ("SigBlk") or ignores ("SigIgn"); empty once it has gone."""
     with contextlib.suppress(FileNotFoundError):
-        status = (Path("/proc") / str(game.process.pid) / "status").read_text()
-        return int(re.search(r"SigBlk:\s*([0-9a-f]+)", status)[1], 16) >> (signal.SIGTERM - 1) & 1
+        status = (Path("/proc") / str(pid) / "status").read_text()
+        mask = int(re.search(rf"{kind}:\s*([0-9a-f]+)", status)[1], 16)
+        return {number for number in signal.Signals if mask >> (number - 1) & 1}
+    return set()
+
+
+def blocks_end_signals(game):
+    """True once the program has blocked them all for a thread of its own, which it does before its log opens."""
+    return signal_mask(game.process.pid) >= set(END_SIGNALS)
 
 
 def first_connection(display):
@@ -351,8 +386,14 @@ START_MOMENTS = {
 }
 
 
-@pytest.mark.parametrize("sent", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
-@pytest.mark.parametrize("moment", START_MOMENTS)
+# SIGTERM and SIGINT at every moment; the two that a terminal sends besides, where the start is earliest, busiest and
+# in the window system.
+START_SIGNALS = [(moment, sent) for moment in START_MOMENTS for sent in (signal.SIGTERM, signal.SIGINT)] + [
+    (moment, sent) for moment in ("before the log", "loading songs", "opening the window")
+    for sent in (signal.SIGHUP, signal.SIGQUIT)]
+
+
+@pytest.mark.parametrize("moment, sent", START_SIGNALS, ids=[f"{moment}-{sent.name}" for moment, sent in START_SIGNALS])
 def test_a_signal_at_any_moment_of_the_start_ends_the_game_and_says_so(game, moment, sent):
     make_display, splash, reach, told = START_MOMENTS[moment]
     with make_display(game.desktop) if make_display else contextlib.nullcontext() as display:
@@ -370,31 +411,190 @@ def test_a_signal_at_any_moment_of_the_start_ends_the_game_and_says_so(game, mom
     assert len(re.findall("didn't start on retry", after)) <= 1, after
 
 
-def test_told_to_end_twice_while_held_up_the_game_ends_once(game):
+@pytest.mark.parametrize("first, then", [(signal.SIGTERM, signal.SIGINT), (signal.SIGINT, signal.SIGINT)],
+                         ids=["SIGTERM, SIGINT", "Ctrl+C twice"])
+def test_told_to_end_twice_while_held_up_the_game_ends_once(game, first, then):
     with SilentDisplay(game.desktop) as silent:
         game.start(env=dict(DISPLAY=silent.name))
         first_connection(silent)
-        game.process.send_signal(signal.SIGTERM)
-        game.wait_for_log("Told to end by SIGTERM while opening the loading window")
-        game.process.send_signal(signal.SIGINT)
+        game.process.send_signal(first)
+        game.wait_for_log(f"Told to end by {first.name} while opening the loading window")
+        game.process.send_signal(then)
         assert game.wait_for_exit() == 0
-    assert "Told to end by SIGINT again; the game is ending already" in game.log()
+    assert f"Told to end by {then.name} again; the game is ending already" in game.log()
     assert game.log().count("The start is held up while") == 1 and not game.read("crashinfo.txt")
 
 
-def test_told_to_end_at_the_title_and_again_while_it_saves_the_game_keeps_what_quitting_keeps(game):
+@pytest.mark.parametrize("first, then", [(signal.SIGTERM, signal.SIGINT), (signal.SIGHUP, signal.SIGQUIT)],
+                         ids=["SIGTERM, SIGINT", "SIGHUP, SIGQUIT"])
+def test_told_to_end_at_the_title_and_again_while_it_saves_the_game_keeps_what_quitting_keeps(game, first, then):
     game.start(CoinMode=1)
     game.wait_for_screen("ScreenLogo")
     game.press("KP_Add")
     game.wait_for_log("1 coins inserted")
-    game.process.send_signal(signal.SIGTERM)
-    game.wait_for_log("Told to end by SIGTERM")
-    game.process.send_signal(signal.SIGINT)
+    game.process.send_signal(first)
+    game.wait_for_log(f"Told to end by {first.name}")
+    game.process.send_signal(then)
     assert game.wait_for_exit() == 0, game.last_words()
 
     assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 1
     assert game.preference("FirstRun") == "0"
     assert list(game.folder.rglob("new.*.new")) == [] and not game.read("crashinfo.txt")
+
+
+class Orphan:
+    """The program where a shell started it: known by its id alone, and its status unknown."""
+
+    returncode = None
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def poll(self):
+        return None if not has_ended(self.pid) else "unknown"
+
+    def send_signal(self, sent):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(self.pid, sent)
+
+    def terminate(self):
+        self.send_signal(signal.SIGTERM)
+
+    def kill(self):
+        self.send_signal(signal.SIGKILL)
+
+    def wait(self, timeout=None):
+        wait_until(lambda: self.poll() is not None, "the program to end", timeout or TIMEOUT)
+
+
+class Terminal:
+    """A terminal that the program is started in: as its own command, the program leading a session whose controlling
+    terminal this is, or through an interactive shell that leads it. What it prints is read as a terminal reads it,
+    until the terminal closes."""
+
+    def __init__(self, game, shell=False):
+        self.game, self.shell = game, shell
+        self.own_end, self.program_end = os.openpty()
+        self.reading = True
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def start(self, *arguments, env={}, **preferences):
+        """Stands in for the game's own start."""
+        game = self.game
+        game.set_preferences(**preferences)
+        (game.folder / "log.txt").unlink(missing_ok=True)
+        game.log_position = 0
+        env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
+                   ASAN_OPTIONS="detect_leaks=0") | env
+        program = [*WITHOUT_CLOCK, str(game.folder / "Program/torvell"), *arguments]
+        leader = ["bash", "--norc", "--noprofile", "-i"] if self.shell else program
+        started = subprocess.Popen(["setsid", "--ctty", *leader], cwd="/", env=os.environ | env,
+                                   stdin=self.program_end, stdout=self.program_end, stderr=self.program_end)
+        os.close(self.program_end)
+        if not self.shell:
+            game.process = started
+            return
+        os.write(self.own_end, shlex.join(program).encode() + b"\n")
+        game.process = Orphan(wait_until(lambda: self.find_program(started.pid), "the program started by the shell"))
+
+    def find_program(self, shell):
+        program = self.game.folder / "Program/torvell"
+        for pid in children_of(shell):
+            with contextlib.suppress(OSError):
+                if Path(os.readlink(f"/proc/{pid}/exe")) == program:
+                    return pid
+
+    def read(self):
+        while self.reading:
+            if select.select([self.own_end], [], [], 0.05)[0]:
+                with contextlib.suppress(OSError):
+                    os.read(self.own_end, 65536)
+
+    def close(self):
+        self.reading = False
+        self.reader.join()
+        os.close(self.own_end)
+
+
+def close_the_terminal(game, terminal):
+    terminal.close()
+    return "SIGHUP"
+
+
+def send(sent):
+    def end(game, _):
+        game.process.send_signal(sent)
+        return sent.name
+    return end
+
+
+ENDS_ON_THE_RESULTS = {sent.name: send(sent) for sent in END_SIGNALS} | {"terminal closed": close_the_terminal,
+                                                                         "shell's terminal closed": close_the_terminal}
+
+
+@pytest.mark.parametrize("end", ENDS_ON_THE_RESULTS)
+def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inserted(game, end):
+    empty_library(game)
+    song = Song(game, "Short", ["1000", "0100", "0010", "0001"] * 2)
+    terminal = Terminal(game, shell="shell" in end) if "terminal" in end else None
+    if terminal:
+        game.start = terminal.start
+    # A paid game of one song from the title, as a player comes to it.
+    game.start(CoinMode=1, CoinsPerCredit=1, NumArcadeStages=1, **LENIENT)
+    game.wait_for_screen("ScreenLogo")
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+    game.press("Return")
+    pass_through(game, "ScreenTitleMenu", "ScreenSelectStyle", "ScreenSelectPlayMode")
+    game.wait_for_screen("ScreenSelectMusic")
+    time.sleep(1)  # the wheel slides in
+    game.press("Return")
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+    told_by = ENDS_ON_THE_RESULTS[end](game, terminal)
+    # A shell's program ends unseen by the test.
+    assert game.wait_for_exit() == 0 or isinstance(game.process, Orphan), game.last_words()
+
+    assert f"Told to end by {told_by}" in game.log()
+    assert [song.get("Dir") for song in read_stats(game).find("SongScores")] == ["Songs/Tests/Short/"]
+    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 2
+    assert not game.read("crashinfo.txt")
+
+
+def test_a_crash_while_the_game_ends_leaves_its_report_and_no_box(game):
+    empty_library(game)
+    song = Song(game, "Short", ["1000", "0100", "0010", "0001"] * 2)
+    start_stage(game, song, NumArcadeStages=1)
+    song.play(game)
+    game.wait_for_screen("ScreenEvaluationStage")
+    game.process.send_signal(signal.SIGTERM)
+    # The saves of a game just played take a while.
+    game.wait_for_log("GameState::EndGame")
+    if game.process.poll() is not None:
+        pytest.skip("the game had ended before the crash")
+    game.process.send_signal(signal.SIGSEGV)
+    # A crash box would wait for its answer in the game's own process.
+    assert game.wait_for_exit() == 1
+    assert "Crash reason: Access Violation" in game.read("crashinfo.txt")
+    wait_until(lambda: not game.desktop.windows_titled("Torvell Error"), "no box")
+
+
+def test_a_terminal_closed_during_the_start_stops_it_at_its_next_look_though_its_shell_tells_too(game):
+    # The window's retries look for a request between each other, and are not held up.
+    with TurningAwayDisplay(game.desktop, refusals=float("inf")) as busy:
+        terminal = Terminal(game, shell=True)
+        terminal.start(env=dict(DISPLAY=busy.name), ShowLoadingWindow=0)
+        game.wait_for_log("Video driver x11 didn't start on retry 1")
+        terminal.close()
+        game.wait_for_exit()
+
+    log = game.log()
+    assert "Told to end by SIGHUP while opening the window" in log, game.last_words()
+    assert "The start stops while opening the window" in log and "The start is held up" not in log, game.last_words()
+    assert not game.read("crashinfo.txt")
 
 
 def lost_display_line(name):
@@ -440,6 +640,69 @@ def test_the_x_server_going_away_ends_the_game_keeping_what_quitting_keeps(game,
         assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == coins
 
 
+def plant_coins(game, coins):
+    """A count of coins from an earlier run, an hour ago. Gives the time that the file says it was written."""
+    then = int(time.time()) - 3600
+    hour = time.localtime(then)
+    counts = [0] * (366 * 24)
+    counts[(hour.tm_yday - 1) * 24 + hour.tm_hour] = coins
+    (game.folder / "Data/Coins.dat").write_text("\n".join(map(str, [1, then, *counts])) + "\n")
+    return then
+
+
+# Where the start is when its X server is killed, with the loading window or without: the line the log has just
+# written, and how long after it. From the loading window on the game has been in touch with the display; without it,
+# from the window's connection. The window's opening is swept every 50 ms, as the GL driver's own requests lie in it.
+LOSS_MOMENTS = [
+    ("loading window", 1, r"Loading window: sdl", 0),
+    ("loading songs", 1, r"Starting thread: Song reader", 0),
+    ("between the windows", 1, r"Video renderers: ", 0),
+    *[(f"window opening +{ms} ms", 1, r"CoreDisplay_OGL::CoreDisplay_OGL\(\)", ms / 1000) for ms in range(0, 301, 50)],
+    *[(f"window opened +{ms} ms", 0, r"OGL Vendor: ", ms / 1000) for ms in (0, 50, 100)],
+    ("first screen", 0, r"Loading screen ScreenLogo", 0),
+]
+# From the songs' loading on the coins are counted, and written as the game goes.
+COINS_COUNTED = r"Starting thread: Song reader"
+
+
+@pytest.mark.parametrize("moment, splash, line, delay", LOSS_MOMENTS, ids=[moment[0] for moment in LOSS_MOMENTS])
+def test_a_display_lost_at_any_moment_of_the_start_ends_the_game_as_after_the_start(game, moment, splash, line, delay):
+    planted = plant_coins(game, 3)
+    game.start(errors="errors.txt", CoinMode=1, ShowLoadingWindow=splash)
+    game.wait_for_log(line)
+    time.sleep(delay)
+    game.desktop.process.kill()
+    game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    # A library's complaint may come before it, but the game says this one thing.
+    said = lost_display_line(game.desktop.name)
+    errors = game.read("errors.txt")
+    assert errors.endswith(said + "\n") and "Error: " not in errors, game.last_words()
+    assert said in game.warnings() and not game.read("crashinfo.txt"), game.last_words()
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3 and not [line for line in game.warnings() if "Coins.dat" in line]
+    # Written again on the way out, which only the main thread does.
+    if re.search(COINS_COUNTED, game.log()):
+        assert int(coins[1]) > planted, game.last_words()
+
+
+def test_a_server_gone_between_the_loading_window_and_the_games_own_is_the_display_lost(game):
+    planted = plant_coins(game, 3)
+    # The splash has closed its connection; the game's window is about to open one.
+    with VanishingDisplay(game.desktop, lambda: "Video renderers: " in game.log()) as vanishing:
+        game.start(env=dict(DISPLAY=vanishing.name), errors="errors.txt", CoinMode=1, ShowLoadingWindow=1)
+        assert game.wait_for_exit() == 1, game.last_words()
+        assert vanishing.vanished
+
+    said = lost_display_line(vanishing.name)
+    assert game.read("errors.txt").endswith(said + "\n") and said in game.warnings(), game.last_words()
+    assert "didn't start on retry 2" not in game.log() and not game.read("crashinfo.txt")
+    coins = game.read("Data/Coins.dat").split()
+    assert sum(map(int, coins[2:])) == 3 and int(coins[1]) > planted
+    assert not [line for line in game.warnings() if "Coins.dat" in line]
+
+
 @pytest.mark.parametrize("splash", [0, 1])
 def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_happened(game, splash):
     with DroppingDisplay(game.desktop) as dropping:
@@ -450,18 +713,43 @@ def test_a_display_that_drops_the_game_after_its_greeting_is_named_with_what_hap
     assert not game.read("crashinfo.txt")
 
 
-@pytest.mark.parametrize("closed_by", ["Return", "SIGTERM"])
-def test_a_fatal_error_is_shown_and_gives_a_failing_status(game, closed_by):
+def has_ended(pid):
+    """Gone, or dead and waiting for its parent to see it."""
+    try:
+        return (Path("/proc") / str(pid) / "stat").read_text().rsplit(")", 1)[1].split()[0] in "ZX"
+    except FileNotFoundError:
+        return True
+
+
+def children_of(pid):
+    def parent(stat):
+        with contextlib.suppress(FileNotFoundError):
+            return int(stat.read_text().rsplit(")", 1)[1].split()[1])
+    return [int(stat.parent.name) for stat in Path("/proc").glob("[0-9]*/stat") if parent(stat) == pid]
+
+
+@pytest.mark.parametrize("closed_by", ["Return", *END_SIGNALS], ids=lambda by: getattr(by, "name", by))
+def test_a_fatal_error_is_shown_gives_a_failing_status_and_goes_with_the_game(game, closed_by):
     shutil.rmtree(game.folder / "NoteSkins/dance")
     game.start()
     wait_until(lambda: 'Error: Default note skin for "dance" missing' in game.read("output.txt"), "the error")
     dialog = wait_until(lambda: game.desktop.windows_titled("Torvell Error"), "its dialog")
-    if closed_by == "SIGTERM":
-        game.process.terminate()
-    else:
+    if closed_by == "Return":
         game.desktop.focus(dialog[0])
         wait_until(lambda: game.press("Return") or game.process.poll() is not None, "the dialog to close")
+        assert game.wait_for_exit() == 1
+        return
+
+    # The box is drawn by a process of its own, which must neither block the signals nor keep them ignored.
+    (box,) = children_of(game.process.pid)
+    assert not signal_mask(box) & set(END_SIGNALS) and not signal_mask(box, "SigIgn"), signal_mask(box)
+    game.process.send_signal(closed_by)
     assert game.wait_for_exit() == 1
+    assert f"Told to end by {closed_by.name}" in game.read("output.txt")
+    # Nothing is left to restart the game from.
+    wait_until(lambda: not game.desktop.windows_titled("Torvell Error"), "the box to go")
+    wait_until(lambda: has_ended(box), "the box's process to end")
+    assert not game.read("crashinfo.txt")
 
 
 def test_without_a_display_the_error_is_printed(tmp_path):

@@ -411,10 +411,12 @@ struct EdgeFile
 {
     const char* szPath;
     const char* szTags;
+    // A preview ends with the music at the latest, so the longest one needs music as long.
+    float fMusicSeconds = 1;
 };
 const EdgeFile EDGE_FILES[] = {
     {"Edge/Far/song.vk", "#OFFSET:300;#BPMS:0=0.001,99999=100000;#STOPS:0=-300,99999=300;"},
-    {"Edge/Fast/song.vk", "#OFFSET:-300;#BPMS:0=100000;#SAMPLESTART:86400;#SAMPLELENGTH:30;#DISPLAYBPM:0:100000;"},
+    {"Edge/Fast/song.vk", "#OFFSET:-300;#BPMS:0=100000;#SAMPLESTART:3;#SAMPLELENGTH:30;#DISPLAYBPM:0:100000;", 33},
     {"Edge/Early/song.vk", "#OFFSET:5;"},
     {"Edge/Backwards/song.vk", "#OFFSET:300;#STOPS:1=-300,2=-300,3=-300;"},
     {"Edge/Still/song.vk", "#BGCHANGES:0=still=0=1=1=1,99999=still=100=0=0=0,;#FGCHANGES:-99999=front=0=0=0=0;"},
@@ -430,12 +432,15 @@ const EdgeFile EDGE_FILES[] = {
 TEST_F(ChartNumbersTest, EveryWriterGivesBackTheNumbersAtTheEdgesWithoutAWarning)
 {
     std::vector<std::string> asSongs;
-    for (const auto& [szPath, szTags] : EDGE_FILES)
+    for (const auto& [szPath, szTags, fMusicSeconds] : EDGE_FILES)
     {
         const std::string sPath = szPath;
         const std::string sSong = sPath.substr(0, sPath.rfind('/'));
         if (sPath.ends_with(".vk"))
+        {
             AddSong(sSong, {{"Medium"}}, szTags);
+            root.WriteFile("Songs/" + sSong + "/music.wav", MakeSilence(fMusicSeconds));
+        }
         else if (sPath.ends_with(".dwi"))
             AddDWISong(sSong, szTags + std::string("#SINGLE:BASIC:3:2468;"));
         else

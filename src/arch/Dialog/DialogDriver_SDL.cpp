@@ -47,7 +47,8 @@ void DialogDriver_SDL::Error(const CStdStr& sMessage, const CStdStr& sID)
     std::optional<int> iPressed;
     while ((iPressed = box.Show()) == VIEW_LOG)
         ViewFileInViewerOrBox("log.txt");
-    if (iPressed == RESTART)
+    // Not once the game has been told to end, however close the two came.
+    if (iPressed == RESTART && !MessageBox::IsQuitAsked())
         RestartProgram();
 }
 

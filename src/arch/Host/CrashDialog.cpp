@@ -91,7 +91,10 @@ void ShowCrashDialog(const CStdStr& sText, bool bHasStack)
             ViewFileInViewerOrBox("crashinfo.txt");
             break;
         case VIEW_LOG: ViewFileInViewerOrBox("log.txt"); break;
-        case RESTART: RestartProgram();
+        case RESTART:
+            if (!MessageBox::IsQuitAsked())
+                RestartProgram();
+            return;
         default: return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "arch/Host/CrashDialog.h"
 #include "arch/Host/CrashReport.h"
+#include "arch/Host/MessageBox.h"
 #include "arch/Host/SystemUtil.h"
 #include "core/CoreThreads.h"
 #include "core/CoreTimer.h"
@@ -106,8 +107,16 @@ void AddAllOtherThreads()
     }
 }
 
+// Told to end before it crashed, the game ends here: no box is left behind, and nothing starts it again.
+void EndIfToldTo()
+{
+    if (MessageBox::IsQuitAsked())
+        _exit(EXIT_FAILURE);
+}
+
 [[noreturn]] void Leave()
 {
+    EndIfToldTo();
     if (g_bAutoRestart)
         RestartProgram();
     g_Stage = Stage::ReportWritten;
@@ -119,6 +128,7 @@ void AddAllOtherThreads()
 {
     if (g_Stage == Stage::LeavingFullScreen)
         Leave();
+    EndIfToldTo();
     if (g_bAutoRestart)
         RestartProgram();
     HandOverToHandlerFailure(g_Stage == Stage::ReportWritten);

@@ -7,7 +7,9 @@ using Display = struct _XDisplay;
 // A connection to the X server that breaks, because the server went away or dropped the game, can't be used again,
 // and Xlib's own answer is to end the process on the spot, in the middle of whatever the other threads do. From
 // SetDisplayLossHandler on, a break of any of the game's connections, on any thread, goes to the handler with a line
-// that names the display and what happened. When Xlib met the break, the handler must not return: Xlib can't go on.
+// that names the display and what happened; so does a fault while a connection to the display has broken, which is a
+// library that met the break without Xlib. When Xlib met the break, or a fault did, the handler must not return.
+// Set it once the crash handler is in place, which then gets every other fault.
 using DisplayLossHandler = void (*)(const CStdStr& sWhat, bool bMayReturn);
 void SetDisplayLossHandler(DisplayLossHandler pHandler);
 

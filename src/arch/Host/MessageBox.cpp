@@ -5,14 +5,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <thread>
@@ -77,6 +86,94 @@ public:
 
 private:
     Display* m_pDisplay = nullptr;
+};
+
+// SDL draws a box on X in a process of its own, forked for it. Left to itself that process would stay on screen after
+// the game had gone, and one of its buttons restarts the game. So it ends with the thread that waits for it, and it
+// is known here by a descriptor of its own, which stays true to it even after its number is reused, for QuitAll to
+// close it.
+class BoxProcess
+{
+public:
+    // A fork on this thread while this lives is the box's.
+    BoxProcess()
+    {
+        static const bool s_bRegistered = pthread_atfork(BeforeFork, AfterForkInGame, AfterForkInBox) == 0;
+        (void)s_bRegistered;
+        t_bShowing = true;
+    }
+    BoxProcess(const BoxProcess&) = delete;
+    BoxProcess& operator=(const BoxProcess&) = delete;
+    ~BoxProcess()
+    {
+        t_bShowing = false;
+        const std::lock_guard lock(s_Mutex);
+        if (s_iProcess >= 0)
+            close(std::exchange(s_iProcess, -1));
+    }
+
+    static void Close()
+    {
+        const std::lock_guard lock(s_Mutex);
+        if (s_iProcess >= 0)
+            syscall(SYS_pidfd_send_signal, s_iProcess, SIGKILL, nullptr, 0);
+    }
+
+private:
+    static void BeforeFork()
+    {
+        if (!t_bShowing)
+            return;
+        s_iGame = getpid();
+        if (pipe2(s_aiTelling.data(), O_CLOEXEC) != 0)
+            s_aiTelling = {-1, -1};
+    }
+
+    // Only what a signal handler may do: the game's other threads may have held any lock at the fork.
+    static void AfterForkInBox()
+    {
+        if (!t_bShowing)
+            return;
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The game went before the line above took hold.
+        if (getppid() != s_iGame)
+            _exit(EXIT_FAILURE);
+        if (s_aiTelling[0] < 0)
+            return;
+        const pid_t iThis = getpid();
+        [[maybe_unused]] const ssize_t iWritten = write(s_aiTelling[1], &iThis, sizeof(iThis));
+        close(s_aiTelling[0]);
+        close(s_aiTelling[1]);
+    }
+
+    static void AfterForkInGame()
+    {
+        if (!t_bShowing || s_aiTelling[0] < 0)
+            return;
+        close(s_aiTelling[1]);
+        pid_t iBox = 0;
+        ssize_t iRead;
+        while ((iRead = read(s_aiTelling[0], &iBox, sizeof(iBox))) < 0 && errno == EINTR)
+            ;
+        close(s_aiTelling[0]);
+        s_aiTelling = {-1, -1};
+        // A failed fork leaves nothing to read.
+        const int iProcess = iRead == sizeof(iBox) ? int(syscall(SYS_pidfd_open, iBox, 0)) : -1;
+        if (iProcess < 0)
+            return;
+        const std::lock_guard lock(s_Mutex);
+        s_iProcess = iProcess;
+        // Quit while the box was being made.
+        if (MessageBox::IsQuitAsked())
+            syscall(SYS_pidfd_send_signal, s_iProcess, SIGKILL, nullptr, 0);
+    }
+
+    static inline thread_local bool t_bShowing = false;
+    // Used by the showing thread alone, between the two halves of one fork.
+    static inline pid_t s_iGame = 0;
+    static inline std::array<int, 2> s_aiTelling = {-1, -1};
+    static inline std::mutex s_Mutex;
+    static inline int s_iProcess = -1;
 };
 
 using Measurer = std::function<int(std::string_view)>;
@@ -357,6 +454,12 @@ bool MessageBox::IsQuitAsked()
     return g_bQuitAsked;
 }
 
+void MessageBox::QuitAll()
+{
+    g_bQuitAsked = true;
+    BoxProcess::Close();
+}
+
 std::optional<int> MessageBox::Show() const
 {
     if (g_bQuitAsked)
@@ -389,8 +492,9 @@ std::optional<int> MessageBox::Show() const
     int iPressed = -1;
     {
         const BoxKeeper keeper(desktop.Get(), sTitle);
+        const BoxProcess process;
         if (SDL_ShowMessageBox(&data, &iPressed) != 0)
-            return std::nullopt;
+            return g_bQuitAsked ? std::optional(iCloseButton) : std::nullopt;
         if (keeper.WasAltF4Pressed())
             g_bQuitAsked = true;
     }

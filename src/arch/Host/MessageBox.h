@@ -9,6 +9,8 @@
 // A modal box of the desktop with a text and a row of buttons. Needs no other part of the program, so it can be shown
 // before start-up and after shutdown.
 //
+// The box may be drawn by a process of its own, which goes with the thread that waits for it.
+//
 // The text is wrapped, and if need be cut, to fit the screen. The box takes the keyboard when it opens, as a window
 // manager would give it, and hands it back when it closes, so that a cabinet without a mouse can answer it.
 struct MessageBox
@@ -32,6 +34,8 @@ struct MessageBox
     // Alt+F4 answers a box as Escape does, and asks for the whole program to end. From then on every box gives that
     // answer at once, unseen.
     static bool IsQuitAsked();
+    // Does for the program what Alt+F4 in a box does, from any thread: the box on show, if any, closes at once.
+    static void QuitAll();
 
     // The index of the pressed button; nothing when the box could not be shown.
     std::optional<int> Show() const;

@@ -1,6 +1,7 @@
 #include "arch/Host/PlatformHooks_Linux.h"
 
 #include "arch/Host/CrashHandler.h"
+#include "arch/Host/ProcessSignals.h"
 #include "arch/Host/SystemUtil.h"
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
@@ -10,7 +11,6 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -108,10 +108,9 @@ std::unique_ptr<PlatformHooks> MakePlatformHooks()
 PlatformHooks_Linux::PlatformHooks_Linux()
 {
     InstallCrashHandler();
-    // The log prints as well as writes; a terminal or pipe that goes away must not take the game with it.
-    signal(SIGPIPE, SIG_IGN);
-    // A file that reaches the size limit is a failed save, which the game reports; it is no reason to end the game.
-    signal(SIGXFSZ, SIG_IGN);
+    // The log prints as well as writes; a terminal or pipe that goes away must not take the game with it, and a file
+    // that reaches the size limit is a failed save, which the game reports.
+    IgnoreOutputSignals();
     // Left to itself the allocator raises this limit to the size of a background picture, and then keeps the holes
     // that such pictures leave: the process would grow from song to song.
     mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);

@@ -1,6 +1,7 @@
 #include "arch/Host/SystemUtil.h"
 
 #include "arch/Host/MessageBox.h"
+#include "arch/Host/ProcessSignals.h"
 #include "core/StringUtil.h"
 
 #include <link.h>
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -32,14 +32,9 @@ bool OpenWithDesktop(const char* szTarget)
     if (szTarget[0] == '-')
         return false;
 
-    // The game takes SIGTERM and SIGINT on a thread of its own, and blocks them everywhere else; the viewer must not
-    // inherit that.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    SetPlainSignals(attributes);
     const char* aszArguments[] = {"xdg-open", szTarget, nullptr};
     pid_t child;
     const int iError =
@@ -102,11 +97,9 @@ const char* GetExecutablePath()
 
 void ReplaceWithNewProcess(char* const* aszEnvironment)
 {
-    // Pending alarms, blocked signals and open devices would all outlive the exec.
+    // Pending alarms, signal settings and open devices would all outlive the exec.
     alarm(0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    PrepareSignalsForNewProgram();
     close_range(STDERR_FILENO + 1, UINT_MAX, CLOSE_RANGE_CLOEXEC);
 
     const char* aszArguments[] = {GetExecutablePath(), nullptr};

@@ -13,7 +13,8 @@ tm* my_gmtime_r(const time_t* pTime, tm* pOut);
 // The real, absolute path of the running program. Safe to call in a signal handler.
 const char* GetExecutablePath();
 
-// Starts the program anew, without this run's options, and ends this process. Safe to call in a signal handler.
+// Starts the program anew, without this run's options, and ends this process. A request to end that comes meanwhile
+// is taken by the new program. Safe to call in a signal handler.
 [[noreturn]] void RestartProgram();
 
 // The same, with the given environment.

@@ -145,7 +145,7 @@ CStdStr LowLevelWindow_SDL::TryVideoMode(const VideoModeParams& p, bool& bNewDev
     CloseWindow(std::move(pOldWindow), std::move(pOldContext));
     if (!bOpened)
     {
-        const CStdStr sError = GetSdlError();
+        const CStdStr sError = IsWatchedDisplayGone() ? CStdStr("the X server has gone") : GetSdlError();
         LOG->Trace("SDL_SetVideoMode failed: %s", sError.c_str());
         CloseWindow(std::move(m_pWindow), std::move(m_pContext));
         RecordSdlWindowHandle(nullptr);

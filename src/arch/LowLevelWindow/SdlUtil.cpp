@@ -24,7 +24,7 @@ void InitSdl()
     std::call_once(s_Started,
                    []
                    {
-                       // SIGTERM and SIGINT have a thread of their own, which SDL would not hear of.
+                       // The end signals have a thread of their own, which SDL would not hear of.
                        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
                        SDL_Init(SDL_INIT_NOPARACHUTE);
                        std::atexit(SDL_Quit);

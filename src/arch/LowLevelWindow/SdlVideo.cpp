@@ -1,6 +1,7 @@
 #include "arch/LowLevelWindow/SdlVideo.h"
 
 #include "app/EndRequests.h"
+#include "arch/Host/DisplayLoss.h"
 #include "arch/LowLevelWindow/SdlUtil.h"
 #include "core/CoreLog.h"
 #include "core/CoreTimer.h"
@@ -19,6 +20,16 @@ constexpr float SECONDS_OF_RETRIES = 3;
 constexpr unsigned MICROSECONDS_BETWEEN_TRIES = 200'000;
 
 bool g_bDisplayKeptSilent = false;
+// SDL's connection goes with each window that closes, and the start opens the next one later: the loading window's,
+// then the game's. Held from the first, this one tells whether the server that let the game in is still there, and
+// keeps a server that took its place meanwhile from getting the window.
+Display* g_pWatchedDisplay = nullptr;
+
+void WatchDisplay()
+{
+    if (!g_pWatchedDisplay && CStdStr(SDL_GetCurrentVideoDriver()).EqualsNoCase("x11"))
+        g_pWatchedDisplay = XOpenDisplay(nullptr);
+}
 
 bool DrawsOutOfSight(const CStdStr& sDriver)
 {
@@ -146,7 +157,7 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
             }
             LOG->Info("Video driver %s didn't start on retry %d: %s", sDriver.c_str(), iRetry, GetSdlError().c_str());
         }
-        if (g_bDisplayKeptSilent || start.SecondsSince() >= SECONDS_OF_RETRIES)
+        if (g_bDisplayKeptSilent || start.SecondsSince() >= SECONDS_OF_RETRIES || IsWatchedDisplayGone())
             break;
         EndStartIfAsked();
         SleepMicroseconds(MICROSECONDS_BETWEEN_TRIES);
@@ -154,9 +165,8 @@ bool StartVisibleDriverAgain(const CStdStr& sReason)
     g_bDisplayKeptSilent = true;
     return false;
 }
-} // namespace
 
-CStdStr StartSdlVideo(HiddenVideo hidden)
+CStdStr StartAnySdlVideo(HiddenVideo hidden)
 {
     CStdStr sReason;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -173,6 +183,26 @@ CStdStr StartSdlVideo(HiddenVideo hidden)
         return "";
     if (hidden == HiddenVideo::Accepted && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return "";
+    return sReason;
+}
+} // namespace
+
+bool IsWatchedDisplayGone()
+{
+    return g_pWatchedDisplay && ReportIfConnectionBroken(g_pWatchedDisplay);
+}
+
+CStdStr StartSdlVideo(HiddenVideo hidden)
+{
+    // The display that let the game in is asked first: where its server has gone, the other drivers would only add
+    // complaints of their own.
+    if (g_pWatchedDisplay && StartDriverByName("x11"))
+        return "";
+    if (IsWatchedDisplayGone())
+        return "the X server has gone";
+    const CStdStr sReason = StartAnySdlVideo(hidden);
+    if (sReason.empty())
+        WatchDisplay();
     return sReason;
 }
 

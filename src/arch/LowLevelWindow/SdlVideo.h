@@ -12,8 +12,13 @@ enum class HiddenVideo
     Accepted // the splash: when nothing else starts, out of sight will do
 };
 
-// "" once SDL's video runs, else SDL's reason. A driver that SDL_VIDEODRIVER names is kept whatever it draws on.
+// "" once SDL's video runs, else SDL's reason. A driver that SDL_VIDEODRIVER names is kept whatever it draws on. The X
+// server that let the game in first must still be there: its going is told to the display-loss handler.
 CStdStr StartSdlVideo(HiddenVideo hidden);
+
+// True when that server has gone, which the display-loss handler has then been told of. A window that doesn't open may
+// have had its answers cut off: that is no fault of the video card.
+bool IsWatchedDisplayGone();
 
 // Where the game looked for a display, and why each video driver that it tried said no: the lines that an error
 // gives when the game can open no window.
