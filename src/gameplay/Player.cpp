@@ -313,8 +313,9 @@ void Player::CrossRows()
     };
 
     CrossUpTo(GAMESTATE->m_fSongBeat, m_iNextRowToCross, &Player::CrossedRow);
-    // A panel that sticks for a moment after the foot has left it must not set off a mine.
-    const float fMineSecond = GAMESTATE->m_fMusicSeconds - PREFSMAN->m_fPadStickSeconds;
+    // A panel that sticks for a moment after the foot has left it must not set off a mine, and a mine waits for the
+    // panel to be known until then: a device read once a frame may not yet have told of a foot that left it.
+    const float fMineSecond = GetHeardMusicSeconds() - PREFSMAN->m_fPadStickSeconds;
     CrossUpTo(GAMESTATE->m_pCurSong->GetBeatFromElapsedTime(fMineSecond), m_iNextMineRowToCross,
               &Player::CrossedMineRow);
 }

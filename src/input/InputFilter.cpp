@@ -23,6 +23,10 @@ constexpr float REMEMBERED_SECONDS = 3;
 constexpr size_t MOST_REMEMBERED_CHANGES = 4096;
 constexpr size_t MOST_REMEMBERED_CHANGES_OF_A_BUTTON = 512;
 
+// Two frames a second is no game; one of the usual sixty stands in for such a frame.
+constexpr float LONGEST_RUNNING_FRAME_SECONDS = 0.5f;
+constexpr float ORDINARY_FRAME_SECONDS = 1.0f / 60;
+
 bool IsChange(const InputEvent& event)
 {
     return event.type == IET_FIRST_PRESS || event.type == IET_RELEASE;
@@ -83,7 +87,7 @@ void InputFilter::UpdateButton(const DeviceInput& di, float fDeltaTime)
     if (!state.pressed)
         return;
 
-    const float fHeldBefore = std::exchange(state.secsHeld, state.secsHeld + fDeltaTime);
+    const float fHeldBefore = std::exchange(state.secsHeld, state.secsHeld + GetHeldSecondsOfFrame(fDeltaTime));
     if (fHeldBefore <= m_SlowRepeat.fDelay)
         return;
 
@@ -243,4 +247,9 @@ void InputFilter::SetRepeatRate(float fSlowDelay, float fSlowRate, float fFastDe
 void InputFilter::ResetRepeatRate()
 {
     SetRepeatRate(DEFAULT_SLOW_DELAY, DEFAULT_REPEAT_RATE, DEFAULT_FAST_DELAY, DEFAULT_REPEAT_RATE);
+}
+
+float GetHeldSecondsOfFrame(float fDeltaTime)
+{
+    return fDeltaTime > LONGEST_RUNNING_FRAME_SECONDS ? ORDINARY_FRAME_SECONDS : fDeltaTime;
 }

@@ -93,4 +93,9 @@ private:
     RepeatTiming m_FastRepeat{};
 };
 
+// How much of a frame counts towards a held button's repeats, and a menu's moving on while one is held. A frame far
+// longer than the game makes while it runs was a stop of the whole game, a swap or a load, in which the player saw
+// nothing move: it counts as one ordinary frame.
+float GetHeldSecondsOfFrame(float fDeltaTime);
+
 extern InputFilter* INPUTFILTER;

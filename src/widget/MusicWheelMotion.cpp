@@ -3,6 +3,7 @@
 #include "core/MathUtil.h"
 #include "core/PrefsManager.h"
 #include "core/RandomGenerator.h"
+#include "input/InputFilter.h"
 #include "rules/GameState.h"
 #include "screen/ScreenManager.h"
 #include "theme/ThemeManager.h"
@@ -131,8 +132,10 @@ void MusicWheel::Update(float fDeltaTime)
         row.Update(fDeltaTime);
     UpdateScrollBar();
 
+    // A stop is no time spent holding a direction.
+    const float fHeldSeconds = GetHeldSecondsOfFrame(fDeltaTime);
     if (m_iMoveDirection != 0)
-        m_fRepeatDelayLeft = std::max(m_fRepeatDelayLeft - fDeltaTime, 0.f);
+        m_fRepeatDelayLeft = std::max(m_fRepeatDelayLeft - fHeldSeconds, 0.f);
 
     m_fTimeLeftInState -= fDeltaTime;
     if (m_fTimeLeftInState <= 0)
@@ -141,7 +144,7 @@ void MusicWheel::Update(float fDeltaTime)
     if (m_State == WHEEL_LOCKED)
         UpdateSpring(fDeltaTime);
     else if (IsMoving())
-        UpdateSpin(fDeltaTime);
+        UpdateSpin(fHeldSeconds);
     else if (m_fPositionOffset != 0)
         ApproachValue(m_fPositionOffset, 0,
                       (std::abs(m_fPositionOffset) / SWITCH_SECONDS + LEAST_SETTLING_SPEED) * fDeltaTime);

@@ -1,5 +1,7 @@
+#include "arch/InputHandler/InputHandler.h"
 #include "core/PrefsManager.h"
 #include "gameplay/LifeMeterBar.h"
+#include "input/CoreInput.h"
 #include "input/InputFilter.h"
 #include "input/InputMapper.h"
 #include "rules/GameState.h"
@@ -39,6 +41,15 @@ struct PanelChange
     float fSecond;
     int iCol;
     bool bDown = true;
+};
+
+// A device read only once a frame, after the screens' update, as without the input thread.
+struct ReadOnceAFrame : InputHandler
+{
+    void GetDevicesAndDescriptions(std::vector<InputDevice>&, std::vector<CStdStr>&) const override {}
+    std::optional<CoreTimer> GetUnreportedSince() const override { return unreportedSince; }
+
+    std::optional<CoreTimer> unreportedSince;
 };
 
 // Row 96 is second 1.
@@ -349,6 +360,37 @@ TEST_F(PlayerTest, AnOKWindowOfNothingLosesAHoldToAnyReleaseAndKeepsOneHeldToIts
             }
         }
     }
+}
+
+TEST_F(PlayerTest, AMinePassingWhileAPanelIsUnheardWaitsForItToBeRead)
+{
+    auto pOwned = std::make_unique<ReadOnceAFrame>();
+    ReadOnceAFrame& device = *pOwned;
+    std::vector<std::unique_ptr<InputHandler>> handlers;
+    handlers.push_back(std::move(pOwned));
+    INPUTMAN = new CoreInput(std::move(handlers));
+
+    // The panel goes down at 0.5 s, and the game stops from 0.8 s to 1.1 s, over the mine at 1 s. The frame after the
+    // stop updates before the device is read, which tells whether the foot left the panel at 0.9 s.
+    for (const bool bLetGo : {true, false})
+    {
+        SCOPED_TRACE(bLetGo ? "let go in the stop" : "held through it");
+        ReleasePanels();
+        keeper.iMinesHit = 0;
+        Load("M96:0");
+        PlayTo(0.5f);
+        SetPanelNow(0, true);
+        PlayTo(0.8f);
+        device.unreportedSince = GetTimeOf(0.8f);
+        RunFrame(1.1f, {});
+        EXPECT_EQ(keeper.iMinesHit, 0);
+        if (bLetGo)
+            SetPanel(0, false, GetTimeOf(0.9f));
+        device.unreportedSince.reset();
+        PlayFrames(1.5f, 0.01f, {});
+        EXPECT_EQ(keeper.iMinesHit, bLetGo ? 0 : 1);
+    }
+    delete std::exchange(INPUTMAN, nullptr);
 }
 
 TEST_F(PlayerTest, AHoldNeedsItsHeadEvenWhenThatComesAfterItsEnd)

@@ -96,6 +96,23 @@ TEST_F(InputFilterTest, AHeldButtonRepeatsUntilReset)
     EXPECT_THAT(HoldFor(64, IET_FAST_REPEAT), IsEmpty());
 }
 
+TEST_F(InputFilterTest, AStopIsNoTimeForRepeatsButAStallIs)
+{
+    // Held for 20 frames of 1/64 s, a repeat is due three frames later.
+    INPUTFILTER->ButtonPressed(OnKeyboard('a'), true);
+    EXPECT_THAT(HoldFor(20, IET_SLOW_REPEAT), IsEmpty());
+    // A frame of 5 s after a stop of the whole game counts as one ordinary frame.
+    RunFrame(5);
+    EXPECT_THAT(events, IsEmpty());
+    EXPECT_THAT(HoldFor(4, IET_SLOW_REPEAT), ElementsAre(3));
+
+    // A slow frame counts in full.
+    INPUTFILTER->ResetKeyRepeat(OnKeyboard('a'));
+    EXPECT_THAT(HoldFor(20, IET_SLOW_REPEAT), IsEmpty());
+    RunFrame(0.4f);
+    EXPECT_THAT(events, ElementsAre(Field(&InputEvent::type, IET_SLOW_REPEAT)));
+}
+
 // The parameter is how long the stop lasted, in seconds.
 class InputFilterStopTest : public InputFilterTest, public WithParamInterface<float>
 {

@@ -7,6 +7,7 @@
 #include "input/CoreInput.h"
 #include "support/TestDisplay.h"
 
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -119,17 +120,30 @@ TEST_P(KeyboardTest, KeysMadeWhileTheWindowIsMadeAnewAreAllHeardInTheirOrder)
         EXPECT_GT(presses[i].Minus(presses[i - 1]), 0.01f) << "letter " << i;
 }
 
-TEST_P(KeyboardTest, AKeyLetGoWhileAnotherWindowHadTheFocusIsLetGoOnItsReturn)
+TEST_P(KeyboardTest, AKeyHeldAsAnotherWindowOrProgramTakesTheKeysIsLetGoThenAndNotPressedOnTheirReturn)
 {
-    Xdotool("keydown a");
-    EXPECT_EQ(AwaitChanges(1), Texts({"+Key a"}));
-
     // Nothing pumps the window's events here, so the game isn't told of the focus: only the keyboard sees it go.
-    SetXInputFocus(0);
-    Xdotool("keyup a");
-    SetXInputFocus(GetSdlWindowHandle());
-    EXPECT_EQ(AwaitChanges(1), Texts({"-Key a"}));
-    EXPECT_FALSE(INPUTFILTER->IsBeingPressed(OnKeyboard('a')));
+    std::shared_ptr<void> pGrab;
+    const std::pair<std::function<void()>, std::function<void()>> ways[] = {
+        {[] { SetXInputFocus(0); }, [] { SetXInputFocus(GetSdlWindowHandle()); }},
+        {[&] { pGrab = GrabXKeyboard(); }, [&] { pGrab.reset(); }}};
+    for (const auto& [TakeTheKeys, GiveThemBack] : ways)
+    {
+        Xdotool("keydown a keydown b");
+        EXPECT_EQ(AwaitChanges(2), Texts({"+Key a", "+Key b"}));
+
+        const CoreTimer beforeLeaving;
+        TakeTheKeys();
+        // Its release will be heard elsewhere.
+        EXPECT_THAT(AwaitChanges(2), UnorderedElementsAre("-Key a", "-Key b"));
+        EXPECT_THAT(events, Each(Field(&InputEvent::ts, Ge(beforeLeaving))));
+        Xdotool("keyup a");
+        GiveThemBack();
+        // One held over the return is no press here, and goes up here.
+        Xdotool("keyup b key c");
+        EXPECT_EQ(AwaitChanges(2), Texts({"+Key c", "-Key c"}));
+        EXPECT_FALSE(INPUTFILTER->IsBeingPressed(OnKeyboard('a')));
+    }
 }
 
 TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStall)

@@ -68,7 +68,8 @@ TEST_F(InputMapperTest, AHeldKeyShowsInEveryView)
     TestGame::Start();
     INPUTMAPPER->SetInputMap(OnKeyboard('a'), P1_LEFT, 1);
     INPUTFILTER->ButtonPressed(OnKeyboard('a'), true);
-    RunFrame(1);
+    RunFrame(0.5f);
+    RunFrame(0.5f);
     INPUTFILTER->ButtonPressed(OnKeyboard(KEY_LEFT), true);
     RunFrame(0.5f);
 

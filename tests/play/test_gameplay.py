@@ -13,7 +13,7 @@ import pytest
 from PIL import ImageStat
 from Xlib import X
 
-from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
+from stage import (HOLDS_AND_MINES, PAD_1, PAD_2, STEP, TAP_HIT_MINE, TAP_MISS, Song, judged_steps, play_holds_and_mines, play_keys,
                    sleep_until, start_stage, write_course, write_wav)
 
 WALK = ["1000", "0100", "0010", "0001"]
@@ -91,6 +91,17 @@ def test_a_step_made_while_the_whole_game_is_stopped_is_judged_at_its_own_time(g
     assert abs(errors[stopped] - statistics.median(others)) < tolerance, " ".join(f"{e * 1000:.2f}" for e in errors)
 
 
+def play_with_stops(game, first_row, events):
+    """Presses and releases keys at their (second, key, down) from the first row on; where down is None, the key
+    "stop" stops the whole game and any other lets it go on."""
+    for second, key, down in sorted(events):
+        sleep_until(first_row + second)
+        if down is None:
+            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
+        else:
+            game.desktop.set_key(key, down)
+
+
 @pytest.mark.parametrize("stopped, threaded, let_go, held", [(5, 0, 0.3, 0), (5, 1, 0.3, 0), (5, 0, None, 1), (2, 0, 0.3, 0)])
 def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_stop(game, stopped, threaded, let_go,
                                                                                      held):
@@ -102,15 +113,66 @@ def test_a_hold_let_go_while_the_whole_game_is_stopped_is_lost_however_long_the_
               (1 + stopped, "go on", None)]
     if let_go is not None:
         events += [(1.5, "Left", False), (1.5 + let_go, "Left", True)]
-    for second, key, down in sorted(events):
-        sleep_until(first_row + second)
-        if down is None:
-            os.kill(game.process.pid, signal.SIGSTOP if key == "stop" else signal.SIGCONT)
-        else:
-            game.desktop.set_key(key, down)
+    play_with_stops(game, first_row, events)
     game.wait_for_log("Loading screen ScreenEvaluationStage")
     assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == held
     assert [int(step[1]) > TAP_MISS for step in STEP.finditer(game.log())] == [True]
+
+
+# Five mines on the left, two seconds apart, and nothing else.
+MINES = ["0000"] * 4 + (["M000"] + ["0000"] * 3) * 5
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("let_go, hit", [(-0.1, 0), (0.5, 5)])
+def test_a_mine_is_judged_on_the_panel_as_it_was_when_the_mine_passed_through_a_stop(game, threaded, let_go, hit):
+    # The panel goes down half a second before each mine and up so long after it (before it when negative), and the
+    # whole game is stopped from 0.2 s before each mine to 0.1 s after.
+    song = Song(game, "Mined", MINES)
+    start_stage(game, song, ThreadedInput=threaded)
+    first_row = song.wait_for_music(game)
+    events = []
+    for mine in (number * song.row_seconds for number, row in enumerate(MINES) if row[0] == "M"):
+        events += [(mine - 0.5, "Left", True), (mine + let_go, "Left", False), (mine - 0.2, "stop", None),
+                   (mine + 0.1, "go on", None)]
+    play_with_stops(game, first_row, events)
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert [int(step[2]) for step in STEP.finditer(game.log()) if int(step[1]) == TAP_HIT_MINE] == [0] * hit
+
+
+def take_the_keys(desktop, how, window):
+    """Gives another window the focus, or has it take the whole keyboard as a menu does; None gives them back."""
+    if how == "grab" and window is None:
+        desktop.x.ungrab_keyboard(X.CurrentTime)
+    elif how == "grab":
+        assert window.grab_keyboard(True, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime) == X.GrabSuccess
+    else:
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+    desktop.x.sync()
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("how", ["focus", "grab"])
+@pytest.mark.parametrize("back", [None, 7.9])
+def test_a_hold_let_go_while_another_window_has_the_keys_is_lost(game, threaded, how, back):
+    # One hold of 8 s; a second into it another window takes the keys, and the key goes up there half a second later.
+    # They come back just before the hold ends, or not at all.
+    song = Song(game, "Unfocused", ["2000"] + ["0000"] * 15 + ["3000"] + ["0000"] * 3)
+    start_stage(game, song, ThreadedInput=threaded, env=dict(TORVELL_LOG_TEXTS="1"))
+    first_row = song.wait_for_music(game)
+    ours = game.desktop.windows()[-1]
+    other = game.desktop.x.screen().root.create_window(0, 0, 100, 100, 0, X.CopyFromParent, X.InputOnly,
+                                                       override_redirect=True)
+    other.map()
+    events = [(0, lambda: game.desktop.set_key("Left", True)), (1, lambda: take_the_keys(game.desktop, how, other)),
+              (1.5, lambda: game.desktop.set_key("Left", False))]
+    if back is not None:
+        events.append((back, lambda: take_the_keys(game.desktop, how, None if how == "grab" else ours)))
+    for second, act in events:
+        sleep_until(first_row + second)
+        act()
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == 0
 
 
 # A hold across one toggle, and two toggles in a row; each Alt+Enter comes 0.35 s before a step, so that the step is

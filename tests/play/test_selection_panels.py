@@ -1,5 +1,7 @@
 """What the music selection and the player options show around the chosen chart, read off the real screens."""
+import os
 import re
+import signal
 import time
 import wave
 
@@ -174,3 +176,28 @@ def test_a_chart_much_longer_than_its_music_gets_a_preview_that_plays_the_end_of
     assert len(heard) >= 16, heard
     # The preview is the last 12 s of the music, from 2 s to its end, however late the recording began.
     assert 1.5 < min(heard) and max(heard) < 14.5, heard
+
+
+def test_a_stop_of_the_whole_game_is_no_time_for_a_held_wheel_to_move(game):
+    # At two songs a second, Right held for 1.5 s moves three songs, and Left held as long brings the wheel back, though
+    # a stop of 5 s comes into the hold of Right.
+    empty_library(game)
+    for number in range(30):
+        Song(game, f"Song {number:02}", ["1000"] * 4)
+    go_to_wheel(game, env=TEXTS, MusicWheelSwitchSpeed=2)
+    time.sleep(1)
+    first = last_text(game, "Title")
+    for key, stop in (("Right", 5), ("Left", 0)):
+        start = time.monotonic()
+        game.desktop.set_key(key, True)
+        if stop:
+            time.sleep(0.5)
+            os.kill(game.process.pid, signal.SIGSTOP)
+            time.sleep(stop)
+            os.kill(game.process.pid, signal.SIGCONT)
+        time.sleep(max(0, start + stop + 1.5 - time.monotonic()))
+        game.desktop.set_key(key, False)
+        time.sleep(1)
+        if stop:
+            assert last_text(game, "Title") != first
+    assert last_text(game, "Title") == first

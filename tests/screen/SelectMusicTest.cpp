@@ -173,6 +173,28 @@ TEST_F(SelectMusic, AHeldButtonScrollsUntilBothAreHeld)
     EXPECT_TRUE(GetWheel().IsSettled());
 }
 
+TEST_F(SelectMusic, AStopOfTheWholeGameIsNoTimeForAHeldDirection)
+{
+    // Right held with a frame of 5 s in the hold, as after a stop of the whole game, and Left as long without it, but
+    // for one ordinary frame in its place: the wheel comes back where it was.
+    AddThreeSongs();
+    Begin();
+    const CStdStr sFirst = GetChoice();
+    SetKey(KEY_RIGHT, true);
+    Run(0.2f);
+    Run(5, 5);
+    Run(0.2f);
+    SetKey(KEY_RIGHT, false);
+    Run(1);
+    EXPECT_NE(GetChoice(), sFirst);
+
+    SetKey(KEY_LEFT, true);
+    Run(0.4f + FRAME_SECONDS);
+    SetKey(KEY_LEFT, false);
+    Run(1);
+    EXPECT_EQ(GetChoice(), sFirst);
+}
+
 TEST_F(SelectMusic, TheSortMenuKeepsTheSongAndAMeterSortSetsTheDifficulty)
 {
     AddThreeSongs();

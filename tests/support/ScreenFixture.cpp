@@ -108,17 +108,17 @@ void ScreenFixture::Open(const CStdStr& sScreen)
     Settle();
 }
 
-void ScreenFixture::Run(float fSeconds)
+void ScreenFixture::Run(float fSeconds, float fFrameSeconds)
 {
-    for (long i = std::max(std::lround(fSeconds / FRAME_SECONDS), 1L); i > 0; --i)
+    for (long i = std::max(std::lround(fSeconds / fFrameSeconds), 1L); i > 0; --i)
     {
-        SOUNDMAN->Update(FRAME_SECONDS);
-        SOUND->Update(FRAME_SECONDS);
-        TEXTUREMAN->Update(FRAME_SECONDS);
-        GAMESTATE->Update(FRAME_SECONDS);
-        SCREENMAN->Update(FRAME_SECONDS);
-        NSMAN->Update(FRAME_SECONDS);
-        HandleInputEvents(FRAME_SECONDS);
+        SOUNDMAN->Update(fFrameSeconds);
+        SOUND->Update(fFrameSeconds);
+        TEXTUREMAN->Update(fFrameSeconds);
+        GAMESTATE->Update(fFrameSeconds);
+        SCREENMAN->Update(fFrameSeconds);
+        NSMAN->Update(fFrameSeconds);
+        HandleInputEvents(fFrameSeconds);
         SCREENMAN->Draw();
     }
 }

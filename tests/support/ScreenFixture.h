@@ -40,8 +40,8 @@ protected:
 
     // Goes to the screen and settles.
     void Open(const CStdStr& sScreen);
-    // Updates and draws, for one frame at least.
-    void Run(float fSeconds = 0);
+    // Updates and draws, for one frame at least, in frames of the given length.
+    void Run(float fSeconds = 0, float fFrameSeconds = FRAME_SECONDS);
     // Runs until the top screen, whichever that is by then, has no transition running.
     void Settle();
 

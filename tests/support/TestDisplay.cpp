@@ -108,6 +108,19 @@ void SetXInputFocus(unsigned long iWindow)
     XSync(pDisplay.get(), False);
 }
 
+std::shared_ptr<void> GrabXKeyboard()
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!pDisplay)
+        throw std::runtime_error("Couldn't reach the X server");
+    std::shared_ptr<void> pGrab(pDisplay, [](void* p) { XCloseDisplay(static_cast<Display*>(p)); });
+    if (XGrabKeyboard(pDisplay, DefaultRootWindow(pDisplay), True, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+        GrabSuccess)
+        throw std::runtime_error("Couldn't take the keyboard");
+    XSync(pDisplay, False);
+    return pGrab;
+}
+
 TestDisplay::TestDisplay(Renderer renderer)
 {
     const VideoModeParams mode{.bpp = 32};

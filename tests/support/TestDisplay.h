@@ -6,6 +6,7 @@
 #include "image/CoreSurface.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sys/types.h>
 
@@ -32,6 +33,8 @@ private:
 // Gives the keyboard's focus to a window of the X server that DISPLAY names, or to none with 0, as another program
 // would: the game hears of it only through the server.
 void SetXInputFocus(unsigned long iWindow);
+// Another program takes the whole keyboard, as a menu or a screen lock does, until the handle goes.
+std::shared_ptr<void> GrabXKeyboard();
 
 // DISPLAY and TEXTUREMAN for as long as it lives. In a fixture it comes after the GameRoot, and before whatever holds
 // textures. Textures are 32 bits deep, so that colours arrive as they were written.

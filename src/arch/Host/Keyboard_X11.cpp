@@ -41,8 +41,11 @@ private:
     // Keys that went up unheard are reported released at `now`, when `pChanges` is given.
     void SetHeldKeys(const char* pBits, const CoreTimer& now = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
     void TieServerClock();
+    // Where the keys went, when they leave our window.
+    void LetGoOfHeldKeys(const CoreTimer& now, std::vector<Change>& changes);
 
     Connection m_pDisplay;
+    Window m_Window = 0;                             // the window whose keys we hear
     std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
     std::bitset<NUM_KEYCODES> m_Held;
     EventClock m_ServerClock;
@@ -69,8 +72,9 @@ bool Keyboard_X11::Attach(Window window)
 
 void Keyboard_X11::Listen(Window window)
 {
-    XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask);
+    XSelectInput(m_pDisplay.get(), window, KeyPressMask | KeyReleaseMask | KeymapStateMask | FocusChangeMask);
     XSync(m_pDisplay.get(), False);
+    m_Window = window;
 }
 
 // The connection, its clock and the keys held all go on; the old window stops speaking as it closes.
@@ -127,6 +131,16 @@ void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& now, std::vec
     }
 }
 
+void Keyboard_X11::LetGoOfHeldKeys(const CoreTimer& now, std::vector<Change>& changes)
+{
+    for (int iCode = 0; iCode < NUM_KEYCODES; ++iCode)
+    {
+        if (m_Held[iCode])
+            changes.push_back({m_Keys[iCode], false, now});
+    }
+    m_Held.reset();
+}
+
 std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
 {
     std::vector<Change> changes;
@@ -142,6 +156,12 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
         // for a press here, but one let go there is let go here too, or it would stay down for ever.
         if (event.type == KeymapNotify)
             SetHeldKeys(event.xkeymap.key_vector, now, &changes);
+        // Another window has the keys, or another client took them all: what is held goes up as the focus goes, since
+        // its release would be heard elsewhere. The focus moving into a window inside ours, or leaving the old window
+        // for the one that replaces it, keeps the keys.
+        if (event.type == FocusOut && event.xfocus.window == m_Window && event.xfocus.detail != NotifyInferior &&
+            event.xfocus.detail != NotifyPointer)
+            LetGoOfHeldKeys(now, changes);
         if (event.type != KeyPress && event.type != KeyRelease)
             continue;
 

@@ -116,9 +116,19 @@ void InputHandler_DInput::Update(float)
 
 std::optional<CoreTimer> InputHandler_DInput::GetUnreportedSince() const
 {
-    if (m_Thread.IsRunning() && IsKeyboardBuffered())
-        return std::nullopt;
-    return GetLastUpdate();
+    if (!m_Thread.IsRunning() || !IsKeyboardBuffered())
+        return GetLastUpdate();
+    // Just after the whole game was stopped, or while the thread waits for the processor, keys may be there unread.
+    if (HasKeysInHand())
+        return CoreTimer::FromMicroseconds(m_iReadUntilMicroseconds);
+    return std::nullopt;
+}
+
+bool InputHandler_DInput::HasKeysInHand() const
+{
+    // Looked at in this order, a read that empties the connection after the look is still seen under way.
+    pollfd request{m_pKeyboard->GetDescriptor(), POLLIN, 0};
+    return (poll(&request, 1, 0) > 0 && (request.revents & POLLIN)) || m_bReading;
 }
 
 void InputHandler_DInput::StartThread()
@@ -133,10 +143,13 @@ void InputHandler_DInput::WaitAndReport()
     if (poll(&request, 1, iTimeout) < 0 && errno != EINTR)
         LOG->Trace("%s", FormatSystemError(errno, "WaitForSingleObjectEx failed").c_str());
 
+    m_bReading = true;
     const CoreTimer now;
     if (IsKeyboardBuffered())
         ReadKeyboard(now);
     ReadJoysticks(now);
+    m_iReadUntilMicroseconds = now.GetMicroseconds();
+    m_bReading = false;
 }
 
 void InputHandler_DInput::ReadKeyboard(const CoreTimer& time)
