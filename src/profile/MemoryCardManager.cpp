@@ -9,6 +9,7 @@
 #include "file/CoreFileManager.h"
 #include "profile/ProfileManager.h"
 #include "rules/GameState.h"
+#include "screen/Screen.h"
 #include "screen/ScreenManager.h"
 #include "sound/CoreSound.h"
 #include "theme/ThemeManager.h"
@@ -90,9 +91,26 @@ MemoryCardManager::~MemoryCardManager() = default;
 
 void MemoryCardManager::Update(float)
 {
-    if (!m_pDriver->StorageDevicesChanged())
-        return;
+    if (m_pDriver->StorageDevicesChanged())
+        m_bStatsToWrite |= TakeInDevices();
+    // A card put back after its game was saved takes what it missed now, not at its player's next game; but a song
+    // being played is not held up for the write, which waits until the song is over.
+    if (m_bStatsToWrite && !IsSongBeingPlayed())
+        WriteStatsForCardsBack();
+}
 
+void MemoryCardManager::LookAtDrivesNow()
+{
+    m_pDriver->LookNow();
+    if (m_pDriver->StorageDevicesChanged())
+        m_bStatsToWrite |= TakeInDevices();
+    // The game ends, song or no song.
+    if (m_bStatsToWrite)
+        WriteStatsForCardsBack();
+}
+
+bool MemoryCardManager::TakeInDevices()
+{
     const DeviceList oldDevices = m_vStorageDevices;
     m_pDriver->GetStorageDevices(m_vStorageDevices);
     LogDevicesMissingFrom(m_vStorageDevices, oldDevices, "Disconnected");
@@ -105,15 +123,20 @@ void MemoryCardManager::Update(float)
         bCardCame |= AssignCard(pn);
     if (SCREENMAN)
         SCREENMAN->RefreshCreditsText();
-    // A card put back after its game was saved takes what it missed now, not at its player's next game.
-    if (bCardCame && PROFILEMAN)
-        PROFILEMAN->SaveStatsForCardsBack();
+    return bCardCame;
 }
 
-void MemoryCardManager::LookAtDrivesNow()
+bool MemoryCardManager::IsSongBeingPlayed()
 {
-    m_pDriver->LookNow();
-    Update(0);
+    const Screen* pTop = SCREENMAN ? SCREENMAN->GetTopScreen() : nullptr;
+    return pTop && pTop->IsTimingSteps();
+}
+
+void MemoryCardManager::WriteStatsForCardsBack()
+{
+    m_bStatsToWrite = false;
+    if (PROFILEMAN)
+        PROFILEMAN->SaveStatsForCardsBack();
 }
 
 void MemoryCardManager::RefreshCard(PlayerNumber pn)

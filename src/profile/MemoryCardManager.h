@@ -16,7 +16,7 @@ inline constexpr const char* MEM_CARD_MOUNT_POINT[NUM_PLAYERS] = {"@mc1/", "@mc2
 
 // Gives each player at most one of the connected memory cards, and mounts it at the player's mount point when the
 // cards are locked. A card that arrives after the players are finalized is too late for that game; stats that wait
-// for it are written as it comes, wherever. Main thread only.
+// for it are written as it comes, wherever, or once the song being played is over. Main thread only.
 class MemoryCardManager
 {
 public:
@@ -72,6 +72,9 @@ public:
 private:
     using DeviceList = std::vector<UsbStorageDevice>;
 
+    bool TakeInDevices(); // true when a player got a card
+    static bool IsSongBeingPlayed();
+    void WriteStatsForCardsBack();
     void DropCard(PlayerNumber pn);
     void RefreshCard(PlayerNumber pn);
     bool AssignCard(PlayerNumber pn); // true when the player got a card
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<MemoryCardDriver> m_pDriver;
     DeviceList m_vStorageDevices;
     bool m_bCardsLocked = false;
+    bool m_bStatsToWrite = false; // a card came, and may bring back one whose stats wait for it
     std::array<bool, NUM_PLAYERS> m_bTooLate{};
     std::array<UsbStorageDevice, NUM_PLAYERS> m_Card; // blank when the player has none
 };

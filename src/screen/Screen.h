@@ -42,6 +42,9 @@ public:
     // Whether a screen pushed over this one, such as a menu or a text entry, holds work of this screen's until it
     // has closed and handed its answer down.
     virtual bool CountsScreensAboveAsWork() const { return false; }
+    // Whether players are stepping to music on it, which the main thread must not keep waiting: slow work, such as
+    // writing a memory card, waits until they are done.
+    virtual bool IsTimingSteps() const { return false; }
     // Called on every stacked screen before the screen that is to replace them all is built. A screen that changes
     // the library on leaving, such as by reading a song again, does it here, and leaves the screens as they are: the
     // next screen may keep pointers into the library from its constructor on.

@@ -381,3 +381,25 @@ def test_a_card_pulled_and_put_back_again_and_again_during_its_save_gets_its_gam
     log = game.log()
     for wrong in ("leads off", "Error synchronizing", "are not saved", "saved elsewhere", "newer stats"):
         assert wrong not in log
+
+
+def test_a_card_put_back_during_a_song_takes_its_stats_once_the_song_is_over(game, tmp_path):
+    """Ann's stats wait for her card, which comes back while a game without a card is being played: the write, which
+    would hold the song up, comes as the song ends."""
+    song, drives = start_with_a_game_on_anns_card(game, tmp_path)
+
+    def pull():
+        (drives / "stick").rename(tmp_path / "ann")
+        game.wait_for_log("Memory card of Player 1: none")
+
+    play_a_game(game, song, on_results=pull)
+    game.press("Return")
+    pass_through(game, "ScreenSelectStyle", "ScreenSelectPlayMode", "ScreenSelectMusic")
+    game.wait_for_screen("ScreenGameplay")
+    (tmp_path / "ann").rename(drives / "stick")
+    game.wait_for_log("Memory card of Player 1: late")
+    game.wait_for_log("Stage cleared")
+    game.wait_for_log("Ann's stats are saved")
+    game.wait_for_screen("ScreenEvaluationStage")
+    assert plays_on(drives / "stick") == 2
+    game.quit()

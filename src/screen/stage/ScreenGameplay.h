@@ -42,6 +42,7 @@ public:
     void DrawPrimitives() override;
     void Input(const ScreenInput& input) override;
     void HandleScreenMessage(ScreenMessage message) override;
+    bool IsTimingSteps() const override { return !m_bDemonstration && m_StagePhase != STAGE_PHASE_OUTRO; }
 
 protected:
     enum : ScreenMessage
