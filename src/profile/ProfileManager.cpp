@@ -517,19 +517,25 @@ std::vector<CStdStr> ProfileManager::SaveUnsavedProfiles()
             asFailed.push_back(GetStatsName(PlayerToProfileSlot(pn)));
     }
     std::ranges::move(SaveKeptProfiles(), std::back_inserter(asFailed));
-    // Nothing is kept past the game: what still waits for its card goes with it, and the log says whose it was.
-    const auto WarnLost = [](const PlayerProfile& waiting)
+    // Nothing is kept past the game: what still couldn't be written goes with it, and the log says whose it was and
+    // why.
+    const auto WarnLost = [](const PlayerProfile& unsaved)
     {
-        const bool bAway = !MEMCARDMAN->IsCardConnected(waiting.card);
-        LOG->Warn("%s ('%s') are not saved: the game ends while their memory card %s.",
-                  GetStatsOf(waiting.profile).c_str(), waiting.sDir.c_str(), bAway ? "is away" : "can't take them");
+        const char* szWhy = "and they couldn't be written";
+        if (unsaved.bWaitingForCard)
+            szWhy = MEMCARDMAN->IsCardConnected(unsaved.card) ? "while their memory card can't take them"
+                                                              : "while their memory card is away";
+        LOG->Warn("%s ('%s') are not saved: the game ends %s.", GetStatsOf(unsaved.profile).c_str(),
+                  unsaved.sDir.c_str(), szWhy);
     };
+    if (m_bMachineUnsaved)
+        LOG->Warn("The machine stats ('%s') are not saved: the game ends and they couldn't be written.",
+                  MACHINE_PROFILE_DIR);
     for (const PlayerProfile& player : m_Players)
-        if (!player.sDir.empty() && player.bWaitingForCard)
+        if (!player.sDir.empty() && player.bUnsaved)
             WarnLost(player);
     for (const PlayerProfile& kept : m_Kept)
-        if (kept.bWaitingForCard)
-            WarnLost(kept);
+        WarnLost(kept);
     return asFailed;
 }
 

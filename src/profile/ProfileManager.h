@@ -74,7 +74,7 @@ public:
     // card is back. The names of those that failed again, such as "Ann's stats".
     std::vector<CStdStr> SaveKeptProfiles();
     // Every profile whose last save failed, the machine's too: for leaving the game. The log names the stats that
-    // still wait for their cards, which are lost then.
+    // still can't be written, or still wait for their cards, which are lost then.
     std::vector<CStdStr> SaveUnsavedProfiles();
     // How a message names a profile's statistics: "machine stats", "P1 stats".
     static CStdStr GetStatsName(ProfileSlot slot);

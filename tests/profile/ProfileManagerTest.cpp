@@ -1,6 +1,9 @@
 #include "profile/ProfileFixture.h"
 
 #include "core/StringUtil.h"
+#include "support/HasOnce.h"
+
+#include <filesystem>
 
 using testing::ElementsAre;
 
@@ -186,4 +189,27 @@ TEST_F(ProfileManagerTest, StatsKeptFromAFailedSaveAreSavedAtTheNextChanceAndFol
     EXPECT_TRUE(PROFILEMAN->DeleteLocalProfile("00000000"));
     EXPECT_THAT(PROFILEMAN->SaveKeptProfiles(), testing::IsEmpty());
     EXPECT_FALSE(root.Exists("Data/LocalProfiles/00000000"));
+}
+
+// Whatever can't be written as the game ends is lost with it: the log names it, and says why.
+TEST_F(ProfileManagerTest, StatsThatStillCanNotBeWrittenWhenTheGameEndsAreNamedInTheLog)
+{
+    ASSERT_TRUE(PROFILEMAN->CreateLocalProfile("Ann"));
+    ++JoinWithProfile().m_iTotalPlays;
+    // A file where each folder should be.
+    for (const std::string sDir : {"Data/LocalProfiles/00000000", "Data/MachineProfile"})
+    {
+        std::filesystem::remove_all(root.GetPath(sDir));
+        root.WriteFile(sDir, "in the way");
+    }
+    EXPECT_THAT(PROFILEMAN->SaveAllProfiles(), ElementsAre("machine stats", "P1 stats"));
+    PROFILEMAN->UnloadProfile(PLAYER_1);
+
+    EXPECT_THAT(PROFILEMAN->SaveUnsavedProfiles(), ElementsAre("machine stats", "Ann's stats"));
+    const std::string sWarnings = root.GetWarnings();
+    EXPECT_THAT(sWarnings, HasOnce("The machine stats ('Data/MachineProfile/') are not saved: the game ends and they "
+                                   "couldn't be written."));
+    EXPECT_THAT(sWarnings, HasOnce("Ann's stats ('Data/LocalProfiles/00000000/') are not saved: the game ends and "
+                                   "they couldn't be written."));
+    EXPECT_EQ(root.ReadFile("Data/LocalProfiles/00000000"), "in the way");
 }
