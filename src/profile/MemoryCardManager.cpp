@@ -211,8 +211,10 @@ bool MemoryCardManager::HoldsCard(PlayerNumber pn, const UsbStorageDevice& card)
 
 bool MemoryCardManager::IsCardConnected(const UsbStorageDevice& card) const
 {
-    return std::ranges::any_of(m_vStorageDevices,
-                               [&](const UsbStorageDevice& device) { return device.IsSameCard(card); });
+    // The list may be older than a write that the card's pull cut short.
+    const auto IsThere = [&](const UsbStorageDevice& device)
+    { return device.IsSameCard(card) && m_pDriver->IsInPlace(device); };
+    return std::ranges::any_of(m_vStorageDevices, IsThere);
 }
 
 MemoryCardManager::Mount MemoryCardManager::MountForWrite(PlayerNumber pn)

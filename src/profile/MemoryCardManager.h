@@ -38,7 +38,7 @@ public:
     // Whether the player has this card, in whichever drive, and it can be written: a card that came too late for the
     // game still takes its own stats.
     bool HoldsCard(PlayerNumber pn, const UsbStorageDevice& card) const;
-    // Whether the card is in any of the drives, given to a player or not.
+    // Whether the card is in any of the drives that the driver last saw, given to a player or not, and still there.
     bool IsCardConnected(const UsbStorageDevice& card) const;
     // Has the player's card mounted at the player's mount point, as it is after the final mount; a card that came
     // after that is mounted for the write alone, and released after it. Asked while the driver is paused.

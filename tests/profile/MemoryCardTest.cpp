@@ -424,6 +424,21 @@ TEST_F(MemoryCardTest, StatsThatStillWaitForTheirCardWhenTheGameEndsAreNamedInTh
     }
 }
 
+// What the exit says of stats that wait for their card follows the drives as they are, not as the driver last saw
+// them: a card pulled during the exit's saves is away, though the driver has not looked since.
+TEST_F(MemoryCardTest, ACardCountsAsConnectedOnlyWhileItIsInItsDrive)
+{
+    TestGame::Start();
+    Insert("a", "Ann");
+    ASSERT_TRUE(Reaches(PLAYER_1, MEMORY_CARD_STATE_READY));
+    const UsbStorageDevice card = MEMCARDMAN->GetCard(PLAYER_1);
+    EXPECT_TRUE(MEMCARDMAN->IsCardConnected(card));
+    Pull("a");
+    EXPECT_FALSE(MEMCARDMAN->IsCardConnected(card));
+    std::filesystem::rename(root.GetPath("a"), root.GetPath("drives/a"));
+    EXPECT_TRUE(MEMCARDMAN->IsCardConnected(card));
+}
+
 // A card pulled out while its profile is read: the player gets the whole profile or none, never a part that the
 // card's own stats would then wait behind. The pull follows the first read of the card, as closely as the system
 // tells of it.
