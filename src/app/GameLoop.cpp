@@ -127,7 +127,7 @@ void OnFocusChange(bool bHasFocus)
     LOG->Trace("App %s focus", bHasFocus ? "has" : "doesn't have");
     // A new window of the game's own takes the focus from the old one: a key held meanwhile is held still.
     if (INPUTFILTER && bChanged)
-        INPUTFILTER->Reset();
+        INPUTFILTER->LetGoAsFocusChanges();
     if (bHasFocus)
         BoostAppPriority();
     else

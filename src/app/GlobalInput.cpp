@@ -184,7 +184,9 @@ void HandleInputEvents(float fDeltaTime)
     for (const InputEvent& event : s_Events)
     {
         TrackHeldKeys(event);
-        if (AppHasFocus())
+        // Without the focus nothing new begins, but what goes up still ends: the buttons let go as the focus leaves
+        // were pressed here, and a held direction or a held key would otherwise go on for ever.
+        if (AppHasFocus() || event.type == IET_RELEASE)
             DispatchEvent(event);
     }
     ApplyModeToggles();

@@ -2,8 +2,18 @@
 
 #include "core/CoreLog.h"
 #include "core/StringUtil.h"
+#include "core/Utf8.h"
 #include "file/CoreFile.h"
 #include "file/CoreFileManager.h"
+#include "file/TreePath.h"
+
+#include <algorithm>
+
+namespace
+{
+// In bytes, as the usual file systems count them.
+constexpr size_t LONGEST_NAME = 255;
+} // namespace
 
 bool CopyFileContents(const CStdStr& sSource, const CStdStr& sDestination)
 {
@@ -18,6 +28,20 @@ bool CopyFileContents(const CStdStr& sSource, const CStdStr& sDestination)
     CStdStr sContents;
     return source.Open(sSource) && source.ReadToString(sContents) != -1 &&
            destination.Open(sDestination, CoreFile::WRITE) && destination.Write(sContents) != -1 && destination.Close();
+}
+
+CStdStr GetSuffixedPath(const CStdStr& sPath, const CStdStr& sSuffix)
+{
+    const auto [sDir, sName] = SplitPathName(sPath);
+    if (sName.size() + sSuffix.size() <= LONGEST_NAME)
+        return sPath + sSuffix;
+
+    const CStdStr sTail = FormatString("~%08x", GetStringHash(sName)) + sSuffix;
+    size_t iKept = LONGEST_NAME - std::min(LONGEST_NAME, sTail.size());
+    // Never in the middle of a character.
+    while (iKept > 0 && IsUtf8TrailByte(sName[iKept]))
+        --iKept;
+    return sDir + sName.substr(0, iKept) + sTail;
 }
 
 bool ReadStringLine(CoreFile& file, CStdStr& sOut)

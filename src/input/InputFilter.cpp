@@ -26,6 +26,8 @@ constexpr size_t MOST_REMEMBERED_CHANGES_OF_A_BUTTON = 512;
 // Two frames a second is no game; one of the usual sixty stands in for such a frame.
 constexpr float LONGEST_RUNNING_FRAME_SECONDS = 0.5f;
 constexpr float ORDINARY_FRAME_SECONDS = 1.0f / 60;
+// Longer than a slow frame: a focus change told so long after the last update may have come at any moment since.
+constexpr float LONGEST_USUAL_UPDATE_GAP_SECONDS = 0.1f;
 
 bool IsChange(const InputEvent& event)
 {
@@ -72,6 +74,7 @@ void InputFilter::Update(float fDeltaTime)
         INPUTMAN->Update(fDeltaTime);
 
     const CoreMutexLock lock(m_Mutex, "InputFilter::Update");
+    m_LastUpdate = now;
     for (InputDevice device : EnumRange(NUM_INPUT_DEVICES))
     {
         for (DeviceButton button : EnumRange(GetNumDeviceButtons(device)))
@@ -225,16 +228,26 @@ void InputFilter::ResetKeyRepeat(const DeviceInput& di)
         m_Buttons[di.device][di.button].secsHeld = 0;
 }
 
-void InputFilter::ResetDevice(InputDevice device)
+void InputFilter::ResetDevice(InputDevice device, const CoreTimer& when)
 {
     for (DeviceButton button : EnumRange(GetNumDeviceButtons(device)))
-        ButtonPressed({device, button}, false);
+        ButtonPressed({device, button, 0, when}, false);
 }
 
-void InputFilter::Reset()
+void InputFilter::Reset(const CoreTimer& when)
 {
     for (InputDevice device : EnumRange(NUM_INPUT_DEVICES))
-        ResetDevice(device);
+        ResetDevice(device, when);
+}
+
+void InputFilter::LetGoAsFocusChanges()
+{
+    CoreTimer lastUpdate;
+    {
+        const CoreMutexLock lock(m_Mutex, "InputFilter::LetGoAsFocusChanges");
+        lastUpdate = m_LastUpdate;
+    }
+    Reset(lastUpdate.SecondsSince() > LONGEST_USUAL_UPDATE_GAP_SECONDS ? lastUpdate : CoreZeroTimer);
 }
 
 void InputFilter::SetRepeatRate(float fSlowDelay, float fSlowRate, float fFastDelay, float fFastRate)

@@ -46,9 +46,12 @@ public:
     // The button counts as just pressed, so it waits out the delay again.
     void ResetKeyRepeat(const DeviceInput& di);
 
-    // Both release what is held, with events that have no time stamp.
-    void ResetDevice(InputDevice device);
-    void Reset();
+    // Both release what is held, with events dated `when`; the zero time leaves them without a time stamp.
+    void ResetDevice(InputDevice device, const CoreTimer& when = CoreZeroTimer);
+    void Reset(const CoreTimer& when = CoreZeroTimer);
+    // Lets go of every button as the game's window loses or regains the focus. Told long after the last update, as
+    // after a stop of the whole game, a button let go meanwhile elsewhere went up no later than that update began.
+    void LetGoAsFocusChanges();
 
     // Delays are in seconds from the press, rates in repeats a second.
     void SetRepeatRate(float fSlowDelay, float fSlowRate, float fFastDelay, float fFastRate);
@@ -80,6 +83,7 @@ private:
     mutable CoreMutex m_Mutex{"InputFilter"};
     ButtonState m_Buttons[NUM_INPUT_DEVICES][MAX_DEVICE_BUTTONS];
     std::vector<InputEvent> m_Queue;
+    CoreTimer m_LastUpdate = CoreZeroTimer;
     struct HandedOver
     {
         InputEvent event; // with a time stamp

@@ -63,7 +63,7 @@ bool FetchAllNotes(const Song& song)
 void BackUpIfPresent(const CStdStr& sPath)
 {
     if (IsRegularFile(sPath))
-        CopyFileContents(sPath, sPath + BACKUP_SUFFIX);
+        CopyFileContents(sPath, GetSuffixedPath(sPath, BACKUP_SUFFIX));
 }
 
 // Charts in these formats would be out of date after a save.
@@ -75,7 +75,7 @@ void MoveForeignChartsAside(const CStdStr& sDir)
         ListDirectory(sDir + szMask, asPaths, false, true);
         for (const CStdStr& sPath : asPaths)
         {
-            if (CopyFileContents(sPath, sPath + BACKUP_SUFFIX))
+            if (CopyFileContents(sPath, GetSuffixedPath(sPath, BACKUP_SUFFIX)))
                 FILEMAN->Remove(sPath);
             else
                 LOG->Warn("Backup of \"%s\" failed", sPath.c_str());

@@ -24,6 +24,31 @@ TEST(FileContents, AFailedCopyLeavesTheDestination)
     EXPECT_TRUE(root.ReadFile("A/target") == sLarge);
 }
 
+TEST(FileContents, EveryNameAFolderTakesHasANeighbourWithASuffix)
+{
+    const GameRoot root;
+    // Two names that differ only past what a shortened one keeps, and one of two-byte characters.
+    const std::string sLong(251, 'a'), sOtherLong = std::string(250, 'a') + 'b';
+    std::string sAccented = "x";
+    for (int i = 0; i < 126; ++i)
+        sAccented += "\xC3\xA9";
+    EXPECT_EQ(GetSuffixedPath("A/song.vk", ".old"), "A/song.vk.old");
+    EXPECT_EQ(GetSuffixedPath(std::string(251, 'a'), ".old"), std::string(251, 'a') + ".old");
+    EXPECT_NE(GetSuffixedPath("A/" + sLong + ".vk", ".old"), GetSuffixedPath("A/" + sOtherLong + ".vk", ".old"));
+
+    for (const std::string& sName : {sLong + ".vk", sOtherLong + ".vk", sAccented})
+    {
+        SCOPED_TRACE(sName);
+        root.WriteFile("A/" + sName, "chart");
+        const CStdStr sPath = GetSuffixedPath("A/" + sName, ".old");
+        EXPECT_TRUE(sPath.starts_with("A/") && sPath.ends_with(".old")) << sPath;
+        // Whole characters only.
+        EXPECT_FALSE(sPath.find("\xC3.") != std::string::npos || sPath.find("\xC3~") != std::string::npos) << sPath;
+        ASSERT_TRUE(CopyFileContents("A/" + sName, sPath));
+        EXPECT_EQ(root.ReadFile(sPath), "chart");
+    }
+}
+
 TEST(FileContents, TheReadThatMeetsTheEndStillSucceeds)
 {
     const GameRoot root;

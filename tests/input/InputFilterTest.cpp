@@ -68,7 +68,7 @@ TEST_F(InputFilterTest, ButtonsTakenTogetherAreDownWhileAnyIsAsTheirStampsTell)
     INPUTFILTER->GetButtonHistory(std::span(both, 1), At(0.05f), history);
     EXPECT_THAT(history.changes, ElementsAre(At(0.1f), At(0.3f), At(0.5f)));
 
-    // A release without a stamp, as when the window loses the focus, happened no sooner than it was handed over.
+    // A release without a stamp, as when the keyboard is opened anew, happened no sooner than it was handed over.
     RunFrame();
     const CoreTimer beforeReset;
     INPUTFILTER->Reset();
@@ -77,6 +77,35 @@ TEST_F(InputFilterTest, ButtonsTakenTogetherAreDownWhileAnyIsAsTheirStampsTell)
     ASSERT_THAT(history.changes, SizeIs(2));
     EXPECT_GE(history.changes[1], beforeReset);
     EXPECT_FALSE(history.IsDownAt(CoreTimer()));
+}
+
+TEST_F(InputFilterTest, ButtonsLetGoAsTheFocusChangesWentUpNoLaterThanTheLastUpdate)
+{
+    // Held from before the last update; the focus goes a while later, as after a stop of the whole game.
+    const CoreTimer pressed = CoreTimer().Plus(-1);
+    INPUTFILTER->ButtonPressed({DEVICE_JOY1, JOY_BUTTON_1, 0, pressed}, true);
+    const CoreTimer beforeUpdate;
+    RunFrame();
+    const CoreTimer afterUpdate;
+    SleepMicroseconds(150000);
+    INPUTFILTER->LetGoAsFocusChanges();
+    RunFrame();
+
+    EXPECT_EQ(changes, Texts({"+Joy1 1", "-Joy1 1"}));
+    const CoreTimer released = events.back().ts;
+    EXPECT_GE(released, beforeUpdate);
+    EXPECT_LE(released, afterUpdate);
+    const DeviceInput button[] = {{DEVICE_JOY1, JOY_BUTTON_1}};
+    ButtonHistory history;
+    INPUTFILTER->GetButtonHistory(button, pressed.Plus(-1), history);
+    EXPECT_THAT(history.changes, ElementsAre(pressed, released));
+
+    // Told at once, the release has no stamp, and counts as made when it is handed over.
+    INPUTFILTER->ButtonPressed({DEVICE_JOY1, JOY_BUTTON_1, 0, CoreTimer()}, true);
+    RunFrame();
+    INPUTFILTER->LetGoAsFocusChanges();
+    RunFrame();
+    EXPECT_TRUE(events.back().ts.IsZero());
 }
 
 TEST_F(InputFilterTest, AHeldButtonRepeatsUntilReset)

@@ -131,12 +131,13 @@ TEST_P(KeyboardTest, AKeyHeldAsAnotherWindowOrProgramTakesTheKeysIsLetGoThenAndN
     {
         Xdotool("keydown a keydown b");
         EXPECT_EQ(AwaitChanges(2), Texts({"+Key a", "+Key b"}));
+        const CoreTimer pressed = events.back().ts;
 
-        const CoreTimer beforeLeaving;
         TakeTheKeys();
-        // Its release will be heard elsewhere.
+        // Its release will be heard elsewhere. It comes as the keys leave, or, read late, when they were last heard.
         EXPECT_THAT(AwaitChanges(2), UnorderedElementsAre("-Key a", "-Key b"));
-        EXPECT_THAT(events, Each(Field(&InputEvent::ts, Ge(beforeLeaving))));
+        const CoreTimer released;
+        EXPECT_THAT(events, Each(Field(&InputEvent::ts, AllOf(Ge(pressed), Le(released)))));
         Xdotool("keyup a");
         GiveThemBack();
         // One held over the return is no press here, and goes up here.
@@ -144,6 +145,23 @@ TEST_P(KeyboardTest, AKeyHeldAsAnotherWindowOrProgramTakesTheKeysIsLetGoThenAndN
         EXPECT_EQ(AwaitChanges(2), Texts({"+Key c", "-Key c"}));
         EXPECT_FALSE(INPUTFILTER->IsBeingPressed(OnKeyboard('a')));
     }
+}
+
+TEST_P(KeyboardTest, AKeyThatLeavesWithTheFocusAndIsReadLateWentUpNoLaterThanItWasLastHeard)
+{
+    if (GetParam())
+        GTEST_SKIP() << "The input thread hears the focus go at once.";
+    Xdotool("keydown a");
+    EXPECT_EQ(AwaitChanges(1), Texts({"+Key a"}));
+    const CoreTimer lastHeard;
+
+    // Nothing reads meanwhile, as in a stop of the whole game, while the key goes up elsewhere.
+    SetXInputFocus(0);
+    Xdotool("keyup a");
+    SleepMicroseconds(300'000);
+    EXPECT_EQ(AwaitChanges(1), Texts({"-Key a"}));
+    EXPECT_LE(events[0].ts, lastHeard);
+    SetXInputFocus(GetSdlWindowHandle());
 }
 
 TEST_P(KeyboardTest, StampsKeepTheirSpacingThroughAStall)

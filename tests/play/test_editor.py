@@ -35,11 +35,19 @@ def press_while_holding(game, held, *keys):
         time.sleep(SLOWEST_FRAME)
 
 
-def only_song(game, rows, **options):
+def only_song(game, rows, title="Draft", **options):
     """It is the first song of the first group, so the editor's menu opens on it."""
     for group in (game.folder / "Songs").iterdir():
         group.rename(game.folder / f"Unused {group.name}")
-    return stage.Song(game, "Draft", rows, difficulty="Easy", **options)
+    return stage.Song(game, title, rows, difficulty="Easy", **options)
+
+
+def edit_one_song(game, row):
+    """Opens the editor on the only song, adds a step in the second row and chooses that row of the main menu."""
+    game.start_on("ScreenEditMenu")
+    open_editor(game)
+    game.press("Down", "2")
+    choose_in_main_menu(game, row)
 
 
 def rows_of(song, difficulty):
@@ -100,13 +108,24 @@ def test_recording_puts_presses_on_the_snap(game, bpm, stall, threaded):
     assert rows_of(song, "Easy") == song.rows, (rows_of(song, "Easy"), song.rows)
 
 
+def test_a_chart_whose_name_leaves_no_room_for_its_backups_suffix_is_still_backed_up_by_a_save(game):
+    # The chart's name takes 254 of the 255 bytes that a name may have.
+    song = only_song(game, ["1000"] + ["0000"] * 3, title="D" * 251)
+    before = song.chart.read_text()
+    edit_one_song(game, SAVE)
+    game.wait_for_log("Saved as QN and DWI")
+    game.quit()
+
+    assert rows_of(song, "Easy") == ["1000", "0100", "0000", "0000"]
+    backups = [path for path in song.folder.iterdir() if path.suffix == ".old"]
+    assert [path.read_text() for path in backups] == [before]
+    assert not [warning for warning in game.warnings() if "too long" in warning]
+
+
 def test_leaving_with_work_that_was_not_saved_asks_first(game):
     song = only_song(game, ["1000"] + ["0000"] * 3)
     saved = song.chart.read_text()
-    game.start_on("ScreenEditMenu")
-    open_editor(game)
-    game.press("Down", "2")
-    choose_in_main_menu(game, EXIT)
+    edit_one_song(game, EXIT)
     game.wait_for_screen("ScreenPrompt")
     game.press("Return")
     game.wait_for_screen("ScreenEdit")

@@ -151,12 +151,9 @@ def take_the_keys(desktop, how, window):
     desktop.x.sync()
 
 
-@pytest.mark.parametrize("threaded", [1, 0])
-@pytest.mark.parametrize("how", ["focus", "grab"])
-@pytest.mark.parametrize("back", [None, 7.9])
-def test_a_hold_let_go_while_another_window_has_the_keys_is_lost(game, threaded, how, back):
-    # One hold of 8 s; a second into it another window takes the keys, and the key goes up there half a second later.
-    # They come back just before the hold ends, or not at all.
+def start_a_hold_beside_another_window(game, threaded):
+    """Starts a stage of one hold of 8 s, with a window of another program to take the keys; gives the moment of the
+    first row, the game's window and the other one."""
     song = Song(game, "Unfocused", ["2000"] + ["0000"] * 15 + ["3000"] + ["0000"] * 3)
     start_stage(game, song, ThreadedInput=threaded, env=dict(TORVELL_LOG_TEXTS="1"))
     first_row = song.wait_for_music(game)
@@ -164,11 +161,41 @@ def test_a_hold_let_go_while_another_window_has_the_keys_is_lost(game, threaded,
     other = game.desktop.x.screen().root.create_window(0, 0, 100, 100, 0, X.CopyFromParent, X.InputOnly,
                                                        override_redirect=True)
     other.map()
+    return first_row, ours, other
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("how", ["focus", "grab"])
+@pytest.mark.parametrize("back", [None, 7.9])
+def test_a_hold_let_go_while_another_window_has_the_keys_is_lost(game, threaded, how, back):
+    # A second into the hold another window takes the keys, and the key goes up there half a second later.
+    # They come back just before the hold ends, or not at all.
+    first_row, ours, other = start_a_hold_beside_another_window(game, threaded)
     events = [(0, lambda: game.desktop.set_key("Left", True)), (1, lambda: take_the_keys(game.desktop, how, other)),
               (1.5, lambda: game.desktop.set_key("Left", False))]
     if back is not None:
         events.append((back, lambda: take_the_keys(game.desktop, how, None if how == "grab" else ours)))
     for second, act in events:
+        sleep_until(first_row + second)
+        act()
+    game.wait_for_log("Loading screen ScreenEvaluationStage")
+    assert int(game.wait_for_log(r'Text OKNumberP1: " *(\d+)"')[1]) == 0
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+@pytest.mark.parametrize("back", [None, 8.5])
+def test_a_hold_let_go_in_another_window_while_the_whole_game_is_stopped_is_lost(game, threaded, back):
+    # The same hold of 8 s; the game stops a second into it, and another window takes the keys before the key goes
+    # up there. The game goes on only after the hold's end, with the keys given back just before, or not at all.
+    first_row, ours, other = start_a_hold_beside_another_window(game, threaded)
+    events = [(0, lambda: game.desktop.set_key("Left", True)),
+              (1, lambda: os.kill(game.process.pid, signal.SIGSTOP)),
+              (1.3, lambda: take_the_keys(game.desktop, "focus", other)),
+              (1.5, lambda: game.desktop.set_key("Left", False)),
+              (9, lambda: os.kill(game.process.pid, signal.SIGCONT))]
+    if back is not None:
+        events.append((back, lambda: take_the_keys(game.desktop, "focus", ours)))
+    for second, act in sorted(events, key=lambda event: event[0]):
         sleep_until(first_row + second)
         act()
     game.wait_for_log("Loading screen ScreenEvaluationStage")

@@ -6,6 +6,8 @@ import time
 import wave
 
 import numpy as np
+import pytest
+from Xlib import X
 
 from harness import update_ini
 from results import LENIENT, empty_library, go_to_wheel, pass_through
@@ -176,6 +178,30 @@ def test_a_chart_much_longer_than_its_music_gets_a_preview_that_plays_the_end_of
     assert len(heard) >= 16, heard
     # The preview is the last 12 s of the music, from 2 s to its end, however late the recording began.
     assert 1.5 < min(heard) and max(heard) < 14.5, heard
+
+
+@pytest.mark.parametrize("threaded", [1, 0])
+def test_a_held_wheel_stops_as_another_window_takes_the_focus(game, threaded):
+    # At two songs a second, Right is held for 0.9 s, and then for 3 s more with another window in front; it goes up
+    # there, and the focus comes back: the wheel moved as far as in the first 0.9 s alone, and no further.
+    empty_library(game)
+    for number in range(30):
+        Song(game, f"Song {number:02}", ["1000"] * 4)
+    go_to_wheel(game, env=TEXTS, MusicWheelSwitchSpeed=2, ThreadedInput=threaded)
+    time.sleep(1)
+    first = int(last_text(game, "Title").split()[1])
+    ours = game.desktop.windows()[-1]
+    other = game.desktop.x.screen().root.create_window(0, 0, 100, 100, 0, X.CopyFromParent, X.InputOnly,
+                                                       override_redirect=True)
+    other.map()
+    game.desktop.set_key("Right", True)
+    time.sleep(0.9)
+    game.desktop.focus(other)
+    time.sleep(3)
+    game.desktop.set_key("Right", False)
+    game.desktop.focus(ours)
+    time.sleep(1.5)
+    assert 1 <= int(last_text(game, "Title").split()[1]) - first <= 4
 
 
 def test_a_stop_of_the_whole_game_is_no_time_for_a_held_wheel_to_move(game):

@@ -1,4 +1,5 @@
 #include "actor/Sprite.h"
+#include "app/GameLoop.h"
 #include "core/PrefsManager.h"
 #include "course/Course.h"
 #include "rules/GameState.h"
@@ -193,6 +194,26 @@ TEST_F(SelectMusic, AStopOfTheWholeGameIsNoTimeForAHeldDirection)
     SetKey(KEY_LEFT, false);
     Run(1);
     EXPECT_EQ(GetChoice(), sFirst);
+}
+
+TEST_F(SelectMusic, AHeldDirectionStopsAsTheFocusLeaves)
+{
+    AddThreeSongs();
+    Begin();
+    SetKey(KEY_RIGHT, true);
+    Run(0.5f);
+    OnFocusChange(false);
+    Run(0.2f);
+    const CStdStr sLeft = GetChoice();
+    Run(2);
+    EXPECT_EQ(GetChoice(), sLeft);
+    EXPECT_TRUE(GetWheel().IsSettled());
+
+    // Back with the key still down, nothing moves it until it is pressed anew.
+    OnFocusChange(true);
+    Run(2);
+    EXPECT_EQ(GetChoice(), sLeft);
+    SetKey(KEY_RIGHT, false);
 }
 
 TEST_F(SelectMusic, TheSortMenuKeepsTheSongAndAMeterSortSetsTheDifficulty)

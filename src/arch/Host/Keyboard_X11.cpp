@@ -4,6 +4,7 @@
 #include "arch/Host/EventClock.h"
 #include "arch/Host/KeyTable.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <climits>
@@ -16,6 +17,9 @@
 namespace
 {
 constexpr int NUM_KEYCODES = 256;
+// Longer than the input thread's idle wait and than a slow frame: a read that comes so long after the last one comes
+// after a stop of the whole game or a stall, and what it finds may have happened at any moment since.
+constexpr float LONGEST_USUAL_READ_GAP_SECONDS = 0.1f;
 
 using Connection = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 
@@ -38,17 +42,22 @@ public:
 private:
     bool ReadKeyNames();
     void Listen(Window window);
-    // Keys that went up unheard are reported released at `now`, when `pChanges` is given.
-    void SetHeldKeys(const char* pBits, const CoreTimer& now = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
+    // Keys that went up unheard are reported released at `when`, when `pChanges` is given.
+    void SetHeldKeys(const char* pBits, const CoreTimer& when = CoreZeroTimer, std::vector<Change>* pChanges = nullptr);
     void TieServerClock();
     // Where the keys went, when they leave our window.
-    void LetGoOfHeldKeys(const CoreTimer& now, std::vector<Change>& changes);
+    void LetGoOfHeldKeys(const CoreTimer& when, std::vector<Change>& changes);
+    // When keys that went up unheard, with the focus elsewhere, went up: as they are read, unless the read comes
+    // late, when they went up no later than they were last heard.
+    CoreTimer GetUnheardReleaseTime(const CoreTimer& now) const;
 
     Connection m_pDisplay;
     Window m_Window = 0;                             // the window whose keys we hear
     std::array<DeviceButton, NUM_KEYCODES> m_Keys{}; // by key code
     std::bitset<NUM_KEYCODES> m_Held;
     EventClock m_ServerClock;
+    // The last moment at which the keys were surely heard here: the end of the last read, or the last key read since.
+    CoreTimer m_HeardUntil;
     bool m_bLost = false; // the connection broke, and is never used again
 };
 
@@ -119,26 +128,31 @@ bool Keyboard_X11::ReadKeyNames()
     return true;
 }
 
-void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& now, std::vector<Change>* pChanges)
+void Keyboard_X11::SetHeldKeys(const char* pBits, const CoreTimer& when, std::vector<Change>* pChanges)
 {
     // No key has a code in the first byte, and events leave it unset.
     for (int iCode = CHAR_BIT; iCode < NUM_KEYCODES; ++iCode)
     {
         const bool bHeld = (pBits[iCode / CHAR_BIT] >> (iCode % CHAR_BIT)) & 1;
         if (pChanges && m_Held[iCode] && !bHeld)
-            pChanges->push_back({m_Keys[iCode], false, now});
+            pChanges->push_back({m_Keys[iCode], false, when});
         m_Held[iCode] = bHeld;
     }
 }
 
-void Keyboard_X11::LetGoOfHeldKeys(const CoreTimer& now, std::vector<Change>& changes)
+void Keyboard_X11::LetGoOfHeldKeys(const CoreTimer& when, std::vector<Change>& changes)
 {
     for (int iCode = 0; iCode < NUM_KEYCODES; ++iCode)
     {
         if (m_Held[iCode])
-            changes.push_back({m_Keys[iCode], false, now});
+            changes.push_back({m_Keys[iCode], false, when});
     }
     m_Held.reset();
+}
+
+CoreTimer Keyboard_X11::GetUnheardReleaseTime(const CoreTimer& now) const
+{
+    return now.Minus(m_HeardUntil) > LONGEST_USUAL_READ_GAP_SECONDS ? m_HeardUntil : now;
 }
 
 std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
@@ -155,13 +169,14 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
         // Comes with the focus: keys may have changed while another window had it. One pressed there is not taken
         // for a press here, but one let go there is let go here too, or it would stay down for ever.
         if (event.type == KeymapNotify)
-            SetHeldKeys(event.xkeymap.key_vector, now, &changes);
+            SetHeldKeys(event.xkeymap.key_vector, GetUnheardReleaseTime(now), &changes);
         // Another window has the keys, or another client took them all: what is held goes up as the focus goes, since
-        // its release would be heard elsewhere. The focus moving into a window inside ours, or leaving the old window
+        // its release would be heard elsewhere. Focus changes carry no time, and one read after a stop of the whole
+        // game may be long past. The focus moving into a window inside ours, or leaving the old window
         // for the one that replaces it, keeps the keys.
         if (event.type == FocusOut && event.xfocus.window == m_Window && event.xfocus.detail != NotifyInferior &&
             event.xfocus.detail != NotifyPointer)
-            LetGoOfHeldKeys(now, changes);
+            LetGoOfHeldKeys(GetUnheardReleaseTime(now), changes);
         if (event.type != KeyPress && event.type != KeyRelease)
             continue;
 
@@ -172,8 +187,10 @@ std::vector<Keyboard::Change> Keyboard_X11::Read(const CoreTimer& now)
         if (!bDown || !m_Held[iCode])
             changes.push_back({m_Keys[iCode], bDown, time});
         m_Held[iCode] = bDown;
+        m_HeardUntil = std::max(m_HeardUntil, time);
     }
     m_ServerClock.NoteQuiet(CoreTimer());
+    m_HeardUntil = std::max(m_HeardUntil, now);
     return changes;
 }
 } // namespace
