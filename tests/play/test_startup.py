@@ -564,6 +564,25 @@ def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inse
     assert not game.read("crashinfo.txt")
 
 
+def test_started_with_hang_ups_ignored_as_under_nohup_the_game_outlives_its_terminal(game):
+    terminal = Terminal(game)
+    ignored = signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    try:
+        terminal.start(CoinMode=1)
+    finally:
+        signal.signal(signal.SIGHUP, ignored)
+    game.wait_for_screen("ScreenLogo")
+    terminal.close()
+    # What the game prints from here on meets a terminal that has gone.
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+    game.process.send_signal(signal.SIGHUP)
+    game.quit()
+
+    assert "Told to end" not in game.log(), game.last_words()
+    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 1
+
+
 def test_a_crash_while_the_game_ends_leaves_its_report_and_no_box(game):
     empty_library(game)
     song = Song(game, "Short", ["1000", "0100", "0010", "0001"] * 2)
