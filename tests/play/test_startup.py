@@ -18,7 +18,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, wait_until
+from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, plain_end_signals, wait_until
 from results import LENIENT, empty_library, pass_through, read_stats
 from stage import PAD_1, Song, judged_steps, play_keys, start_stage
 
@@ -479,15 +479,15 @@ class Terminal:
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
 
-    def start(self, *arguments, env={}, **preferences):
-        """Stands in for the game's own start."""
+    def start(self, *arguments, env={}, ignored=(), **preferences):
+        """Stands in for the game's own start. The end signals named in `ignored` ("HUP") are ignored, as nohup does."""
         game = self.game
         game.set_preferences(**preferences)
         (game.folder / "log.txt").unlink(missing_ok=True)
         game.log_position = 0
         env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
                    ASAN_OPTIONS="detect_leaks=0") | env
-        program = [*WITHOUT_CLOCK, str(game.folder / "Program/torvell"), *arguments]
+        program = [*WITHOUT_CLOCK, *plain_end_signals(ignored), str(game.folder / "Program/torvell"), *arguments]
         leader = ["bash", "--norc", "--noprofile", "-i"] if self.shell else program
         started = subprocess.Popen(["setsid", "--ctty", *leader], cwd="/", env=os.environ | env,
                                    stdin=self.program_end, stdout=self.program_end, stderr=self.program_end)
@@ -566,11 +566,7 @@ def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inse
 
 def test_started_with_hang_ups_ignored_as_under_nohup_the_game_outlives_its_terminal(game):
     terminal = Terminal(game)
-    ignored = signal.signal(signal.SIGHUP, signal.SIG_IGN)
-    try:
-        terminal.start(CoinMode=1)
-    finally:
-        signal.signal(signal.SIGHUP, ignored)
+    terminal.start(CoinMode=1, ignored=["HUP"])
     game.wait_for_screen("ScreenLogo")
     terminal.close()
     # What the game prints from here on meets a terminal that has gone.
