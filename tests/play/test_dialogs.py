@@ -214,7 +214,8 @@ def test_alt_f4_or_a_signal_ends_the_game_from_every_box(game, raise_box, title,
 
 
 @pytest.mark.parametrize("raise_box, title", [(start_with_a_fatal_error, "Torvell Error"),
-                                              (ask_about_a_missing_element, "Torvell 2")], ids=["error", "question"])
+                                              (ask_about_a_missing_element, "Torvell 2"),
+                                              (start_and_crash, "Torvell Error")], ids=["error", "question", "crash"])
 def test_the_display_lost_under_a_box_is_told_once_by_the_game_alone(game, raise_box, title):
     error = raise_box(game)
     box, = wait_until(lambda: game.desktop.windows_titled(title)[0 if error else 1:], "the box" + game.last_words())
@@ -227,9 +228,14 @@ def test_the_display_lost_under_a_box_is_told_once_by_the_game_alone(game, raise
 
     said = lost_display_line(game.desktop.name)
     printed = game.read("output.txt")
-    assert len(re.findall(rf"^{re.escape(said)}$", printed, re.MULTILINE)) == 1, printed[-1500:]
+    # The crash box is a program of its own, which tells of the crash alone.
+    crashed = raise_box is start_and_crash
+    assert len(re.findall(rf"^{re.escape(said)}$", printed, re.MULTILINE)) == (0 if crashed else 1), printed[-1500:]
+    assert "X connection to" not in printed, printed[-1500:]
     assert game.log().count(said) == (0 if error else 1), game.last_words()
-    if error:
+    if crashed:
+        assert error in game.read("crashinfo.txt")
+    elif error:
         assert f"Error: {error}" in printed
     wait_until(lambda: has_ended(box_process), "the box's process to end")
-    assert not game.read("crashinfo.txt")
+    assert bool(game.read("crashinfo.txt")) == crashed
