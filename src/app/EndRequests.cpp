@@ -47,9 +47,12 @@ void WakeSignalThread()
     tgkill(getpid(), static_cast<pid_t>(g_iThreadID.load()), GetWakeSignal());
 }
 
-sigset_t GetTakenSignals()
+// Chosen once, before the signal thread starts: a signal that the game was started with ignored stays ignored.
+sigset_t g_TakenSignals;
+
+sigset_t ChooseTakenSignals()
 {
-    sigset_t signals = GetEndSignals();
+    sigset_t signals = GetEndSignalsNotIgnored();
     sigaddset(&signals, GetWakeSignal());
     return signals;
 }
@@ -155,7 +158,7 @@ void TakeSignals()
     sigset_t told;
     sigemptyset(&told);
 
-    const sigset_t signals = GetTakenSignals();
+    const sigset_t signals = g_TakenSignals;
     for (;;)
     {
         const int iSignal = WaitForSignal(signals, waiting ? &waiting->deadline : nullptr);
@@ -191,8 +194,15 @@ EndSignals::EndSignals()
 {
     // The blocking is for this process's threads alone.
     GivePlainSignalsToForkedChildren();
-    const sigset_t signals = GetTakenSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    g_TakenSignals = ChooseTakenSignals();
+    pthread_sigmask(SIG_BLOCK, &g_TakenSignals, nullptr);
+    // The game in the place of its restarting self finds every end signal blocked: unblocked, one that is left ignored
+    // is dropped as it comes.
+    sigset_t ignored = GetEndSignals();
+    for (int iSignal = 1; iSignal < NSIG; ++iSignal)
+        if (sigismember(&g_TakenSignals, iSignal))
+            sigdelset(&ignored, iSignal);
+    pthread_sigmask(SIG_UNBLOCK, &ignored, nullptr);
     g_Thread.SetName("Signal thread");
     g_Thread.Create(TakeSignals);
     g_iThreadID.wait(INVALID_THREAD_ID);

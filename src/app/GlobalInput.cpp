@@ -151,15 +151,36 @@ void DispatchEvent(const InputEvent& event)
     SCREENMAN->Input({event, event.type, GameI, MenuI, StyleI, event.held});
 }
 
+// Back may have to be held a while before it leaves a screen, as in a stage: a new window made meanwhile would keep
+// the player waiting behind it.
+bool IsBackHeld()
+{
+    for (PlayerNumber pn : ALL_PLAYERS)
+        if (INPUTMAPPER->IsButtonDown(MenuInput{pn, MENU_BUTTON_BACK}))
+            return true;
+    return false;
+}
+
 // After the events that came with them, so that a step or a quit made meanwhile is not kept waiting behind a new
-// window; the game ending wants no window at all.
+// window, and not while Back is held; the game ending wants no window at all.
 void ApplyModeToggles()
 {
-    const int iToggles = std::exchange(g_iModeToggles, 0);
-    if (iToggles == 0)
+    static bool s_bToldOfWait = false;
+    if (g_iModeToggles == 0)
         return;
     if (IsQuitting())
+    {
+        g_iModeToggles = 0;
         return LOG->Trace("Alt+Enter left undone: the game is ending.");
+    }
+    if (IsBackHeld())
+    {
+        if (!std::exchange(s_bToldOfWait, true))
+            LOG->Trace("Alt+Enter waits for Back to be let go.");
+        return;
+    }
+    s_bToldOfWait = false;
+    const int iToggles = std::exchange(g_iModeToggles, 0);
     if (iToggles > 1)
         LOG->Trace("Alt+Enter pressed %d times in one frame: %s.", iToggles,
                    iToggles % 2 == 0 ? "the window stays as it is" : "one change of mode");

@@ -98,6 +98,24 @@ TEST_F(ModeTogglesTest, AltEnterPressesThatWaitedTogetherComeToOneRebuildAtMost)
     EXPECT_NE(IsWindowed(), bWasWindowed);
 }
 
+TEST_F(ModeTogglesTest, TheNewWindowWaitsWhileBackIsHeldAsItMayBeOnItsWayToLeaveTheScreen)
+{
+    const bool bWasWindowed = IsWindowed();
+    QueueAltEnter(3);
+    Queue({{KEY_ESC, true}});
+    Run(0.5f);
+    EXPECT_THAT(ScreenKeyProbe::s_Keys, ElementsAre(std::pair(KEY_ESC, bWasWindowed)));
+    EXPECT_EQ(CountRebuilds(), 0);
+    EXPECT_THAT(m_Root.GetLog(), testing::HasSubstr("Alt+Enter waits for Back to be let go."));
+
+    // Presses made meanwhile count with those that wait.
+    QueueAltEnter(2);
+    Queue({{KEY_ESC, false}});
+    Run();
+    EXPECT_EQ(CountRebuilds(), 1);
+    EXPECT_NE(IsWindowed(), bWasWindowed);
+}
+
 TEST_F(ModeTogglesTest, AQuitAfterAltEnterPressesEndsTheGameWithNoNewWindow)
 {
     QueueAltEnter(3);

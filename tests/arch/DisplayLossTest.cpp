@@ -97,4 +97,17 @@ TEST(DisplayLoss, AFaultOnceTheServerHasHungUpIsTheDisplayLostAndAnyOtherIsACras
                 "Lost the X display \":[0-9]+\": the X server closed the game's connection");
     EXPECT_EXIT(FaultWith(false), testing::ExitedWithCode(CRASHED), "");
 }
+TEST(DisplayLoss, AProcessForkedToShowABoxLeavesQuietlyAndLeavesTheTellingToTheGame)
+{
+    const auto FaultInTheBox = []
+    {
+        const FakeDisplay display;
+        TakeFaultsAsCrashes();
+        SetDisplayLossHandler(ExitAsLost);
+        LeaveQuietlyOnDisplayLoss();
+        display.HangUp();
+        Fault();
+    };
+    EXPECT_EXIT(FaultInTheBox(), testing::ExitedWithCode(EXIT_FAILURE), "^$");
+}
 } // namespace

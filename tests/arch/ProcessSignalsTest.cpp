@@ -176,4 +176,17 @@ TEST_F(ProcessSignals, OneThatTheGameWasStartedWithIgnoredStaysIgnoredInAForkedC
     EXPECT_EQ(child.ignored & m_EndSignals, Bit(SIGHUP));
     EXPECT_EQ(End(child, SIGTERM), EXIT_FAILURE);
 }
+
+TEST(ProcessSignalsTaken, OnesThatTheGameWasStartedWithIgnoredAreNotTaken)
+{
+    const Mask all = AsMask(GetEndSignals());
+    EXPECT_EQ(AsMask(GetEndSignalsNotIgnored()), all);
+
+    struct sigaction previous = {};
+    sigaction(SIGHUP, nullptr, &previous);
+    signal(SIGHUP, SIG_IGN);
+    const Mask taken = AsMask(GetEndSignalsNotIgnored());
+    sigaction(SIGHUP, &previous, nullptr);
+    EXPECT_EQ(taken, all & ~Bit(SIGHUP));
+}
 } // namespace

@@ -252,6 +252,15 @@ def may_set_clock():
 # No key that a test presses may set the machine's clock. setpriv execs, so the process is still the program's.
 WITHOUT_CLOCK = ["setpriv", "--bounding-set=-sys_time", "--inh-caps=-sys_time"] if may_set_clock() else []
 
+END_SIGNAL_NAMES = ("HUP", "INT", "QUIT", "TERM")
+
+
+def plain_end_signals(ignored=()):
+    """The game keeps an end signal ignored that it was started with ignored, as under nohup; it starts here as from a
+    terminal, with those alone ignored, whatever the tests run under. env execs, so the process is still the program's."""
+    default = [name for name in END_SIGNAL_NAMES if name not in ignored]
+    return ["env", f"--default-signal={','.join(default)}", *[f"--ignore-signal={name}" for name in ignored]]
+
 
 class Game(Service):
     """A freshly installed game folder, and the program in it once started."""
@@ -292,7 +301,8 @@ class Game(Service):
         with contextlib.ExitStack() as files:
             output = files.enter_context(open(self.folder / "output.txt", "w"))
             error = files.enter_context(open(self.folder / errors, "w")) if errors else output
-            self.process = subprocess.Popen([*WITHOUT_CLOCK, self.folder / "Program/torvell", *arguments], cwd="/",
+            self.process = subprocess.Popen([*WITHOUT_CLOCK, *plain_end_signals(), self.folder / "Program/torvell",
+                                             *arguments], cwd="/",
                                             env=os.environ | env, stdout=output, stderr=error)
 
     def read(self, name):

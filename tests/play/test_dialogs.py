@@ -1,5 +1,6 @@
 """What a theme author is asked when an element is missing, and what a player is told when the game has to stop."""
 import os
+import re
 import signal
 
 import pytest
@@ -7,6 +8,7 @@ from Xlib import X
 from Xlib.ext import xtest
 
 from harness import Desktop, Game, wait_until
+from test_startup import children_of, has_ended, lost_display_line
 
 QUESTION = 'Dialog: The theme element "Graphics/ScreenTitleMenu cursor" is missing.'
 NOT_FOUND = "Theme element 'Graphics/ScreenTitleMenu cursor' could not be found"
@@ -209,3 +211,31 @@ def test_alt_f4_or_a_signal_ends_the_game_from_every_box(game, raise_box, title,
         assert game.log().count(QUESTION) == 1
     # The box went with the game.
     wait_until(lambda: not game.desktop.windows_titled(title), "the box to go")
+
+
+@pytest.mark.parametrize("raise_box, title", [(start_with_a_fatal_error, "Torvell Error"),
+                                              (ask_about_a_missing_element, "Torvell 2"),
+                                              (start_and_crash, "Torvell Error")], ids=["error", "question", "crash"])
+def test_the_display_lost_under_a_box_is_told_once_by_the_game_alone(game, raise_box, title):
+    error = raise_box(game)
+    box, = wait_until(lambda: game.desktop.windows_titled(title)[0 if error else 1:], "the box" + game.last_words())
+    wait_until(lambda: game.desktop.x.get_input_focus().focus == box, "the box to take the keyboard")
+    # The box's process is a copy of the game's, which must neither tell of the loss nor save as the game would.
+    box_process, = children_of(game.process.pid)
+    game.desktop.process.kill()
+    game.desktop.process.wait()
+    assert game.wait_for_exit() == 1, game.last_words()
+
+    said = lost_display_line(game.desktop.name)
+    printed = game.read("output.txt")
+    # The crash box is a program of its own, which tells of the crash alone.
+    crashed = raise_box is start_and_crash
+    assert len(re.findall(rf"^{re.escape(said)}$", printed, re.MULTILINE)) == (0 if crashed else 1), printed[-1500:]
+    assert "X connection to" not in printed, printed[-1500:]
+    assert game.log().count(said) == (0 if error else 1), game.last_words()
+    if crashed:
+        assert error in game.read("crashinfo.txt")
+    elif error:
+        assert f"Error: {error}" in printed
+    wait_until(lambda: has_ended(box_process), "the box's process to end")
+    assert bool(game.read("crashinfo.txt")) == crashed

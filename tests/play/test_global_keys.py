@@ -6,6 +6,8 @@ import time
 import pytest
 from PIL import Image
 
+from stage import Song, start_stage
+
 
 def start(game, **preferences):
     game.start("--test2", **preferences)
@@ -97,3 +99,21 @@ def test_alt_enter_pressed_again_and_again_makes_one_window_more_at_most_and_alt
     modes = re.findall(r"(Windowed|Fullscreen) 640x480", game.log())
     assert modes[-1] == ("Windowed" if windowed != (presses % 2 == 1) else "Fullscreen"), modes
     game.quit()
+
+
+def test_back_held_during_a_rebuild_leaves_the_stage_before_the_window_that_waits(game):
+    song = Song(game, "Long", ["1000", "0100"] * 60)
+    start_stage(game, song, modifiers="FailOff")
+    song.wait_for_music(game)
+    with game.holding("Alt_L"):
+        game.press("Return")
+        # Made while the window is under way, this press waits for it, and so does Back.
+        under_way = game.wait_for_log("Shutting down DirectInput thread")
+        game.press("Return")
+    with game.holding("Escape"):
+        went_back = game.wait_for_log("Player 1 went back")
+    between = game.log()[under_way.start():went_back.start()]
+    assert between.count(REBUILT) == 1, between
+    game.wait_for_screen("ScreenSelectMusic")
+    game.quit()
+    assert game.log().count(REBUILT) == 2 and game.preference("Windowed") == "1"

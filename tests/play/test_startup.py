@@ -18,7 +18,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, wait_until
+from harness import SOURCE, TIMEOUT, WITHOUT_CLOCK, Game, plain_end_signals, wait_until
 from results import LENIENT, empty_library, pass_through, read_stats
 from stage import PAD_1, Song, judged_steps, play_keys, start_stage
 
@@ -479,15 +479,15 @@ class Terminal:
         self.reader = threading.Thread(target=self.read, daemon=True)
         self.reader.start()
 
-    def start(self, *arguments, env={}, **preferences):
-        """Stands in for the game's own start."""
+    def start(self, *arguments, env={}, ignored=(), **preferences):
+        """Stands in for the game's own start. The end signals named in `ignored` ("HUP") are ignored, as nohup does."""
         game = self.game
         game.set_preferences(**preferences)
         (game.folder / "log.txt").unlink(missing_ok=True)
         game.log_position = 0
         env = dict(DISPLAY=game.desktop.name, WAYLAND_DISPLAY="", LP_NUM_THREADS="2",
                    ASAN_OPTIONS="detect_leaks=0") | env
-        program = [*WITHOUT_CLOCK, str(game.folder / "Program/torvell"), *arguments]
+        program = [*WITHOUT_CLOCK, *plain_end_signals(ignored), str(game.folder / "Program/torvell"), *arguments]
         leader = ["bash", "--norc", "--noprofile", "-i"] if self.shell else program
         started = subprocess.Popen(["setsid", "--ctty", *leader], cwd="/", env=os.environ | env,
                                    stdin=self.program_end, stdout=self.program_end, stderr=self.program_end)
@@ -562,6 +562,21 @@ def test_told_to_end_on_the_results_the_game_keeps_the_song_and_a_coin_just_inse
     assert [song.get("Dir") for song in read_stats(game).find("SongScores")] == ["Songs/Tests/Short/"]
     assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 2
     assert not game.read("crashinfo.txt")
+
+
+def test_started_with_hang_ups_ignored_as_under_nohup_the_game_outlives_its_terminal(game):
+    terminal = Terminal(game)
+    terminal.start(CoinMode=1, ignored=["HUP"])
+    game.wait_for_screen("ScreenLogo")
+    terminal.close()
+    # What the game prints from here on meets a terminal that has gone.
+    game.press("KP_Add")
+    game.wait_for_log("1 coins inserted")
+    game.process.send_signal(signal.SIGHUP)
+    game.quit()
+
+    assert "Told to end" not in game.log(), game.last_words()
+    assert sum(map(int, game.read("Data/Coins.dat").split()[2:])) == 1
 
 
 def test_a_crash_while_the_game_ends_leaves_its_report_and_no_box(game):

@@ -1,5 +1,6 @@
 #include "arch/Host/CrashDialog.h"
 
+#include "arch/Host/DisplayLoss.h"
 #include "arch/Host/MessageBox.h"
 #include "arch/Host/SystemUtil.h"
 #include "core/StringUtil.h"
@@ -131,6 +132,9 @@ void RunCrashDialogIfHandedOver()
 
     if (const auto sReason = TakeVariable(REASON_VARIABLE))
     {
+        // What crashed has been told; a display that goes as well ends the box with no more words.
+        SetDisplayLossHandler(nullptr);
+        LeaveQuietlyOnDisplayLoss();
         const auto sStack = TakeVariable(STACK_VARIABLE);
         const CStdStr sWhyNoStack = TakeVariable(NO_STACK_VARIABLE).value_or("");
         ShowCrashDialog(DescribeCrash(*sReason, sStack.value_or(sWhyNoStack)), sStack.has_value());

@@ -18,6 +18,10 @@
 namespace
 {
 std::atomic<DisplayLossHandler> g_pHandler = nullptr;
+// A copy of the game forked to show a box holds the game's state as of the fork: left to the handler, it would save
+// that beside the game, and tell of the loss a second time.
+std::atomic<bool> g_bLeaveQuietly = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 enum class SocketState
 {
@@ -61,6 +65,8 @@ CStdStr DescribeLoss(const char* szDisplay, SocketState state, int iError)
 int OnIOError(Display* pDisplay)
 {
     const int iError = errno;
+    if (g_bLeaveQuietly)
+        _exit(EXIT_FAILURE);
     if (const DisplayLossHandler pHandler = g_pHandler)
         pHandler(DescribeLoss(DisplayString(pDisplay), ProbeSocket(pDisplay), iError), false);
     // Xlib would end the process on return, without the saves.
@@ -168,6 +174,8 @@ void OnFault(int iSignal, siginfo_t* pInfo, void* pContext)
     // A fault while telling of the loss is the crash handler's.
     thread_local bool t_bTelling = false;
     const DisplayLossHandler pHandler = g_pHandler;
+    if (g_bLeaveQuietly && HasBrokenDisplayConnection())
+        _exit(EXIT_FAILURE);
     if (pHandler && !t_bTelling && HasBrokenDisplayConnection())
     {
         t_bTelling = true;
@@ -198,6 +206,11 @@ void SetDisplayLossHandler(DisplayLossHandler pHandler)
     (void)s_bFaultsTaken;
     g_pHandler = pHandler;
     XSetIOErrorHandler(OnIOError);
+}
+
+void LeaveQuietlyOnDisplayLoss()
+{
+    g_bLeaveQuietly = true;
 }
 
 bool ReportIfConnectionBroken(Display* pDisplay)

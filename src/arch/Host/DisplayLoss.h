@@ -13,6 +13,11 @@ using Display = struct _XDisplay;
 using DisplayLossHandler = void (*)(const CStdStr& sWhat, bool bMayReturn);
 void SetDisplayLossHandler(DisplayLossHandler pHandler);
 
+// For a process forked from the game to show it something, such as a box: a break of its own connection ends it at
+// once, quietly and without the saves, which are the game's to make; the game finds the loss itself. May be called
+// between the fork and an exec, as it only sets a flag.
+void LeaveQuietlyOnDisplayLoss();
+
 // For a reader that can see a break before Xlib does, without reading: true when the connection has broken, which
 // the handler has been told of. Such a connection is never to be used again, not even to close it.
 bool ReportIfConnectionBroken(Display* pDisplay);

@@ -1,5 +1,7 @@
 #include "arch/Host/MessageBox.h"
 
+#include "arch/Host/DisplayLoss.h"
+
 #include <SDL_messagebox.h>
 
 #include <X11/Xlib.h>
@@ -138,6 +140,7 @@ private:
         // The game went before the line above took hold.
         if (getppid() != s_iGame)
             _exit(EXIT_FAILURE);
+        LeaveQuietlyOnDisplayLoss();
         if (s_aiTelling[0] < 0)
             return;
         const pid_t iThis = getpid();

@@ -57,6 +57,18 @@ sigset_t GetEndSignals()
     return signals;
 }
 
+sigset_t GetEndSignalsNotIgnored()
+{
+    sigset_t signals = GetEndSignals();
+    for (const EndSignal& end : END_SIGNALS)
+    {
+        struct sigaction current = {};
+        if (sigaction(end.iSignal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            sigdelset(&signals, end.iSignal);
+    }
+    return signals;
+}
+
 const char* GetEndSignalName(int iSignal)
 {
     for (const EndSignal& end : END_SIGNALS)

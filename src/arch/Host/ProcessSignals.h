@@ -14,6 +14,9 @@
 
 // The end signals as a set, and one's name ("SIGHUP").
 sigset_t GetEndSignals();
+// Those of them that this process doesn't ignore, as it does one that it was started with ignored (under nohup,
+// SIGHUP): a blocked signal reaches sigwait whether or not it is ignored, so the game must not take these.
+sigset_t GetEndSignalsNotIgnored();
 const char* GetEndSignalName(int iSignal);
 
 // From here on, a broken pipe or a file grown too large fails the write in place of ending the process.
