@@ -87,6 +87,16 @@ protected:
         Confirm();
     }
 
+    // A take of the first measure, on 8 s of music; whether Record began.
+    bool StartRecordingFirstMeasure()
+    {
+        m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
+        OpenEditor();
+        Keys({' ', KEY_PGDN, ' '});
+        KeysWith(KEY_LCTRL, {'r'});
+        return GetTop<ScreenEdit>().GetMode() == MODE_RECORDING;
+    }
+
     static std::string Notes() { return Describe(GetTop<ScreenEdit>().GetNotes()); }
     static Song& GetSong() { return *SONGMAN->FindSong("Group/Song"); }
     static Course& GetCourse() { return *SONGMAN->FindCourse("Set"); }
@@ -167,11 +177,7 @@ TEST_F(EditorScreens, LeavingAsksOnlyWhileThereIsUnsavedWork)
 // What the server's call to its selection asks before it replaces the screens.
 TEST_F(EditorScreens, ATakeAndWhatIsOpenOverAnEditorCountAsUnsavedWork)
 {
-    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
-    OpenEditor();
-    Keys({' ', KEY_PGDN, ' '});
-    KeysWith(KEY_LCTRL, {'r'});
-    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+    ASSERT_TRUE(StartRecordingFirstMeasure());
     EXPECT_TRUE(SCREENMAN->HoldsUnsavedChanges()) << "a take without a tap yet";
     while (GAMESTATE->m_fSongBeat < 1)
         Run();
@@ -272,11 +278,7 @@ TEST_F(EditorScreens, RecordLaysTapsAndHoldsWhereTheirKeysWentDownAndUpHoweverSl
 // follow the selection, both end on its end.
 TEST_F(EditorScreens, RecordEndsHoldsThatLastBeyondTheSelectionOnItsEnd)
 {
-    m_Root.WriteFile("Songs/Group/Song/music.wav", MakeSilence(8));
-    OpenEditor();
-    Keys({' ', KEY_PGDN, ' '});
-    KeysWith(KEY_LCTRL, {'r'});
-    ASSERT_EQ(GetTop<ScreenEdit>().GetMode(), MODE_RECORDING);
+    ASSERT_TRUE(StartRecordingFirstMeasure());
 
     // Bounded, so that a take that never ends fails the test.
     const auto RunUntil = [this](const std::function<bool()>& done)
